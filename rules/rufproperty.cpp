@@ -5,8 +5,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <algorithm>
-
 namespace {
 
 QVariant convertedValue(const QVariant &value, int type)
@@ -139,8 +137,6 @@ void rufReadPropertyXml(QXmlStreamReader &xml, rufPropertyTable &table)
 
 void rufWritePropertiesXml(QXmlStreamWriter &xml, const rufPropertyTable &table)
 {
-    QStringList names = table.keys();
-    std::sort(names.begin(), names.end());
-    for (const QString &name : std::as_const(names))
-        table.value(name).writeXml(xml);
+    for (const rufProperty &property : table)
+        property.writeXml(xml);
 }
