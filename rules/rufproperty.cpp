@@ -121,20 +121,6 @@ void rufProperty::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void rufParseProperty(rufCbParse *parser, rufPropertyTable &table)
-{
-    rufProperty property;
-    property.parse(parser);
-    table.insert(property.name, property);
-}
-
-void rufReadPropertyXml(QXmlStreamReader &xml, rufPropertyTable &table)
-{
-    rufProperty property;
-    property.readXml(xml);
-    table.insert(property.name, property);
-}
-
 void rufWritePropertiesXml(QXmlStreamWriter &xml, const rufPropertyTable &table)
 {
     for (const rufProperty &property : table)

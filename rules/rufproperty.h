@@ -48,9 +48,5 @@ public:
 // table costs far less memory than a hash table (most records hold none or a few properties).
 typedef QMap<QString, rufProperty> rufPropertyTable;
 
-// Reads a property list into table (a later property replaces one of the same name).
-void rufParseProperty(rufCbParse *parser, rufPropertyTable &table);
-// Reads a property element into table.
-void rufReadPropertyXml(QXmlStreamReader &xml, rufPropertyTable &table);
 // Writes every property of the table, in name order.
 void rufWritePropertiesXml(QXmlStreamWriter &xml, const rufPropertyTable &table);

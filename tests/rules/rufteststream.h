@@ -3,6 +3,8 @@
 #include "rules/rufcbparse.h"
 
 #include <QByteArray>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <cstdio>
 
@@ -29,3 +31,12 @@ public:
     FILE *file = nullptr;
     rufCbParse *parser = nullptr;
 };
+
+// Debug lines collected by collectDebugMessage (install it with qInstallMessageHandler in a test's init()).
+inline QStringList debugMessages;
+
+inline void collectDebugMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugMessages << message;
+}

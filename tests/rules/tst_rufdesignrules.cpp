@@ -28,14 +28,6 @@ private slots:
 
 namespace {
 
-QStringList debugMessages;
-
-void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugMessages << message;
-}
-
 QString dataPath(const char *name)
 {
     return QStringLiteral(QB_TEST_DATA_DIR "/") + QLatin1String(name);
@@ -75,7 +67,7 @@ QString indentedXml(const rufDesignRules &rules)
 void TestRufDesignRules::init()
 {
     debugMessages.clear();
-    qInstallMessageHandler(collectDebug);
+    qInstallMessageHandler(collectDebugMessage);
 }
 
 void TestRufDesignRules::cleanup()

@@ -34,22 +34,10 @@ private slots:
     void ruleCopy();
 };
 
-namespace {
-
-QStringList debugMessages;
-
-void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugMessages << message;
-}
-
-} // namespace
-
 void TestRufRecords::init()
 {
     debugMessages.clear();
-    qInstallMessageHandler(collectDebug);
+    qInstallMessageHandler(collectDebugMessage);
 }
 
 void TestRufRecords::cleanup()
