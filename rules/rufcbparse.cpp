@@ -57,10 +57,11 @@ void rufCbParse::readQuotedInto(std::string &text, bool keepQuotes)
     readChar();
     while (currentChar > 0 && currentChar != '"') {
         if (currentChar == '\\') {
-            text.push_back('\\');
+            // An escape cut off by the end of the file adds nothing.
             readChar();
             if (currentChar < 0)
                 break;
+            text.push_back('\\');
             text.push_back(char(currentChar));
             readChar();
         } else if (currentChar == '\n') {

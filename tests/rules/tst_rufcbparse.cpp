@@ -83,7 +83,7 @@ void TestRufCbParse::tokens_data()
     QTest::newRow("empty keyword") << QByteArray("()(a)") << QStringList{"K:", "C", "K:a", "C", "E"};
     QTest::newRow("open paren at end") << QByteArray("( ") << QStringList{"K:", "E"};
     QTest::newRow("string at end") << QByteArray("\"ab") << QStringList{"S:ab", "E"};
-    QTest::newRow("backslash at end") << QByteArray("\"ab\\") << QStringList{"S:ab\\", "E"};
+    QTest::newRow("backslash at end") << QByteArray("\"ab\\") << QStringList{"S:ab", "E"};
     QTest::newRow("comment at end") << QByteArray(";ab") << QStringList{"M:ab", "E"};
 }
 
