@@ -39,7 +39,7 @@ rufDesignRules::~rufDesignRules()
 bool rufDesignRules::parse(rufCbParse *parser)
 {
     while (parser->nextKeyword()) {
-        const QString keyword = parser->token;
+        const QString &keyword = parser->token; // compared before any sub-reader reads on
         if (keyword == QLatin1String("japanese")) {
             for (int i = 0; i < 3; ++i)
                 parser->nextToken();

@@ -131,7 +131,7 @@ void rufRule::clearOwned()
 bool rufRule::parse(rufCbParse *parser)
 {
     while (parser->nextKeyword()) {
-        const QString keyword = parser->token;
+        const QString &keyword = parser->token; // compared before any sub-reader reads on
         if (keyword == QLatin1String("netgroup")) {
             rufKeyed::parseInto(parser, netGroups, &rufNetGroup::name);
         } else if (keyword == QLatin1String("netgroupgroup")) {
