@@ -19,6 +19,7 @@ private slots:
     void errorFlag_data();
     void errorFlag();
     void bytesRead();
+    void subListForms();
 };
 
 namespace {
@@ -196,6 +197,31 @@ void TestRufCbParse::bytesRead()
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(0).at(0).toInt(), 10000);
     QCOMPARE(spy.at(1).at(0).toInt(), 20000);
+}
+
+void TestRufCbParse::subListForms()
+{
+    RufTestStream stream("(on ON)(off OFF)(num 1.5)(nan x)(list A \"B C\" ; note\n \x01 (d) E)(next)");
+    rufCbParse &parser = *stream.parser;
+    bool on = false;
+    bool off = true;
+    QVERIFY(parser.nextKeyword());
+    parser.readSwitch(on);
+    QVERIFY(parser.nextKeyword());
+    parser.readSwitch(off); // a switch that is not "ON" is left as it was
+    QVERIFY(on && off);
+    QVERIFY(parser.nextKeyword());
+    QCOMPARE(parser.readValueDouble(), 1.5);
+    QVERIFY(parser.nextKeyword());
+    QCOMPARE(parser.readValueDouble(), 0.0);
+    QVERIFY(parser.nextKeyword());
+    QStringList names{"first"};
+    parser.readNameList(names);
+    // Comments and stray control characters carry no name; a nested keyword is taken as a name, its ")" ends.
+    QCOMPARE(names, (QStringList{"first", "A", "B C", "d"}));
+    QVERIFY(!parser.nextKeyword()); // what the nested list left: "E" and the list's ")"
+    QVERIFY(parser.nextKeyword());
+    QCOMPARE(parser.token, QStringLiteral("next"));
 }
 
 QTEST_GUILESS_MAIN(TestRufCbParse)
