@@ -16,8 +16,6 @@
 // program sends it.
 class TestPeer : public QObject
 {
-    Q_OBJECT
-
 public:
     explicit TestPeer(const QString &address = QStringLiteral("local:replica"))
     {
