@@ -12,8 +12,8 @@ class QTimer;
 using NetLengths = QMap<QString, double>;
 using CompPositions = QMap<QString, std::pair<bool, QPointF>>;
 
-// The remote object the layout viewer acquires. Every call the peer makes is re-emitted unchanged as a signal;
-// a repeating timer announces the program until the peer identifies itself.
+// The remote object the layout viewer acquires. Every call the peer makes is re-emitted unchanged as a
+// signal; a repeating timer announces the program until the peer identifies itself.
 class ScmPcbSwitch : public ScmPcbSwitchSimpleSource
 {
     Q_OBJECT

@@ -26,18 +26,24 @@ struct WidthAttribute
     float Configuration::*member;
 };
 
-// Root attributes in file order: colours first, then widths, then the data path and the clearance-class colours.
+// Root attributes in file order: colours first, then widths, then the data path and the clearance-class
+// colours.
 const ColorAttribute leadingColors[] = {
-    {"colbackground", &Configuration::colBackground},       {"colnetbus", &Configuration::colNetBus},
-    {"colnetwire", &Configuration::colNetWire},             {"colnetattribute", &Configuration::colNetAttribute},
-    {"colcompreference", &Configuration::colCompReference}, {"colcompattribute", &Configuration::colCompAttribute},
-    {"colcompfigure", &Configuration::colCompFigure},       {"colfigure", &Configuration::colFigure},
-    {"coltext", &Configuration::colText},                   {"colselect", &Configuration::colSelect},
+    {"colbackground", &Configuration::colBackground},
+    {"colnetbus", &Configuration::colNetBus},
+    {"colnetwire", &Configuration::colNetWire},
+    {"colnetattribute", &Configuration::colNetAttribute},
+    {"colcompreference", &Configuration::colCompReference},
+    {"colcompattribute", &Configuration::colCompAttribute},
+    {"colcompfigure", &Configuration::colCompFigure},
+    {"colfigure", &Configuration::colFigure},
+    {"coltext", &Configuration::colText},
+    {"colselect", &Configuration::colSelect},
 };
 
 const WidthAttribute widths[] = {
-    {"wirewidth", &Configuration::wireWidth},     {"selectwirewidth", &Configuration::selectWireWidth},
-    {"buswidth", &Configuration::busWidth},       {"figurewidth", &Configuration::figureWidth},
+    {"wirewidth", &Configuration::wireWidth},         {"selectwirewidth", &Configuration::selectWireWidth},
+    {"buswidth", &Configuration::busWidth},           {"figurewidth", &Configuration::figureWidth},
     {"deftextheight", &Configuration::defTextHeight},
 };
 
@@ -74,8 +80,7 @@ void readNetGroups(QXmlStreamReader &xml, QHash<QString, QColor> &groups)
 
 } // namespace
 
-Configuration::Configuration()
-    : dataPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+Configuration::Configuration() : dataPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
 {
 }
 

@@ -39,7 +39,8 @@ public:
 
     // Reads dir/quorbeline.cfg when it exists; otherwise nothing changes.
     void readFile(const QString &dir);
-    // Writes dir/quorbeline.cfg, creating dir when missing; the old file stays unless the whole file was written.
+    // Writes dir/quorbeline.cfg, creating dir when missing; the old file stays unless the whole file was
+    // written.
     bool writeFile(const QString &dir) const;
     void setDgToXmlScm(const DgToXmlScm &settings);
     // Takes a design's net-group colours: a group already known gets the new colour, others are added.

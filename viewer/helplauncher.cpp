@@ -55,17 +55,19 @@ bool HelpLauncher::startHelpViewer()
     const QString app = viewerPath();
     const QString collection = collectionFile();
     if (!QFileInfo::exists(collection)) {
-        QMessageBox::critical(nullptr, QCoreApplication::translate("HelpLauncher", "Quorbeline"),
-                              QCoreApplication::translate("HelpLauncher", "Qt help collection file not found:\n%1")
-                                  .arg(collection));
+        QMessageBox::critical(
+            nullptr, QCoreApplication::translate("HelpLauncher", "Quorbeline"),
+            QCoreApplication::translate("HelpLauncher", "Qt help collection file not found:\n%1")
+                .arg(collection));
         return false;
     }
     qDebug() << "Starting Qt Assistant:" << app;
     qDebug() << "Using help collection:" << collection;
     process->start(app, {"-collectionFile", collection, "-enableRemoteControl"}, QIODevice::ReadWrite);
     if (!process->waitForStarted(30000)) {
-        QMessageBox::critical(nullptr, QCoreApplication::translate("HelpLauncher", "Quorbeline"),
-                              QCoreApplication::translate("HelpLauncher", "Unable to launch Qt Assistant (%1)").arg(app));
+        QMessageBox::critical(
+            nullptr, QCoreApplication::translate("HelpLauncher", "Quorbeline"),
+            QCoreApplication::translate("HelpLauncher", "Unable to launch Qt Assistant (%1)").arg(app));
         return false;
     }
     return true;

@@ -155,7 +155,8 @@ void MainWindow::createActions()
     queryAction = makeAction("queryAction", tr("Query"), "query.png", tr("Query objects"));
     queryAction->setCheckable(true);
     unselectAction = makeAction("unselectAction", tr("Unselect"), "unselect.png", tr("Unselect objects"));
-    selectFrameAction = makeAction("selectFrameAction", tr("Select Frame"), "Selection.png", tr("Select Frame"));
+    selectFrameAction =
+        makeAction("selectFrameAction", tr("Select Frame"), "Selection.png", tr("Select Frame"));
     selectFrameAction->setShortcut(QKeySequence(Qt::Key_F4));
     hierarchyDownAction = makeAction("hierarchyDownAction", tr("Hierarchie Down"), "hierdown.png", QString());
     hierarchyDownAction->setEnabled(false);
@@ -315,7 +316,8 @@ void MainWindow::about()
     QMessageBox box(this);
     box.setText(tr("About Quorbeline Win64"));
     box.setInformativeText(
-        tr("Version %1").arg(QString("%1.%2.%3").arg(versionMajor).arg(versionMinor).arg(versionPatch)) + "\n" +
+        tr("Version %1").arg(QString("%1.%2.%3").arg(versionMajor).arg(versionMinor).arg(versionPatch)) +
+        "\n" +
         tr("Schematic viewer for Design Gateway designs,\nwith cross-probing to the layout viewer.\n"
            "Copyright Wolverstam."));
     box.setIconPixmap(QPixmap(resourcePath + "/quorbeline.png"));

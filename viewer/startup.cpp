@@ -14,10 +14,13 @@ QSplashScreen *showSplash()
     const QPixmap pixmap(resourcePath + "/splash.png");
     auto *splash = new QSplashScreen(pixmap, Qt::SplashScreen);
     splash->setAttribute(Qt::WA_DeleteOnClose);
-    const QString version =
-        QCoreApplication::translate("Startup", "Version %1.%2.%3").arg(versionMajor).arg(versionMinor).arg(versionPatch);
-    const QString message = QString("%1 %2").arg("Quorbeline", version) + "\n" +
-                            QCoreApplication::translate("Startup", "Copyright Wolverstam. All rights reserved.");
+    const QString version = QCoreApplication::translate("Startup", "Version %1.%2.%3")
+                                .arg(versionMajor)
+                                .arg(versionMinor)
+                                .arg(versionPatch);
+    const QString message =
+        QString("%1 %2").arg("Quorbeline", version) + "\n" +
+        QCoreApplication::translate("Startup", "Copyright Wolverstam. All rights reserved.");
     splash->showMessage(message, Qt::AlignHCenter, Qt::black);
     splash->show();
     QCoreApplication::processEvents();

@@ -1,5 +1,5 @@
-// A stand-in layout viewer for trying the link by hand: connects to the program's node, reports itself connected,
-// identifies itself and prints every message it receives. Ends when the program says goodbye.
+// A stand-in layout viewer for trying the link by hand: connects to the program's node, reports itself
+// connected, identifies itself and prints every message it receives. Ends when the program says goodbye.
 //   qb_testpeer [identification]
 #include "tests/peer/testpeer.h"
 

@@ -45,8 +45,10 @@ private slots:
         QCOMPARE(meta->methodCount() - meta->methodOffset(), 20);
         QCOMPARE(meta->method(meta->methodOffset() + 10).methodSignature(),
                  QByteArray("getCompPositionsFromKorbalinth(QMap<QString,std::pair<bool,QPointF>>)"));
-        QCOMPARE(meta->method(meta->methodOffset() + 12).methodSignature(), QByteArray("pushCurrState(bool)"));
-        QCOMPARE(meta->method(meta->methodOffset() + 19).methodSignature(), QByteArray("sendStringToMordrax(QString)"));
+        QCOMPARE(meta->method(meta->methodOffset() + 12).methodSignature(),
+                 QByteArray("pushCurrState(bool)"));
+        QCOMPARE(meta->method(meta->methodOffset() + 19).methodSignature(),
+                 QByteArray("sendStringToMordrax(QString)"));
     }
 
     void ticksAnnounceUntilThePeerAnswers()
@@ -79,7 +81,8 @@ private slots:
         QVERIFY(source->reconnectTimerActive());
         QTRY_VERIFY(peer.connectedValues.contains(true));
 
-        // The identification stops the ticks; a lost link starts them again and they announce "not connected".
+        // The identification stops the ticks; a lost link starts them again and they announce "not
+        // connected".
         source->stopReconnectTimer();
         peer->server_slot(false);
         QTRY_COMPARE(hasConnection.count(), 2);
@@ -116,7 +119,8 @@ private slots:
         QSignalSpy strings(source.get(), &ScmPcbSwitch::getStringFromKorbalinth);
 
         const NetLengths netLengths{{"GND", 12.5}, {"VCC", 0.25}};
-        const CompPositions compPositions{{"R1", {true, QPointF(1.5, -2)}}, {"U7", {false, QPointF(100, 3.25)}}};
+        const CompPositions compPositions{{"R1", {true, QPointF(1.5, -2)}},
+                                          {"U7", {false, QPointF(100, 3.25)}}};
         const QByteArray block("\x00\x01geometry\xff", 12);
         peer->sendSkewReportPathToMordrax("C:/reports/skew ä.txt");
         peer->sendKennungToMordrax("Gelumar");

@@ -65,11 +65,11 @@ private slots:
 
         QStringList attributes, children;
         rootShape(dir + "/quorbeline.cfg", attributes, children);
-        QCOMPARE(attributes, QStringList({"colbackground", "colnetbus", "colnetwire", "colnetattribute",
-                                          "colcompreference", "colcompattribute", "colcompfigure", "colfigure",
-                                          "coltext", "colselect", "wirewidth", "selectwirewidth", "buswidth",
-                                          "figurewidth", "deftextheight", "datapath", "netclasscolrow",
-                                          "netclasscolcolumn"}));
+        QCOMPARE(attributes,
+                 QStringList({"colbackground", "colnetbus", "colnetwire", "colnetattribute",
+                              "colcompreference", "colcompattribute", "colcompfigure", "colfigure", "coltext",
+                              "colselect", "wirewidth", "selectwirewidth", "buswidth", "figurewidth",
+                              "deftextheight", "datapath", "netclasscolrow", "netclasscolcolumn"}));
         QCOMPARE(children, QStringList{"pcblayercfg"});
         const QByteArray text = readAll(dir + "/quorbeline.cfg");
         QVERIFY(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
@@ -143,12 +143,12 @@ private slots:
         QTest::addColumn<float>("wireWidth");
         QTest::addColumn<QColor>("colBackground");
 
-        QTest::newRow("absent attributes keep defaults") << QByteArray("<quorbeline/>") << QColor(Qt::red) << 0.1f
-                                                         << QColor(Qt::gray);
-        QTest::newRow("width that is no number") << QByteArray("<quorbeline wirewidth=\"thin\"/>")
-                                                 << QColor(Qt::red) << 0.0f << QColor(Qt::gray);
-        QTest::newRow("empty colour is invalid") << QByteArray("<quorbeline colselect=\"\"/>") << QColor() << 0.1f
-                                                 << QColor(Qt::gray);
+        QTest::newRow("absent attributes keep defaults")
+            << QByteArray("<quorbeline/>") << QColor(Qt::red) << 0.1f << QColor(Qt::gray);
+        QTest::newRow("width that is no number")
+            << QByteArray("<quorbeline wirewidth=\"thin\"/>") << QColor(Qt::red) << 0.0f << QColor(Qt::gray);
+        QTest::newRow("empty colour is invalid")
+            << QByteArray("<quorbeline colselect=\"\"/>") << QColor() << 0.1f << QColor(Qt::gray);
         QTest::newRow("colour names and CR LF") << QByteArray("<quorbeline\r\n colbackground=\"white\"\r\n"
                                                               " wirewidth=\"0.3\"/>\r\n")
                                                 << QColor(Qt::red) << 0.3f << QColor(Qt::white);
@@ -200,8 +200,8 @@ private slots:
         QVERIFY(config.writeFile(tmp.path()));
         QVERIFY(!readAll(tmp.path() + "/quorbeline.cfg").contains("dgtoxmlscm"));
 
-        // A record without the backup flag is written without "project" and read back as not backup; an absent
-        // attribute empties the member it names.
+        // A record without the backup flag is written without "project" and read back as not backup; an
+        // absent attribute empties the member it names.
         config.dgToXmlScm.symbollib = "/lib";
         QVERIFY(config.writeFile(tmp.path()));
         const QByteArray text = readAll(tmp.path() + "/quorbeline.cfg");
@@ -228,8 +228,10 @@ private slots:
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("name");
-        QTest::newRow("windows path with dots") << "C:/dg/top.rev.cir" << "top";
-        QTest::newRow("plain directory") << "/home/dg/board" << "board";
+        QTest::newRow("windows path with dots") << "C:/dg/top.rev.cir"
+                                                << "top";
+        QTest::newRow("plain directory") << "/home/dg/board"
+                                         << "board";
     }
 
     void projectArgumentFillsTheConversionSettings()
@@ -252,14 +254,30 @@ private slots:
         QTest::addColumn<int>("sheetAge");
         QTest::addColumn<bool>("changed");
 
-        QTest::newRow("newer sheet") << "top.xml" << "top.cir" << "1.sht" << -60 << true;
-        QTest::newRow("older sheet") << "top.xml" << "top.cir" << "1.sht" << 60 << false;
-        QTest::newRow("same time") << "top.xml" << "top.cir" << "1.sht" << 0 << false;
-        QTest::newRow("upper-case suffix") << "top.xml" << "top.cir" << "1.SHT" << -60 << false;
-        QTest::newRow("backup of a sheet") << "top.xml" << "top.cir" << "1.sht.bak" << -60 << false;
-        QTest::newRow("dotted xml name") << "top.rev2.xml" << "top.cir" << "1.sht" << -60 << true;
-        QTest::newRow("no cir directory") << "top.xml" << "other.cir" << "1.sht" << -60 << false;
-        QTest::newRow("hidden sheet") << "top.xml" << "top.cir" << ".1.sht" << -60 << false;
+        QTest::newRow("newer sheet") << "top.xml"
+                                     << "top.cir"
+                                     << "1.sht" << -60 << true;
+        QTest::newRow("older sheet") << "top.xml"
+                                     << "top.cir"
+                                     << "1.sht" << 60 << false;
+        QTest::newRow("same time") << "top.xml"
+                                   << "top.cir"
+                                   << "1.sht" << 0 << false;
+        QTest::newRow("upper-case suffix") << "top.xml"
+                                           << "top.cir"
+                                           << "1.SHT" << -60 << false;
+        QTest::newRow("backup of a sheet") << "top.xml"
+                                           << "top.cir"
+                                           << "1.sht.bak" << -60 << false;
+        QTest::newRow("dotted xml name") << "top.rev2.xml"
+                                         << "top.cir"
+                                         << "1.sht" << -60 << true;
+        QTest::newRow("no cir directory") << "top.xml"
+                                          << "other.cir"
+                                          << "1.sht" << -60 << false;
+        QTest::newRow("hidden sheet") << "top.xml"
+                                      << "top.cir"
+                                      << ".1.sht" << -60 << false;
     }
 
     void designGatewaySheetsNewerThanTheXml()

@@ -33,7 +33,9 @@ QStringList entryTexts(const QList<QAction *> &actions)
 {
     QStringList texts;
     for (QAction *action : actions)
-        texts << (action->isSeparator() ? QString("-") : action->text().isEmpty() ? "[widget]" : action->text());
+        texts << (action->isSeparator()      ? QString("-")
+                  : action->text().isEmpty() ? "[widget]"
+                                             : action->text());
     return texts;
 }
 
@@ -94,11 +96,14 @@ private slots:
     {
         QStringList titles = entryTexts(window->menuBar()->actions());
         QCOMPARE(titles, QStringList({"File", "Windows", "Reports", "Utils", "Help"}));
-        QCOMPARE(entryTexts(menuNamed(window.get(), "File")->actions()),
-                 QStringList({"New", "-", "Open Xml-Schematic", "Import XML From DG", "-", "Print current sheet",
-                              "Print all sheets", "To Pdf-Format", "-", "Configuration", "-", "Exit"}));
-        QCOMPARE(menuNamed(window.get(), "File")->actions().last()->shortcut(), QKeySequence(QKeySequence::Close));
-        QCOMPARE(entryTexts(menuNamed(window.get(), "Windows")->actions()), QStringList({"Components", "Nets"}));
+        QCOMPARE(
+            entryTexts(menuNamed(window.get(), "File")->actions()),
+            QStringList({"New", "-", "Open Xml-Schematic", "Import XML From DG", "-", "Print current sheet",
+                         "Print all sheets", "To Pdf-Format", "-", "Configuration", "-", "Exit"}));
+        QCOMPARE(menuNamed(window.get(), "File")->actions().last()->shortcut(),
+                 QKeySequence(QKeySequence::Close));
+        QCOMPARE(entryTexts(menuNamed(window.get(), "Windows")->actions()),
+                 QStringList({"Components", "Nets"}));
         QCOMPARE(entryTexts(menuNamed(window.get(), "Reports")->actions()),
                  QStringList({"Component List", "Net List", "One Pin Nets", "Skew Report"}));
         QCOMPARE(entryTexts(menuNamed(window.get(), "Utils")->actions()),
@@ -116,11 +121,26 @@ private slots:
         QCOMPARE(fileBar->windowTitle(), QString("FileToolBar"));
         QCOMPARE(window->toolBarArea(fileBar), Qt::TopToolBarArea);
         QCOMPARE(fileBar->iconSize(), QSize(24, 24));
-        QCOMPARE(entryTexts(fileBar->actions()),
-                 QStringList({"Clear schematic", "&Open Xml-Schematic", "Import XML From DG", "-", "Zoom In",
-                              "Zoom Out", "Zoom Frame", "Reset Zoom", "-", "Communication", "Query", "-",
-                              "Unselect", "Select Frame", "Hierarchie Down", "Hierarchie Up", "[widget]",
-                              "Next Page", "Previous Page", "Clearance Classe Table"}));
+        QCOMPARE(entryTexts(fileBar->actions()), QStringList({"Clear schematic",
+                                                              "&Open Xml-Schematic",
+                                                              "Import XML From DG",
+                                                              "-",
+                                                              "Zoom In",
+                                                              "Zoom Out",
+                                                              "Zoom Frame",
+                                                              "Reset Zoom",
+                                                              "-",
+                                                              "Communication",
+                                                              "Query",
+                                                              "-",
+                                                              "Unselect",
+                                                              "Select Frame",
+                                                              "Hierarchie Down",
+                                                              "Hierarchie Up",
+                                                              "[widget]",
+                                                              "Next Page",
+                                                              "Previous Page",
+                                                              "Clearance Classe Table"}));
         QVERIFY(fileBar->findChild<QComboBox *>("pageCombo"));
 
         auto *infoBar = window->findChild<QToolBar *>("infoToolBar");
@@ -132,7 +152,8 @@ private slots:
         QCOMPARE(infoBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         QVERIFY(infoBar->actions().isEmpty());
 
-        for (const char *name : {"hierarchyDownAction", "hierarchyUpAction", "nextPageAction", "previousPageAction"})
+        for (const char *name :
+             {"hierarchyDownAction", "hierarchyUpAction", "nextPageAction", "previousPageAction"})
             QVERIFY2(!action(name)->isEnabled(), name);
         QCOMPARE(action("zoomInAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
         QCOMPARE(action("zoomOutAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));

@@ -28,10 +28,11 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("out");
         QTest::addColumn<QByteArray>("err");
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("Quorbeline 6.0\n") << QByteArray();
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("Quorbeline 6.0\n")
+                                   << QByteArray();
         QTest::newRow("-v") << QStringList{"-v"} << 0 << QByteArray("Quorbeline 6.0\n") << QByteArray();
-        QTest::newRow("no help option") << QStringList{"--help"} << 1 << QByteArray()
-                                        << QByteArray("Unknown option 'help'.");
+        QTest::newRow("no help option")
+            << QStringList{"--help"} << 1 << QByteArray() << QByteArray("Unknown option 'help'.");
         QTest::newRow("unknown option") << QStringList{"--frobnicate", "dir"} << 1 << QByteArray()
                                         << QByteArray("Unknown option 'frobnicate'.");
     }
