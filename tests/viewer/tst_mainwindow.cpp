@@ -2,7 +2,9 @@
 #include "peer/scmribbon.h"
 #include "tests/peer/testpeer.h"
 #include "viewer/mainwindow.h"
+#include "viewer/startup.h"
 #include "viewer/version.h"
+#include "viewer/view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,10 +14,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRemoteObjectHost>
 #include <QSignalSpy>
+#include <QSplashScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -300,6 +304,28 @@ private slots:
         QVERIFY(peer.waitForSource());
         window.reset();
         QTRY_COMPARE(peer.terminatedCount, 1);
+    }
+
+    void resizingWithoutASheetLeavesTheView()
+    {
+        auto *view = window->findChild<View *>("view");
+        QVERIFY(view);
+        window->show();
+        window->resize(900, 700);
+        QTRY_COMPARE(window->size(), QSize(900, 700));
+        QCOMPARE(view->scale(), 1.0);
+        QCOMPARE(view->transform(), QTransform().scale(1, -1));
+    }
+
+    void splashShowsVersionAndClosesItself()
+    {
+        QPointer<QSplashScreen> splash = showSplash();
+        QVERIFY(splash->isVisible());
+        QCOMPARE(splash->message().section('\n', 0, 0), QString("Quorbeline Version 6.0.0"));
+        QCOMPARE(splash->pixmap().size(), QSize(401, 325));
+        QTest::qWait(2500);
+        QVERIFY(splash);
+        QTRY_VERIFY_WITH_TIMEOUT(!splash, 2000);
     }
 
     void aboutBox()
