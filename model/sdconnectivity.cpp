@@ -1,15 +1,8 @@
 #include "model/sdschematic.h"
 
-#include <algorithm>
+#include "model/sdsortedkeys.h"
 
 namespace {
-
-template <class T> QList<int> sortedKeys(const QHash<int, T> &table)
-{
-    QList<int> keys = table.keys();
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
 
 // A signal that lists a component: its id and the component's entry.
 struct SignalEntry

@@ -1,16 +1,8 @@
 #include "model/sdsheet.h"
 
-#include <algorithm>
+#include "model/sdsortedkeys.h"
 
 namespace {
-
-// The table's keys in ascending order, so that "the first" match does not depend on hash order.
-template <class T> QList<int> sortedKeys(const QHash<int, T> &table)
-{
-    QList<int> keys = table.keys();
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
 
 // The first and the last vertex of a wire's vertex sequence (its paths' vertices in path order); null when
 // the wire has no vertex.
