@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QMultiHash>
+#include <QString>
+#include <utility>
+
+// One no-connection-pin entry of the clearance matrix.
+struct NoConnectionPin
+{
+    QString dummy;
+    QString netGroup;
+    QString pin;
+    QString componentName;
+};
+
+// Clearances on one kind of layer: group1 -> (group2, clearance text); a key's newest entry comes first.
+using ClearanceTable = QMultiHash<QString, std::pair<QString, QString>>;
+
+// Clearances between net groups on external and internal layers, and the no-connection pins
+// (element "clearancematrix").
+class ClearanceMatrix
+{
+public:
+    ClearanceTable external;
+    ClearanceTable internal;
+    QList<NoConnectionPin> noConnectionPins; // insertion order
+
+    ClearanceMatrix() = default;
+    // Reads the file into the external table when its base name is "external" (exact case); otherwise the
+    // matrix stays empty. csvMode is accepted for callers that pass it; the file is always read as CSV.
+    explicit ClearanceMatrix(const QString &path, bool csvMode = true);
+
+    // Adds the cells of a comma-separated clearance table (quoted cells; column groups along the first line
+    // after a corner cell, a row group and its clearances on every further line) to the table:
+    // column group -> (row group, clearance). A file that cannot be opened changes nothing.
+    static void readCsv(const QString &path, ClearanceTable &table);
+};

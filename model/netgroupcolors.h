@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QString>
+
+// A design's net groups with the colours their nets are drawn in (element "netgrouptable"); a colour may be
+// invalid, meaning the group has no colour yet.
+class NetGroupColors : public QHash<QString, QColor>
+{
+public:
+    using QHash<QString, QColor>::QHash;
+    NetGroupColors(const QHash<QString, QColor> &other) : QHash<QString, QColor>(other) {}
+};
+
+// Reads a net-group file ("netGroup.rsc": one quoted group name per line) into a new table owned by the
+// caller; each group gets an invalid colour. A file that cannot be opened gives an empty table.
+NetGroupColors *readNetGroupFile(const QString &path);

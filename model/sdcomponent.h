@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/sdproperty.h"
+#include "model/sdview.h"
+
+#include <QList>
+
+// A pin of a placed component (element COMPPIN).
+struct SDCompPin
+{
+    SDPropertyTable properties; // "pinNumber" among them
+    QList<SDView> views;
+    int pinid = 0; // also its key in the component's pins
+    int bitcount = 1;
+    double x = 0;
+    double y = 0;
+    int signalId = 0; // netlist signal, 0 for none; set after loading, never stored
+    bool connect = false;
+};
+
+// A placed component or hierarchical block (element COMP).
+struct SDComponent
+{
+    SDPropertyTable properties;
+    QList<SDView> views;
+    QHash<int, SDCompPin> pins; // by pinid
+    int symbolblockflag = 0;    // 0: symbol ("S"), otherwise a hierarchical block ("B")
+    bool outputflag = true;
+    int color = -1;
+    int id = 0; // element id within the sheet
+    int bitcount = 1;
+    int functiontype = 0;
+    int comptype = 4; // 32, 64 and 512 are label components
+    double x = 0;
+    double y = 0;
+    double angle = 0;
+    double scale = 1.0;
+    bool mirror = false;
+    bool contentflag = false;
+    int pathnr = 0;
+    QString filename; // the symbol or block file
+};
+
+// A pin of a library cell (element PIN).
+struct SDLibPin
+{
+    SDPropertyTable properties;
+    QList<SDView> views;
+    int id = 0;
+    int bitcount = 1;
+    double x = 0;
+    double y = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/sdcomponent.h"
+#include "model/sdfigures.h"
+#include "model/sdlandata.h"
+#include "model/sdnet.h"
+#include "model/sdproperty.h"
+#include "model/sdsheetformat.h"
+#include "model/sdtext.h"
+#include "model/sdview.h"
+
+#include <QHash>
+#include <QLineF>
+#include <QList>
+#include <QString>
+
+// One sheet of a design (element CIR).
+struct SDSheet
+{
+    SDLanData landata;
+    SDZone zone;
+    SDPropertyTable properties;
+    QList<SDView> views;
+    SDGrid grid;
+    SDSheetFormat sht;
+    QHash<int, SDComponent> components; // by id
+    QList<SDCircle> circles;            // file order
+    QList<SDLine> polylines;            // file order
+    QList<SDHatch> hatches;             // file order
+    QList<SDFrame> frames;              // file order
+    QList<SDText> texts;                // file order
+    QHash<int, SDNet> nets;             // busflag false, by id
+    QHash<int, SDNet> buses;            // busflag true, by id
+    QString name;
+    int sheetnr = 0;
+
+    // Gives each open bus end that meets a net's bus entry one corner point of that entry.
+    void joinBusWireEnds();
+    // Joins one bus end (the start of the stub) to the first qualifying bus entry of the sheet's nets.
+    bool joinBusEnd(const QLineF &stub, SDWire &busWire, bool atStart);
+    // The "netLabel" of another bus of the sheet that the first wire of the bus touches; empty when none.
+    QString busLabelAtWireEnd(const SDNet &bus) const;
+};

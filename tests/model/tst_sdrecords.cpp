@@ -1,0 +1,314 @@
+#include "model/sdinstance.h"
+#include "model/sdlibcell.h"
+#include "model/sdsheet.h"
+
+#include <QTest>
+
+namespace {
+
+SDProperty makeProperty(const QString &name, const QStringList &lines, int linecount)
+{
+    SDProperty p;
+    p.name = name;
+    p.lines = lines;
+    p.linecount = linecount;
+    return p;
+}
+
+SDSignalPoint vertex(double x, double y)
+{
+    SDSignalPoint p;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+// A net with one wire of two paths; the second path holds "netLabel".
+SDNet netWithPathLabel()
+{
+    SDNet net;
+    SDWire wire;
+    SDNetPath first;
+    first.signalPoints = {vertex(0, 0)};
+    SDNetPath second;
+    second.signalPoints = {vertex(1, 0)};
+    second.properties.insert("netLabel", makeProperty("netLabel", {"D0", "D1"}, 2));
+    wire.paths = {first, second};
+    net.wires = {wire};
+    return net;
+}
+
+} // namespace
+
+class TestSDRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sheetDefaults()
+    {
+        const SDSheet sheet;
+        const SDLanData &lan = sheet.landata;
+        QCOMPARE(lan.defcolor.frame, 3);
+        QCOMPARE(lan.defcolor.compcell, 9);
+        QCOMPARE(lan.defwide.circle, 2);
+        QCOMPARE(lan.deftype.circle, 2);
+        QCOMPARE(lan.disppar.propnamedisplength, 5);
+        const SDNotation &n = lan.notation;
+        QString notation;
+        for (QChar c :
+             {n.neglogicstart, n.neglogicend, n.busstart, n.busend, n.bitend, n.bitrange, n.stepend})
+            notation += c;
+        QCOMPARE(notation, QString("%%[],--"));
+        QCOMPARE(lan.nomount.extravalue, QVariant(0.0));
+        QCOMPARE(lan.variation.targetprop, QString("reference"));
+        QCOMPARE(SDLineTypeEntry().displayname, QString("solid"));
+        QCOMPARE(SDFillEntry().displayname, QString("none"));
+
+        QVERIFY(sheet.sht.display);
+        QCOMPARE(sheet.sht.color, 1);
+        QVERIFY(!sheet.sht.rect().isValid());
+        QCOMPARE(sheet.grid.hpitch, 1.0);
+        QCOMPARE(sheet.zone.originpos, 3);
+        QCOMPARE(sheet.zone.hstartchar, QChar('A'));
+        QCOMPARE(sheet.zone.vstartchar, QChar('1'));
+        QCOMPARE(SDLibCell().sht.color, 1);
+
+        // Fields that every reader sets still have a defined value in an unread record.
+        QCOMPARE(SDText().fontnr, 0);
+        QCOMPARE(SDFrame().frametype, 2);
+        QCOMPARE(SDComponent().comptype, 4);
+        QCOMPARE(SDComponent().color, -1);
+        QCOMPARE(SDLibPin().bitcount, 1);
+        QCOMPARE(SDView().color, 3);
+    }
+
+    void pathTables_data()
+    {
+        QTest::addColumn<int>("identflag");
+        QTest::addColumn<int>("table"); // 0 pathsS, 1 pathsB, 2 pathsL
+        QTest::newRow("L") << 2 << 2;
+        QTest::newRow("S") << 0 << 0;
+        QTest::newRow("B") << 1 << 1;
+        QTest::newRow("other") << 7 << 2;
+    }
+
+    void pathTables()
+    {
+        QFETCH(int, identflag);
+        QFETCH(int, table);
+        SDLanData lan;
+        SDPathEntry entry;
+        entry.identflag = identflag;
+        entry.pathnr = 4;
+        entry.path = "lib";
+        lan.addPath(entry);
+        const QList<QHash<int, SDPathEntry>> tables{lan.pathsS, lan.pathsB, lan.pathsL};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(tables[i].value(4).path, i == table ? QString("lib") : QString());
+    }
+
+    void lanDataCopy()
+    {
+        SDLanData source;
+        source.notation.busstart = '<';
+        source.nomount.extravalue = QVariant(QString("7.5"));
+        SDFontEntry font;
+        font.fontnr = 1;
+        font.asciifontfile = "std.fnt";
+        source.fonts.insert(1, font);
+
+        SDLanData copy = source;
+        QCOMPARE(copy.notation.busstart, QChar('<'));
+        QCOMPARE(copy.notation.busend, QChar(']'));
+        QCOMPARE(copy.nomount.extravalue, QVariant(QString("7.5")));
+        QCOMPARE(copy.fonts.value(1).asciifontfile, QString("std.fnt"));
+        copy.fonts[1].asciifontfile = "other.fnt";
+        QCOMPARE(source.fonts.value(1).asciifontfile, QString("std.fnt"));
+
+        copy = copy; // self-assignment changes nothing
+        QCOMPARE(copy.fonts.value(1).asciifontfile, QString("other.fnt"));
+    }
+
+    void signalPointOwnsCorners()
+    {
+        SDSignalPoint source = vertex(1, 2);
+        source.setCorners({QPointF(0, 0), QPointF(1, 1)});
+        {
+            SDSignalPoint copy(source);
+            QVERIFY(copy.corners && copy.corners != source.corners);
+            copy.corners->append(QPointF(5, 5));
+            (*copy.corners)[0] = QPointF(9, 9);
+        }
+        QCOMPARE(*source.corners, (QList<QPointF>{QPointF(0, 0), QPointF(1, 1)}));
+
+        SDSignalPoint target;
+        target.setCorners({QPointF(3, 3)});
+        target = source;
+        QVERIFY(target.corners != source.corners);
+        QCOMPARE(*target.corners, *source.corners);
+        QCOMPARE(target.pos(), QPointF(1, 2));
+
+        target = SDSignalPoint(); // assigning a vertex without corners leaves none
+        QVERIFY(!target.corners);
+
+        SDSignalPoint &alias = source;
+        source = alias;
+        QCOMPARE(source.corners->size(), 2);
+
+        SDSignalPoint moved(std::move(source));
+        QCOMPARE(moved.corners->size(), 2);
+    }
+
+    // A copied wire keeps its vertices when the copy gets its corners computed in place.
+    void wireCopyIsDeep()
+    {
+        SDWire wire;
+        SDNetPath path;
+        SDSignalPoint ripper = vertex(10, 0);
+        ripper.rippertype = 1;
+        ripper.connectinfo = 2;
+        path.signalPoints = {vertex(0, 0), ripper, vertex(10, 10)};
+        wire.paths = {path};
+        SDWire copy = wire;
+        copy.computeCorners();
+        QVERIFY(copy.paths[0].signalPoints[1].corners);
+        QVERIFY(!wire.paths[0].signalPoints[1].corners);
+    }
+
+    void frameCopy()
+    {
+        SDFrame frame;
+        frame.frametype = 1;
+        frame.filepath = "sub.cir";
+        const SDFrame copy(frame);
+        QCOMPARE(copy.frametype, 1);
+        QCOMPARE(copy.filepath, QString("sub.cir"));
+    }
+
+    void propertyTextJoin_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("linecount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty line between") << QStringList{"a", "", "b"} << 3 << "ab";
+        QTest::newRow("two lines") << QStringList{"a", "b"} << 2 << "a\\nb";
+        QTest::newRow("count 1") << QStringList{"a", "b"} << 1 << "a";
+        QTest::newRow("count 0") << QStringList{"a", "b"} << 0 << "a";
+        QTest::newRow("count below lines") << QStringList{"a", "b", "c"} << 2 << "a\\nb";
+        QTest::newRow("count beyond lines") << QStringList{"a", "b"} << 5 << "a\\nb";
+        QTest::newRow("leading empty") << QStringList{"", "a"} << 2 << "a";
+        QTest::newRow("trailing empty") << QStringList{"a", ""} << 2 << "a";
+        QTest::newRow("no lines") << QStringList{} << 1 << "";
+        QTest::newRow("no lines, count 3") << QStringList{} << 3 << "";
+    }
+
+    void propertyTextJoin()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, linecount);
+        QFETCH(QString, text);
+        SDPropertyTable table;
+        table.insert("p", makeProperty("p", lines, linecount));
+        QCOMPARE(getPropertyText(table, "p"), text);
+        SDComponent component;
+        component.properties = table;
+        QCOMPARE(getPropertyText(component, "p"), text);
+    }
+
+    void firstLineGetters()
+    {
+        SDPropertyTable table;
+        table.insert("reference", makeProperty("reference", {}, 1));
+        table.insert("partName", makeProperty("partName", {}, 1));
+        QCOMPARE(getReference(table), QString());
+        QCOMPARE(getPartName(table), QString());
+        QCOMPARE(getProperty(table, "missing"), QString());
+        table["partName"].lines = QStringList{"GND", "x"};
+        QCOMPARE(getPartName(table), QString("GND"));
+    }
+
+    void netPropertyLookup()
+    {
+        SDNet net = netWithPathLabel();
+        QCOMPARE(getPropertyText(net, "netLabel"), QString("D0\\nD1"));
+        QCOMPARE(getPropertyText(net, "netGroup"), QString());
+        net.properties.insert("netLabel", makeProperty("netLabel", {"OWN"}, 1));
+        QCOMPARE(getPropertyText(net, "netLabel"), QString("OWN"));
+    }
+
+    void setNetProperty()
+    {
+        SDNet net = netWithPathLabel();
+        setPropertyText(net, "netLabel", "CLK");
+        const SDProperty &onPath = net.wires[0].paths[1].properties["netLabel"];
+        QCOMPARE(onPath.lines, QStringList{"CLK"});
+        QCOMPARE(onPath.linecount, 1);
+        QVERIFY(!net.properties.contains("netLabel"));
+
+        setPropertyText(net, "netGroup", "POWER");
+        QCOMPARE(net.properties.value("netGroup").lines, QStringList{"POWER"});
+        QCOMPARE(net.properties.value("netGroup").linecount, 1);
+        QVERIFY(!net.properties.value("netGroup").autocreate);
+        QVERIFY(!net.wires[0].paths[0].properties.contains("netGroup"));
+
+        // A one-line property keeps its further lines and flags; one without lines gets the value.
+        net.properties.insert("a", makeProperty("a", {"x", "y"}, 1));
+        net.properties["a"].autocreate = true;
+        setPropertyText(net, "a", "z");
+        QCOMPARE(net.properties.value("a").lines, (QStringList{"z", "y"}));
+        QVERIFY(net.properties.value("a").autocreate);
+        net.properties.insert("b", makeProperty("b", {}, 0));
+        setPropertyText(net, "b", "v");
+        QCOMPARE(net.properties.value("b").lines, QStringList{"v"});
+    }
+
+    void setReferenceKeepsLines()
+    {
+        SDPropertyTable table;
+        table.insert("reference", makeProperty("reference", {"U1", "second"}, 2));
+        setReference(table, "U7");
+        QCOMPARE(table.value("reference").lines, (QStringList{"U7", "second"}));
+        QCOMPARE(table.value("reference").linecount, 2);
+
+        SDPropertyTable empty;
+        setReference(empty, "R3");
+        QCOMPARE(empty.value("reference").name, QString("reference"));
+        QCOMPARE(empty.value("reference").lines, QStringList{"R3"});
+        QCOMPARE(empty.value("reference").linecount, 1);
+    }
+
+    void instanceEmptiness()
+    {
+        SDInstance instance;
+        instance.designpath = "/p";
+        instance.designname = "top";
+        instance.id = 3;
+        instance.version = "1";
+        QVERIFY(instance.isEmpty());
+
+        SDInstSheet sheet;
+        sheet.sheetid = "S1";
+        instance.instanceSheets.insert(sheet.sheetid, sheet);
+        QVERIFY(!instance.isEmpty());
+
+        // Nested block sheets copy with the database.
+        SDInstBlock block;
+        block.id = 5;
+        SDInstSheetInfo inner;
+        inner.sheetnr = 2;
+        block.sheetlist.insert(2, inner);
+        SDInstSheetInfo info;
+        info.sheetnr = 1;
+        info.blocklist.insert(5, block);
+        SDInstance withSheet;
+        withSheet.sheetlist.insert(1, info);
+        QVERIFY(!withSheet.isEmpty());
+        SDInstance copy = withSheet;
+        copy.sheetlist[1].blocklist[5].sheetlist[2].info = "changed";
+        QCOMPARE(withSheet.sheetlist[1].blocklist[5].sheetlist[2].info, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSDRecords)
+#include "tst_sdrecords.moc"
