@@ -1,3 +1,5 @@
+#include "stroketext/bdfigure.h"
+#include "stroketext/bdline.h"
 #include "stroketext/bdpoint.h"
 
 #include <QTest>
@@ -16,7 +18,24 @@ private slots:
     void pointTranslateAndDistance();
     void pointDump();
     void deleteThroughBase();
+    void classNames();
+    void dumpCircleAndFigure();
+    void dumpLine();
+    void dumpWritesNothing();
 };
+
+namespace {
+
+QString dumpOf(bdObject &object)
+{
+    QString out;
+    QTextStream stream(&out);
+    object.dump(stream);
+    stream.flush();
+    return out;
+}
+
+} // namespace
 
 void TestBdObjects::pointConstruction()
 {
@@ -98,6 +117,136 @@ void TestBdObjects::deleteThroughBase()
 {
     std::unique_ptr<bdObject> object(new bdPoint(1, 1));
     QCOMPARE(object->className(), QByteArray("bdPoint"));
+}
+
+void TestBdObjects::classNames()
+{
+    QList<std::shared_ptr<bdObject>> objects{
+        std::make_shared<bdPoint>(),
+        std::make_shared<bdCircle>(bdPoint(), 1.0f),
+        std::make_shared<bdFigure>(),
+        std::make_shared<bdLine>(),
+        std::make_shared<bdDashLineParameters>(),
+        std::make_shared<bdVertex>(),
+        std::make_shared<bdPointVertex>(),
+        std::make_shared<bdPointVertexInfo>(),
+        std::make_shared<bdTanArcInfo>(),
+        std::make_shared<bdFillet>(),
+        std::make_shared<bdArcVertex>(),
+        std::make_shared<bdArcPoint>(),
+        std::make_shared<bdArcPointInfo>(),
+        std::make_shared<bdArcCenterVector>(),
+    };
+    const QByteArrayList names{"bdPoint",          "bdCircle",          "bdFigure",     "bdLine",
+                               "bdDashLineParameters", "bdVertex",     "bdPointVertex", "bdPointVertexInfo",
+                               "bdTanArcInfo",     "bdFillet",          "bdArcVertex",  "bdArcPoint",
+                               "bdArcPointInfo",   "bdArcCenterVector"};
+    QCOMPARE(objects.size(), names.size());
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        QCOMPARE(objects.at(i)->className(), names.at(i));
+}
+
+void TestBdObjects::dumpCircleAndFigure()
+{
+    bdCircle circle(bdPoint(3, 4), 1.5f);
+    circle.depth = 2;
+    QCOMPARE(dumpOf(circle), QString("\n  (circle 1.5\n   (pt 3 4)\n  )"));
+    QCOMPARE(circle.depth, 2u);
+    bdFigure figure(QPolygonF{{0, 0}, {1, 1}});
+    QCOMPARE(dumpOf(figure), QString());
+}
+
+void TestBdObjects::dumpLine()
+{
+    bdLine line(QList<bdPoint>{bdPoint(1.4f, 2.6f)}, 0.25f, 1.0, 1.0);
+    line.type = 1;
+    line.penShape = 2;
+    line.dash.dash = 2.5f;
+    line.dash.blank = 1.0f;
+    bdPointVertexInfo &info = line.vertices.first().pointVertex->info;
+    info.tanArc.mode = 2;
+    info.tanArc.r = 3.0f;
+    info.spline = 1;
+    info.smooth = 0;
+    info.fillet = std::make_unique<bdFillet>();
+    info.fillet->type = 1;
+    info.fillet->dir = 1;
+    info.fillet->length = 2.0f;
+    info.fillet->width = 0.25f;
+
+    bdVertex arcVertex;
+    arcVertex.arcVertex = std::make_unique<bdArcVertex>();
+    bdArcVertex &arc = *arcVertex.arcVertex;
+    arc.ccw = 1;
+    arc.r = 2.0f;
+    arc.end.point = bdPoint(2, 2);
+    arc.end.info.width = 0.75f;
+    arc.end.info.smooth = 0;
+    arc.setCentre(bdPoint(2, 0));
+    line.vertices.append(arcVertex);
+    line.vertices.append(bdVertex()); // writes nothing
+
+    const QString expected = "\n(line "
+                             "\n (type DASH)"
+                             "\n (penShape OCTAGON)"
+                             "\n (dashLine"
+                             "\n  (dash 2.5)"
+                             "\n  (blank 1)"
+                             "\n )"
+                             "\n (vertex"
+                             "\n  (pt 1 3"
+                             "\n   (width 0.25)"
+                             "\n   (tarc (SIMPLE) (r 3))"
+                             "\n   (spline BEGIN)"
+                             "\n   (smooth ON)"
+                             "\n   (fillet"
+                             "\n    (type CURVED)"
+                             "\n     (dir BACKWARD)"
+                             "\n     (length 2)"
+                             "\n     (width 0.25)"
+                             "\n   )"
+                             "\n  )"
+                             "\n  (arc CCW"
+                             "\n   (r 2)"
+                             "\n   (begin"
+                             "\n    (pt 0 0"
+                             "\n     (smooth OFF))"
+                             "\n   )"
+                             "\n   (center 1073741824 0)"
+                             "\n   (end"
+                             "\n    (pt 2 2"
+                             "\n     (width 0.75)"
+                             "\n     (smooth ON))"
+                             "\n   )"
+                             "\n  )"
+                             "\n )"
+                             "\n)";
+    QCOMPARE(dumpOf(line), expected);
+    QCOMPARE(line.depth, 0u);
+    QCOMPARE(line.dash.depth, 1u); // children keep the level their parent gave them
+    line.depth = 1;
+    QVERIFY(dumpOf(line).startsWith("\n (line \n  (type DASH)"));
+    QCOMPARE(line.depth, 1u);
+}
+
+void TestBdObjects::dumpWritesNothing()
+{
+    bdTanArcInfo tanArc;
+    tanArc.mode = 0;
+    tanArc.r = 5.0f;
+    QCOMPARE(dumpOf(tanArc), QString());
+    bdDashLineParameters dash;
+    dash.dot = 1.0f;
+    dash.blank = 1.0f;
+    QCOMPARE(dumpOf(dash), QString());
+    bdFillet fillet;
+    fillet.type = 1;
+    QCOMPARE(dumpOf(fillet), QString());
+    bdPointVertex vertex(bdPoint(1, 1), 0.0f);
+    QCOMPARE(dumpOf(vertex), QString("\n(pt 1 1)")); // no width: the bracket closes on the same line
+    bdArcPointInfo arcInfo;
+    arcInfo.smooth = -1;
+    QCOMPARE(dumpOf(arcInfo), QString());
 }
 
 QTEST_GUILESS_MAIN(TestBdObjects)
