@@ -7,7 +7,13 @@
 
 namespace {
 
-enum class Turn { Degenerate, Straight, Right, Left };
+enum class Turn
+{
+    Degenerate,
+    Straight,
+    Right,
+    Left
+};
 
 // The turn from segment `last` into a segment ending at `next`, compared exactly.
 Turn turnAt(const bdSegment &last, const bdPoint &next)
@@ -31,7 +37,8 @@ bool recogniseCircle(const QPolygonF &polygon, bdPoint &centre, float &radius)
         return false;
     const auto point = [&polygon](qsizetype i) { return bdPoint(polygon.at(i)); };
     bdPoint reference;
-    if (isDistinctTriple(point(0), point(1), point(2)) && !circleThrough(point(0), point(1), point(2), reference))
+    if (isDistinctTriple(point(0), point(1), point(2)) &&
+        !circleThrough(point(0), point(1), point(2), reference))
         return false;
     const int orientation = sideOf(point(0), point(1), point(2));
     for (qsizetype i = 3; i <= 30; ++i) {

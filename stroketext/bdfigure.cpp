@@ -53,12 +53,9 @@ bdFigure &bdFigure::operator=(bdFigure &&other) noexcept
 
 bdFigure::~bdFigure() = default;
 
-void bdFigure::dump(QTextStream &)
-{
-}
+void bdFigure::dump(QTextStream &) {}
 
-template<typename Map>
-void bdFigure::mapPoints(Map map, bool invertArcs)
+template <typename Map> void bdFigure::mapPoints(Map map, bool invertArcs)
 {
     auto mapOne = [&](bdFigure &figure) {
         if (figure.circle)
@@ -133,8 +130,8 @@ void bdFigure::toPainterPath(QPainterPath &path) const
             }
             path.lineTo(segment.start.toPointF());
             // The painter path measures angles with y pointing down.
-            const double startAngle = directionOf(segment.start.x() - segment.center.x(),
-                                                  segment.center.y() - segment.start.y());
+            const double startAngle =
+                directionOf(segment.start.x() - segment.center.x(), segment.center.y() - segment.start.y());
             const double sweep = -std::trunc(segment.signedSweep());
             if (qFuzzyCompare(sweep + 1.0, 1.0)) {
                 path.lineTo(segment.end.toPointF());

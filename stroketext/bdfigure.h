@@ -15,7 +15,8 @@ class bdFigure : public bdObject
 {
 public:
     bdFigure();
-    // The plain figure of a polygon: one straight segment per pair of consecutive points that do not coincide.
+    // The plain figure of a polygon: one straight segment per pair of consecutive points that do not
+    // coincide.
     explicit bdFigure(const QPolygonF &polygon);
     bdFigure(const bdFigure &other);
     bdFigure(bdFigure &&other) noexcept;
@@ -52,10 +53,9 @@ public:
     float width = 0.0f;
 
 private:
-    // Applies `map` to the circle's centre, every segment's ends and every arc's centre, of this figure and of
-    // its holes (not of the holes' holes); `invertArcs` turns every arc's direction round.
-    template<typename Map>
-    void mapPoints(Map map, bool invertArcs);
+    // Applies `map` to the circle's centre, every segment's ends and every arc's centre, of this figure and
+    // of its holes (not of the holes' holes); `invertArcs` turns every arc's direction round.
+    template <typename Map> void mapPoints(Map map, bool invertArcs);
 };
 
 // Whether the polygon is a ring of 33 points on one circle; if so, its centre and radius.

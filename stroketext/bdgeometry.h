@@ -17,8 +17,8 @@ double directionOf(float dx, float dy);
 double directionAngle(const bdPoint &from, const bdPoint &to);
 // Orientation of the triple: -1 for a left turn (counter-clockwise), +1 for a right turn, 0 when collinear.
 int sideOf(const bdPoint &a, const bdPoint &b, const bdPoint &c);
-// Circle through three points. On failure (two points coincide, or the points are collinear, also where rounding
-// hides it) the centre is (0, 0), the radius -1 and the result false.
+// Circle through three points. On failure (two points coincide, or the points are collinear, also where
+// rounding hides it) the centre is (0, 0), the radius -1 and the result false.
 bool circleThrough(const bdPoint &p0, const bdPoint &p1, const bdPoint &p2, bdPoint &centre,
                    double *radius = nullptr);
 // True when no two of the points coincide.

@@ -116,9 +116,7 @@ bdPointVertex::bdPointVertex(const bdPoint &point, float width) : point(point)
     info.width = width;
 }
 
-bdPointVertex::bdPointVertex(const bdPointVertex &other) : bdObject(), point(other.point), info(other.info)
-{
-}
+bdPointVertex::bdPointVertex(const bdPointVertex &other) : bdObject(), point(other.point), info(other.info) {}
 
 bdPointVertex &bdPointVertex::operator=(const bdPointVertex &other)
 {
@@ -257,7 +255,8 @@ bdPoint bdArcVertex::centrePoint() const
 
 // --- bdVertex
 
-bdVertex::bdVertex(const bdPoint &point, float width) : pointVertex(std::make_unique<bdPointVertex>(point, width))
+bdVertex::bdVertex(const bdPoint &point, float width)
+    : pointVertex(std::make_unique<bdPointVertex>(point, width))
 {
 }
 

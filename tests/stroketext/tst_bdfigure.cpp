@@ -103,13 +103,15 @@ void TestBdFigure::circleThroughPoints_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QPointF>("centre");
     QTest::addColumn<double>("radius");
-    QTest::newRow("circle") << QPointF(0, 0) << QPointF(2, 0) << QPointF(1, 1) << true << QPointF(1, 0) << 1.0;
-    QTest::newRow("collinear") << QPointF(0, 0) << QPointF(1, 1) << QPointF(2, 2) << false << QPointF() << -1.0;
+    QTest::newRow("circle") << QPointF(0, 0) << QPointF(2, 0) << QPointF(1, 1) << true << QPointF(1, 0)
+                            << 1.0;
+    QTest::newRow("collinear") << QPointF(0, 0) << QPointF(1, 1) << QPointF(2, 2) << false << QPointF()
+                               << -1.0;
     // Rounding lets these collinear points past the area test; the centre would be infinite.
-    QTest::newRow("collinear, rounded") << QPointF(0, 0) << QPointF(1, 1) << QPointF(3, 3) << false << QPointF()
-                                        << -1.0;
-    QTest::newRow("coinciding") << QPointF(0, 0) << QPointF(0, 0.000001) << QPointF(1, 1) << false << QPointF()
-                                << -1.0;
+    QTest::newRow("collinear, rounded")
+        << QPointF(0, 0) << QPointF(1, 1) << QPointF(3, 3) << false << QPointF() << -1.0;
+    QTest::newRow("coinciding") << QPointF(0, 0) << QPointF(0, 0.000001) << QPointF(1, 1) << false
+                                << QPointF() << -1.0;
 }
 
 void TestBdFigure::circleThroughPoints()
@@ -347,7 +349,8 @@ void TestBdFigure::chordRing()
 
     const double t3 = qDegreesToRadians(3.0);
     bdFigure flat;
-    flat.segments = {bdSegment(bdPoint(1, 0), bdPoint(float(std::cos(t3)), float(std::sin(t3))), bdPoint(), false)};
+    flat.segments = {
+        bdSegment(bdPoint(1, 0), bdPoint(float(std::cos(t3)), float(std::sin(t3))), bdPoint(), false)};
     flat.toChordRing(out, 5.0);
     QCOMPARE(out.size(), 2);
 
@@ -424,10 +427,10 @@ void TestBdFigure::runsBecomeArcs_data()
     QTest::newRow("5 chords on an arc") << arc(6, 10.0, 2.0) << 5 << false << false;
     QTest::newRow("6 chords on an arc") << arc(7, 10.0, 2.0) << 1 << true << false;
     QTest::newRow("6 chords clockwise") << arc(7, -10.0, 2.0, 90.0, QPointF(5, 5)) << 1 << true << true;
-    QTest::newRow("6 collinear chords") << QPolygonF{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}} << 1
-                                        << false << false;
-    QTest::newRow("6 unequal chords") << QPolygonF{{0, 0}, {1, 0}, {1, 2}, {4, 2}, {4, 6}, {9, 6}, {9, 12}} << 6
-                                      << false << false;
+    QTest::newRow("6 collinear chords")
+        << QPolygonF{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}} << 1 << false << false;
+    QTest::newRow("6 unequal chords")
+        << QPolygonF{{0, 0}, {1, 0}, {1, 2}, {4, 2}, {4, 6}, {9, 6}, {9, 12}} << 6 << false << false;
     QTest::newRow("one point") << QPolygonF{{1, 1}} << 0 << false << false;
 }
 

@@ -58,14 +58,14 @@ void TestBdLine::centrelines_data()
     QTest::addColumn<QList<QLineF>>("segments");
     QTest::addColumn<QPointF>("dot"); // centre of the dot, when the line is one
     QTest::newRow("one point") << QList<QPointF>{{3, 4}} << QList<QLineF>{} << QPointF(3, 4);
-    QTest::newRow("two coinciding points") << QList<QPointF>{{3, 4}, {3, 4.000001}} << QList<QLineF>{}
-                                           << QPointF(3, 4);
-    QTest::newRow("last point repeated") << QList<QPointF>{{21, 33}, {28, 46}, {28, 46}}
-                                         << QList<QLineF>{{21, 33, 28, 46}} << QPointF();
+    QTest::newRow("two coinciding points")
+        << QList<QPointF>{{3, 4}, {3, 4.000001}} << QList<QLineF>{} << QPointF(3, 4);
+    QTest::newRow("last point repeated")
+        << QList<QPointF>{{21, 33}, {28, 46}, {28, 46}} << QList<QLineF>{{21, 33, 28, 46}} << QPointF();
     QTest::newRow("middle point repeated") << QList<QPointF>{{0, 0}, {1, 0}, {1, 0}, {2, 0}}
                                            << QList<QLineF>{{0, 0, 1, 0}, {1, 0, 2, 0}} << QPointF();
-    QTest::newRow("first point repeated") << QList<QPointF>{{0, 0}, {0, 0}, {1, 0}}
-                                          << QList<QLineF>{{0, 0, 0, 0}, {0, 0, 1, 0}} << QPointF();
+    QTest::newRow("first point repeated")
+        << QList<QPointF>{{0, 0}, {0, 0}, {1, 0}} << QList<QLineF>{{0, 0, 0, 0}, {0, 0, 1, 0}} << QPointF();
 }
 
 void TestBdLine::centrelines()

@@ -137,10 +137,10 @@ void TestBdObjects::classNames()
         std::make_shared<bdArcPointInfo>(),
         std::make_shared<bdArcCenterVector>(),
     };
-    const QByteArrayList names{"bdPoint",          "bdCircle",          "bdFigure",     "bdLine",
-                               "bdDashLineParameters", "bdVertex",     "bdPointVertex", "bdPointVertexInfo",
-                               "bdTanArcInfo",     "bdFillet",          "bdArcVertex",  "bdArcPoint",
-                               "bdArcPointInfo",   "bdArcCenterVector"};
+    const QByteArrayList names{
+        "bdPoint",     "bdCircle",      "bdFigure",          "bdLine",           "bdDashLineParameters",
+        "bdVertex",    "bdPointVertex", "bdPointVertexInfo", "bdTanArcInfo",     "bdFillet",
+        "bdArcVertex", "bdArcPoint",    "bdArcPointInfo",    "bdArcCenterVector"};
     QCOMPARE(objects.size(), names.size());
     for (qsizetype i = 0; i < objects.size(); ++i)
         QCOMPARE(objects.at(i)->className(), names.at(i));
