@@ -1,6 +1,4 @@
 #include "stroketext/bdglyphtable.h"
 
-// Placeholders for the designs still being drawn; each is replaced by its own table file.
-const bdGlyphStrokes bdZafont0Glyphs[bdGlyphTableSize] = {};
+// Placeholder for the design still being drawn; replaced by its own table file.
 const bdGlyphStrokes bdSysfontGlyphs[bdGlyphTableSize] = {};
-const bdGlyphStrokes bdZpafont0Glyphs[bdGlyphTableSize] = {};
