@@ -38,9 +38,9 @@ public:
     QMap<QString, int> fontNumbers;
 
 private:
-    // Builds one font over a glyph table with a cell of cellWidth x cellHeight; a negative cellWidth takes the
-    // width per code from zpafont0CellWidth(). `replacement`, when given, stands for the table's entry of the
-    // same code.
+    // Builds one font over a glyph table with a cell of cellWidth x cellHeight; a negative cellWidth takes
+    // the width per code from zpafont0CellWidth(). `replacement`, when given, stands for the table's entry of
+    // the same code.
     void buildFont(int number, const QString &name, bool baselineShift, float descent,
                    const bdGlyphStrokes *table, float cellWidth, float cellHeight,
                    const bdGlyphStrokes *replacement = nullptr);

@@ -188,9 +188,10 @@ void TstBdFonts::givenGlyphs_data()
     QTest::newRow("5 one") << 5 << 49 << 100.f << 121.f << QStringList{"31,21,81,21", "31,71,59,102,59,21"};
     QTest::newRow("5 A") << 5 << 65 << 100.f << 121.f << QStringList{"9,21,50,102,90,21", "18,39,81,39"};
     QTest::newRow("5 g") << 5 << 103 << 100.f << 121.f
-                         << QStringList{"81,83,81,21,78,12,71,3,59,0,31,0,15,6",
-                                        "81,46,78,36,71,30,59,27,31,27,18,30,12,36,9,46,9,61,12,74,18,80,31,83,59,"
-                                        "83,71,80,78,74,81,61"};
+                         << QStringList{
+                                "81,83,81,21,78,12,71,3,59,0,31,0,15,6",
+                                "81,46,78,36,71,30,59,27,31,27,18,30,12,36,9,46,9,61,12,74,18,80,31,83,59,"
+                                "83,71,80,78,74,81,61"};
     QTest::newRow("5 comma") << 5 << 44 << 100.f << 121.f
                              << QStringList{"21,33,28,46,28,46", "28,46,28,60,20,60,20,46,28,46"};
     QTest::newRow("6 comma") << 6 << 44 << 100.f << 121.f
@@ -221,9 +222,9 @@ void TstBdFonts::zpafont0CellWidths_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<float>("width");
-    const QList<QPair<int, int>> rows = {{0, 0},    {9, 0},    {31, 0},   {32, 77},  {33, 77},  {34, 68},
-                                         {39, 40},  {44, 44},  {46, 44},  {49, 52},  {65, 77},  {73, 64},
-                                         {77, 82},  {87, 82},  {102, 60}, {105, 60}, {106, 60}, {108, 60},
+    const QList<QPair<int, int>> rows = {{0, 0},    {9, 0},     {31, 0},   {32, 77},  {33, 77},  {34, 68},
+                                         {39, 40},  {44, 44},   {46, 44},  {49, 52},  {65, 77},  {73, 64},
+                                         {77, 82},  {87, 82},   {102, 60}, {105, 60}, {106, 60}, {108, 60},
                                          {116, 60}, {124, 109}, {126, 77}, {127, 0}};
     for (const auto &row : rows)
         QTest::addRow("%d", row.first) << row.first << float(row.second);
@@ -272,10 +273,14 @@ void TstBdFonts::addStroke_data()
 {
     QTest::addColumn<QString>("string");
     QTest::addColumn<QString>("points");
-    QTest::newRow("whole") << "0,29,34,106" << "0,29,34,106";
-    QTest::newRow("decimals") << "1.5,2.25" << "1.5,2.25";
-    QTest::newRow("empty and unreadable parts") << "3,,x,4" << "3,0,0,4";
-    QTest::newRow("unpaired last value") << "1,2,3" << "1,2";
+    QTest::newRow("whole") << "0,29,34,106"
+                           << "0,29,34,106";
+    QTest::newRow("decimals") << "1.5,2.25"
+                              << "1.5,2.25";
+    QTest::newRow("empty and unreadable parts") << "3,,x,4"
+                                                << "3,0,0,4";
+    QTest::newRow("unpaired last value") << "1,2,3"
+                                         << "1,2";
 }
 
 void TstBdFonts::addStroke()
