@@ -2,8 +2,11 @@
 #define BDTEXTRENDERER_H
 
 #include "stroketext/bdfont.h"
+#include "stroketext/bdoutlinecache.h"
+#include "stroketext/bdtext.h"
 
 #include <QMap>
+#include <QPainterPath>
 #include <QString>
 
 struct bdGlyphStrokes;
@@ -34,10 +37,23 @@ public:
     // Cell width of `code` in fonts 7 and 8 (their cells are 106 high).
     static int zpafont0CellWidth(int code);
 
+    // The text's outline in drawing coordinates, filled odd-even: laid out at its position with its angle,
+    // justification and mirroring; empty when nothing is drawn. The text's figures are replaced by the placed
+    // outline figures. An unknown font number draws in font 5. The other parameters are accepted for the
+    // callers that pass them and change nothing.
+    QPainterPath textPath(bdText &text, bool layoutFlag = true, bdPoint *offset = nullptr, double angle = 0.0,
+                          int mirror = 0, bool apply = false) const;
+    // Appends the text's outline figures in its own frame (pen coordinates) to its figures and returns its
+    // justification point, rotated by its angle.
+    bdPoint layout(bdText &text) const;
+
     QMap<int, bdFont> fonts;
     QMap<QString, int> fontNumbers;
 
 private:
+    // Character outlines, made at the origin and reused; filled by layout().
+    mutable bdOutlineCache outlineCache;
+
     // Builds one font over a glyph table with a cell of cellWidth x cellHeight; a negative cellWidth takes
     // the width per code from zpafont0CellWidth(). `replacement`, when given, stands for the table's entry of
     // the same code.

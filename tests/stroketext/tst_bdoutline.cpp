@@ -1,5 +1,6 @@
 #include "stroketext/bdline.h"
 #include "stroketext/bdoutline.h"
+#include "tests/stroketext/pathmeasure.h"
 
 #include <QPainterPathStroker>
 #include <QRegularExpression>
@@ -24,7 +25,7 @@ private slots:
 
 namespace {
 
-constexpr double scale = 100.0; // Qt flattens curves in absolute units: measure at 100 times the size
+using namespace pathmeasure;
 
 QList<bdFigure> centrelines(const QList<QPolygonF> &strokes, float width)
 {
@@ -51,34 +52,6 @@ QPainterPath pathOf(const QList<bdFigure> &figures)
     return path;
 }
 
-double ringArea(const QPolygonF &ring)
-{
-    double sum = 0.0;
-    for (qsizetype i = 0; i < ring.size(); ++i) {
-        const QPointF &a = ring.at(i);
-        const QPointF &b = ring.at((i + 1) % ring.size());
-        sum += a.x() * b.y() - b.x() * a.y();
-    }
-    return qAbs(sum) / 2.0;
-}
-
-// Odd-even area of a path whose subpaths do not cross: rings nested an odd number of times are holes.
-double oddEvenArea(const QPainterPath &path)
-{
-    const QList<QPolygonF> rings = path.toSubpathPolygons(QTransform::fromScale(scale, scale));
-    double area = 0.0;
-    for (qsizetype i = 0; i < rings.size(); ++i) {
-        int depth = 0;
-        for (qsizetype j = 0; j < rings.size(); ++j) {
-            if (j != i && rings.at(j).containsPoint(rings.at(i).first(), Qt::OddEvenFill) &&
-                ringArea(rings.at(j)) > ringArea(rings.at(i)))
-                ++depth;
-        }
-        area += (depth % 2 ? -1.0 : 1.0) * ringArea(rings.at(i));
-    }
-    return area / (scale * scale);
-}
-
 // The stroked centrelines as Qt strokes them (round caps and joins), merged.
 QPainterPath strokerReference(const QList<bdFigure> &lines, float width)
 {
@@ -92,19 +65,6 @@ QPainterPath strokerReference(const QList<bdFigure> &lines, float width)
     const QPainterPath stroked =
         stroker.createStroke(QTransform::fromScale(scale, scale).map(centre)).simplified();
     return QTransform::fromScale(1.0 / scale, 1.0 / scale).map(stroked);
-}
-
-bool close(double actual, double expected, double relative = 1e-3)
-{
-    return qAbs(actual - expected) <= relative * qAbs(expected);
-}
-
-bool closeRect(const QRectF &actual, const QRectF &expected, double tolerance = 1e-3)
-{
-    return qAbs(actual.left() - expected.left()) < tolerance &&
-           qAbs(actual.top() - expected.top()) < tolerance &&
-           qAbs(actual.right() - expected.right()) < tolerance &&
-           qAbs(actual.bottom() - expected.bottom()) < tolerance;
 }
 
 } // namespace
