@@ -28,7 +28,7 @@ public:
     void clear() { entries.clear(); }
 
     // Entries kept at most; the cache starts over when it is full.
-    static constexpr qsizetype capacity = 20000;
+    static constexpr qsizetype capacity = 10000;
 
 private:
     struct Key
