@@ -110,6 +110,18 @@ double roundTo(double x, int decimals)
     return std::floor(a * x + 0.5) / a;
 }
 
+QPointF circlePoint(const bdPoint &centre, double radius, double degrees)
+{
+    const double t = qDegreesToRadians(degrees);
+    double x = radius * std::cos(t);
+    double y = radius * std::sin(t);
+    if (qFuzzyCompare(x + 1.0, 1.0))
+        x = 0.0;
+    if (qFuzzyCompare(y + 1.0, 1.0))
+        y = 0.0;
+    return QPointF(centre.x() + x, centre.y() + y);
+}
+
 void arcPoints(double radius, const bdPoint &centre, double startAngle, double endAngle, int count,
                QList<QPointF> &out)
 {

@@ -27,6 +27,8 @@ bool isDistinctTriple(const bdPoint &p0, const bdPoint &p1, const bdPoint &p2);
 double D_MODP(double X, double Y);
 // x rounded to `decimals` (0 to 8) places, halves upwards.
 double roundTo(double x, int decimals);
+// The point at `degrees` on the circle (radius, centre); a radius vector component within rounding of 0 is 0.
+QPointF circlePoint(const bdPoint &centre, double radius, double degrees);
 // Appends `count` points of the circle (radius, centre) from `startAngle` counter-clockwise to `endAngle`
 // (radians); an end angle of a full turn gives a whole circle from angle 0 without closing repeat.
 void arcPoints(double radius, const bdPoint &centre, double startAngle, double endAngle, int count,

@@ -3,6 +3,8 @@
 
 #include "stroketext/bdoutline.h"
 
+#include "stroketext/bdgeometry.h"
+
 #include <QDebug>
 #include <QPainterPathStroker>
 #include <QTransform>
@@ -99,17 +101,8 @@ void bdFigure::toRing(QList<QPointF> &out)
         }
     }
     if (segments.isEmpty() && circle) {
-        const double r = circle->radius;
-        for (int k = 0; k < 64; ++k) {
-            const double t = qDegreesToRadians(k * 5.625);
-            double x = r * std::cos(t);
-            double y = r * std::sin(t);
-            if (qFuzzyCompare(x + 1.0, 1.0))
-                x = 0.0;
-            if (qFuzzyCompare(y + 1.0, 1.0))
-                y = 0.0;
-            out.append(QPointF(circle->center.x() + x, circle->center.y() + y));
-        }
+        for (int k = 0; k < 64; ++k)
+            out.append(circlePoint(circle->center, circle->radius, k * 5.625));
         out.append(out.first());
         return;
     }

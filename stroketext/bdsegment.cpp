@@ -71,16 +71,8 @@ void bdSegment::appendToRing(QList<QPointF> &ring) const
     QList<QPointF> points;
     points.reserve(n + 2);
     points.append(clockwise ? end.toPointF() : start.toPointF());
-    for (int k = 0; k <= n; ++k) {
-        const double t = qDegreesToRadians(s + k * step);
-        double rx = radius * std::cos(t);
-        double ry = radius * std::sin(t);
-        if (qFuzzyCompare(rx + 1.0, 1.0))
-            rx = 0.0;
-        if (qFuzzyCompare(ry + 1.0, 1.0))
-            ry = 0.0;
-        points.append(QPointF(center.x() + rx, center.y() + ry));
-    }
+    for (int k = 0; k <= n; ++k)
+        points.append(circlePoint(center, radius, s + k * step));
     // A clockwise arc is walked counter-clockwise from its end and then turned round.
     if (clockwise)
         std::reverse(points.begin(), points.end());
