@@ -26,6 +26,7 @@ namespace {
 using Linestring = bg::model::linestring<QPointF>;
 using Polygon = bg::model::polygon<QPointF, false, true>;
 using MultiPolygon = bg::model::multi_polygon<Polygon>;
+using Segment = bg::model::segment<QPointF>;
 
 template <typename Ring> bdFigure rawFigure(const Ring &ring, float width)
 {
@@ -34,6 +35,48 @@ template <typename Ring> bdFigure rawFigure(const Ring &ring, float width)
     for (std::size_t i = 1; i < ring.size(); ++i)
         figure.segments.append(bdSegment::line(bdPoint(ring[i - 1]), bdPoint(ring[i])));
     return figure;
+}
+
+// The library's buffer goes wrong on a line that meets itself: where a closed line's two round ends lie on
+// one another it leaves a hole, where an end or a side of the line lies on another part of it a counter can
+// come out filled, and a line that folds back along itself loses the fill beside the fold. So a line is cut
+// into pieces that do not meet themselves, each new piece starting where the last one ends; the round ends of
+// the pieces cover that point as a round join would, so the union of the pieces' outlines is the outline of
+// the whole line. A line that does not meet itself stays in one piece.
+constexpr double touching = double(bdPoint::coincidence) * bdPoint::coincidence; // comparable distance
+
+// Whether the segment from the piece's last point to `point` meets the piece elsewhere than at that point:
+// comes within the coincidence distance of a segment before the last one, or folds back along the last one.
+bool meetsPiece(const Linestring &piece, const QPointF &point)
+{
+    const std::size_t n = piece.size();
+    if (n < 2)
+        return false;
+    const Segment next(piece[n - 1], point);
+    const Segment last(piece[n - 2], piece[n - 1]);
+    if (bg::comparable_distance(point, last) < touching ||
+        bg::comparable_distance(piece[n - 2], next) < touching)
+        return true;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (bg::comparable_distance(Segment(piece[i - 1], piece[i]), next) < touching)
+            return true;
+    }
+    return false;
+}
+
+QList<Linestring> selfAvoidingPieces(const Linestring &line)
+{
+    QList<Linestring> pieces;
+    Linestring piece;
+    for (const QPointF &point : line) {
+        if (meetsPiece(piece, point)) {
+            pieces.append(piece);
+            piece = Linestring{piece.back()};
+        }
+        piece.push_back(point);
+    }
+    pieces.append(piece);
+    return pieces;
 }
 
 QList<Polygon> thicken(float width, const QList<bdFigure> &centrelines, int endPoints)
@@ -55,10 +98,12 @@ QList<Polygon> thicken(float width, const QList<bdFigure> &centrelines, int endP
         }
         if (line.empty())
             continue;
-        MultiPolygon buffered;
-        bg::buffer(line, buffered, distance, side, join, end, circle);
-        if (!buffered.empty())
-            polygons.append(buffered.front());
+        for (const Linestring &piece : selfAvoidingPieces(line)) {
+            MultiPolygon buffered;
+            bg::buffer(piece, buffered, distance, side, join, end, circle);
+            if (!buffered.empty())
+                polygons.append(buffered.front());
+        }
     }
     return polygons;
 }

@@ -1,5 +1,6 @@
 #include "stroketext/bdline.h"
 #include "stroketext/bdoutline.h"
+#include "stroketext/bdtextrenderer.h"
 #include "tests/stroketext/pathmeasure.h"
 
 #include <QPainterPathStroker>
@@ -14,6 +15,7 @@ class TestBdOutline : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { renderer.buildFonts(); }
     void bar();
     void shapes_data();
     void shapes();
@@ -21,6 +23,13 @@ private slots:
     void nothingToOutline();
     void ringOfFigure();
     void fallbackStrokes();
+    void selfMeeting_data();
+    void selfMeeting();
+    void fontGlyphs_data();
+    void fontGlyphs();
+
+private:
+    bdTextRenderer renderer;
 };
 
 namespace {
@@ -38,6 +47,16 @@ QList<bdFigure> centrelines(const QList<QPolygonF> &strokes, float width)
         result.append(line.pieces().values());
     }
     return result;
+}
+
+// The points of "x0,y0,x1,y1,...".
+QPolygonF polyline(const char *values)
+{
+    const QList<QByteArray> numbers = QByteArray(values).split(',');
+    QPolygonF points;
+    for (qsizetype i = 0; i + 1 < numbers.size(); i += 2)
+        points.append(QPointF(numbers.at(i).toDouble(), numbers.at(i + 1).toDouble()));
+    return points;
 }
 
 QPainterPath pathOf(const QList<bdFigure> &figures)
@@ -65,6 +84,123 @@ QPainterPath strokerReference(const QList<bdFigure> &lines, float width)
     const QPainterPath stroked =
         stroker.createStroke(QTransform::fromScale(scale, scale).map(centre)).simplified();
     return QTransform::fromScale(1.0 / scale, 1.0 / scale).map(stroked);
+}
+
+// Odd-even filling of a path, tested on its subpaths flattened at the measuring scale. Counts the crossings
+// of a ray to the left with a strict half-open rule. (QPolygonF::containsPoint passes over edges whose ends
+// are only fuzzily level and so miscounts a ray that meets the tiny curves Qt makes where an arc starts just
+// short of a quarter.)
+class FillProbe
+{
+public:
+    explicit FillProbe(const QPainterPath &path)
+    {
+        for (const QPolygonF &ring : path.toSubpathPolygons(QTransform::fromScale(scale, scale)))
+            rings.append({ring, ring.boundingRect()});
+    }
+
+    bool filled(const QPointF &point) const
+    {
+        const QPointF p = point * scale;
+        bool inside = false;
+        for (const Ring &ring : rings) {
+            if (p.y() < ring.bounds.top() || p.y() > ring.bounds.bottom() || p.x() < ring.bounds.left())
+                continue;
+            const QPolygonF &points = ring.points;
+            for (qsizetype i = 0; i < points.size(); ++i) {
+                const QPointF &a = points.at(i);
+                const QPointF &b = points.at((i + 1) % points.size());
+                if ((a.y() <= p.y()) != (b.y() <= p.y()) &&
+                    a.x() + (p.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y()) < p.x())
+                    inside = !inside;
+            }
+        }
+        return inside;
+    }
+
+private:
+    struct Ring
+    {
+        QPolygonF points;
+        QRectF bounds;
+    };
+    QList<Ring> rings;
+};
+
+double distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
+{
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    const double t = length2 > 0.0 ? qBound(0.0, QPointF::dotProduct(p - a, ab) / length2, 1.0) : 0.0;
+    const QPointF d = p - (a + t * ab);
+    return std::sqrt(QPointF::dotProduct(d, d));
+}
+
+double distanceToStrokes(const QPointF &p, const QList<QPolygonF> &strokes)
+{
+    double distance = qInf();
+    for (const QPolygonF &stroke : strokes) {
+        for (qsizetype i = 0; i < stroke.size(); ++i)
+            distance =
+                qMin(distance, distanceToSegment(p, stroke.at(i), stroke.at(qMax<qsizetype>(i - 1, 0))));
+    }
+    return distance;
+}
+
+// Checks the fill of an outline from first principles: it must be the set of points within half the width of
+// the strokes. Points on the strokes and just inside that distance, next to every segment and round every
+// corner, must be filled; points just outside it there, and on a grid over the whole shape, must not. Returns
+// the points that fail, up to a few.
+QStringList fillFaults(const QList<QPolygonF> &strokes, float width, const QList<bdFigure> &outline)
+{
+    const FillProbe probe(pathOf(outline));
+    const double half = width / 2.0;
+    const double margin = width * 0.05;
+    QStringList faults;
+    const auto check = [&](const QPointF &p, bool inside) {
+        if (faults.size() >= 5)
+            return;
+        const double distance = distanceToStrokes(p, strokes);
+        if (inside ? distance > half - margin : distance < half + margin)
+            return; // too close to the edge to say, or on the other side of it
+        if (probe.filled(p) != inside)
+            faults << QString("(%1, %2) %3").arg(p.x()).arg(p.y()).arg(inside ? "empty" : "filled");
+    };
+    QRectF bounds;
+    for (const QPolygonF &stroke : strokes) {
+        bounds |= stroke.boundingRect();
+        for (qsizetype i = 0; i < stroke.size(); ++i) {
+            const QPointF a = stroke.at(qMax<qsizetype>(i - 1, 0));
+            const QPointF b = stroke.at(i);
+            check(b, true);
+            for (int k = 0; k < 16; ++k) { // round every point of the stroke
+                const QPointF direction(std::cos(k * M_PI / 8.0), std::sin(k * M_PI / 8.0));
+                check(b + direction * (half - 2.0 * margin), true);
+                check(b + direction * (half + 2.0 * margin), false);
+            }
+            const QLineF segment(a, b);
+            if (segment.length() == 0.0)
+                continue;
+            const QPointF normal = QPointF(-segment.dy(), segment.dx()) / segment.length();
+            const int steps = qMax(2, int(segment.length() / half));
+            for (int k = 1; k < steps; ++k) { // along every segment, on it and on both sides
+                const QPointF p = segment.pointAt(double(k) / steps);
+                check(p, true);
+                for (const double side : {-1.0, 1.0}) {
+                    check(p + normal * side * (half - 2.0 * margin), true);
+                    check(p + normal * side * (half + 2.0 * margin), false);
+                }
+            }
+        }
+    }
+    const QRectF grid = bounds.adjusted(-width, -width, width, width);
+    for (int i = 0; i <= 24; ++i) {
+        for (int j = 0; j <= 24; ++j) {
+            const QPointF p(grid.left() + grid.width() * i / 24.0, grid.top() + grid.height() * j / 24.0);
+            check(p, distanceToStrokes(p, strokes) < half);
+        }
+    }
+    return faults;
 }
 
 } // namespace
@@ -251,6 +387,106 @@ void TestBdOutline::fallbackStrokes()
     QCOMPARE(out.first().width, 0.0f);
     for (qsizetype i = 1; i < out.size(); ++i)
         QCOMPARE(out.at(i).width, 1.0f);
+}
+
+// Lines that meet themselves: through their own start, closed on a straight run, ending on their own side,
+// crossing themselves.
+void TestBdOutline::selfMeeting_data()
+{
+    QTest::addColumn<QList<QPolygonF>>("strokes");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<int>("holes");
+    QTest::addColumn<QList<QPointF>>("filled");
+    QTest::addColumn<QList<QPointF>>("empty");
+    QTest::newRow("B through its start")
+        << QList<QPolygonF>{polyline("0,8,4,8,5,9,5,11,4,12,0,12,0,4,5,4,6,5,6,7,5,8,4,8")} << 1.0f << 2
+        << QList<QPointF>{{0, 8}, {4, 8}, {0, 6}, {2, 4}} << QList<QPointF>{{3, 6}, {3, 10}};
+    QTest::newRow("O closed on a straight run")
+        << QList<QPolygonF>{polyline(
+               "49,102,31,102,18,99,12,93,9,80,9,43,12,30,18,24,31,21,68,21,81,24,87,30,"
+               "90,43,90,80,87,93,81,99,68,102,49,102")}
+        << 7.0f << 1 << QList<QPointF>{{49, 102}, {49, 105}, {49, 99}, {40, 102}, {60, 102}}
+        << QList<QPointF>{{50, 60}, {49, 94}};
+    QTest::newRow("square closed mid-side")
+        << QList<QPolygonF>{{{4, 0}, {8, 0}, {8, 10}, {0, 10}, {0, 0}, {4, 0}}} << 1.0f << 1
+        << QList<QPointF>{{4, 0}, {4, 0.4}, {4, -0.4}} << QList<QPointF>{{4, 5}, {4, 0.7}};
+    QTest::newRow("ending on its own side")
+        << QList<QPolygonF>{{{0, 0}, {10, 0}, {10, 6}, {5, 6}, {5, 0}}} << 1.0f << 1
+        << QList<QPointF>{{5, 0}, {5, -0.4}, {2, 0}} << QList<QPointF>{{7.5, 3}, {2, 3}, {5, -0.7}};
+    QTest::newRow("crossing itself") << QList<QPolygonF>{{{0, 0}, {10, 10}, {10, 0}, {0, 10}}} << 1.0f << 1
+                                     << QList<QPointF>{{5, 5}, {0, 0}, {0, 10}}
+                                     << QList<QPointF>{{5, 8}, {8, 5}, {2, 5}};
+    QTest::newRow("folding back on itself")
+        << QList<QPolygonF>{{{0, 0}, {10, 0}, {4, 0}}} << 1.0f << 0 << QList<QPointF>{{2, 0}, {10.4, 0}}
+        << QList<QPointF>{{5, 0.7}, {-0.7, 0}};
+}
+
+void TestBdOutline::selfMeeting()
+{
+    QFETCH(QList<QPolygonF>, strokes);
+    QFETCH(float, width);
+    QFETCH(int, holes);
+    QFETCH(QList<QPointF>, filled);
+    QFETCH(QList<QPointF>, empty);
+    const QList<bdFigure> lines = centrelines(strokes, width);
+    QList<bdFigure> out;
+    outlineStrokes(out, width, lines, 72);
+    QCOMPARE(out.size(), 1);
+    QCOMPARE(out.first().holes.size(), holes);
+    const FillProbe probe(pathOf(out));
+    for (const QPointF &p : filled)
+        QVERIFY2(probe.filled(p), qPrintable(QString("(%1, %2) empty").arg(p.x()).arg(p.y())));
+    for (const QPointF &p : empty)
+        QVERIFY2(!probe.filled(p), qPrintable(QString("(%1, %2) filled").arg(p.x()).arg(p.y())));
+    const QStringList faults = fillFaults(strokes, width, out);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
+    const double expected = oddEvenArea(strokerReference(lines, width));
+    const double actual = oddEvenArea(pathOf(out));
+    QVERIFY2(close(actual, expected), qPrintable(QString("%1 against %2").arg(actual).arg(expected)));
+}
+
+void TestBdOutline::fontGlyphs_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<double>("widthShare"); // of the cell height
+    for (const int font : {1, 3, 5, 7, 9}) {
+        QTest::addRow("font %d", font) << font << 1.0 / 14.0;
+        QTest::addRow("font %d bold", font) << font << 1.0 / 7.0;
+    }
+}
+
+// Every glyph of every font design fills exactly the points within half the width of its strokes, and its
+// area is that of the stroked strokes.
+void TestBdOutline::fontGlyphs()
+{
+    QFETCH(int, font);
+    QFETCH(double, widthShare);
+    QStringList failures;
+    for (int code = 33; code <= 126; ++code) {
+        const bdGlyph *glyph = renderer.font(font)->glyph(code);
+        // In a cell 100 high: the areas are measured at a fixed scale, which is too coarse for the small
+        // cells.
+        const double size = 100.0 / glyph->height;
+        const float width = float(100.0 * widthShare);
+        QList<QPolygonF> strokes;
+        for (const QList<bdPoint> &stroke : glyph->strokes) {
+            QPolygonF points;
+            for (const bdPoint &p : stroke)
+                points.append(p.toPointF() * size);
+            strokes.append(points);
+        }
+        const QList<bdFigure> lines = centrelines(strokes, width);
+        QList<bdFigure> out;
+        outlineStrokes(out, width, lines, 72);
+        QStringList faults = fillFaults(strokes, width, out);
+        const double expected = oddEvenArea(strokerReference(lines, width));
+        const double actual = oddEvenArea(pathOf(out));
+        if (!close(actual, expected))
+            faults << QString("area %1 against %2").arg(actual).arg(expected);
+        if (!faults.isEmpty())
+            failures << QString("%1 '%2': %3").arg(code).arg(QChar(code)).arg(faults.join(", "));
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
 }
 
 QTEST_GUILESS_MAIN(TestBdOutline)
