@@ -101,8 +101,18 @@ QList<Polygon> thicken(float width, const QList<bdFigure> &centrelines, int endP
         for (const Linestring &piece : selfAvoidingPieces(line)) {
             MultiPolygon buffered;
             bg::buffer(piece, buffered, distance, side, join, end, circle);
-            if (!buffered.empty())
+            if (buffered.size() == 1 && bg::is_valid(buffered.front())) {
                 polygons.append(buffered.front());
+                continue;
+            }
+            // Where the sides of a piece meet exactly (an arm as long as half the width beside a corner), the
+            // buffer can come out empty or crossing itself: outline the piece segment by segment instead.
+            for (std::size_t i = 1; i < piece.size(); ++i) {
+                buffered.clear();
+                bg::buffer(Linestring{piece[i - 1], piece[i]}, buffered, distance, side, join, end, circle);
+                if (!buffered.empty())
+                    polygons.append(buffered.front());
+            }
         }
     }
     return polygons;

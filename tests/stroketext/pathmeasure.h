@@ -22,6 +22,22 @@ inline double ringArea(const QPolygonF &ring)
     return qAbs(sum) / 2.0;
 }
 
+// Whether a ray from the point to the left crosses the ring an odd number of times, by a strict half-open
+// rule. (QPolygonF::containsPoint passes over edges whose ends are only fuzzily level, and so miscounts a ray
+// at the height of a level edge or of the tiny curves Qt makes where an arc starts just short of a quarter.)
+inline bool oddEvenContains(const QPolygonF &ring, const QPointF &p)
+{
+    bool inside = false;
+    for (qsizetype i = 0; i < ring.size(); ++i) {
+        const QPointF &a = ring.at(i);
+        const QPointF &b = ring.at((i + 1) % ring.size());
+        if ((a.y() <= p.y()) != (b.y() <= p.y()) &&
+            a.x() + (p.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y()) < p.x())
+            inside = !inside;
+    }
+    return inside;
+}
+
 // Rings nested in an odd number of larger rings are holes.
 inline double oddEvenArea(const QPainterPath &path)
 {
@@ -30,7 +46,7 @@ inline double oddEvenArea(const QPainterPath &path)
     for (qsizetype i = 0; i < rings.size(); ++i) {
         int depth = 0;
         for (qsizetype j = 0; j < rings.size(); ++j) {
-            if (j != i && rings.at(j).containsPoint(rings.at(i).first(), Qt::OddEvenFill) &&
+            if (j != i && oddEvenContains(rings.at(j), rings.at(i).first()) &&
                 ringArea(rings.at(j)) > ringArea(rings.at(i)))
                 ++depth;
         }

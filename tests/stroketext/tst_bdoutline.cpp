@@ -23,8 +23,8 @@ private slots:
     void nothingToOutline();
     void ringOfFigure();
     void fallbackStrokes();
-    void selfMeeting_data();
-    void selfMeeting();
+    void degenerateLines_data();
+    void degenerateLines();
     void fontGlyphs_data();
     void fontGlyphs();
 
@@ -86,10 +86,7 @@ QPainterPath strokerReference(const QList<bdFigure> &lines, float width)
     return QTransform::fromScale(1.0 / scale, 1.0 / scale).map(stroked);
 }
 
-// Odd-even filling of a path, tested on its subpaths flattened at the measuring scale. Counts the crossings
-// of a ray to the left with a strict half-open rule. (QPolygonF::containsPoint passes over edges whose ends
-// are only fuzzily level and so miscounts a ray that meets the tiny curves Qt makes where an arc starts just
-// short of a quarter.)
+// Odd-even filling of a path, tested on its subpaths flattened at the measuring scale.
 class FillProbe
 {
 public:
@@ -104,16 +101,8 @@ public:
         const QPointF p = point * scale;
         bool inside = false;
         for (const Ring &ring : rings) {
-            if (p.y() < ring.bounds.top() || p.y() > ring.bounds.bottom() || p.x() < ring.bounds.left())
-                continue;
-            const QPolygonF &points = ring.points;
-            for (qsizetype i = 0; i < points.size(); ++i) {
-                const QPointF &a = points.at(i);
-                const QPointF &b = points.at((i + 1) % points.size());
-                if ((a.y() <= p.y()) != (b.y() <= p.y()) &&
-                    a.x() + (p.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y()) < p.x())
-                    inside = !inside;
-            }
+            if (ring.bounds.contains(p) && oddEvenContains(ring.points, p))
+                inside = !inside;
         }
         return inside;
     }
@@ -389,9 +378,10 @@ void TestBdOutline::fallbackStrokes()
         QCOMPARE(out.at(i).width, 1.0f);
 }
 
-// Lines that meet themselves: through their own start, closed on a straight run, ending on their own side,
-// crossing themselves.
-void TestBdOutline::selfMeeting_data()
+// Lines whose outline edges meet exactly, which the geometry library's buffer gets wrong: lines through their
+// own start, closed on a straight run, ending on their own side, crossing or folding back on themselves, and
+// an arm as long as half the width beside a corner.
+void TestBdOutline::degenerateLines_data()
 {
     QTest::addColumn<QList<QPolygonF>>("strokes");
     QTest::addColumn<float>("width");
@@ -419,9 +409,15 @@ void TestBdOutline::selfMeeting_data()
     QTest::newRow("folding back on itself")
         << QList<QPolygonF>{{{0, 0}, {10, 0}, {4, 0}}} << 1.0f << 0 << QList<QPointF>{{2, 0}, {10.4, 0}}
         << QList<QPointF>{{5, 0.7}, {-0.7, 0}};
+    QTest::newRow("arm of half the width")
+        << QList<QPolygonF>{polyline("2,9,3,9,3,4")} << 2.0f << 0
+        << QList<QPointF>{{2, 9}, {3, 9}, {3, 6}, {2.5, 8.2}} << QList<QPointF>{{0.5, 6}, {4.5, 9.5}};
+    QTest::newRow("bracket with arms of half the width")
+        << QList<QPolygonF>{polyline("4,12,2,12,2,3,4,3")} << 4.0f << 0
+        << QList<QPointF>{{2, 3}, {3, 3}, {2, 7.5}, {4, 3}} << QList<QPointF>{{5.5, 7.5}, {4.5, 5.5}};
 }
 
-void TestBdOutline::selfMeeting()
+void TestBdOutline::degenerateLines()
 {
     QFETCH(QList<QPolygonF>, strokes);
     QFETCH(float, width);
@@ -451,7 +447,10 @@ void TestBdOutline::fontGlyphs_data()
     QTest::addColumn<double>("widthShare"); // of the cell height
     for (const int font : {1, 3, 5, 7, 9}) {
         QTest::addRow("font %d", font) << font << 1.0 / 14.0;
-        QTest::addRow("font %d bold", font) << font << 1.0 / 7.0;
+        // Bold: two units of the 12-unit cell of font 9, where arms as long as half the width end exactly on
+        // the inner edge of a corner.
+        QTest::addRow("font %d bold", font) << font << 1.0 / 6.0;
+        QTest::addRow("font %d black", font) << font << 1.0 / 3.0;
     }
 }
 
