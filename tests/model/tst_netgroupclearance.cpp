@@ -23,6 +23,14 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 
 using Entry = std::pair<QString, QString>;
 
+// The files of a test are written once with LF and once with CR LF line ends.
+void addLineEndRows()
+{
+    QTest::addColumn<QByteArray>("eol");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+}
+
 } // namespace
 
 class TestNetGroupClearance : public QObject
@@ -30,12 +38,7 @@ class TestNetGroupClearance : public QObject
     Q_OBJECT
 
 private slots:
-    void netGroupFile_data()
-    {
-        QTest::addColumn<QByteArray>("eol");
-        QTest::newRow("LF") << QByteArray("\n");
-        QTest::newRow("CR LF") << QByteArray("\r\n");
-    }
+    void netGroupFile_data() { addLineEndRows(); }
 
     void netGroupFile()
     {
@@ -59,12 +62,7 @@ private slots:
         QVERIFY(table->isEmpty());
     }
 
-    void clearanceTable_data()
-    {
-        QTest::addColumn<QByteArray>("eol");
-        QTest::newRow("LF") << QByteArray("\n");
-        QTest::newRow("CR LF") << QByteArray("\r\n");
-    }
+    void clearanceTable_data() { addLineEndRows(); }
 
     void clearanceTable()
     {
