@@ -269,13 +269,13 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
             SDLibCell cell;
             readLib(xml, cell);
             const QString key = cell.name;
-            cells.insert(key, std::move(cell));
+            cells.emplace(key, std::move(cell));
         } else if (element == u"CIR") {
             SDSheet sheet;
             readCir(xml, sheet);
             if (!sheet.name.isEmpty()) {
                 const int number = sheet.sheetnr;
-                sheets.insert(number, std::move(sheet));
+                sheets.emplace(number, std::move(sheet));
                 if (bar)
                     bar->setValue(number);
             }
@@ -335,7 +335,7 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
         SDSheet sheet;
         readCir(xml, sheet);
         if (sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
-            sheets.insert(sheetNr, std::move(sheet));
+            sheets.emplace(sheetNr, std::move(sheet));
         // The rest of the document, so that a cut-off or ill-formed file is noticed.
         while (!xml.atEnd())
             xml.readNext();
@@ -526,7 +526,7 @@ void SDSchematic::readCompPages(QXmlStreamReader &xml)
         });
         if (!page.reference.isEmpty()) {
             const QString reference = page.reference;
-            compPages.insert(reference, std::move(page));
+            compPages.emplace(reference, std::move(page));
         }
         return true;
     });
@@ -563,7 +563,7 @@ void SDSchematic::readNetPages(QXmlStreamReader &xml)
             return true;
         });
         const QString key = net.name;
-        netPages.insert(key, std::move(net));
+        netPages.emplace(key, std::move(net));
         return true;
     });
 }

@@ -97,7 +97,8 @@ void SDXmlElements::readComp(QXmlStreamReader &xml, SDComponent &comp)
         } else if (name == u"COMPPIN") {
             SDCompPin pin;
             readCompPin(xml, pin);
-            comp.pins.insert(pin.pinid, std::move(pin));
+            const int key = pin.pinid;
+            comp.pins.emplace(key, std::move(pin));
         } else {
             return false;
         }

@@ -195,7 +195,8 @@ void SDXmlElements::readPropertyInto(QXmlStreamReader &xml, SDPropertyTable &pro
     SDProperty property;
     property.lines.clear();
     readProp(xml, property);
-    properties.insert(property.name, std::move(property));
+    const QString key = property.name;
+    properties.emplace(key, std::move(property));
 }
 
 void SDXmlElements::writeView(QXmlStreamWriter &xml, const SDView &view)

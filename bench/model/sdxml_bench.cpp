@@ -134,6 +134,14 @@ int main(int argc, char **argv)
     std::printf("readXml: %.0f ms (first sheet %d, %lld sheets, %lld components%s)\n", readMs, first,
                 qint64(design.sheets.size()), components, design.readErrorMessage.isEmpty() ? "" : ", READ ERROR");
     std::printf("read ratio readXml / bare pass: %.2f\n", readMs / bareReadMs);
+    // readXml ends with the netlist-signal pass over the loaded sheets; timed again alone, it shows what
+    // the element reading itself costs.
+    timer.restart();
+    design.assignPinSignals();
+    const double signalMs = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("of which the signal pass (assignPinSignals, run again): %.0f ms; "
+                "element reading alone / bare pass: %.2f\n",
+                signalMs, (readMs - signalMs) / bareReadMs);
     const double peakAfterRead = peakMegabytes();
     std::printf("peak memory after reading: %.0f MB, %.2f x the file size\n", peakAfterRead,
                 peakAfterRead / megabytes(size));
