@@ -90,18 +90,12 @@ void SDXmlElements::readComp(QXmlStreamReader &xml, SDComponent &comp)
         }
     });
     readChildren(xml, [&](QStringView name) {
-        if (name == u"PROP") {
-            readPropertyInto(xml, comp.properties);
-        } else if (name == u"VIEW") {
-            readView(xml, comp.views.emplaceBack());
-        } else if (name == u"COMPPIN") {
-            SDCompPin pin;
-            readCompPin(xml, pin);
-            const int key = pin.pinid;
-            comp.pins.emplace(key, std::move(pin));
-        } else {
-            return false;
-        }
+        if (name != u"COMPPIN")
+            return readPropOrView(xml, name, comp.properties, comp.views);
+        SDCompPin pin;
+        readCompPin(xml, pin);
+        const int key = pin.pinid;
+        comp.pins.emplace(key, std::move(pin));
         return true;
     });
 }
@@ -136,15 +130,7 @@ void SDXmlElements::readCompPin(QXmlStreamReader &xml, SDCompPin &pin)
         else if (n == u"connect")
             pin.connect = toFlag(v);
     });
-    readChildren(xml, [&](QStringView name) {
-        if (name == u"PROP")
-            readPropertyInto(xml, pin.properties);
-        else if (name == u"VIEW")
-            readView(xml, pin.views.emplaceBack());
-        else
-            return false;
-        return true;
-    });
+    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, pin.properties, pin.views); });
 }
 
 void SDXmlElements::writePin(QXmlStreamWriter &xml, const SDLibPin &pin)
@@ -173,13 +159,5 @@ void SDXmlElements::readPin(QXmlStreamReader &xml, SDLibPin &pin)
         else if (n == u"bitcount")
             pin.bitcount = toInt(v);
     });
-    readChildren(xml, [&](QStringView name) {
-        if (name == u"PROP")
-            readPropertyInto(xml, pin.properties);
-        else if (name == u"VIEW")
-            readView(xml, pin.views.emplaceBack());
-        else
-            return false;
-        return true;
-    });
+    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, pin.properties, pin.views); });
 }

@@ -25,11 +25,9 @@ template <class Container> void writeTexts(QXmlStreamWriter &xml, const Containe
 // Reads a child that sheets and cells share into the container; false for any other name.
 template <class Container> bool readCommonChild(QXmlStreamReader &xml, QStringView name, Container &c)
 {
-    if (name == u"PROP")
-        SDXmlElements::readPropertyInto(xml, c.properties);
-    else if (name == u"VIEW")
-        SDXmlElements::readView(xml, c.views.emplaceBack());
-    else if (name == u"TEXT")
+    if (SDXmlElements::readPropOrView(xml, name, c.properties, c.views))
+        return true;
+    if (name == u"TEXT")
         SDXmlElements::readText(xml, c.texts.emplaceBack());
     else if (name == u"LINE")
         SDXmlElements::readLine(xml, c.polylines.emplaceBack());
