@@ -89,9 +89,7 @@ auto writeInstance(QXmlStreamWriter &xml, const Instance &instance, int) -> decl
 {
     instance.writeXml(xml);
 }
-template <class Instance> void writeInstance(QXmlStreamWriter &, const Instance &, long)
-{
-}
+template <class Instance> void writeInstance(QXmlStreamWriter &, const Instance &, long) {}
 template <class Instance>
 auto readInstance(QXmlStreamReader &xml, Instance &instance, int) -> decltype(instance.readXml(xml))
 {
@@ -129,7 +127,8 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         }
         complete = saveDocument(master, [&](QXmlStreamWriter &xml) {
             xml.writeStartElement(QStringLiteral("SDSCM"));
-            attrText(xml, QStringLiteral("name"), designName.isEmpty() ? QFileInfo(path).baseName() : designName);
+            attrText(xml, QStringLiteral("name"),
+                     designName.isEmpty() ? QFileInfo(path).baseName() : designName);
             attrInt(xml, QStringLiteral("sheetcount"), int(sheets.size()));
             xml.writeAttribute(QStringLiteral("schematictype"), schematicTypeWord(schematicType));
             QList<int> numbers = sheetNumbers;
@@ -447,7 +446,8 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
         std::sort(references.begin(), references.end());
         for (const QString &reference : references) {
             // Under one reference the most recently added entry comes first.
-            for (auto it = compPages.constFind(reference); it != compPages.cend() && it.key() == reference; ++it) {
+            for (auto it = compPages.constFind(reference); it != compPages.cend() && it.key() == reference;
+                 ++it) {
                 const SDCompPage &page = it.value();
                 if (page.pins.isEmpty())
                     continue;

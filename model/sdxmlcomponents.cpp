@@ -8,7 +8,8 @@ namespace {
 // The symbol file name as written: without directory (slash or backslash), cut at its first ".", upper case.
 QString symbolFileBaseName(const QString &filename)
 {
-    const qsizetype slash = qMax(filename.lastIndexOf(QLatin1Char('/')), filename.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash =
+        qMax(filename.lastIndexOf(QLatin1Char('/')), filename.lastIndexOf(QLatin1Char('\\')));
     QStringView base = QStringView(filename).mid(slash + 1);
     const qsizetype dot = base.indexOf(QLatin1Char('.'));
     if (dot >= 0)
