@@ -13,6 +13,7 @@ class NetGroupColors : public QHash<QString, QColor>
 {
 public:
     using QHash<QString, QColor>::QHash;
+    NetGroupColors(const QHash<QString, QColor> &other) : QHash<QString, QColor>(other) {}
 
     // Writes the element "netgrouptable" when the table is not empty (groups by name; an invalid colour as
     // black).

@@ -2,6 +2,9 @@
 
 #include "model/sdsortedkeys.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // A signal that lists a component: its id and the component's entry.
@@ -11,17 +14,18 @@ struct SignalEntry
     const SDSignalComp *comp;
 };
 
-bool netTouches(const SDNet &net, const QPointF &point)
+// A pin with a signal, by position; order is its place in ascending component and pin id order.
+struct PinPoint
 {
-    for (const SDWire &wire : net.wires) {
-        for (const SDNetPath &path : wire.paths) {
-            for (const SDSignalPoint &vertex : path.signalPoints) {
-                if (vertex.pos() == point)
-                    return true;
-            }
-        }
-    }
-    return false;
+    QPointF at;
+    int order;
+    int signalId;
+};
+
+// Widest distance at which Qt's fuzzy comparison can still call two coordinates equal to x.
+double fuzzyReach(double x)
+{
+    return 2e-12 * (1.0 + std::abs(x));
 }
 
 } // namespace
@@ -63,20 +67,42 @@ void SDSchematic::assignPinSignals()
 void SDSchematic::assignNetSignals()
 {
     for (SDSheet &sheet : sheets) {
-        const QList<int> netIds = sortedKeys(sheet.nets);
+        // The pins with a signal, sorted by x, so that each vertex is compared only with pins near its x.
+        QList<PinPoint> pins;
+        int order = 0;
         for (const int componentId : sortedKeys(sheet.components)) {
             const SDComponent &component = *sheet.components.constFind(componentId);
             for (const int pinId : sortedKeys(component.pins)) {
                 const SDCompPin &pin = *component.pins.constFind(pinId);
-                if (pin.signalId == 0)
-                    continue;
-                const QPointF at(pin.x, pin.y);
-                for (const int netId : netIds) {
-                    const auto net = sheet.nets.constFind(netId);
-                    if (net->signalId == 0 && netTouches(*net, at))
-                        sheet.nets[netId].signalId = pin.signalId;
+                if (pin.signalId != 0)
+                    pins.append({QPointF(pin.x, pin.y), order, pin.signalId});
+                ++order;
+            }
+        }
+        if (pins.isEmpty())
+            continue;
+        std::sort(pins.begin(), pins.end(),
+                  [](const PinPoint &a, const PinPoint &b) { return a.at.x() < b.at.x(); });
+        // A net without a signal takes the one of the first pin, in component and pin order, on its vertices.
+        for (SDNet &net : sheet.nets) {
+            if (net.signalId != 0)
+                continue;
+            const PinPoint *first = nullptr;
+            for (const SDWire &wire : std::as_const(net.wires)) {
+                for (const SDNetPath &path : wire.paths) {
+                    for (const SDSignalPoint &vertex : path.signalPoints) {
+                        const QPointF at = vertex.pos();
+                        auto it = std::lower_bound(pins.cbegin(), pins.cend(), at.x() - fuzzyReach(at.x()),
+                                                   [](const PinPoint &p, double x) { return p.at.x() < x; });
+                        for (; it != pins.cend() && it->at.x() <= at.x() + fuzzyReach(at.x()); ++it) {
+                            if (it->at == at && (!first || it->order < first->order))
+                                first = &*it;
+                        }
+                    }
                 }
             }
+            if (first)
+                net.signalId = first->signalId;
         }
     }
 }

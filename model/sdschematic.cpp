@@ -98,7 +98,8 @@ void SDSchematic::parseLafDirectory()
         return;
     if (lafFiles.isEmpty())
         lafFiles = QDir(lafDirectory).entryList({QStringLiteral("*.laf")}, QDir::Files, QDir::Name);
-    for (const QString &fileName : std::as_const(lafFiles)) {
+    const QStringList files = lafFiles;
+    for (const QString &fileName : files) {
         if (!fileName.endsWith(QLatin1String(".laf")))
             continue;
         const QString path = QStringLiteral("%1/%2").arg(lafDirectory, fileName);

@@ -57,9 +57,18 @@ private slots:
 
     void netGroupFileMissing()
     {
+
         const std::unique_ptr<NetGroupColors> table(readNetGroupFile("/nonexistent/netGroup.rsc"));
         QVERIFY(table);
         QVERIFY(table->isEmpty());
+    }
+
+    // The table takes a whole group-to-colour hash in place of its content.
+    void netGroupTableAssignment()
+    {
+        NetGroupColors colors{{"VCC", QColor()}};
+        colors = QHash<QString, QColor>{{"GND", QColor(Qt::black)}};
+        QCOMPARE(colors.keys(), QStringList{"GND"});
     }
 
     void clearanceTable_data() { addLineEndRows(); }
