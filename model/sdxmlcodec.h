@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -138,6 +139,13 @@ template <class K, class V, class F> inline void forEachSorted(const QHash<K, V>
         std::sort(entries.begin(), entries.end(), [](const It &a, const It &b) { return a.key() < b.key(); });
     for (const It &it : entries)
         f(it.value());
+}
+
+// A map is already in ascending key order.
+template <class K, class V, class F> inline void forEachSorted(const QMap<K, V> &table, F f)
+{
+    for (const V &value : table)
+        f(value);
 }
 
 // The lines of a property or text that are written: the non-empty ones, without unsafe characters.

@@ -188,7 +188,7 @@ void SDXmlElements::readPropertyInto(QXmlStreamReader &xml, SDPropertyTable &pro
     property.lines.clear();
     readProp(xml, property);
     const QString key = property.name;
-    properties.emplace(key, std::move(property));
+    properties.insert(key, property);
 }
 
 bool SDXmlElements::readPropOrView(QXmlStreamReader &xml, QStringView name, SDPropertyTable &properties,
