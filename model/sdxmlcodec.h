@@ -9,9 +9,16 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cstring>
 
 // Value encodings of the XML schematic file and the reading loops its element readers share.
 namespace sdxml {
+
+// Exact comparison of a name or value with a literal, inlined (names are compared for every attribute).
+template <std::size_t N> inline bool is(QStringView v, const char16_t (&literal)[N])
+{
+    return v.size() == qsizetype(N - 1) && std::memcmp(v.utf16(), literal, (N - 1) * sizeof(char16_t)) == 0;
+}
 
 // Integers: decimal; anything that does not convert (a fraction, a number beyond int) reads as 0.
 inline int toInt(QStringView v)
