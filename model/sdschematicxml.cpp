@@ -173,7 +173,7 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         }
         QSaveFile file(fileName);
         if (file.open(QIODevice::WriteOnly)) {
-            const SDSheet &sheet = sheets[number];
+            const SDSheet &sheet = *sheets.constFind(number);
             if (!saveDocument(file, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); }))
                 complete = false;
         } else {
