@@ -10,6 +10,7 @@ class NetGroupColors : public QHash<QString, QColor>
 {
 public:
     using QHash<QString, QColor>::QHash;
+    NetGroupColors(const QHash<QString, QColor> &other) : QHash<QString, QColor>(other) {}
 };
 
 // Reads a net-group file ("netGroup.rsc": one quoted group name per line) into a new table owned by the

@@ -42,4 +42,11 @@ struct SDSheet
 
     // Shows the references and net labels of one block instance (nothing else of the sheet changes).
     void applyInstanceSheet(const SDInstSheet &instanceSheet);
+
+    // Gives each open bus end that meets a net's bus entry one corner point of that entry.
+    void joinBusWireEnds();
+    // Joins one bus end (the start of the stub) to the first qualifying bus entry of the sheet's nets.
+    bool joinBusEnd(const QLineF &stub, SDWire &busWire, bool atStart);
+    // The "netLabel" of another bus of the sheet that the first wire of the bus touches; empty when none.
+    QString busLabelAtWireEnd(const SDNet &bus) const;
 };

@@ -21,12 +21,7 @@ SDSignalPoint &SDSignalPoint::operator=(const SDSignalPoint &other)
     QList<QPointF> *copy = other.corners ? new QList<QPointF>(*other.corners) : nullptr;
     delete corners;
     corners = copy;
-    id = other.id;
-    x = other.x;
-    y = other.y;
-    rippertype = other.rippertype;
-    ripperdir = other.ripperdir;
-    connectinfo = other.connectinfo;
+    copyValues(other);
     return *this;
 }
 
@@ -36,13 +31,18 @@ SDSignalPoint &SDSignalPoint::operator=(SDSignalPoint &&other) noexcept
         return *this;
     delete corners;
     corners = std::exchange(other.corners, nullptr);
+    copyValues(other);
+    return *this;
+}
+
+void SDSignalPoint::copyValues(const SDSignalPoint &other)
+{
     id = other.id;
     x = other.x;
     y = other.y;
     rippertype = other.rippertype;
     ripperdir = other.ripperdir;
     connectinfo = other.connectinfo;
-    return *this;
 }
 
 SDSignalPoint::~SDSignalPoint()

@@ -25,4 +25,8 @@ struct SDSignalPoint
     QPointF pos() const { return QPointF(x, y); }
     // Replaces the corner list (deleting the old one) by a new list holding the given points.
     void setCorners(const QList<QPointF> &points);
+
+private:
+    // Copies every field but the corner list.
+    void copyValues(const SDSignalPoint &other);
 };

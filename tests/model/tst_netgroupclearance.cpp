@@ -23,6 +23,14 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 
 using Entry = std::pair<QString, QString>;
 
+// The files of a test are written once with LF and once with CR LF line ends.
+void addLineEndRows()
+{
+    QTest::addColumn<QByteArray>("eol");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+}
+
 } // namespace
 
 class TestNetGroupClearance : public QObject
@@ -30,12 +38,7 @@ class TestNetGroupClearance : public QObject
     Q_OBJECT
 
 private slots:
-    void netGroupFile_data()
-    {
-        QTest::addColumn<QByteArray>("eol");
-        QTest::newRow("LF") << QByteArray("\n");
-        QTest::newRow("CR LF") << QByteArray("\r\n");
-    }
+    void netGroupFile_data() { addLineEndRows(); }
 
     void netGroupFile()
     {
@@ -54,17 +57,21 @@ private slots:
 
     void netGroupFileMissing()
     {
+
         const std::unique_ptr<NetGroupColors> table(readNetGroupFile("/nonexistent/netGroup.rsc"));
         QVERIFY(table);
         QVERIFY(table->isEmpty());
     }
 
-    void clearanceTable_data()
+    // The table takes a whole group-to-colour hash in place of its content.
+    void netGroupTableAssignment()
     {
-        QTest::addColumn<QByteArray>("eol");
-        QTest::newRow("LF") << QByteArray("\n");
-        QTest::newRow("CR LF") << QByteArray("\r\n");
+        NetGroupColors colors{{"VCC", QColor()}};
+        colors = QHash<QString, QColor>{{"GND", QColor(Qt::black)}};
+        QCOMPARE(colors.keys(), QStringList{"GND"});
     }
+
+    void clearanceTable_data() { addLineEndRows(); }
 
     void clearanceTable()
     {

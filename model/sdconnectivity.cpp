@@ -1,0 +1,108 @@
+#include "model/sdschematic.h"
+
+#include "model/sdsortedkeys.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A signal that lists a component: its id and the component's entry.
+struct SignalEntry
+{
+    int id;
+    const SDSignalComp *comp;
+};
+
+// A pin with a signal, by position; order is its place in ascending component and pin id order.
+struct PinPoint
+{
+    QPointF at;
+    int order;
+    int signalId;
+};
+
+// Widest distance at which Qt's fuzzy comparison can still call two coordinates equal to x.
+double fuzzyReach(double x)
+{
+    return 2e-12 * (1.0 + std::abs(x));
+}
+
+} // namespace
+
+void SDSchematic::assignPinSignals()
+{
+    if (signalsById.isEmpty())
+        return;
+    // Reference -> the signals that list it, in ascending id order, so that a pin listed by several signals
+    // ends with the highest id.
+    QHash<QString, QList<SignalEntry>> byReference;
+    for (auto it = signalsById.cbegin(); it != signalsById.cend(); ++it) {
+        const SDSignal *signal = it.value();
+        for (auto comp = signal->comps.cbegin(); comp != signal->comps.cend(); ++comp)
+            byReference[comp.key()].append({it.key(), &comp.value()});
+    }
+    for (SDSheet &sheet : sheets) {
+        for (SDComponent &component : sheet.components) {
+            const auto reference = component.properties.constFind(QStringLiteral("reference"));
+            if (reference == component.properties.constEnd() || reference->lines.isEmpty())
+                continue;
+            const auto entries = byReference.constFind(reference->lines.first());
+            if (entries == byReference.constEnd())
+                continue;
+            for (SDCompPin &pin : component.pins) {
+                const auto number = pin.properties.constFind(QStringLiteral("pinNumber"));
+                if (number == pin.properties.constEnd() || number->lines.isEmpty())
+                    continue;
+                for (const SignalEntry &entry : *entries) {
+                    if (entry.comp->pins.contains(number->lines.first()))
+                        pin.signalId = entry.id;
+                }
+            }
+        }
+    }
+    assignNetSignals();
+}
+
+void SDSchematic::assignNetSignals()
+{
+    for (SDSheet &sheet : sheets) {
+        // The pins with a signal, sorted by x, so that each vertex is compared only with pins near its x.
+        QList<PinPoint> pins;
+        int order = 0;
+        for (const int componentId : sortedKeys(sheet.components)) {
+            const SDComponent &component = *sheet.components.constFind(componentId);
+            for (const int pinId : sortedKeys(component.pins)) {
+                const SDCompPin &pin = *component.pins.constFind(pinId);
+                if (pin.signalId != 0)
+                    pins.append({QPointF(pin.x, pin.y), order, pin.signalId});
+                ++order;
+            }
+        }
+        if (pins.isEmpty())
+            continue;
+        std::sort(pins.begin(), pins.end(),
+                  [](const PinPoint &a, const PinPoint &b) { return a.at.x() < b.at.x(); });
+        // A net without a signal takes the one of the first pin, in component and pin order, on its vertices.
+        for (SDNet &net : sheet.nets) {
+            if (net.signalId != 0)
+                continue;
+            const PinPoint *first = nullptr;
+            for (const SDWire &wire : std::as_const(net.wires)) {
+                for (const SDNetPath &path : wire.paths) {
+                    for (const SDSignalPoint &vertex : path.signalPoints) {
+                        const QPointF at = vertex.pos();
+                        auto it = std::lower_bound(pins.cbegin(), pins.cend(), at.x() - fuzzyReach(at.x()),
+                                                   [](const PinPoint &p, double x) { return p.at.x() < x; });
+                        for (; it != pins.cend() && it->at.x() <= at.x() + fuzzyReach(at.x()); ++it) {
+                            if (it->at == at && (!first || it->order < first->order))
+                                first = &*it;
+                        }
+                    }
+                }
+            }
+            if (first)
+                net.signalId = first->signalId;
+        }
+    }
+}

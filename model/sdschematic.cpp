@@ -1,0 +1,136 @@
+#include "model/sdschematic.h"
+
+#include "rules/rufdesignrules.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+SDSchematic::LafReader lafReader = nullptr;
+
+template <class T> T *copyOf(const T *source)
+{
+    return source ? new T(*source) : nullptr;
+}
+
+} // namespace
+
+SDSchematic::SDSchematic() = default;
+
+SDSchematic::SDSchematic(const QString &lafDirectory, bool designGateway)
+    : lafDirectory(lafDirectory), schematicType(designGateway ? DesignGateway : VuvareDerizuva)
+{
+    parseLafDirectory();
+}
+
+SDSchematic::SDSchematic(const SDSchematic &other) : QObject()
+{
+    *this = other;
+}
+
+SDSchematic &SDSchematic::operator=(const SDSchematic &other)
+{
+    if (this == &other)
+        return *this;
+    deleteSignals();
+    deleteOwnedTables();
+
+    sheetCount = other.sheetCount;
+    sheets = other.sheets;
+    cells = other.cells;
+    lafDirectory = other.lafDirectory;
+    // The copy gets signal objects of its own; both of its maps point to them.
+    QHash<const SDSignal *, SDSignal *> copies;
+    for (auto it = other.signalsById.cbegin(); it != other.signalsById.cend(); ++it) {
+        SDSignal *copy = new SDSignal(*it.value());
+        copies.insert(it.value(), copy);
+        signalsById.insert(it.key(), copy);
+    }
+    for (auto it = other.signalsByName.cbegin(); it != other.signalsByName.cend(); ++it) {
+        if (SDSignal *copy = copies.value(it.value()))
+            signalsByName.insert(it.key(), copy);
+    }
+    compPages = other.compPages;
+    netPages = other.netPages;
+    sheetNumbers = other.sheetNumbers;
+    loaded = other.loaded;
+    schematicType = other.schematicType;
+
+    designRules = copyOf(other.designRules);
+    clearanceMatrix = copyOf(other.clearanceMatrix);
+    netGroupColors = copyOf(other.netGroupColors);
+    // name, instance and lafFiles stay the target's own.
+    return *this;
+}
+
+SDSchematic::~SDSchematic()
+{
+    deleteSignals();
+    deleteOwnedTables();
+}
+
+void SDSchematic::deleteSignals()
+{
+    qDeleteAll(signalsById);
+    signalsById.clear();
+    signalsByName.clear();
+}
+
+void SDSchematic::deleteOwnedTables()
+{
+    delete designRules;
+    designRules = nullptr;
+    delete clearanceMatrix;
+    clearanceMatrix = nullptr;
+    delete netGroupColors;
+    netGroupColors = nullptr;
+}
+
+void SDSchematic::setLafReader(LafReader reader)
+{
+    lafReader = reader;
+}
+
+void SDSchematic::parseLafDirectory()
+{
+    if (lafDirectory.isEmpty())
+        return;
+    if (lafFiles.isEmpty())
+        lafFiles = QDir(lafDirectory).entryList({QStringLiteral("*.laf")}, QDir::Files, QDir::Name);
+    const QStringList files = lafFiles;
+    for (const QString &fileName : files) {
+        if (!fileName.endsWith(QLatin1String(".laf")))
+            continue;
+        const QString path = QStringLiteral("%1/%2").arg(lafDirectory, fileName);
+        emit message(path);
+        FILE *file = std::fopen(QFile::encodeName(path).constData(), "r");
+        if (!file) {
+            failedLafFiles.append(path);
+            continue;
+        }
+        if (lafReader)
+            lafReader(*this, file);
+        std::fclose(file);
+    }
+    deriveNetLabels();
+    if (!sheets.isEmpty())
+        loaded = true;
+}
+
+void SDSchematic::setDesignRules(const rufDesignRules &rules)
+{
+    auto *copy = new rufDesignRules(rules);
+    delete designRules;
+    designRules = copy;
+}
+
+void SDSchematic::setDesignRules(const rufDesignRules *rules)
+{
+    if (rules) {
+        setDesignRules(*rules);
+    } else {
+        delete designRules;
+        designRules = nullptr;
+    }
+}

@@ -1,0 +1,135 @@
+#include "model/sdsheet.h"
+
+#include "model/sdsortedkeys.h"
+
+namespace {
+
+// The first and the last vertex of a wire's vertex sequence (its paths' vertices in path order); null when
+// the wire has no vertex.
+template <class Wire> auto firstVertex(Wire &wire) -> decltype(&wire.paths.first().signalPoints.first())
+{
+    for (auto &path : wire.paths) {
+        if (!path.signalPoints.isEmpty())
+            return &path.signalPoints.first();
+    }
+    return nullptr;
+}
+
+template <class Wire> auto lastVertex(Wire &wire) -> decltype(&wire.paths.last().signalPoints.last())
+{
+    for (auto path = wire.paths.rbegin(); path != wire.paths.rend(); ++path) {
+        if (!path->signalPoints.isEmpty())
+            return &path->signalPoints.last();
+    }
+    return nullptr;
+}
+
+// A stub from the bus end towards its neighbour vertex, length 2 (0 when the two coincide).
+QLineF stubFrom(const SDSignalPoint &end, const SDSignalPoint &neighbour)
+{
+    QLineF stub(end.pos(), neighbour.pos());
+    stub.setLength(2); // a line of zero length keeps it
+    return stub;
+}
+
+bool intersects(const QLineF &a, const QLineF &b, QLineF::IntersectionType type)
+{
+    return a.intersects(b, nullptr) == type;
+}
+
+} // namespace
+
+void SDSheet::joinBusWireEnds()
+{
+    for (const int busId : sortedKeys(buses)) {
+        for (SDWire &wire : buses[busId].wires) {
+            const QList<SDSignalPoint> vertices = wire.signalPoints();
+            if (vertices.size() < 2)
+                continue;
+            const SDSignalPoint &first = vertices.first();
+            if (first.connectinfo == 0 || first.connectinfo == 1)
+                joinBusEnd(stubFrom(first, vertices.at(1)), wire, true);
+            const SDSignalPoint &last = vertices.last();
+            if (last.connectinfo == 0 || last.connectinfo == 1)
+                joinBusEnd(stubFrom(last, vertices.at(vertices.size() - 2)), wire, false);
+        }
+    }
+}
+
+bool SDSheet::joinBusEnd(const QLineF &stub, SDWire &busWire, bool atStart)
+{
+    const QPointF end = stub.p1();
+    for (const int netId : sortedKeys(nets)) {
+        for (const SDWire &wire : nets.constFind(netId)->wires) {
+            const SDSignalPoint *previous = firstVertex(wire);
+            for (const SDNetPath &path : wire.paths) {
+                for (const SDSignalPoint &vertex : path.signalPoints) {
+                    const SDSignalPoint *prevVertex = previous;
+                    previous = &vertex;
+                    if (vertex.connectinfo != 2 || !vertex.corners || vertex.corners->isEmpty())
+                        continue;
+                    const QPointF cur = vertex.pos();
+                    const QPointF prev = prevVertex->pos();
+                    const QList<QPointF> &corners = *vertex.corners;
+                    const QLineF chord(corners.first(), corners.last());
+                    QPointF join;
+                    bool joined = false;
+                    if (atStart) {
+                        if (end == cur) {
+                            join = prev == cur ? corners.first() : corners.last();
+                            joined = true;
+                        }
+                    } else if (end == cur && prev == cur) {
+                        join = corners.first();
+                        joined = true;
+                    } else if (end == cur && intersects(stub, chord, QLineF::BoundedIntersection)) {
+                        join = corners.last();
+                        joined = true;
+                    } else if (intersects(stub, QLineF(prev, cur), QLineF::BoundedIntersection) &&
+                               intersects(stub, chord, QLineF::UnboundedIntersection)) {
+                        join = corners.last();
+                        joined = true;
+                    }
+                    if (joined) {
+                        SDSignalPoint *busEnd = atStart ? firstVertex(busWire) : lastVertex(busWire);
+                        if (busEnd)
+                            busEnd->setCorners({join});
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+QString SDSheet::busLabelAtWireEnd(const SDNet &bus) const
+{
+    if (bus.wires.isEmpty())
+        return QString();
+    const SDWire &firstWire = bus.wires.first();
+    const SDSignalPoint *first = firstVertex(firstWire);
+    const SDSignalPoint *last = lastVertex(firstWire);
+    if (!first || !last)
+        return QString();
+    const QLineF line(first->pos(), last->pos());
+    for (const int busId : sortedKeys(buses)) {
+        const SDNet &other = *buses.constFind(busId);
+        if (other.id == bus.id)
+            continue;
+        for (const SDWire &wire : other.wires) {
+            const QList<SDSignalPoint> vertices = wire.signalPoints();
+            bool touches = false;
+            for (qsizetype j = 1; j < vertices.size() && !touches; ++j)
+                touches = intersects(QLineF(vertices.first().pos(), vertices.at(j).pos()), line,
+                                     QLineF::BoundedIntersection);
+            if (!touches)
+                continue;
+            const QString label = getPropertyText(other, QStringLiteral("netLabel"));
+            if (!label.isEmpty())
+                return label;
+            break; // the label is the bus's own, whichever of its wires touches
+        }
+    }
+    return QString();
+}

@@ -1,0 +1,236 @@
+#include "rules/rufcbparse.h"
+
+#include <QChar>
+
+namespace {
+
+// ASCII classes, independent of the locale.
+inline bool isSpace(int c)
+{
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+inline bool isAlnum(int c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Lower case of a Latin-1 character; the lower case of every Latin-1 letter is again Latin-1.
+inline char lowerLatin1(int c)
+{
+    if (c < 128)
+        return char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return char(QChar(char16_t(c)).toLower().unicode());
+}
+
+} // namespace
+
+rufCbParse::rufCbParse() = default;
+
+rufCbParse::rufCbParse(FILE *file) : file(file) {}
+
+rufCbParse::~rufCbParse() = default;
+
+void rufCbParse::readChar()
+{
+    currentChar = file ? std::fgetc(file) : -1;
+    if (currentChar == EOF)
+        currentChar = -1;
+    ++charCount;
+    if (currentChar == '\n')
+        ++lineNumber;
+    if (++charsSinceSignal >= 10000) {
+        charsSinceSignal = 0;
+        emit bytesRead(charCount);
+    }
+}
+
+// Reads a quoted run starting at the current double quote. A backslash hides the character after it (both are
+// kept), a line end is kept as backslash and "n". Ends at the closing quote (consumed), a NUL (not consumed)
+// or the end of the file.
+void rufCbParse::readQuotedInto(QByteArray &text, bool keepQuotes)
+{
+    if (keepQuotes)
+        text.append('"');
+    readChar();
+    while (currentChar > 0 && currentChar != '"') {
+        if (currentChar == '\\') {
+            text.append('\\');
+            readChar();
+            if (currentChar < 0)
+                break;
+            text.append(char(currentChar));
+            readChar();
+        } else if (currentChar == '\n') {
+            text.append("\\n", 2);
+            readChar();
+        } else if (currentChar == '\r') {
+            text.append("\\n", 2);
+            readChar();
+            if (currentChar == '\n')
+                readChar();
+        } else {
+            text.append(char(currentChar));
+            readChar();
+        }
+    }
+    if (currentChar == '"') {
+        if (keepQuotes)
+            text.append('"');
+        readChar();
+    }
+}
+
+int rufCbParse::nextToken()
+{
+    isKeyword = isClose = isAtom = isString = isComment = false;
+    while (isSpace(currentChar))
+        readChar();
+
+    const int c = currentChar;
+    if (c < 0) {
+        endOfFile = true;
+        if (depth > 0)
+            error = true;
+        return EndOfFileToken;
+    }
+    if (c == ';') {
+        buffer.clear();
+        do {
+            readChar();
+            if (currentChar < 0)
+                break;
+            buffer.append(char(currentChar));
+        } while (currentChar != '\n');
+        token = QString::fromLatin1(buffer);
+        isComment = true;
+        return StringToken;
+    }
+    if (c == '"') {
+        buffer.clear();
+        readQuotedInto(buffer, false);
+        token = QString::fromLatin1(buffer);
+        isString = true;
+        return StringToken;
+    }
+    if (c == '(') {
+        buffer.clear();
+        readChar();
+        while (isSpace(currentChar))
+            readChar();
+        // "()" and "(" at the end of the file give an empty keyword; the ")" stays to close the list.
+        if (currentChar >= 0 && currentChar != ')') {
+            buffer.append(lowerLatin1(currentChar));
+            readChar();
+            while (isAlnum(currentChar)) {
+                buffer.append(lowerLatin1(currentChar));
+                readChar();
+            }
+        }
+        token = QString::fromLatin1(buffer);
+        ++depth;
+        isKeyword = true;
+        return KeywordToken;
+    }
+    if (c == ')') {
+        readChar();
+        token = QStringLiteral(")");
+        --depth;
+        isClose = true;
+        return CloseToken;
+    }
+    if (c > 32 && c < 127) {
+        buffer.clear();
+        do {
+            buffer.append(char(currentChar));
+            readChar();
+        } while (currentChar >= 0 && currentChar != ')' && !isSpace(currentChar));
+        token = QString::fromLatin1(buffer);
+        isAtom = true;
+        return AtomToken;
+    }
+    readChar();
+    return UnexpectedToken;
+}
+
+bool rufCbParse::nextKeyword()
+{
+    while (!atEnd()) {
+        const int kind = nextToken();
+        if (kind == KeywordToken)
+            return true;
+        if (kind == CloseToken)
+            return false;
+    }
+    return false;
+}
+
+void rufCbParse::skipList()
+{
+    // Counted over the tokens themselves, so comments, quoted strings and atoms hide their parentheses
+    // exactly as they do for the readers.
+    int level = 1;
+    while (level > 0) {
+        const int kind = nextToken();
+        if (kind == KeywordToken)
+            ++level;
+        else if (kind == CloseToken)
+            --level;
+        else if (kind == EndOfFileToken)
+            return;
+    }
+}
+
+QString rufCbParse::readListText()
+{
+    buffer.clear();
+    // The character that ended the keyword: a separating blank is not part of the text, a ")" ends the list.
+    if (isSpace(currentChar))
+        readChar();
+    while (currentChar >= 0) {
+        if (currentChar == ')') {
+            readChar();
+            --depth;
+            break;
+        }
+        if (currentChar == '"') {
+            readQuotedInto(buffer, true);
+            continue;
+        }
+        buffer.append(char(currentChar));
+        readChar();
+    }
+    return QString::fromLatin1(buffer);
+}
+
+QString rufCbParse::readValueText()
+{
+    nextToken();
+    QString text = token;
+    nextToken();
+    return text;
+}
+
+double rufCbParse::readValueDouble()
+{
+    return readValueText().toDouble();
+}
+
+void rufCbParse::readSwitch(bool &flag)
+{
+    if (readValueText() == QLatin1String("ON"))
+        flag = true;
+}
+
+void rufCbParse::readNameList(QStringList &names)
+{
+    while (!atEnd()) {
+        const int kind = nextToken();
+        if (kind == CloseToken || kind == EndOfFileToken)
+            return;
+        // A comment or a stray control character carries no name.
+        if (kind == UnexpectedToken || isComment)
+            continue;
+        names.append(token);
+    }
+}

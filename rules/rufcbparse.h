@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+// Tokeniser of a ".ruf" design-rule file: nested parenthesised keyword lists read byte by byte from an open C
+// stream (not owned, not closed). Each byte is taken as the Latin-1 character of the same value.
+//
+// Every section reader follows the same loop: `while (parser->nextKeyword())` dispatches on `token`, reads a
+// known sub-list with one of the forms below or with its record's parse, and skips any other with skipList();
+// the loop ends at the list's ")" or at the end of the file.
+class rufCbParse : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Kinds returned by nextToken().
+    enum TokenKind
+    {
+        KeywordToken = 1,    // "(" and a keyword, lower-cased; the text holds the keyword only
+        CloseToken = 2,      // ")"
+        UnexpectedToken = 3, // a control character or a byte above 126 outside any token; text unchanged
+        AtomToken = 4,
+        StringToken = 5,   // a quoted string (isString) or a comment (isComment)
+        EndOfFileToken = 6 // text unchanged
+    };
+
+    rufCbParse();
+    explicit rufCbParse(FILE *file);
+    ~rufCbParse() override;
+
+    void readChar();
+    int nextToken();
+    // Reads tokens up to the next keyword (true), ")" (false) or the end of the file (false).
+    bool nextKeyword();
+    // Skips the rest of the list whose keyword is the current token, up to and including its ")".
+    void skipList();
+    // Returns the raw text of the rest of the current list and consumes its ")".
+    QString readListText();
+
+    // Sub-list forms of the section readers; each consumes the sub-list up to and including its ")".
+    // "(name VALUE)": the text of VALUE (the token after it is taken as the ")").
+    QString readValueText();
+    // "(name NUMBER)": the number, 0 when it is none.
+    double readValueDouble();
+    // "(name ON)": sets flag when the value is exactly "ON", leaves it otherwise.
+    void readSwitch(bool &flag);
+    // "(name A B C)": appends the names up to the ")".
+    void readNameList(QStringList &names);
+
+    bool endOfFile = false;
+    bool isKeyword = false;
+    bool isClose = false;
+    bool isAtom = false;
+    bool isString = false;
+    bool isComment = false;
+    int currentChar = ' '; // look-ahead; -1 after the end of the file
+    FILE *file = nullptr;
+    int lineNumber = 1;
+    QString token; // text of the last token, owned by this tokeniser
+    int charCount = 0;
+    int charsSinceSignal = 0;
+    // Set when the file ends while lists are still open (a truncated file). Readers stop when it is set.
+    bool error = false;
+    // Lists opened and not yet closed: +1 per keyword, -1 per ")".
+    int depth = 0;
+
+    // True when readers must stop: end of file or error.
+    bool atEnd() const { return endOfFile || error; }
+
+signals:
+    void bytesRead(int total);
+
+private:
+    void readQuotedInto(QByteArray &text, bool keepQuotes);
+
+    QByteArray buffer;
+};

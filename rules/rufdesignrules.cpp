@@ -1,0 +1,86 @@
+#include "rules/rufdesignrules.h"
+
+#include "rules/rufcbparse.h"
+#include "rules/rufowned.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+rufDesignRules::rufDesignRules() = default;
+
+rufDesignRules::rufDesignRules(const rufDesignRules &other)
+{
+    *this = other;
+}
+
+rufDesignRules &rufDesignRules::operator=(const rufDesignRules &other)
+{
+    if (this == &other)
+        return *this;
+    designName = other.designName;
+    header = other.header;
+    properties = other.properties;
+    rufOwned::copy(boardSpec, other.boardSpec);
+    rufOwned::copy(rule, other.rule);
+    rufOwned::copy(netlistAttribute, other.netlistAttribute);
+    rufOwned::copy(assign, other.assign);
+    return *this;
+}
+
+rufDesignRules::~rufDesignRules()
+{
+    rufOwned::release(boardSpec);
+    rufOwned::release(rule);
+    rufOwned::release(netlistAttribute);
+    rufOwned::release(assign);
+}
+
+bool rufDesignRules::parse(rufCbParse *parser)
+{
+    while (parser->nextKeyword()) {
+        const QString keyword = parser->token;
+        if (keyword == QLatin1String("japanese")) {
+            for (int i = 0; i < 3; ++i)
+                parser->nextToken();
+        } else if (keyword == QLatin1String("design")) {
+            // The sections after the name are read as top-level lists; the ")" of "design" ends the reading.
+            parser->nextToken();
+            designName = QString::fromUtf8(parser->token.toLatin1());
+        } else if (keyword == QLatin1String("rule")) {
+            rufOwned::renew(rule)->parse(parser);
+        } else if (rufProperty::isPropertyName(keyword)) {
+            rufParseProperty(parser, properties);
+        } else {
+            // Unknown lists, and the header, board specification, netlist attributes and assignments until
+            // their readers exist.
+            parser->skipList();
+        }
+    }
+    return true;
+}
+
+void rufDesignRules::readXml(QXmlStreamReader &xml)
+{
+    designName = xml.attributes().value(QLatin1String("designname")).toString();
+    while (xml.readNextStartElement()) {
+        const QStringView element = xml.name();
+        if (element == QLatin1String("rule"))
+            rufOwned::renew(rule)->readXml(xml);
+        else if (rufProperty::isPropertyName(element))
+            rufReadPropertyXml(xml, properties);
+        else
+            xml.skipCurrentElement();
+    }
+}
+
+void rufDesignRules::writeXml(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement(QStringLiteral("designrules"));
+    QString name = designName;
+    xml.writeAttribute(QStringLiteral("designname"),
+                       name.replace(QLatin1String(".cir"), QLatin1String(".ruf")));
+    if (rule)
+        rule->writeXml(xml);
+    rufWritePropertiesXml(xml, properties);
+    xml.writeEndElement();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "rules/rufproperty.h"
+#include "rules/rufrule.h"
+#include "rules/sections/rufassign.h"
+#include "rules/sections/rufboardspec.h"
+#include "rules/sections/rufheader.h"
+#include "rules/sections/rufnetlistattribute.h"
+
+#include <QString>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// The design rules of one design, read from a ".ruf" rule file and kept in the schematic file as the element
+// "designrules". Owns its board specification, rule record, netlist attributes and assignments (each null
+// when the file held none); copies are deep.
+class rufDesignRules
+{
+public:
+    rufDesignRules();
+    rufDesignRules(const rufDesignRules &other);
+    rufDesignRules &operator=(const rufDesignRules &other);
+    ~rufDesignRules();
+
+    // Reads the top level of a rule file. Stops at the first ")" that no section consumed (the end of the
+    // "design" list) or at the end of the file. Always true; a truncated file sets the tokeniser's error
+    // flag.
+    bool parse(rufCbParse *parser);
+    // Reads a "designrules" element into this fresh root; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString designName;
+    rufHeader header;
+    rufBoardSpec *boardSpec = nullptr;
+    rufPropertyTable properties;
+    rufRule *rule = nullptr;
+    rufNetlistAttribute *netlistAttribute = nullptr;
+    rufAssign *assign = nullptr;
+};

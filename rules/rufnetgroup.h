@@ -1,0 +1,84 @@
+#pragma once
+
+#include "rules/rufproperty.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// A named set of nets sharing a rule stack, a same-length requirement and six distance/width limits for
+// parallel and tandem runs.
+class rufNetGroup
+{
+public:
+    // Limits, in the order they are stored and written.
+    enum Limit
+    {
+        Parallel,
+        Tandem,
+        ParallelLimit,
+        TandemLimit,
+        InnerGroupParallelLimit,
+        InnerGroupTandemLimit,
+        LimitCount
+    };
+
+    // Reads "(netgroup NAME ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "netgroup" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    // Element and keyword name of a limit ("parallel", ...).
+    static QString limitName(int limit);
+
+    QString name;
+    QString designRuleStack;
+    QStringList list; // member nets, in file order
+    rufPropertyTable properties;
+    bool sameLeng = false;
+    double sameLengthTolerance = 0;
+    double parallelDistance = 0;
+    double parallelWidth = 0;
+    double tandemDistance = 0;
+    double tandemWidth = 0;
+    double parallelLimitDistance = 0;
+    double parallelLimitWidth = 0;
+    double tandemLimitDistance = 0;
+    double tandemLimitWidth = 0;
+    double innerGroupParallelLimitDistance = 0;
+    double innerGroupParallelLimitWidth = 0;
+    double innerGroupTandemLimitDistance = 0;
+    double innerGroupTandemLimitWidth = 0;
+
+    // The distance and the width of a limit.
+    double &limitDistance(int limit);
+    double &limitWidth(int limit);
+    double limitDistance(int limit) const { return const_cast<rufNetGroup *>(this)->limitDistance(limit); }
+    double limitWidth(int limit) const { return const_cast<rufNetGroup *>(this)->limitWidth(limit); }
+};
+
+// A named set of net groups with a rule stack, a same-length requirement and properties.
+class rufNetGroupGroup
+{
+public:
+    // Reads "(netgroupgroup NAME ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "netgroupgroup" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString name;
+    QString designRuleStack;
+    QStringList list; // member net groups, in file order
+    rufPropertyTable properties;
+    bool sameLeng = false;
+    double sameLengthTolerance = 0;
+};
+
+typedef QMap<QString, rufNetGroup> rufNetGroupMap;
+typedef QMap<QString, rufNetGroupGroup> rufNetGroupGroupMap;

@@ -1,0 +1,146 @@
+#include "rules/rufproperty.h"
+
+#include "rules/rufcbparse.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+namespace {
+
+QVariant convertedValue(const QVariant &value, int type)
+{
+    switch (type) {
+    case rufProperty::TypeInt:
+        return QVariant(value.toInt());
+    case rufProperty::TypeFloat:
+        return QVariant(value.toFloat());
+    default:
+        return QVariant(value.toString());
+    }
+}
+
+QVariant valueFromText(QStringView text, int type)
+{
+    switch (type) {
+    case rufProperty::TypeInt:
+        return QVariant(text.toInt(nullptr, 10));
+    case rufProperty::TypeFloat:
+        return QVariant(text.toFloat());
+    default:
+        return QVariant(text.toString());
+    }
+}
+
+int typeOfName(QStringView name)
+{
+    if (name.endsWith(QLatin1Char('i')))
+        return rufProperty::TypeInt;
+    if (name.endsWith(QLatin1Char('f')))
+        return rufProperty::TypeFloat;
+    return rufProperty::TypeString;
+}
+
+} // namespace
+
+rufProperty::rufProperty(const rufProperty &other)
+    : name(other.name), type(other.type), value(convertedValue(other.value, other.type))
+{
+}
+
+rufProperty &rufProperty::operator=(const rufProperty &other)
+{
+    if (this != &other) {
+        name = other.name;
+        type = other.type;
+        value = convertedValue(other.value, other.type);
+    }
+    return *this;
+}
+
+bool rufProperty::parse(rufCbParse *parser)
+{
+    type = typeOfName(parser->token);
+    if (type != TypeString) {
+        parser->nextToken();
+        name = parser->token;
+        parser->nextToken();
+        value = valueFromText(parser->token, type);
+        parser->nextToken(); // the ")"
+        return true;
+    }
+
+    const QString text = parser->readListText();
+    const qsizetype first = text.indexOf(QLatin1Char('"'));
+    if (first < 0) {
+        // "NAME VALUE": the value is the last word.
+        const qsizetype blank = text.lastIndexOf(QLatin1Char(' '));
+        if (blank < 0) {
+            name = text;
+            value = text;
+        } else {
+            name = text.left(blank);
+            value = text.mid(blank + 1);
+        }
+        return true;
+    }
+    // NAME "VALUE": the value between the first and the last double quote, or everything after a single one.
+    const qsizetype last = text.lastIndexOf(QLatin1Char('"'));
+    value = last > first ? text.mid(first + 1, last - first - 1) : text.mid(first + 1);
+    name = first == 0 ? text : text.left(first - 1);
+    return true;
+}
+
+void rufProperty::readXml(QXmlStreamReader &xml)
+{
+    type = typeOfName(xml.name());
+    const QXmlStreamAttributes attributes = xml.attributes();
+    name = attributes.value(QLatin1String("name")).toString();
+    value = valueFromText(attributes.value(QLatin1String("val")), type);
+    xml.skipCurrentElement();
+}
+
+void rufProperty::writeXml(QXmlStreamWriter &xml) const
+{
+    switch (type) {
+    case TypeInt:
+        xml.writeStartElement(QStringLiteral("propertyi"));
+        xml.writeAttribute(QStringLiteral("name"), name);
+        xml.writeAttribute(QStringLiteral("val"), QString::number(value.toInt()));
+        break;
+    case TypeFloat:
+        xml.writeStartElement(QStringLiteral("propertyf"));
+        xml.writeAttribute(QStringLiteral("name"), name);
+        xml.writeAttribute(QStringLiteral("val"), QString::number(double(value.toFloat()), 'f', 6));
+        break;
+    default:
+        xml.writeStartElement(QStringLiteral("propertys"));
+        xml.writeAttribute(QStringLiteral("name"), name);
+        xml.writeAttribute(QStringLiteral("val"), value.toString());
+        break;
+    }
+    xml.writeEndElement();
+}
+
+void rufParseProperty(rufCbParse *parser, rufPropertyTable &table)
+{
+    rufProperty property;
+    property.parse(parser);
+    table.insert(property.name, property);
+}
+
+void rufReadPropertyXml(QXmlStreamReader &xml, rufPropertyTable &table)
+{
+    rufProperty property;
+    property.readXml(xml);
+    table.insert(property.name, property);
+}
+
+void rufWritePropertiesXml(QXmlStreamWriter &xml, const rufPropertyTable &table)
+{
+    QStringList names = table.keys();
+    std::sort(names.begin(), names.end());
+    for (const QString &name : std::as_const(names))
+        table.value(name).writeXml(xml);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// A free, named property of a rule record: integer, float or text.
+class rufProperty
+{
+public:
+    enum Type
+    {
+        TypeInt = 2000,
+        TypeFloat = 2001,
+        TypeString = 2002
+    };
+
+    rufProperty() = default;
+    rufProperty(const rufProperty &other);
+    rufProperty &operator=(const rufProperty &other);
+
+    // True for a keyword or element name that holds a property ("propertyi", "propertyf", "propertys", ...).
+    static bool isPropertyName(QStringView name) { return name.startsWith(QLatin1String("property")); }
+
+    // Reads the rest of a property list; the current token is its keyword. Consumes the ")".
+    bool parse(rufCbParse *parser);
+    // Reads an element whose name begins with "property"; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+    void setValue(const QVariant &newValue) { value = newValue; }
+
+    QString name;
+    int type = TypeString;
+    QVariant value; // int for TypeInt, float for TypeFloat, QString for TypeString
+
+    friend bool operator==(const rufProperty &a, const rufProperty &b)
+    {
+        return a.name == b.name && a.type == b.type && a.value == b.value;
+    }
+    friend bool operator!=(const rufProperty &a, const rufProperty &b) { return !(a == b); }
+};
+
+// The properties of one record, by name.
+typedef QHash<QString, rufProperty> rufPropertyTable;
+
+// Reads a property list into table (a later property replaces one of the same name).
+void rufParseProperty(rufCbParse *parser, rufPropertyTable &table);
+// Reads a property element into table.
+void rufReadPropertyXml(QXmlStreamReader &xml, rufPropertyTable &table);
+// Writes every property of the table, in ascending name order so that files do not change from run to run.
+void rufWritePropertiesXml(QXmlStreamWriter &xml, const rufPropertyTable &table);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+
+class QXmlStreamReader;
+
+// Number and list forms shared by the XML writers and readers of the design rules.
+namespace rufXml {
+
+// Fixed notation with six digits after the point (1.5 gives "1.500000").
+inline QString number(double value)
+{
+    return QString::number(value, 'f', 6);
+}
+
+// Exponent notation with six digits after the point (5 gives "5.000000e+00").
+inline QString exponentNumber(double value)
+{
+    return QString::number(value, 'e', 6);
+}
+
+// An optional number is written only when it is not zero.
+inline bool isSet(double value)
+{
+    return std::fabs(value) > 1e-12;
+}
+
+// The words of a name-list text element; returns on its end tag.
+QStringList readNameList(QXmlStreamReader &xml);
+
+} // namespace rufXml
