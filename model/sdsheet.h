@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/sdcomponent.h"
-#include "model/sdinstance.h"
 #include "model/sdfigures.h"
+#include "model/sdinstance.h"
 #include "model/sdlandata.h"
 #include "model/sdnet.h"
 #include "model/sdproperty.h"
