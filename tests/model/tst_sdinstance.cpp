@@ -520,6 +520,28 @@ private slots:
         QVERIFY(design.instance == expectedFixture());
     }
 
+    // The database read from "instnc" survives the schematic file; an empty one is not written.
+    void surviveSchematicFile()
+    {
+        SDSchematic design;
+        fillBlockDesign(design);
+        design.loadInstanceFile(QStringLiteral(QB_TEST_DATA_DIR "/instnc"));
+        QString path = m_tmp.filePath("design.xml");
+        QVERIFY(design.writeXml(path, "top", true));
+        SDSchematic back;
+        QVERIFY(back.readXml(path) != 0);
+        QVERIFY(back.instance == expectedFixture());
+
+        SDSchematic empty;
+        fillBlockDesign(empty);
+        empty.instance.designname = "header only";
+        QString emptyPath = m_tmp.filePath("empty.xml");
+        QVERIFY(empty.writeXml(emptyPath, "empty", true));
+        QFile file(emptyPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("SDInstance"));
+    }
+
     // Entering one instance, then another, of the same block design shows the second one's data.
     void applyInstances_data()
     {
