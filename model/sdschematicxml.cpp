@@ -82,24 +82,6 @@ const QString &signalTypeWord(int type)
     return type == 1 ? power : type == 2 ? ground : signal;
 }
 
-// The hierarchy-instance element is read and written by SDInstance::readXml and SDInstance::writeXml.
-// Until the instance database provides them, its element is skipped on reading and not written.
-template <class Instance>
-auto writeInstance(QXmlStreamWriter &xml, const Instance &instance, int) -> decltype(instance.writeXml(xml))
-{
-    instance.writeXml(xml);
-}
-template <class Instance> void writeInstance(QXmlStreamWriter &, const Instance &, long) {}
-template <class Instance>
-auto readInstance(QXmlStreamReader &xml, Instance &instance, int) -> decltype(instance.readXml(xml))
-{
-    instance.readXml(xml);
-}
-template <class Instance> void readInstance(QXmlStreamReader &xml, Instance &, long)
-{
-    xml.skipCurrentElement();
-}
-
 } // namespace
 
 QString SDSchematic::sheetFileName(const QString &masterPath, int sheetNr)
@@ -145,7 +127,7 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
                 });
             }
             if (!instance.isEmpty())
-                writeInstance(xml, instance, 0);
+                instance.writeXml(xml);
             writeSignalList(xml);
             writePageIndexes(xml);
             writeDesignRules(xml);
@@ -279,7 +261,7 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
                     bar->setValue(number);
             }
         } else if (is(element, u"SDInstance")) {
-            readInstance(xml, instance, 0);
+            instance.readXml(xml);
         } else if (is(element, u"signallist")) {
             readSignalList(xml);
         } else if (is(element, u"comppages")) {
