@@ -31,35 +31,38 @@ rufCbParse::rufCbParse(FILE *file) : file(file) {}
 
 rufCbParse::~rufCbParse() = default;
 
-void rufCbParse::readChar()
+// Moves the buffer into token, reusing the token's storage when no reader holds a copy of it.
+void rufCbParse::takeBuffer()
 {
-    currentChar = file ? std::fgetc(file) : -1;
-    if (currentChar == EOF)
-        currentChar = -1;
-    ++charCount;
-    if (currentChar == '\n')
-        ++lineNumber;
-    if (++charsSinceSignal >= 10000) {
-        charsSinceSignal = 0;
-        emit bytesRead(charCount);
-    }
+    const qsizetype size = qsizetype(buffer.size());
+    token.resize(size);
+    QChar *out = token.data();
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = QChar(uchar(buffer[size_t(i)]));
+}
+
+void rufCbParse::signalProgress()
+{
+    charsSinceSignal = 0;
+    emit bytesRead(charCount);
 }
 
 // Reads a quoted run starting at the current double quote. A backslash hides the character after it (both are
 // kept), a line end is kept as backslash and "n". Ends at the closing quote (consumed), a NUL (not consumed)
 // or the end of the file.
-void rufCbParse::readQuotedInto(QByteArray &text, bool keepQuotes)
+void rufCbParse::readQuotedInto(std::string &text, bool keepQuotes)
 {
     if (keepQuotes)
-        text.append('"');
+        text.push_back('"');
     readChar();
     while (currentChar > 0 && currentChar != '"') {
         if (currentChar == '\\') {
-            text.append('\\');
+            // An escape cut off by the end of the file adds nothing.
             readChar();
             if (currentChar < 0)
                 break;
-            text.append(char(currentChar));
+            text.push_back('\\');
+            text.push_back(char(currentChar));
             readChar();
         } else if (currentChar == '\n') {
             text.append("\\n", 2);
@@ -70,13 +73,13 @@ void rufCbParse::readQuotedInto(QByteArray &text, bool keepQuotes)
             if (currentChar == '\n')
                 readChar();
         } else {
-            text.append(char(currentChar));
+            text.push_back(char(currentChar));
             readChar();
         }
     }
     if (currentChar == '"') {
         if (keepQuotes)
-            text.append('"');
+            text.push_back('"');
         readChar();
     }
 }
@@ -100,16 +103,16 @@ int rufCbParse::nextToken()
             readChar();
             if (currentChar < 0)
                 break;
-            buffer.append(char(currentChar));
+            buffer.push_back(char(currentChar));
         } while (currentChar != '\n');
-        token = QString::fromLatin1(buffer);
+        takeBuffer();
         isComment = true;
         return StringToken;
     }
     if (c == '"') {
         buffer.clear();
         readQuotedInto(buffer, false);
-        token = QString::fromLatin1(buffer);
+        takeBuffer();
         isString = true;
         return StringToken;
     }
@@ -120,14 +123,14 @@ int rufCbParse::nextToken()
             readChar();
         // "()" and "(" at the end of the file give an empty keyword; the ")" stays to close the list.
         if (currentChar >= 0 && currentChar != ')') {
-            buffer.append(lowerLatin1(currentChar));
+            buffer.push_back(lowerLatin1(currentChar));
             readChar();
             while (isAlnum(currentChar)) {
-                buffer.append(lowerLatin1(currentChar));
+                buffer.push_back(lowerLatin1(currentChar));
                 readChar();
             }
         }
-        token = QString::fromLatin1(buffer);
+        takeBuffer();
         ++depth;
         isKeyword = true;
         return KeywordToken;
@@ -142,10 +145,10 @@ int rufCbParse::nextToken()
     if (c > 32 && c < 127) {
         buffer.clear();
         do {
-            buffer.append(char(currentChar));
+            buffer.push_back(char(currentChar));
             readChar();
         } while (currentChar >= 0 && currentChar != ')' && !isSpace(currentChar));
-        token = QString::fromLatin1(buffer);
+        takeBuffer();
         isAtom = true;
         return AtomToken;
     }
@@ -197,10 +200,10 @@ QString rufCbParse::readListText()
             readQuotedInto(buffer, true);
             continue;
         }
-        buffer.append(char(currentChar));
+        buffer.push_back(char(currentChar));
         readChar();
     }
-    return QString::fromLatin1(buffer);
+    return QString::fromLatin1(buffer.data(), qsizetype(buffer.size()));
 }
 
 QString rufCbParse::readValueText()

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <string>
 
 // Tokeniser of a ".ruf" design-rule file: nested parenthesised keyword lists read byte by byte from an open C
 // stream (not owned, not closed). Each byte is taken as the Latin-1 character of the same value.
@@ -32,7 +33,18 @@ public:
     explicit rufCbParse(FILE *file);
     ~rufCbParse() override;
 
-    void readChar();
+    // Reads the next character into currentChar (-1 at the end of the file), counting characters and lines.
+    void readChar()
+    {
+        currentChar = file ? getc_unlocked(file) : -1;
+        if (currentChar == EOF)
+            currentChar = -1;
+        ++charCount;
+        if (currentChar == '\n')
+            ++lineNumber;
+        if (++charsSinceSignal >= 10000)
+            signalProgress();
+    }
     int nextToken();
     // Reads tokens up to the next keyword (true), ")" (false) or the end of the file (false).
     bool nextKeyword();
@@ -75,7 +87,9 @@ signals:
     void bytesRead(int total);
 
 private:
-    void readQuotedInto(QByteArray &text, bool keepQuotes);
+    void readQuotedInto(std::string &text, bool keepQuotes);
+    void takeBuffer();
+    void signalProgress();
 
-    QByteArray buffer;
+    std::string buffer; // the text of the token being read
 };

@@ -1,6 +1,7 @@
 #include "rules/rufdesignrules.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/rufkeyed.h"
 #include "rules/rufowned.h"
 
 #include <QXmlStreamReader>
@@ -38,7 +39,7 @@ rufDesignRules::~rufDesignRules()
 bool rufDesignRules::parse(rufCbParse *parser)
 {
     while (parser->nextKeyword()) {
-        const QString keyword = parser->token;
+        const QString &keyword = parser->token; // compared before any sub-reader reads on
         if (keyword == QLatin1String("japanese")) {
             for (int i = 0; i < 3; ++i)
                 parser->nextToken();
@@ -49,7 +50,7 @@ bool rufDesignRules::parse(rufCbParse *parser)
         } else if (keyword == QLatin1String("rule")) {
             rufOwned::renew(rule)->parse(parser);
         } else if (rufProperty::isPropertyName(keyword)) {
-            rufParseProperty(parser, properties);
+            rufKeyed::parseInto(parser, properties, &rufProperty::name);
         } else {
             // Unknown lists, and the header, board specification, netlist attributes and assignments until
             // their readers exist.
@@ -67,7 +68,7 @@ void rufDesignRules::readXml(QXmlStreamReader &xml)
         if (element == QLatin1String("rule"))
             rufOwned::renew(rule)->readXml(xml);
         else if (rufProperty::isPropertyName(element))
-            rufReadPropertyXml(xml, properties);
+            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
         else
             xml.skipCurrentElement();
     }

@@ -1,6 +1,7 @@
 #include "rules/rufnetgroup.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/rufkeyed.h"
 #include "rules/rufxml.h"
 
 #include <QXmlStreamReader>
@@ -29,7 +30,7 @@ template <class Group> bool parseCommonList(rufCbParse *parser, Group &group)
                 parser->skipList();
         }
     } else if (rufProperty::isPropertyName(keyword)) {
-        rufParseProperty(parser, group.properties);
+        rufKeyed::parseInto(parser, group.properties, &rufProperty::name);
     } else {
         return false;
     }
@@ -58,7 +59,7 @@ template <class Group> bool readCommonChild(QXmlStreamReader &xml, Group &group)
         group.sameLengthTolerance = attributes.value(QLatin1String("samelengtolerance")).toDouble();
         xml.skipCurrentElement();
     } else if (rufProperty::isPropertyName(element)) {
-        rufReadPropertyXml(xml, group.properties);
+        rufKeyed::readXmlInto(xml, group.properties, &rufProperty::name);
     } else {
         return false;
     }

@@ -5,8 +5,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <algorithm>
-
 namespace {
 
 QVariant convertedValue(const QVariant &value, int type)
@@ -123,24 +121,8 @@ void rufProperty::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void rufParseProperty(rufCbParse *parser, rufPropertyTable &table)
-{
-    rufProperty property;
-    property.parse(parser);
-    table.insert(property.name, property);
-}
-
-void rufReadPropertyXml(QXmlStreamReader &xml, rufPropertyTable &table)
-{
-    rufProperty property;
-    property.readXml(xml);
-    table.insert(property.name, property);
-}
-
 void rufWritePropertiesXml(QXmlStreamWriter &xml, const rufPropertyTable &table)
 {
-    QStringList names = table.keys();
-    std::sort(names.begin(), names.end());
-    for (const QString &name : std::as_const(names))
-        table.value(name).writeXml(xml);
+    for (const rufProperty &property : table)
+        property.writeXml(xml);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -44,12 +44,9 @@ public:
     friend bool operator!=(const rufProperty &a, const rufProperty &b) { return !(a == b); }
 };
 
-// The properties of one record, by name.
-typedef QHash<QString, rufProperty> rufPropertyTable;
+// The properties of one record, by name. An ordered map: it is written in name order, and an empty or small
+// table costs far less memory than a hash table (most records hold none or a few properties).
+typedef QMap<QString, rufProperty> rufPropertyTable;
 
-// Reads a property list into table (a later property replaces one of the same name).
-void rufParseProperty(rufCbParse *parser, rufPropertyTable &table);
-// Reads a property element into table.
-void rufReadPropertyXml(QXmlStreamReader &xml, rufPropertyTable &table);
-// Writes every property of the table, in ascending name order so that files do not change from run to run.
+// Writes every property of the table, in name order.
 void rufWritePropertiesXml(QXmlStreamWriter &xml, const rufPropertyTable &table);

@@ -1,6 +1,7 @@
 #include "rules/rufrule.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/rufkeyed.h"
 #include "rules/rufowned.h"
 #include "rules/rufxml.h"
 
@@ -130,15 +131,11 @@ void rufRule::clearOwned()
 bool rufRule::parse(rufCbParse *parser)
 {
     while (parser->nextKeyword()) {
-        const QString keyword = parser->token;
+        const QString &keyword = parser->token; // compared before any sub-reader reads on
         if (keyword == QLatin1String("netgroup")) {
-            rufNetGroup group;
-            group.parse(parser);
-            netGroups.insert(group.name, group);
+            rufKeyed::parseInto(parser, netGroups, &rufNetGroup::name);
         } else if (keyword == QLatin1String("netgroupgroup")) {
-            rufNetGroupGroup group;
-            group.parse(parser);
-            netGroupGroups.insert(group.name, group);
+            rufKeyed::parseInto(parser, netGroupGroups, &rufNetGroupGroup::name);
         } else if (keyword == QLatin1String("clearanceclasslist")) {
             parseClearanceClassList(parser);
         } else if (keyword == QLatin1String("enetpairclass")) {
@@ -163,9 +160,7 @@ bool rufRule::parse(rufCbParse *parser)
         } else if (keyword == QLatin1String("availabletestpad")) {
             availableTestpads.append(parser->readValueText());
         } else if (rufProperty::isPropertyName(keyword)) {
-            rufProperty property;
-            property.parse(parser);
-            properties.insert(property.name, property);
+            rufKeyed::parseInto(parser, properties, &rufProperty::name);
         } else if (keyword == QLatin1String("materialcombitable") || isPendingSection(keyword)) {
             parser->skipList();
         } else {
@@ -217,13 +212,9 @@ void rufRule::readXml(QXmlStreamReader &xml)
     while (xml.readNextStartElement()) {
         const QStringView element = xml.name();
         if (element == QLatin1String("netgroup")) {
-            rufNetGroup group;
-            group.readXml(xml);
-            netGroups.insert(group.name, group);
+            rufKeyed::readXmlInto(xml, netGroups, &rufNetGroup::name);
         } else if (element == QLatin1String("netgroupgroup")) {
-            rufNetGroupGroup group;
-            group.readXml(xml);
-            netGroupGroups.insert(group.name, group);
+            rufKeyed::readXmlInto(xml, netGroupGroups, &rufNetGroupGroup::name);
         } else if (element == QLatin1String("clearanceclasslist")) {
             readClearanceClassListXml(xml);
         } else if (element == QLatin1String("padstack")) {

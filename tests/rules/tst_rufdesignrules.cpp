@@ -1,0 +1,254 @@
+#include "rules/rufcbparse.h"
+#include "rules/rufdesignrules.h"
+#include "tests/rules/ruftestxml.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+class TestRufDesignRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readFixture();
+    void fixtureXml();
+    void topLevelWithoutDesign();
+    void secondRuleReplacesFirst();
+    void truncatedFile();
+    void designNameXml_data();
+    void designNameXml();
+    void readXmlSkipsUnknown();
+    void deepCopy();
+};
+
+namespace {
+
+QString dataPath(const char *name)
+{
+    return QStringLiteral(QB_TEST_DATA_DIR "/") + QLatin1String(name);
+}
+
+// Reads a whole rule file the way the import does: over an open C stream.
+void readRuleFile(const QString &path, rufDesignRules &rules, bool *error = nullptr)
+{
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "r");
+    QVERIFY(file);
+    rufCbParse parser(file);
+    QVERIFY(rules.parse(&parser));
+    std::fclose(file);
+    if (error)
+        *error = parser.error;
+}
+
+bool parseText(const QByteArray &text, rufDesignRules &rules)
+{
+    RufTestStream stream(text);
+    rules.parse(stream.parser);
+    return !stream.parser->error;
+}
+
+// The element as the schematic file holds it, indented.
+QString indentedXml(const rufDesignRules &rules)
+{
+    QString text;
+    QXmlStreamWriter xml(&text);
+    xml.setAutoFormatting(true);
+    rules.writeXml(xml);
+    return text;
+}
+
+} // namespace
+
+void TestRufDesignRules::init()
+{
+    debugMessages.clear();
+    qInstallMessageHandler(collectDebugMessage);
+}
+
+void TestRufDesignRules::cleanup()
+{
+    qInstallMessageHandler(nullptr);
+}
+
+void TestRufDesignRules::readFixture()
+{
+    rufDesignRules rules;
+    bool error = true;
+    readRuleFile(dataPath("design.ruf"), rules, &error);
+    QVERIFY(!error);
+    QCOMPARE(debugMessages, QStringList{"Overread vendorextension"});
+
+    QCOMPARE(rules.designName, QString::fromUtf8("Pl\u00e4tine.cir.cir"));
+    QCOMPARE(rules.properties.size(), 4);
+    QCOMPARE(rules.properties.value("layers").value, QVariant(4));
+    QCOMPARE(rules.properties.value("thickness").value, QVariant(1.6f));
+    QCOMPARE(rules.properties.value("owner").value, QVariant("Lab (north) \\\"A\\\""));
+    QCOMPARE(rules.properties.value("revision").value, QVariant("B"));
+    QVERIFY(!rules.boardSpec && !rules.netlistAttribute && !rules.assign);
+
+    QVERIFY(rules.rule);
+    const rufRule &rule = *rules.rule;
+    QCOMPARE(rule.voltage, 5.0); // the "rule" after the end of "design" is not read
+    QCOMPARE(rule.highPeakVtg, 12.5);
+    QCOMPARE(rule.lowPeakVtg, -0.5);
+    QCOMPARE(rule.defaultPadstack, QStringLiteral("PAD_DEF"));
+    QCOMPARE(rule.defaultTestpad, QStringLiteral("TP_DEF"));
+    QCOMPARE(rule.padstacks, (QStringList{"PS1", "PS2", "PS1"}));
+    QCOMPARE(rule.availableTestpads, (QStringList{"TP1", "TP2"}));
+    QCOMPARE(rule.clearanceClasses.value("CLK").size(), 2);
+    QVERIFY(rule.clearanceClasses.contains("PWR"));
+    QCOMPARE(rule.enetPairClasses.value("DP_P"), QStringLiteral("DP_N"));
+    QCOMPARE(rule.properties.value("rulecount").value, QVariant(3));
+    QVERIFY(!rule.board);
+
+    QCOMPARE(rule.netGroups.keys(), (QStringList{"ANALOG", "CLOCK", "POWER"}));
+    const rufNetGroup power = rule.netGroups.value("POWER");
+    QCOMPARE(power.list, (QStringList{"VCC", "GND", "VCC 3V3"}));
+    QCOMPARE(power.designRuleStack, QStringLiteral("STACK_PWR"));
+    QVERIFY(power.sameLeng);
+    QCOMPARE(power.sameLengthTolerance, 0.25);
+    QCOMPARE(power.parallelDistance, 0.2);
+    QCOMPARE(power.innerGroupTandemLimitWidth, 4.0);
+    QCOMPARE(power.properties.value("color").value, QVariant("red"));
+    QVERIFY(rule.netGroups.value("CLOCK").sameLeng);
+    QVERIFY(!rule.netGroups.value("ANALOG").sameLeng);
+    QCOMPARE(rule.netGroups.value("ANALOG").tandemWidth, 9.0);
+    const rufNetGroupGroup all = rule.netGroupGroups.value("ALLPWR");
+    QCOMPARE(all.list, (QStringList{"POWER", "ANALOG"}));
+    QCOMPARE(all.sameLengthTolerance, 0.1);
+    QCOMPARE(all.properties.value("prio").value, QVariant(2));
+}
+
+void TestRufDesignRules::fixtureXml()
+{
+    rufDesignRules rules;
+    readRuleFile(dataPath("design.ruf"), rules);
+    QFile expectedFile(dataPath("design.xml"));
+    QVERIFY(expectedFile.open(QIODevice::ReadOnly));
+    const QString expected = QString::fromUtf8(expectedFile.readAll()).trimmed();
+    const QString written = indentedXml(rules).trimmed();
+    QCOMPARE(written, expected);
+
+    // Read back, the tree writes the same element again.
+    rufDesignRules back;
+    QVERIFY(readXmlInto(written, back));
+    QCOMPARE(back.designName, QString::fromUtf8("Pl\u00e4tine.ruf.ruf"));
+    QVERIFY(back.rule);
+    QCOMPARE(back.rule->netGroups.value("POWER").list, (QStringList{"VCC", "GND", "VCC", "3V3"}));
+    QCOMPARE(indentedXml(back).trimmed(), expected);
+}
+
+void TestRufDesignRules::topLevelWithoutDesign()
+{
+    rufDesignRules rules;
+    QVERIFY(parseText("(propertys a 1) (header x) (rule (voltage 1)) stray \"text\" (propertys b 2)", rules));
+    QVERIFY(rules.designName.isEmpty());
+    QCOMPARE(rules.properties.size(), 2);
+    QVERIFY(rules.rule);
+    QCOMPARE(rules.rule->voltage, 1.0);
+}
+
+void TestRufDesignRules::secondRuleReplacesFirst()
+{
+    rufDesignRules rules;
+    QVERIFY(parseText("(design D (rule (voltage 1) (padstack A)) (rule (voltage 2)))", rules));
+    QVERIFY(rules.rule);
+    QCOMPARE(rules.rule->voltage, 2.0);
+    QVERIFY(rules.rule->padstacks.isEmpty());
+}
+
+void TestRufDesignRules::truncatedFile()
+{
+    RufTestStream stream("(design D\n (rule (netgroup G (list A B");
+    rufDesignRules rules;
+    QVERIFY(rules.parse(stream.parser));
+    QVERIFY(stream.parser->error);
+    QCOMPARE(stream.parser->lineNumber, 2);
+    // What was read is kept; the import decides what to do with it.
+    QVERIFY(rules.rule);
+    QCOMPARE(rules.rule->netGroups.value("G").list, (QStringList{"A", "B"}));
+}
+
+void TestRufDesignRules::designNameXml_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("one .cir") << "board.cir"
+                              << "board.ruf";
+    QTest::newRow("two .cir") << "a.cir.cir"
+                              << "a.ruf.ruf";
+    QTest::newRow("capitals stay") << "a.CIR"
+                                   << "a.CIR";
+}
+
+void TestRufDesignRules::designNameXml()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    rufDesignRules rules;
+    rules.designName = name;
+    const QString xml = xmlOf(rules);
+    QCOMPARE(xml, QStringLiteral("<designrules designname=\"%1\"/>").arg(written));
+    rufDesignRules back;
+    QVERIFY(readXmlInto(xml, back));
+    QCOMPARE(back.designName, written);
+    QVERIFY(!back.rule);
+}
+
+void TestRufDesignRules::readXmlSkipsUnknown()
+{
+    rufDesignRules rules;
+    QVERIFY(readXmlInto("<designrules designname=\"D\">\n"
+                        "  <propertys name=\"p\" val=\"v\">\n  </propertys>\n"
+                        "  <unknown><rule voltage=\"7\"/></unknown>\n"
+                        "  <header><x/></header>\n"
+                        "  <rule voltage=\"5\"><netgroup netgroupname=\"G\"/></rule>\n"
+                        "</designrules>",
+                        rules));
+    QCOMPARE(rules.designName, QStringLiteral("D"));
+    QCOMPARE(rules.properties.value("p").value, QVariant("v"));
+    QVERIFY(rules.rule);
+    QCOMPARE(rules.rule->voltage, 5.0);
+    QCOMPARE(rules.rule->netGroups.keys(), QStringList{"G"});
+}
+
+void TestRufDesignRules::deepCopy()
+{
+    auto source = std::make_unique<rufDesignRules>();
+    readRuleFile(dataPath("design.ruf"), *source);
+    source->boardSpec = new rufBoardSpec;
+    source->assign = new rufAssign;
+    const QString original = xmlOf(*source);
+
+    rufDesignRules copy(*source);
+    QVERIFY(copy.rule && copy.rule != source->rule);
+    QVERIFY(copy.boardSpec && copy.boardSpec != source->boardSpec);
+    QVERIFY(copy.assign && copy.assign != source->assign);
+    QVERIFY(!copy.netlistAttribute);
+    copy.rule->netGroups.remove(QStringLiteral("POWER"));
+    QVERIFY(source->rule->netGroups.contains("POWER"));
+    source.reset();
+    QCOMPARE(copy.rule->netGroups.keys(), (QStringList{"ANALOG", "CLOCK"}));
+    QCOMPARE(copy.rule->enetPairClasses.value("DP_P"), QStringLiteral("DP_N"));
+
+    // Assignment replaces what the target owned; assignment to itself changes nothing.
+    rufDesignRules other;
+    other.netlistAttribute = new rufNetlistAttribute;
+    other = copy;
+    QVERIFY(!other.netlistAttribute);
+    QVERIFY(other.rule && other.rule != copy.rule);
+    rufDesignRules &self = other;
+    other = self;
+    QCOMPARE(xmlOf(other), xmlOf(copy));
+    QVERIFY(xmlOf(copy) != original);
+}
+
+QTEST_GUILESS_MAIN(TestRufDesignRules)
+#include "tst_rufdesignrules.moc"
