@@ -5,6 +5,9 @@
 #include <QString>
 #include <utility>
 
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
 // One no-connection-pin entry of the clearance matrix.
 struct NoConnectionPin
 {
@@ -35,4 +38,10 @@ public:
     // after a corner cell, a row group and its clearances on every further line) to the table:
     // column group -> (row group, clearance). A file that cannot be opened changes nothing.
     static void readCsv(const QString &path, ClearanceTable &table);
+
+    // Writes the element "clearancematrix" when the matrix holds anything (group keys in ascending order,
+    // each key's entries newest first).
+    void writeXml(QXmlStreamWriter &xml) const;
+    // Adds the children of a "clearancematrix" element; entered on its start tag, returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
 };

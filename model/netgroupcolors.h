@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QString>
 
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
 // A design's net groups with the colours their nets are drawn in (element "netgrouptable"); a colour may be
 // invalid, meaning the group has no colour yet.
 class NetGroupColors : public QHash<QString, QColor>
@@ -11,6 +14,12 @@ class NetGroupColors : public QHash<QString, QColor>
 public:
     using QHash<QString, QColor>::QHash;
     NetGroupColors(const QHash<QString, QColor> &other) : QHash<QString, QColor>(other) {}
+
+    // Writes the element "netgrouptable" when the table is not empty (groups by name; an invalid colour as
+    // black).
+    void writeXml(QXmlStreamWriter &xml) const;
+    // Adds the groups of a "netgrouptable" element; entered on its start tag, returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
 };
 
 // Reads a net-group file ("netGroup.rsc": one quoted group name per line) into a new table owned by the

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QMultiHash>
 #include <QString>
 
 // One placement of a component in the page index (element "comp" of "comppages").
@@ -19,5 +20,14 @@ struct SDCompPage
 struct SDNetPage
 {
     QString name;          // also its key in the index
-    QHash<int, int> pages; // element id -> sheet number
+    // Element id -> sheet number, each (id, sheet) pair once: ids are unique only within a sheet, so one id
+    // may stand for placements on several sheets.
+    QMultiHash<int, int> pages;
+
+    // Records a placement unless that (id, sheet) pair is already held.
+    void addPage(int scmid, int sheetnr)
+    {
+        if (!pages.contains(scmid, sheetnr))
+            pages.insert(scmid, sheetnr);
+    }
 };

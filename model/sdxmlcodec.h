@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QChar>
+#include <QHash>
+#include <QVarLengthArray>
+#include <QString>
+#include <QStringView>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <algorithm>
+
+// Value encodings of the XML schematic file and the reading loops its element readers share.
+namespace sdxml {
+
+// Integers: decimal; anything that does not convert (a fraction, a number beyond int) reads as 0.
+inline int toInt(QStringView v)
+{
+    return v.toInt();
+}
+// Reals: C-locale form; anything that does not convert reads as 0.
+inline double toReal(QStringView v)
+{
+    return v.toDouble();
+}
+// Flags: true only for the exact text "1".
+inline bool toFlag(QStringView v)
+{
+    return v.size() == 1 && v.front() == QLatin1Char('1');
+}
+// Characters: the first character; an empty value gives the null character.
+inline QChar toChar(QStringView v)
+{
+    return v.isEmpty() ? QChar() : v.front();
+}
+// A real cut toward zero to an integer; values beyond int (and NaN) give 0.
+int truncToInt(double v);
+// Reals are written in 'g' form with six significant digits ("1234.57", "1.5e+06", "2e-05").
+inline QString realText(double v)
+{
+    return QString::number(v, 'g', 6);
+}
+
+// The text without the characters XML 1.0 cannot carry (the null character, the control characters other
+// than tab, LF and CR, U+FFFE, U+FFFF and unpaired surrogates). Shares the original when nothing is dropped.
+QString safeText(const QString &text);
+inline bool isSafeText(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || (u >= 0xD800 && (u < 0xE000 || u >= 0xFFFE)))
+            return false;
+    }
+    return true;
+}
+
+inline void attrInt(QXmlStreamWriter &xml, const QString &name, int v)
+{
+    xml.writeAttribute(name, QString::number(v));
+}
+inline void attrReal(QXmlStreamWriter &xml, const QString &name, double v)
+{
+    xml.writeAttribute(name, realText(v));
+}
+inline void attrFlag(QXmlStreamWriter &xml, const QString &name, bool v)
+{
+    static const QString one = QStringLiteral("1");
+    static const QString zero = QStringLiteral("0");
+    xml.writeAttribute(name, v ? one : zero);
+}
+inline void attrText(QXmlStreamWriter &xml, const QString &name, const QString &v)
+{
+    xml.writeAttribute(name, isSafeText(v) ? v : safeText(v));
+}
+// The null character is written as an empty value, which reads back as the null character.
+inline void attrChar(QXmlStreamWriter &xml, const QString &name, QChar v)
+{
+    xml.writeAttribute(name, safeText(QString(v)));
+}
+// A text element ("string") holding the line.
+inline void writeStringLine(QXmlStreamWriter &xml, const QString &line)
+{
+    xml.writeTextElement(QStringLiteral("string"), line);
+}
+
+// Letter codes: letters[i - 1] is the letter of the value i; other values are written "-", and on reading
+// any text but one of the letters (exact case) gives 0.
+const QString &letterText(int value, const char *letters);
+inline int letterCode(QStringView v, const char *letters)
+{
+    if (v.size() != 1)
+        return 0;
+    for (int i = 0; letters[i]; ++i) {
+        if (v.front() == QLatin1Char(letters[i]))
+            return i + 1;
+    }
+    return 0;
+}
+
+// Calls f(name, value) for every attribute of the current start tag.
+template <class F> inline void forEachAttribute(const QXmlStreamReader &xml, F f)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    for (const QXmlStreamAttribute &a : attributes)
+        f(a.name(), a.value());
+}
+
+// Reads the content of the current element: each child start tag is offered to onChild(name), which reads
+// it up to its end tag and returns true, or returns false to have it skipped whole. Returns on the
+// element's end tag, at the end of the input or on a reading error.
+template <class F> inline void readChildren(QXmlStreamReader &xml, F onChild)
+{
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (!onChild(xml.name()))
+                xml.skipCurrentElement();
+        } else if (token == QXmlStreamReader::EndElement) {
+            return;
+        }
+    }
+}
+
+// Moves on to the end tag of the current element, passing over its content, unless already there.
+inline void toEndTag(QXmlStreamReader &xml)
+{
+    if (!xml.isEndElement())
+        xml.skipCurrentElement();
+}
+
+// Calls f(value) for every entry of the table in ascending key order.
+template <class K, class V, class F> inline void forEachSorted(const QHash<K, V> &table, F f)
+{
+    using It = typename QHash<K, V>::const_iterator;
+    QVarLengthArray<It, 32> entries;
+    for (It it = table.cbegin(); it != table.cend(); ++it)
+        entries.append(it);
+    if (entries.size() > 1)
+        std::sort(entries.begin(), entries.end(), [](const It &a, const It &b) { return a.key() < b.key(); });
+    for (const It &it : entries)
+        f(it.value());
+}
+
+// The lines of a property or text that are written: the non-empty ones, without unsafe characters.
+QStringList writtenLines(const QStringList &lines);
+
+} // namespace sdxml

@@ -1,0 +1,184 @@
+#include "model/sdxmlcodec.h"
+#include "model/sdxmlelements.h"
+
+using namespace sdxml;
+
+namespace {
+
+// The symbol file name as written: without directory (slash or backslash), cut at its first ".", upper case.
+QString symbolFileBaseName(const QString &filename)
+{
+    const qsizetype slash = qMax(filename.lastIndexOf(QLatin1Char('/')), filename.lastIndexOf(QLatin1Char('\\')));
+    QStringView base = QStringView(filename).mid(slash + 1);
+    const qsizetype dot = base.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        base = base.left(dot);
+    return base.toString().toUpper();
+}
+
+} // namespace
+
+void SDXmlElements::writeComp(QXmlStreamWriter &xml, const SDComponent &comp)
+{
+    xml.writeStartElement(QStringLiteral("COMP"));
+    xml.writeAttribute(QStringLiteral("symbolblockflag"),
+                       comp.symbolblockflag != 0 ? QStringLiteral("B") : QStringLiteral("S"));
+    attrFlag(xml, QStringLiteral("outputflag"), comp.outputflag);
+    attrInt(xml, QStringLiteral("color"), comp.color);
+    attrInt(xml, QStringLiteral("id"), comp.id);
+    attrInt(xml, QStringLiteral("bitcount"), comp.bitcount);
+    attrInt(xml, QStringLiteral("functiontype"), comp.functiontype);
+    attrInt(xml, QStringLiteral("comptype"), comp.comptype);
+    attrReal(xml, QStringLiteral("x"), comp.x);
+    attrReal(xml, QStringLiteral("y"), comp.y);
+    attrReal(xml, QStringLiteral("angle"), comp.angle);
+    attrReal(xml, QStringLiteral("scale"), comp.scale);
+    attrFlag(xml, QStringLiteral("mirror"), comp.mirror);
+    attrFlag(xml, QStringLiteral("contentflag"), comp.contentflag);
+    attrInt(xml, QStringLiteral("pathnr"), comp.pathnr);
+    attrText(xml, QStringLiteral("filename"), symbolFileBaseName(comp.filename));
+    writeProperties(xml, comp.properties);
+    writeViews(xml, comp.views);
+    forEachSorted(comp.pins, [&](const SDCompPin &pin) { writeCompPin(xml, pin); });
+    xml.writeEndElement();
+}
+
+void SDXmlElements::readComp(QXmlStreamReader &xml, SDComponent &comp)
+{
+    comp.symbolblockflag = 1; // absent: a hierarchical block
+    comp.outputflag = comp.mirror = comp.contentflag = false;
+    comp.color = comp.id = comp.bitcount = comp.functiontype = comp.comptype = comp.pathnr = 0;
+    comp.x = comp.y = comp.angle = comp.scale = 0;
+    comp.filename.clear();
+    forEachAttribute(xml, [&](QStringView n, QStringView v) {
+        switch (n.size()) {
+        case 1:
+            if (n == u"x")
+                comp.x = toReal(v);
+            else if (n == u"y")
+                comp.y = toReal(v);
+            break;
+        case 2:
+            if (n == u"id")
+                comp.id = toInt(v);
+            break;
+        default:
+            if (n == u"symbolblockflag")
+                comp.symbolblockflag = v == u"S" ? 0 : 1;
+            else if (n == u"outputflag")
+                comp.outputflag = toFlag(v);
+            else if (n == u"color")
+                comp.color = toInt(v);
+            else if (n == u"bitcount")
+                comp.bitcount = toInt(v);
+            else if (n == u"functiontype")
+                comp.functiontype = toInt(v);
+            else if (n == u"comptype")
+                comp.comptype = toInt(v);
+            else if (n == u"angle")
+                comp.angle = toReal(v);
+            else if (n == u"scale")
+                comp.scale = toReal(v);
+            else if (n == u"mirror")
+                comp.mirror = toFlag(v);
+            else if (n == u"contentflag")
+                comp.contentflag = toFlag(v);
+            else if (n == u"pathnr")
+                comp.pathnr = toInt(v);
+            else if (n == u"filename")
+                comp.filename = v.toString();
+        }
+    });
+    readChildren(xml, [&](QStringView name) {
+        if (name == u"PROP") {
+            readPropertyInto(xml, comp.properties);
+        } else if (name == u"VIEW") {
+            readView(xml, comp.views.emplaceBack());
+        } else if (name == u"COMPPIN") {
+            SDCompPin pin;
+            readCompPin(xml, pin);
+            comp.pins.insert(pin.pinid, std::move(pin));
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+void SDXmlElements::writeCompPin(QXmlStreamWriter &xml, const SDCompPin &pin)
+{
+    xml.writeStartElement(QStringLiteral("COMPPIN"));
+    attrInt(xml, QStringLiteral("pinid"), pin.pinid);
+    attrInt(xml, QStringLiteral("bitcount"), pin.bitcount);
+    attrReal(xml, QStringLiteral("x"), pin.x);
+    attrReal(xml, QStringLiteral("y"), pin.y);
+    attrFlag(xml, QStringLiteral("connect"), pin.connect);
+    writeProperties(xml, pin.properties);
+    writeViews(xml, pin.views);
+    xml.writeEndElement();
+}
+
+void SDXmlElements::readCompPin(QXmlStreamReader &xml, SDCompPin &pin)
+{
+    pin.pinid = pin.bitcount = 0;
+    pin.x = pin.y = 0;
+    pin.connect = false;
+    forEachAttribute(xml, [&](QStringView n, QStringView v) {
+        if (n == u"x")
+            pin.x = toReal(v);
+        else if (n == u"y")
+            pin.y = toReal(v);
+        else if (n == u"pinid")
+            pin.pinid = toInt(v);
+        else if (n == u"bitcount")
+            pin.bitcount = toInt(v);
+        else if (n == u"connect")
+            pin.connect = toFlag(v);
+    });
+    readChildren(xml, [&](QStringView name) {
+        if (name == u"PROP")
+            readPropertyInto(xml, pin.properties);
+        else if (name == u"VIEW")
+            readView(xml, pin.views.emplaceBack());
+        else
+            return false;
+        return true;
+    });
+}
+
+void SDXmlElements::writePin(QXmlStreamWriter &xml, const SDLibPin &pin)
+{
+    xml.writeStartElement(QStringLiteral("PIN"));
+    attrInt(xml, QStringLiteral("id"), pin.id);
+    attrInt(xml, QStringLiteral("bitcount"), pin.bitcount);
+    attrReal(xml, QStringLiteral("x"), pin.x);
+    attrReal(xml, QStringLiteral("y"), pin.y);
+    writeProperties(xml, pin.properties);
+    writeViews(xml, pin.views);
+    xml.writeEndElement();
+}
+
+void SDXmlElements::readPin(QXmlStreamReader &xml, SDLibPin &pin)
+{
+    pin.id = pin.bitcount = 0;
+    pin.x = pin.y = 0;
+    forEachAttribute(xml, [&](QStringView n, QStringView v) {
+        if (n == u"x")
+            pin.x = toReal(v);
+        else if (n == u"y")
+            pin.y = toReal(v);
+        else if (n == u"id")
+            pin.id = toInt(v);
+        else if (n == u"bitcount")
+            pin.bitcount = toInt(v);
+    });
+    readChildren(xml, [&](QStringView name) {
+        if (name == u"PROP")
+            readPropertyInto(xml, pin.properties);
+        else if (name == u"VIEW")
+            readView(xml, pin.views.emplaceBack());
+        else
+            return false;
+        return true;
+    });
+}

@@ -1,0 +1,137 @@
+#include "model/sdxmlcodec.h"
+#include "model/sdxmlelements.h"
+
+using namespace sdxml;
+
+namespace {
+
+// The drawing elements that sheets and cells share, each in list order.
+template <class Container> void writeFigures(QXmlStreamWriter &xml, const Container &c)
+{
+    for (const SDCircle &circle : c.circles)
+        SDXmlElements::writeCirc(xml, circle);
+    for (const SDLine &line : c.polylines)
+        SDXmlElements::writeLine(xml, line);
+    for (const SDHatch &hatch : c.hatches)
+        SDXmlElements::writeHat(xml, hatch);
+}
+
+template <class Container> void writeTexts(QXmlStreamWriter &xml, const Container &c)
+{
+    for (const SDText &text : c.texts)
+        SDXmlElements::writeText(xml, text);
+}
+
+// Reads a child that sheets and cells share into the container; false for any other name.
+template <class Container> bool readCommonChild(QXmlStreamReader &xml, QStringView name, Container &c)
+{
+    if (name == u"PROP")
+        SDXmlElements::readPropertyInto(xml, c.properties);
+    else if (name == u"VIEW")
+        SDXmlElements::readView(xml, c.views.emplaceBack());
+    else if (name == u"TEXT")
+        SDXmlElements::readText(xml, c.texts.emplaceBack());
+    else if (name == u"LINE")
+        SDXmlElements::readLine(xml, c.polylines.emplaceBack());
+    else if (name == u"CIRC")
+        SDXmlElements::readCirc(xml, c.circles.emplaceBack());
+    else if (name == u"HAT")
+        SDXmlElements::readHat(xml, c.hatches.emplaceBack());
+    else if (name == u"ZONE")
+        SDXmlElements::readZone(xml, c.zone);
+    else if (name == u"GRID")
+        SDXmlElements::readGrid(xml, c.grid);
+    else if (name == u"SHT")
+        SDXmlElements::readSht(xml, c.sht);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+void SDXmlElements::writeCir(QXmlStreamWriter &xml, const SDSheet &sheet)
+{
+    xml.writeStartElement(QStringLiteral("CIR"));
+    attrText(xml, QStringLiteral("name"), sheet.name);
+    attrInt(xml, QStringLiteral("sheetnr"), sheet.sheetnr);
+    writeLandata(xml, sheet.landata);
+    writeZone(xml, sheet.zone);
+    writeProperties(xml, sheet.properties);
+    writeViews(xml, sheet.views);
+    writeGrid(xml, sheet.grid);
+    writeSht(xml, sheet.sht);
+    forEachSorted(sheet.components, [&](const SDComponent &comp) { writeComp(xml, comp); });
+    writeFigures(xml, sheet);
+    for (const SDFrame &frame : sheet.frames)
+        writeFrame(xml, frame);
+    writeTexts(xml, sheet);
+    forEachSorted(sheet.nets, [&](const SDNet &net) { writeNet(xml, net); });
+    forEachSorted(sheet.buses, [&](const SDNet &net) { writeNet(xml, net); });
+    xml.writeEndElement();
+}
+
+void SDXmlElements::readCir(QXmlStreamReader &xml, SDSheet &sheet)
+{
+    sheet.name.clear();
+    sheet.sheetnr = 0;
+    forEachAttribute(xml, [&](QStringView n, QStringView v) {
+        if (n == u"name")
+            sheet.name = v.toString();
+        else if (n == u"sheetnr")
+            sheet.sheetnr = toInt(v);
+    });
+    // Children the writer never produces are skipped whole, so they cannot end the sheet early.
+    readChildren(xml, [&](QStringView name) {
+        if (name == u"COMP") {
+            SDComponent comp;
+            readComp(xml, comp);
+            sheet.components.insert(comp.id, std::move(comp));
+        } else if (name == u"NET") {
+            SDNet net;
+            readNet(xml, net);
+            QHash<int, SDNet> &table = net.busflag ? sheet.buses : sheet.nets;
+            table.insert(net.id, std::move(net));
+        } else if (name == u"FRAME") {
+            readFrame(xml, sheet.frames.emplaceBack());
+        } else if (name == u"LANDATA") {
+            readLandata(xml, sheet.landata);
+        } else {
+            return readCommonChild(xml, name, sheet);
+        }
+        return true;
+    });
+}
+
+void SDXmlElements::writeLib(QXmlStreamWriter &xml, const SDLibCell &cell)
+{
+    xml.writeStartElement(QStringLiteral("LIB"));
+    attrText(xml, QStringLiteral("name"), cell.name.toUpper());
+    writeSht(xml, cell.sht);
+    writeZone(xml, cell.zone);
+    writeGrid(xml, cell.grid);
+    writeProperties(xml, cell.properties);
+    writeViews(xml, cell.views);
+    writeFigures(xml, cell);
+    writeTexts(xml, cell);
+    forEachSorted(cell.pins, [&](const SDLibPin &pin) { writePin(xml, pin); });
+    xml.writeEndElement();
+}
+
+void SDXmlElements::readLib(QXmlStreamReader &xml, SDLibCell &cell)
+{
+    cell.name.clear();
+    forEachAttribute(xml, [&](QStringView n, QStringView v) {
+        if (n == u"name")
+            cell.name = v.toString();
+    });
+    readChildren(xml, [&](QStringView name) {
+        if (name == u"PIN") {
+            SDLibPin pin;
+            readPin(xml, pin);
+            cell.pins.insert(pin.id, std::move(pin));
+            return true;
+        }
+        return readCommonChild(xml, name, cell);
+    });
+}

@@ -1,0 +1,129 @@
+#include "model/sdxmlcodec.h"
+#include "model/sdxmlelements.h"
+
+using namespace sdxml;
+
+namespace {
+
+constexpr char ripperTypes[] = "AS";
+constexpr char ripperDirs[] = "RL";
+constexpr char connectInfos[] = "SBT";
+
+} // namespace
+
+void SDXmlElements::writeNet(QXmlStreamWriter &xml, const SDNet &net)
+{
+    xml.writeStartElement(QStringLiteral("NET"));
+    attrInt(xml, QStringLiteral("id"), net.id);
+    attrFlag(xml, QStringLiteral("busflag"), net.busflag);
+    writeProperties(xml, net.properties);
+    for (const SDWire &wire : net.wires)
+        writeWire(xml, wire);
+    xml.writeEndElement();
+}
+
+void SDXmlElements::readNet(QXmlStreamReader &xml, SDNet &net)
+{
+    net.id = 0;
+    net.busflag = false;
+    forEachAttribute(xml, [&](QStringView n, QStringView v) {
+        if (n == u"id")
+            net.id = toInt(v);
+        else if (n == u"busflag")
+            net.busflag = toFlag(v);
+    });
+    readChildren(xml, [&](QStringView name) {
+        if (name == u"WIRE")
+            readWire(xml, net.wires.emplaceBack());
+        else if (name == u"PROP")
+            readPropertyInto(xml, net.properties);
+        else
+            return false;
+        return true;
+    });
+}
+
+void SDXmlElements::writeWire(QXmlStreamWriter &xml, const SDWire &wire)
+{
+    xml.writeStartElement(QStringLiteral("WIRE"));
+    attrFlag(xml, QStringLiteral("display"), wire.display);
+    attrInt(xml, QStringLiteral("color"), wire.color);
+    attrInt(xml, QStringLiteral("linetype"), wire.linetype);
+    attrInt(xml, QStringLiteral("linewidth"), wire.linewidth);
+    for (const SDNetPath &path : wire.paths) {
+        xml.writeStartElement(QStringLiteral("NETPATH"));
+        writeProperties(xml, path.properties);
+        writeViews(xml, path.views);
+        for (const SDSignalPoint &point : path.signalPoints)
+            writeSigp(xml, point);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void SDXmlElements::readWire(QXmlStreamReader &xml, SDWire &wire)
+{
+    wire.display = false;
+    wire.color = wire.linetype = wire.linewidth = 0;
+    forEachAttribute(xml, [&](QStringView n, QStringView v) {
+        if (n == u"color")
+            wire.color = toInt(v);
+        else if (n == u"display")
+            wire.display = toFlag(v);
+        else if (n == u"linetype")
+            wire.linetype = toInt(v);
+        else if (n == u"linewidth")
+            wire.linewidth = toInt(v);
+    });
+    readChildren(xml, [&](QStringView name) {
+        if (name != u"NETPATH")
+            return false;
+        SDNetPath &path = wire.paths.emplaceBack();
+        readChildren(xml, [&](QStringView child) {
+            if (child == u"SIGP")
+                readSigp(xml, path.signalPoints.emplaceBack());
+            else if (child == u"PROP")
+                readPropertyInto(xml, path.properties);
+            else if (child == u"VIEW")
+                readView(xml, path.views.emplaceBack());
+            else
+                return false;
+            return true;
+        });
+        return true;
+    });
+    wire.computeCorners();
+}
+
+void SDXmlElements::writeSigp(QXmlStreamWriter &xml, const SDSignalPoint &point)
+{
+    xml.writeStartElement(QStringLiteral("SIGP"));
+    attrReal(xml, QStringLiteral("x"), point.x);
+    attrReal(xml, QStringLiteral("y"), point.y);
+    xml.writeAttribute(QStringLiteral("rippertype"), letterText(point.rippertype, ripperTypes));
+    xml.writeAttribute(QStringLiteral("ripperdir"), letterText(point.ripperdir, ripperDirs));
+    xml.writeAttribute(QStringLiteral("connectinfo"), letterText(point.connectinfo, connectInfos));
+    attrInt(xml, QStringLiteral("id"), point.id);
+    xml.writeEndElement();
+}
+
+void SDXmlElements::readSigp(QXmlStreamReader &xml, SDSignalPoint &point)
+{
+    point.x = point.y = 0;
+    point.rippertype = point.ripperdir = point.connectinfo = point.id = 0;
+    forEachAttribute(xml, [&](QStringView n, QStringView v) {
+        if (n == u"x")
+            point.x = toReal(v);
+        else if (n == u"y")
+            point.y = toReal(v);
+        else if (n == u"id")
+            point.id = toInt(v);
+        else if (n == u"connectinfo")
+            point.connectinfo = letterCode(v, connectInfos);
+        else if (n == u"ripperdir")
+            point.ripperdir = letterCode(v, ripperDirs);
+        else if (n == u"rippertype")
+            point.rippertype = letterCode(v, ripperTypes);
+    });
+    toEndTag(xml);
+}

@@ -1,0 +1,139 @@
+#include "model/clearancematrix.h"
+#include "model/netgroupcolors.h"
+#include "model/sdxmlcodec.h"
+
+#include <QStringList>
+
+using namespace sdxml;
+
+namespace {
+
+void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const ClearanceTable &table)
+{
+    if (table.isEmpty())
+        return;
+    xml.writeStartElement(element);
+    QStringList keys = table.uniqueKeys();
+    std::sort(keys.begin(), keys.end());
+    for (const QString &key : keys) {
+        const QList<std::pair<QString, QString>> entries = table.values(key); // newest first
+        for (const auto &entry : entries) {
+            xml.writeEmptyElement(QStringLiteral("NetGroupTable"));
+            attrText(xml, QStringLiteral("group1"), key);
+            attrText(xml, QStringLiteral("group2"), entry.first);
+            attrText(xml, QStringLiteral("clearance"), entry.second);
+        }
+    }
+    xml.writeEndElement();
+}
+
+void readClearanceTable(QXmlStreamReader &xml, ClearanceTable &table)
+{
+    readChildren(xml, [&](QStringView name) {
+        if (name != u"NetGroupTable")
+            return false;
+        QString group1, group2, clearance;
+        forEachAttribute(xml, [&](QStringView n, QStringView v) {
+            if (n == u"group1")
+                group1 = v.toString();
+            else if (n == u"group2")
+                group2 = v.toString();
+            else if (n == u"clearance")
+                clearance = v.toString();
+        });
+        toEndTag(xml);
+        table.insert(group1, std::make_pair(group2, clearance));
+        return true;
+    });
+}
+
+} // namespace
+
+void ClearanceMatrix::writeXml(QXmlStreamWriter &xml) const
+{
+    if (external.isEmpty() && internal.isEmpty() && noConnectionPins.isEmpty())
+        return;
+    xml.writeStartElement(QStringLiteral("clearancematrix"));
+    writeClearanceTable(xml, QStringLiteral("externallayer"), external);
+    writeClearanceTable(xml, QStringLiteral("internallayer"), internal);
+    if (!noConnectionPins.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("noconnectionpin"));
+        for (const NoConnectionPin &pin : noConnectionPins) {
+            xml.writeEmptyElement(QStringLiteral("component"));
+            attrText(xml, QStringLiteral("name"), pin.componentName);
+            attrText(xml, QStringLiteral("pin"), pin.pin);
+            attrText(xml, QStringLiteral("NetGroupTable"), pin.netGroup);
+            attrText(xml, QStringLiteral("dummy"), pin.dummy);
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void ClearanceMatrix::readXml(QXmlStreamReader &xml)
+{
+    readChildren(xml, [&](QStringView name) {
+        if (name == u"externallayer") {
+            readClearanceTable(xml, external);
+        } else if (name == u"internallayer") {
+            readClearanceTable(xml, internal);
+        } else if (name == u"noconnectionpin") {
+            readChildren(xml, [&](QStringView child) {
+                if (child != u"component")
+                    return false;
+                NoConnectionPin pin;
+                forEachAttribute(xml, [&](QStringView n, QStringView v) {
+                    if (n == u"name")
+                        pin.componentName = v.toString();
+                    else if (n == u"pin")
+                        pin.pin = v.toString();
+                    else if (n == u"NetGroupTable")
+                        pin.netGroup = v.toString();
+                    else if (n == u"dummy")
+                        pin.dummy = v.toString();
+                });
+                toEndTag(xml);
+                noConnectionPins.append(pin);
+                return true;
+            });
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+void NetGroupColors::writeXml(QXmlStreamWriter &xml) const
+{
+    if (isEmpty())
+        return;
+    xml.writeStartElement(QStringLiteral("netgrouptable"));
+    QStringList names = keys();
+    std::sort(names.begin(), names.end());
+    for (const QString &name : names) {
+        const QColor color = value(name);
+        xml.writeEmptyElement(QStringLiteral("netgroup"));
+        attrText(xml, QStringLiteral("name"), name);
+        xml.writeAttribute(QStringLiteral("color"), color.isValid() ? color.name() : QStringLiteral("#000000"));
+    }
+    xml.writeEndElement();
+}
+
+void NetGroupColors::readXml(QXmlStreamReader &xml)
+{
+    readChildren(xml, [&](QStringView name) {
+        if (name != u"netgroup")
+            return false;
+        QString group;
+        QColor color;
+        forEachAttribute(xml, [&](QStringView n, QStringView v) {
+            if (n == u"name")
+                group = v.toString();
+            else if (n == u"color")
+                color = QColor(v.toString());
+        });
+        toEndTag(xml);
+        insert(group, color);
+        return true;
+    });
+}

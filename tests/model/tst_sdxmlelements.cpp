@@ -1,0 +1,610 @@
+#include "model/clearancematrix.h"
+#include "model/netgroupcolors.h"
+#include "model/sdxmlelements.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+// The element as the file writer formats it (auto-formatting, indent 2), without the leading line break.
+template <class Write, class Record> QString written(Write write, const Record &r)
+{
+    QString out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    write(xml, r);
+    if (xml.hasError())
+        return QStringLiteral("writer error");
+    return out.trimmed();
+}
+
+// Reads the first element of text into record and checks that the reader stops on that element's end tag.
+template <class Record>
+Record readBack(void (*read)(QXmlStreamReader &, Record &), const QString &text, Record record = Record())
+{
+    QXmlStreamReader xml(text);
+    if (!xml.readNextStartElement())
+        return record;
+    const QString name = xml.name().toString();
+    read(xml, record);
+    if (!xml.hasError() && !(xml.isEndElement() && xml.name() == name))
+        qWarning("reader did not stop on the end tag of %s", qPrintable(name));
+    return record;
+}
+
+void writeProp(QXmlStreamWriter &xml, const SDProperty &p)
+{
+    SDXmlElements::writeProp(xml, p);
+}
+
+SDProperty prop(const QString &name, const QStringList &lines)
+{
+    SDProperty p;
+    p.name = name;
+    p.lines = lines;
+    p.linecount = int(lines.size());
+    p.autocreate = true;
+    return p;
+}
+
+SDView view(int id, double x)
+{
+    SDView v;
+    v.id = id;
+    v.x = x;
+    v.y = -1.25;
+    v.angle = 90;
+    v.scale = 2;
+    v.font = 3;
+    v.color = 5;
+    v.displaymode = 1;
+    v.originpos = 4;
+    v.display = false;
+    v.name = QStringLiteral("reference");
+    return v;
+}
+
+SDSignalPoint vertex(double x, double y, int ripper = 0, int dir = 0, int connect = 0, int id = 0)
+{
+    SDSignalPoint p;
+    p.x = x;
+    p.y = y;
+    p.rippertype = ripper;
+    p.ripperdir = dir;
+    p.connectinfo = connect;
+    p.id = id;
+    return p;
+}
+
+// A sheet with every kind of element and values away from the records' defaults.
+SDSheet fullSheet()
+{
+    SDSheet s;
+    s.name = QStringLiteral("top & <main>");
+    s.sheetnr = 3;
+    SDLanData &lan = s.landata;
+    lan.deffill = 2;
+    lan.addPath({0, 1, QStringLiteral("sym"), QStringLiteral("C:\\lib\\sym")});
+    lan.addPath({1, 2, QStringLiteral("blk"), QStringLiteral("/blk")});
+    lan.addPath({2, 3, QString(), QStringLiteral("/lib")});
+    lan.fonts.insert(1, {1, 1.5, 2.5, 0.25, 0.5, 0.125, QStringLiteral("f1.fnt"), QStringLiteral("k.fnt"), "F"});
+    lan.fonts.insert(2, {2, 3, 4, 0, 0, 0, QStringLiteral("f2.fnt"), QString(), QString()});
+    lan.lineWidths.insert(1, {1, 0.35});
+    lan.lineTypes.insert(4, {4, 1, 2, 3, QStringLiteral("dash")});
+    lan.fills.insert(5, {5, 1, 0.5, 0.75, 45, 135, QStringLiteral("cross")});
+    lan.defcolor = {1, 2, 3, 4, 5, 6, 7, 8};
+    lan.defwide = {1, 2, 3, 4, 5};
+    lan.deftype = {5, 4, 3, 2, 1};
+    lan.deffont = {3, 4};
+    lan.notation = {'<', '>', '(', ')', ';', ':', '/'};
+    lan.disppar = {1.5, 2.5, 3.5, 9};
+    lan.variation = {true, QStringLiteral("#"), QStringLiteral("value")};
+    lan.nomount.displaystyle = 2;
+    lan.nomount.aliaspropname = QStringLiteral("nm");
+    lan.nomount.aliaspropvalue = QStringLiteral("yes");
+    lan.contents = {true, true, QStringLiteral("TP")};
+    s.zone = {false, 1, 2, 10, 20, 1.5, 2.5, 1, QLatin1Char('B'), QLatin1Char('2')};
+    s.grid = {true, true, 3, 4, 2.5, 5, 1, 2};
+    s.properties.insert("title", prop("title", {"A", "B"}));
+    s.properties.insert("rev", prop("rev", {"3"}));
+    s.views = {view(1, 10), view(2, 20)};
+    s.sht.type = 2;
+    s.sht.display = false;
+    s.sht.color = 4;
+    s.sht.x = -5;
+    s.sht.y = 5;
+    s.sht.width = 420;
+    s.sht.height = 297;
+    s.sht.properties.insert("size", prop("size", {"A3"}));
+    s.sht.views = {view(7, 1)};
+
+    SDComponent comp;
+    comp.id = 11;
+    comp.symbolblockflag = 0;
+    comp.outputflag = false;
+    comp.color = 6;
+    comp.bitcount = 2;
+    comp.functiontype = 1;
+    comp.comptype = 32;
+    comp.x = 12.5;
+    comp.y = -3;
+    comp.angle = 270;
+    comp.scale = 0.5;
+    comp.mirror = true;
+    comp.contentflag = true;
+    comp.pathnr = 1;
+    comp.filename = QStringLiteral("AND2");
+    comp.properties.insert("reference", prop("reference", {"U1"}));
+    comp.views = {view(3, 4)};
+    SDCompPin pin;
+    pin.pinid = 1;
+    pin.bitcount = 2;
+    pin.x = 1;
+    pin.y = 2;
+    pin.connect = true;
+    pin.properties.insert("pinNumber", prop("pinNumber", {"1"}));
+    pin.views = {view(4, 1)};
+    comp.pins.insert(1, pin);
+    pin.pinid = 2;
+    pin.connect = false;
+    comp.pins.insert(2, pin);
+    s.components.insert(comp.id, comp);
+    comp.id = 12;
+    comp.symbolblockflag = 1;
+    comp.pins.clear();
+    s.components.insert(comp.id, comp);
+
+    s.circles.append({false, 1, 2, 3, 10, 20, 5});
+    SDLine line;
+    line.display = false;
+    line.linetype = 1;
+    line.color = 2;
+    line.linewidth = 3;
+    line.points = {{0, 0, 0}, {1, 10, 0}, {2, 10, 10}};
+    s.polylines.append(line);
+    SDHatch hatch;
+    hatch.painttype = 2;
+    hatch.color = 3;
+    hatch.points = {{1, 1, 0, 0, 5}, {0, 2, 1, 1, 0}, {3, 3, 2, 2, 0}};
+    s.hatches.append(hatch);
+    SDFrame frame;
+    frame.frametype = 1;
+    frame.filetype = 1;
+    frame.outputflag = true;
+    frame.mirror = true;
+    frame.x = 1;
+    frame.width = 100;
+    frame.height = 50;
+    frame.scale = 2;
+    frame.filepath = QStringLiteral("sub.cir");
+    frame.properties.insert("block", prop("block", {"B1"}));
+    s.frames.append(frame);
+    SDText text;
+    text.lines = {QStringLiteral("  two blanks"), QStringLiteral("a & b < c")};
+    text.numberoflines = 2;
+    text.fontnr = 2;
+    text.color = 3;
+    text.x = 1.25;
+    text.y = 2.5;
+    text.angle = 90;
+    text.scale = 1.5;
+    text.originpos = 7;
+    s.texts.append(text);
+
+    SDNet net;
+    net.id = 21;
+    net.properties.insert("netLabel", prop("netLabel", {"CLK"}));
+    SDWire wire;
+    wire.color = 4;
+    wire.linetype = 1;
+    wire.linewidth = 3;
+    SDNetPath path;
+    path.signalPoints = {vertex(0, 0, 0, 0, 1, 1), vertex(10, 0), vertex(10, 10, 1, 1, 2)};
+    path.properties.insert("netLabel", prop("netLabel", {"CLK"}));
+    path.views = {view(5, 2)};
+    wire.paths = {path, path};
+    net.wires = {wire};
+    s.nets.insert(net.id, net);
+    net.busflag = true;
+    s.buses.insert(net.id, net); // a bus may share an id with a net
+    return s;
+}
+
+} // namespace
+
+class TestSDXmlElements : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("reader did not stop"))); }
+
+    // Exact element and attribute text of small samples.
+    void golden_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+
+        SDLanData lan;
+        lan.addPath({7, 1, QStringLiteral("a"), QStringLiteral("p")});
+        lan.addPath({1, 2, QString(), QString()});
+        lan.addPath({0, 3, QString(), QString()});
+        lan.notation.stepend = QChar();
+        QTest::newRow("LANDATA") << written(&SDXmlElements::writeLandata, lan)
+                                 << R"(<LANDATA DEFFILL="0">
+  <PATH identflag="S" pathnr="3" aliasname="" path=""/>
+  <PATH identflag="B" pathnr="2" aliasname="" path=""/>
+  <PATH identflag="L" pathnr="1" aliasname="a" path="p"/>
+  <DEFCOLOR compcell="9" bus="12" net="7" property="7" polyline="12" circle="12" text="12" frame="3"/>
+  <DEFWIDE net="0" bus="0" polyline="0" circle="2" frame="0"/>
+  <DEFTYPE net="0" bus="0" polyline="0" circle="2" frame="0"/>
+  <DEFFONT text="0" property="0"/>
+  <NOTATION neglogicstart="%" neglogicend="%" busstart="[" busend="]" bitend="," bitrange="-" stepend=""/>
+  <DISPPAR nodesize="0.6" busrradius="2" datatrapradius="0.5" propnamedisplength="5"/>
+  <VARIATION display="0" disptext="*" targetprop="reference"/>
+  <NOMOUNT displaystyle="0" aliaspropname="noMount" aliaspropvalue=""/>
+  <CONTENTS hierdisplflag="0" hierdispframedispflag="0" nodispcomptype="None"/>
+</LANDATA>)";
+
+        SDFontEntry font{1, 1234.5678, 1.5e6, 0.00002, 0, 0.6, "a.fnt", "", "x"};
+        QTest::newRow("FONT") << written(&SDXmlElements::writeFont, font)
+                              << R"(<FONT fontnr="1" charwidth="1234.57" charheight="1.5e+06" charspace="2e-05" )"
+                                 R"(linespace="0" charlinewidth="0.6" asciifontfile="a.fnt" kanjifontfile="" )"
+                                 R"(displayname="x"/>)";
+
+        SDZone zone;
+        QTest::newRow("ZONE") << written(&SDXmlElements::writeZone, zone)
+                              << R"(<ZONE display="1" originpos="3" color="1" hpitch="5" vpitch="5" hoffval="0" )"
+                                 R"(voffval="0" autooffsetmode="0" hstartchar="A" vstartchar="1"/>)";
+        QTest::newRow("GRID") << written(&SDXmlElements::writeGrid, SDGrid())
+                              << R"(<GRID display="0" snaptogrid="0" color="0" highlightgridcol="0" hpitch="1" )"
+                                 R"(vpitch="1" displaygrid="0" highlightgrid="0"/>)";
+
+        SDSheetFormat sht;
+        sht.width = 420;
+        sht.height = 297;
+        sht.properties.insert("b", prop("b", {"2"}));
+        sht.properties.insert("a", prop("a", {"x", "", "y"}));
+        sht.views = {view(1, 0.1234567)};
+        QTest::newRow("SHT") << written(&SDXmlElements::writeSht, sht)
+                             << R"(<SHT type="0" display="1" color="1" x="0" y="0" width="420" height="297">
+  <PROP autocreate="1" name="a" linecount="2">
+    <string>x</string>
+    <string>y</string>
+  </PROP>
+  <PROP autocreate="1" name="b" linecount="1">
+    <string>2</string>
+  </PROP>
+  <VIEW originpos="4" displaymode="1" id="1" display="0" font="3" color="5" x="0.123457" y="-1.25" )"
+                                R"(angle="90" scale="2" name="reference"/>
+</SHT>)";
+
+        QTest::newRow("PROP without lines")
+            << written(writeProp, prop("p", {}))
+            << R"(<PROP autocreate="1" name="p" linecount="0"/>)";
+
+        SDText text;
+        text.numberoflines = 3;
+        text.lines = {QString(), QString(), QString()};
+        QTest::newRow("TEXT of empty lines")
+            << written(&SDXmlElements::writeText, text)
+            << R"(<TEXT display="1" fontnr="0" color="0" x="0" y="0" angle="0" scale="1" originpos="0" )"
+               R"(numberoflines="0"/>)";
+        text.numberoflines = 0;
+        text.lines = {QStringLiteral("dropped")};
+        QTest::newRow("TEXT of count 0") << written(&SDXmlElements::writeText, text) << QString();
+
+        SDComponent comp;
+        comp.symbolblockflag = 7;
+        comp.x = 1e6;
+        comp.y = 0.00001;
+        comp.filename = QStringLiteral("C:\\lib\\nand.smb");
+        comp.pins.insert(2, SDCompPin());
+        comp.pins[2].pinid = 2;
+        QTest::newRow("COMP") << written(&SDXmlElements::writeComp, comp)
+                              << R"(<COMP symbolblockflag="B" outputflag="1" color="-1" id="0" bitcount="1" )"
+                                 R"(functiontype="0" comptype="4" x="1e+06" y="1e-05" angle="0" scale="1" mirror="0" )"
+                                 R"(contentflag="0" pathnr="0" filename="NAND">
+  <COMPPIN pinid="2" bitcount="1" x="0" y="0" connect="0"/>
+</COMP>)";
+
+        SDNet net;
+        net.id = 4;
+        SDWire wire;
+        wire.linewidth = 3;
+        SDNetPath path;
+        path.signalPoints = {vertex(0, -12.25, 2, 2, 1, 9), vertex(1, 0, 3, 7, 0)};
+        wire.paths = {path};
+        net.wires = {wire};
+        QTest::newRow("NET") << written(&SDXmlElements::writeNet, net) << R"(<NET id="4" busflag="0">
+  <WIRE display="1" color="0" linetype="0" linewidth="3">
+    <NETPATH>
+      <SIGP x="0" y="-12.25" rippertype="S" ripperdir="L" connectinfo="S" id="9"/>
+      <SIGP x="1" y="0" rippertype="-" ripperdir="-" connectinfo="-" id="0"/>
+    </NETPATH>
+  </WIRE>
+</NET>)";
+
+        SDHatch hatch;
+        hatch.points = {{1, 4, 0, 0, 0.000012345}};
+        QTest::newRow("HAT") << written(&SDXmlElements::writeHat, hatch)
+                             << R"(<HAT display="1" linetype="0" color="0" linewidth="0" painttype="0">
+  <HATP arc="C" figure="-" x="0" y="0" radius="1.2345e-05"/>
+</HAT>)";
+
+        SDFrame frame;
+        frame.properties.insert("p", prop("p", {"v"}));
+        QTest::newRow("FRAME") << written(&SDXmlElements::writeFrame, frame)
+                               << R"(<FRAME display="1" blocklinetype="0" color="0" linewidth="0" frametype="text" )"
+                                  R"(x="0" y="0" width="0" height="0" angle="0" scale="1" mirror="0" filetype="circuit" )"
+                                  R"(outputflag="0" filepath="">
+  <PROPERTY autocreate="1" name="p" linecount="1">
+    <string>v</string>
+  </PROPERTY>
+</FRAME>)";
+    }
+
+    void golden()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    // Absent attributes read as 0, false, the null character or empty; codes and flags decode exactly.
+    void decoding()
+    {
+        const SDView v = readBack(&SDXmlElements::readView, "<VIEW id='2'/>");
+        QCOMPARE(v.scale, 0.0);
+        QCOMPARE(v.display, false);
+        QCOMPARE(v.color, 0);
+        QCOMPARE(v.id, 2);
+
+        SDComponent c = readBack(&SDXmlElements::readComp, "<COMP outputflag='true' x='1234.57' id='3.0'/>");
+        QCOMPARE(c.symbolblockflag, 1);
+        QCOMPARE(c.scale, 0.0);
+        QCOMPARE(c.bitcount, 0);
+        QCOMPARE(c.outputflag, false);
+        QCOMPARE(c.x, 1234.57);
+        QCOMPARE(c.id, 0);
+        QCOMPARE(readBack(&SDXmlElements::readComp, "<COMP symbolblockflag='S'/>").symbolblockflag, 0);
+        QCOMPARE(readBack(&SDXmlElements::readComp, "<COMP symbolblockflag='s'/>").symbolblockflag, 1);
+        c = readBack(&SDXmlElements::readComp, "<COMP filename='sym/and2.smb'/>");
+        QCOMPARE(c.filename, QStringLiteral("sym/and2.smb")); // kept as read
+
+        const SDZone z = readBack(&SDXmlElements::readZone, "<ZONE hstartchar='AB' vstartchar=''/>");
+        QCOMPARE(z.hstartchar, QLatin1Char('A'));
+        QCOMPARE(z.vstartchar, QChar());
+        QCOMPARE(readBack(&SDXmlElements::readGrid, "<GRID snaptogrid='true'/>").snaptogrid, false);
+        QCOMPARE(readBack(&SDXmlElements::readDispPar, "<DISPPAR propnamedisplength='7.9'/>").propnamedisplength, 7);
+
+        SDSignalPoint p = readBack(&SDXmlElements::readSigp, "<SIGP rippertype='S' connectinfo='S' ripperdir='l'/>");
+        QCOMPARE(p.rippertype, 2);
+        QCOMPARE(p.connectinfo, 1);
+        QCOMPARE(p.ripperdir, 0);
+
+        QCOMPARE(readBack(&SDXmlElements::readCirc, "<CIRC linewidth='2.7' display='2'/>").linewidth, 2);
+        QCOMPARE(readBack(&SDXmlElements::readCirc, "<CIRC linewidth='-2.7'/>").linewidth, -2);
+        QCOMPARE(readBack(&SDXmlElements::readCirc, "<CIRC display='2'/>").display, false);
+        QCOMPARE(readBack(&SDXmlElements::readLine, "<LINE linewidth='2.7'/>").linewidth, 0);
+        QCOMPARE(readBack(&SDXmlElements::readPoint, "<POINT arc='C'/>").arc, 0);
+        QCOMPARE(readBack(&SDXmlElements::readHatp, "<HATP arc='C'/>").arc, 1);
+
+        const SDFrame f = readBack(&SDXmlElements::readFrame, "<FRAME display='2' frametype='SHEET'/>");
+        QCOMPARE(f.display, true);
+        QCOMPARE(f.frametype, 2);
+        QCOMPARE(f.filetype, 0);
+        QCOMPARE(f.scale, 0.0);
+
+        SDLanData lan;
+        lan.nomount.extravalue = 4.5;
+        lan = readBack(&SDXmlElements::readLandata,
+                       "<LANDATA><!-- c --> <PATH identflag='s' pathnr='1'/><PATH identflag='L' pathnr='3.0'/>"
+                       "<FONT fontnr='1' charwidth='1'/> <FONT fontnr='1' charwidth='2'/><NOMOUNT/>"
+                       "<FILL number='1' hatchtype='1'/><FILL number='2' hatchtype='1'/></LANDATA>",
+                       lan);
+        QCOMPARE(lan.pathsS.value(1).identflag, 0);
+        QCOMPARE(lan.pathsL.size(), 1);
+        QVERIFY(lan.pathsL.contains(0));
+        QCOMPARE(lan.fonts.size(), 1);
+        QCOMPARE(lan.fonts.value(1).charwidth, 2.0);
+        QCOMPARE(lan.fills.size(), 2);
+        QCOMPARE(lan.nomount.extravalue, QVariant(4.5));
+        QCOMPARE(lan.nomount.aliaspropname, QString());
+    }
+
+    // Properties and texts lose their empty lines; lines come back unchanged, also without whitespace
+    // between the string children.
+    void propertyLines()
+    {
+        SDProperty p = prop("p", {"a", "", "  ", "x & <y>"});
+        p = readBack(&SDXmlElements::readProp, written(writeProp, p));
+        QCOMPARE(p.lines, QStringList({"a", "  ", "x & <y>"}));
+        QCOMPARE(p.linecount, 3);
+        p = readBack(&SDXmlElements::readProp,
+                     "<PROP name='n' linecount='2'><string>1</string><string>2</string><string>3</string></PROP>");
+        QCOMPARE(p.lines, QStringList({"1", "2"}));
+        p = readBack(&SDXmlElements::readProp, "<PROP name='n' linecount='3'><string>1</string></PROP>");
+        QCOMPARE(p.lines, QStringList({"1"}));
+        QCOMPARE(p.linecount, 3);
+    }
+
+    // Characters XML cannot carry never make the writer fail: they are dropped, and a null character is
+    // written as an empty value that reads back as the null character.
+    void unsafeCharacters()
+    {
+        SDComponent comp;
+        comp.filename = QStringLiteral("a\x01") + QChar(0) + QStringLiteral("b");
+        comp.properties.insert("p", prop("p", {QString(QChar(0)), QStringLiteral("x\x02y\tz")}));
+        SDView v;
+        v.name = QStringLiteral("n\x1f") + QChar(0xFFFF);
+        comp.views = {v};
+        const QString text = written(&SDXmlElements::writeComp, comp);
+        QVERIFY(text != QLatin1String("writer error"));
+        const SDComponent back = readBack(&SDXmlElements::readComp, text);
+        QCOMPARE(back.filename, QStringLiteral("AB"));
+        QCOMPARE(back.properties.value("p").lines, QStringList({"xy\tz"}));
+        QCOMPARE(back.views.value(0).name, QStringLiteral("n"));
+
+        SDNotation n;
+        n.busend = QChar();
+        n.bitend = QChar(0x7);
+        const SDNotation nb = readBack(&SDXmlElements::readNotation, written(&SDXmlElements::writeNotation, n));
+        QCOMPARE(nb.busend, QChar());
+        QCOMPARE(nb.bitend, QChar());
+        QCOMPARE(nb.busstart, QLatin1Char('['));
+    }
+
+    // A sheet and a cell written, read back and written again give the same text; the keyed tables,
+    // the file order of lists and the net/bus split survive.
+    void roundTrip()
+    {
+        const SDSheet sheet = fullSheet();
+        const QString first = written(&SDXmlElements::writeCir, sheet);
+        const SDSheet back = readBack(&SDXmlElements::readCir, first);
+        QCOMPARE(written(&SDXmlElements::writeCir, back), first);
+        QCOMPARE(back.nets.size(), 1);
+        QCOMPARE(back.buses.size(), 1);
+        QCOMPARE(back.components.value(11).pins.size(), 2);
+        QCOMPARE(back.frames.value(0).properties.value("block").lines, QStringList({"B1"}));
+        QCOMPARE(back.texts.value(0).lines, sheet.texts.value(0).lines);
+        QCOMPARE(back.landata.notation.stepend, QLatin1Char('/'));
+        QCOMPARE(back.nets.value(21).signalId, 0);
+
+        SDLibCell cell;
+        cell.name = QStringLiteral("abc");
+        cell.sht = sheet.sht;
+        cell.zone = sheet.zone;
+        cell.grid = sheet.grid;
+        cell.properties = sheet.properties;
+        cell.views = sheet.views;
+        cell.circles = sheet.circles;
+        cell.polylines = sheet.polylines;
+        cell.hatches = sheet.hatches;
+        cell.texts = sheet.texts;
+        SDLibPin pin;
+        pin.id = 3;
+        pin.bitcount = 4;
+        pin.x = 1.5;
+        pin.properties = sheet.properties;
+        pin.views = sheet.views;
+        cell.pins.insert(3, pin);
+        const QString cellText = written(&SDXmlElements::writeLib, cell);
+        QVERIFY(cellText.startsWith(QLatin1String("<LIB name=\"ABC\">\n  <SHT ")));
+        const SDLibCell cellBack = readBack(&SDXmlElements::readLib, cellText);
+        QCOMPARE(cellBack.name, QStringLiteral("ABC"));
+        QCOMPARE(written(&SDXmlElements::writeLib, cellBack), cellText);
+    }
+
+    // Elements the writer never produces are skipped whole and end nothing early.
+    void unknownChildren()
+    {
+        const SDSheet s = readBack(&SDXmlElements::readCir,
+                                   "<CIR name='s' sheetnr='1'><EXTRA/><COMP id='1'><X><PROP name='q'/></X>"
+                                   "<PROP name='p'/></COMP><OTHER><COMP id='9'/></OTHER><COMP id='2'/>"
+                                   "<NET id='3'><WIRE><NETPATH><Z/><SIGP x='1'/></NETPATH></WIRE></NET></CIR>");
+        QCOMPARE(s.components.keys().size(), 2);
+        QVERIFY(s.components.contains(1) && s.components.contains(2));
+        QCOMPARE(s.components.value(1).properties.keys(), QStringList({"p"}));
+        QCOMPARE(s.nets.value(3).wires.value(0).paths.value(0).signalPoints.size(), 1);
+
+        const SDLibCell c =
+            readBack(&SDXmlElements::readLib, "<LIB name='c'><FRAME/><PIN id='1'/><COMP/><PIN id='2'/></LIB>");
+        QCOMPARE(c.pins.size(), 2);
+    }
+
+    // Reading a wire gives its ripper vertices their corners; views, paths and vertices keep file order.
+    void wireCorners()
+    {
+        const SDWire w = readBack(&SDXmlElements::readWire,
+                                  "<WIRE><NETPATH><SIGP x='0' y='0'/><SIGP x='10' y='0' rippertype='A' "
+                                  "ripperdir='R' connectinfo='B'/><SIGP x='10' y='10'/></NETPATH>"
+                                  "<NETPATH><SIGP x='5' y='5'/></NETPATH></WIRE>");
+        QCOMPARE(w.paths.size(), 2);
+        const SDSignalPoint &ripper = w.paths.at(0).signalPoints.at(1);
+        QVERIFY(ripper.corners);
+        QCOMPARE(ripper.corners->size(), 2);
+        QCOMPARE(w.paths.at(1).signalPoints.at(0).x, 5.0);
+        const SDWire single = readBack(&SDXmlElements::readWire, "<WIRE><NETPATH><SIGP x='1'/></NETPATH></WIRE>");
+        QVERIFY(!single.paths.at(0).signalPoints.at(0).corners);
+    }
+
+    // A cut-off element ends reading without hanging and keeps what was read.
+    void truncated()
+    {
+        QXmlStreamReader xml(QStringLiteral("<CIR name='s'><COMP id='1'/><COMP id='2'><PROP name='p' linecount='2'>"
+                                            "<string>a</string><str"));
+        xml.readNextStartElement();
+        SDSheet s;
+        SDXmlElements::readCir(xml, s);
+        QVERIFY(xml.hasError());
+        QCOMPARE(s.name, QStringLiteral("s"));
+        QVERIFY(s.components.contains(1));
+    }
+
+    void clearanceMatrix()
+    {
+        ClearanceMatrix m;
+        m.external.insert("A", {"B", "0.2"});
+        m.external.insert("A", {"C", "0.3"});
+        m.noConnectionPins.append({"d", "G", "3", "U1"});
+        QString text;
+        QXmlStreamWriter w(&text);
+        w.setAutoFormatting(true);
+        w.setAutoFormattingIndent(2);
+        m.writeXml(w);
+        QCOMPARE(text.trimmed(), QStringLiteral(R"(<clearancematrix>
+  <externallayer>
+    <NetGroupTable group1="A" group2="C" clearance="0.3"/>
+    <NetGroupTable group1="A" group2="B" clearance="0.2"/>
+  </externallayer>
+  <noconnectionpin>
+    <component name="U1" pin="3" NetGroupTable="G" dummy="d"/>
+  </noconnectionpin>
+</clearancematrix>)"));
+
+        ClearanceMatrix back;
+        QXmlStreamReader r(text.replace("<externallayer>", "<externallayer><x><NetGroupTable/></x>"));
+        r.readNextStartElement();
+        back.readXml(r);
+        QVERIFY(r.isEndElement() && r.name() == u"clearancematrix");
+        const QList<std::pair<QString, QString>> walked = back.external.values("A");
+        using Entries = QList<std::pair<QString, QString>>;
+        QCOMPARE(walked, Entries({{"B", "0.2"}, {"C", "0.3"}}));
+        QCOMPARE(back.noConnectionPins.value(0).componentName, QStringLiteral("U1"));
+        QCOMPARE(back.noConnectionPins.value(0).dummy, QStringLiteral("d"));
+
+        QString none;
+        QXmlStreamWriter empty(&none);
+        ClearanceMatrix().writeXml(empty);
+        NetGroupColors().writeXml(empty);
+        QCOMPARE(none, QString());
+    }
+
+    void netGroupColors()
+    {
+        NetGroupColors t;
+        t.insert("B", QColor());
+        t.insert("A", QColor(255, 0, 16));
+        QString text;
+        QXmlStreamWriter w(&text);
+        t.writeXml(w);
+        QCOMPARE(text, QStringLiteral(R"(<netgrouptable><netgroup name="A" color="#ff0010"/>)"
+                                      R"(<netgroup name="B" color="#000000"/></netgrouptable>)"));
+        NetGroupColors back;
+        QXmlStreamReader r(text.replace("</netgrouptable>", "<other/><netgroup color='#010203'/><netgroup "
+                                                            "name='C'/></netgrouptable>"));
+        r.readNextStartElement();
+        back.readXml(r);
+        QCOMPARE(back.value("B"), QColor(Qt::black));
+        QCOMPARE(back.value(""), QColor(1, 2, 3));
+        QVERIFY(back.contains("C") && !back.value("C").isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSDXmlElements)
+#include "tst_sdxmlelements.moc"
