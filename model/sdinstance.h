@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+class ParseInst;
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
 // Hierarchy-instance database of a design: which blocks sit on which sheets, and the component references,
 // net labels and properties that hold in each block instance.
 
@@ -13,6 +17,9 @@ struct SDInstProperty
     QStringList values; // the lines in order
     QString name;
     int count = 0; // the number of lines as the source states it
+
+    void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(QXmlStreamReader &xml);
 };
 
 using SDInstPropertyTable = QHash<QString, SDInstProperty>; // by name
@@ -21,6 +28,9 @@ struct SDInstNetCons // one connection point of a net
 {
     SDInstPropertyTable propertylist;
     int id = 0;
+
+    void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(QXmlStreamReader &xml);
 };
 
 struct SDInstNet
@@ -29,6 +39,9 @@ struct SDInstNet
     int id = 0;        // the net's id in the sheet
     QString netlabel;  // the label in this instance
     QString instlabel; // the label in the sub-design's own drawing
+
+    void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(QXmlStreamReader &xml);
 };
 
 struct SDInstPin
@@ -37,6 +50,9 @@ struct SDInstPin
     int id = 0;
     QString pinlabel;
     QString netname;
+
+    void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(QXmlStreamReader &xml);
 };
 
 struct SDInstComponent
@@ -50,6 +66,9 @@ struct SDInstComponent
     QString symbolname;
     QString path;
     QString compname;
+
+    void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(QXmlStreamReader &xml);
 };
 
 // Per-instance contents of one sheet.
@@ -59,6 +78,9 @@ struct SDInstSheet
     QList<SDInstComponent> componentlist; // file order
     QList<SDInstNet> netlist;             // file order
     QString sheetid;                      // its key
+
+    void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(QXmlStreamReader &xml);
 };
 
 struct SDInstBlock;
@@ -70,6 +92,9 @@ struct SDInstSheetInfo
     int id = 0;
     int sheetnr = 0;
     QString info; // sheetid of the instance sheet that holds this sheet's contents
+
+    void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(QXmlStreamReader &xml);
 };
 
 // One placed block instance.
@@ -85,6 +110,9 @@ struct SDInstBlock
     QString symbol;
     QString symbol1;
     QString symbol2;
+
+    void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(QXmlStreamReader &xml);
 };
 
 struct SDInstance
@@ -96,6 +124,28 @@ struct SDInstance
     QHash<QString, SDInstSheet> instanceSheets; // by sheetid
     QString version;
 
+    SDInstance() = default;
+    // Reads an "instnc" file; a file that cannot be opened gives an empty database.
+    explicit SDInstance(const QString &path);
+
+    // The element "SDInstance" of the schematic file. The reader adds to the database without clearing it.
+    void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(QXmlStreamReader &xml);
+    void writeDatabase(QXmlStreamWriter &xml) const;
+    void readDatabase(QXmlStreamReader &xml);
+
     // Empty when it holds neither sheet entries nor instance sheets; the header fields do not count.
     bool isEmpty() const { return sheetlist.isEmpty() && instanceSheets.isEmpty(); }
+
+private:
+    // List readers of the "instnc" file, each called right after its keyword; depth counts the sheet lists
+    // the reader is in, so that a corrupt file cannot nest blocks without bound.
+    static void readSheetList(ParseInst &parser, QHash<int, SDInstSheetInfo> &sheets, int depth);
+    static void readSheetInfo(ParseInst &parser, QHash<int, SDInstSheetInfo> &sheets, int depth);
+    static void readBlockList(ParseInst &parser, QHash<int, SDInstBlock> &blocks, int depth);
+    static void readPinList(ParseInst &parser, QList<SDInstPin> &pins);
+    static void readComponentList(ParseInst &parser, QList<SDInstComponent> &components);
+    static void readNetList(ParseInst &parser, QList<SDInstNet> &nets);
+    static void readPointList(ParseInst &parser, QList<SDInstNetCons> &points);
+    static void readPropertyList(ParseInst &parser, SDInstPropertyTable &properties);
 };

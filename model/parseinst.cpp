@@ -1,0 +1,140 @@
+#include "model/parseinst.h"
+
+#include <QStringList>
+
+#include <cstring>
+
+namespace {
+
+bool isSpace(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Letters, digits and the printable ASCII punctuation other than the double quote, the semicolon and the
+// backslash.
+bool canBeginToken(int c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    static const char punctuation[] = "!#$%&'()*+,-./:<=>?@[]^_`{|}~";
+    return c > 0 && c < 128 && std::strchr(punctuation, c) != nullptr;
+}
+
+int keywordCode(const QString &word)
+{
+    static const char *const keywords[] = {
+        "Database",  "Version",   "SheetList", "Sheet",        "SheetInfo", "BlockList",
+        "Block",     "PinList",   "Pin",       "PropertyList", "Property",  "ComponentList",
+        "Component", "PointList", "NetList",   "Net",          "NetCons"};
+    for (int i = 0; i < int(sizeof keywords / sizeof *keywords); ++i) {
+        if (word == QLatin1String(keywords[i]))
+            return ParseInst::KwDatabase + i;
+    }
+    return 0;
+}
+
+} // namespace
+
+ParseInst::ParseInst(FILE *file) : m_file(file) {}
+
+void ParseInst::clearFlags()
+{
+    m_eof = m_open = m_close = m_word = m_dollar = false;
+}
+
+void ParseInst::readChar()
+{
+    m_dropCurrent = false;
+    m_current = std::fgetc(m_file);
+    if (m_current == '\r') {
+        const int next = std::fgetc(m_file);
+        if (next == '\n')
+            m_current = '\n';
+        else if (next != EOF)
+            std::ungetc(next, m_file);
+    }
+}
+
+int ParseInst::nextToken()
+{
+    clearFlags();
+    if (m_dropCurrent)
+        readChar();
+    while (isSpace(m_current)) {
+        readChar();
+        if (m_current == '\n')
+            return LineEnd;
+    }
+    if (m_current == EOF) {
+        m_eof = true;
+        return EndOfFile;
+    }
+    if (!canBeginToken(m_current)) {
+        m_dropCurrent = true;
+        return Unexpected;
+    }
+    QString word;
+    if (m_current == '{') {
+        m_open = true;
+        readChar();
+        return OpenBrace;
+    }
+    if (m_current == '}') {
+        m_close = true;
+        readChar();
+        return CloseBrace;
+    }
+    if (m_current == '$') {
+        m_dollar = true;
+        readChar();
+        if (m_current == EOF) {
+            // A lone "$" at the very end: an empty word.
+            m_text = word;
+            m_word = true;
+            return Word;
+        }
+    }
+    do {
+        word.append(QChar(uchar(m_current)));
+        readChar();
+    } while (m_current != EOF && !isSpace(m_current));
+    m_text = word;
+    if (const int code = keywordCode(word))
+        return code;
+    m_word = true;
+    return Word;
+}
+
+bool ParseInst::readRawValue(QStringList &values)
+{
+    if (isSpace(m_current)) {
+        do {
+            readChar();
+            if (m_current == '\n') {
+                values.append(QString());
+                return true;
+            }
+        } while (isSpace(m_current));
+    }
+    if (m_current == EOF)
+        return false;
+    QString value;
+    while (m_current != '\n' && m_current != EOF && m_current != 0) {
+        value.append(QChar(uchar(m_current)));
+        if (m_current == '\\') {
+            readChar();
+            if (m_current == EOF)
+                break;
+            value.append(QChar(uchar(m_current)));
+        }
+        readChar();
+    }
+    // A NUL ends the value and is dropped, so the next value does not stop on it again.
+    if (m_current == 0)
+        readChar();
+    m_text = value;
+    m_word = true;
+    values.append(value);
+    return true;
+}

@@ -1,0 +1,410 @@
+// The element "SDInstance" of the schematic file: the hierarchy-instance database.
+
+#include "model/sdinstance.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+namespace {
+
+// Block sheet lists nest; a real hierarchy is far shallower than this.
+constexpr int MaxBlockDepth = 100;
+
+int intAttribute(const QXmlStreamAttributes &attributes, const QString &name)
+{
+    return attributes.value(name).toInt();
+}
+
+QString textAttribute(const QXmlStreamAttributes &attributes, const QString &name)
+{
+    return attributes.value(name).toString();
+}
+
+// Optional texts are taken only when present and not empty.
+void takeOptional(const QXmlStreamAttributes &attributes, const QString &name, QString &target)
+{
+    const QString value = textAttribute(attributes, name);
+    if (!value.isEmpty())
+        target = value;
+}
+
+void writeOptional(QXmlStreamWriter &xml, const QString &name, const QString &value)
+{
+    if (!value.isEmpty())
+        xml.writeAttribute(name, value);
+}
+
+// Writes the entries of a table in ascending key order, so that a file does not change from run to run.
+template <class Key, class Value> void writeSorted(QXmlStreamWriter &xml, const QHash<Key, Value> &table)
+{
+    QList<Key> keys = table.keys();
+    std::sort(keys.begin(), keys.end());
+    for (const Key &key : keys)
+        table.constFind(key)->writeXml(xml);
+}
+
+void writeProperties(QXmlStreamWriter &xml, const SDInstPropertyTable &properties)
+{
+    if (properties.isEmpty())
+        return;
+    xml.writeStartElement("propertylist");
+    writeSorted(xml, properties);
+    xml.writeEndElement();
+}
+
+void writePins(QXmlStreamWriter &xml, const QList<SDInstPin> &pins)
+{
+    if (pins.isEmpty())
+        return;
+    xml.writeStartElement("pinlist");
+    for (const SDInstPin &pin : pins)
+        pin.writeXml(xml);
+    xml.writeEndElement();
+}
+
+void writeSheetInfos(QXmlStreamWriter &xml, const QHash<int, SDInstSheetInfo> &sheets)
+{
+    xml.writeStartElement("sheetlist");
+    writeSorted(xml, sheets);
+    xml.writeEndElement();
+}
+
+// Calls read for each child element of the list element the reader stands on whose name is childName;
+// other children are skipped whole.
+template <class Read> void readList(QXmlStreamReader &xml, const QString &childName, Read read)
+{
+    while (xml.readNextStartElement()) {
+        if (xml.name() == childName)
+            read();
+        else
+            xml.skipCurrentElement();
+    }
+}
+
+void readProperties(QXmlStreamReader &xml, SDInstPropertyTable &properties)
+{
+    readList(xml, "property", [&] {
+        SDInstProperty property;
+        property.readXml(xml);
+        properties.insert(property.name, property);
+    });
+}
+
+void readPins(QXmlStreamReader &xml, QList<SDInstPin> &pins)
+{
+    readList(xml, "pin", [&] {
+        SDInstPin pin;
+        pin.readXml(xml);
+        pins.append(pin);
+    });
+}
+
+void readSheetInfo(QXmlStreamReader &xml, SDInstSheetInfo &info, int depth);
+
+void readBlock(QXmlStreamReader &xml, SDInstBlock &block, int depth)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    block.id = intAttribute(attributes, "id");
+    block.type = intAttribute(attributes, "type");
+    block.pathid = intAttribute(attributes, "pathid");
+    block.path = textAttribute(attributes, "path");
+    block.subcir = textAttribute(attributes, "subcir");
+    block.symbol = textAttribute(attributes, "symbol");
+    takeOptional(attributes, "symbol1", block.symbol1);
+    takeOptional(attributes, "symbol2", block.symbol2);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("pinlist")) {
+            readPins(xml, block.pinlist);
+        } else if (xml.name() == QLatin1String("sheetlist") && depth < MaxBlockDepth) {
+            readList(xml, "sheetinfo", [&] {
+                SDInstSheetInfo info;
+                readSheetInfo(xml, info, depth + 1);
+                block.sheetlist.insert(info.sheetnr, info);
+            });
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+void readSheetInfo(QXmlStreamReader &xml, SDInstSheetInfo &info, int depth)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    info.id = intAttribute(attributes, "id");
+    info.sheetnr = intAttribute(attributes, "sheetnr");
+    info.info = textAttribute(attributes, "info");
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("blocklist")) {
+            readList(xml, "block", [&] {
+                SDInstBlock block;
+                readBlock(xml, block, depth);
+                info.blocklist.insert(block.id, block);
+            });
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+} // namespace
+
+void SDInstProperty::writeXml(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement("property");
+    xml.writeAttribute("count", QString::number(count));
+    xml.writeAttribute("name", name);
+    const int written = std::min<qsizetype>(count, values.size());
+    for (int i = 0; i < written; ++i)
+        xml.writeAttribute(QString("value%1").arg(i + 1), values.at(i));
+    xml.writeEndElement();
+}
+
+void SDInstProperty::readXml(QXmlStreamReader &xml)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    count = intAttribute(attributes, "count");
+    name = textAttribute(attributes, "name");
+    // A missing value attribute reads as an empty value, but a corrupt count never makes more values than
+    // the element has attributes.
+    const int available = std::min<qsizetype>(count, attributes.size());
+    for (int i = 1; i <= available; ++i)
+        values.append(textAttribute(attributes, QString("value%1").arg(i)));
+    if (count > available)
+        count = available;
+    xml.skipCurrentElement();
+}
+
+void SDInstNetCons::writeXml(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement("netcons");
+    xml.writeAttribute("id", QString::number(id));
+    writeProperties(xml, propertylist);
+    xml.writeEndElement();
+}
+
+void SDInstNetCons::readXml(QXmlStreamReader &xml)
+{
+    id = intAttribute(xml.attributes(), "id");
+    readList(xml, "propertylist", [&] { readProperties(xml, propertylist); });
+}
+
+void SDInstNet::writeXml(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement("net");
+    xml.writeAttribute("id", QString::number(id));
+    xml.writeAttribute("netlabel", netlabel);
+    xml.writeAttribute("instlabel", instlabel);
+    if (!pointlist.isEmpty()) {
+        xml.writeStartElement("pointlist");
+        for (const SDInstNetCons &point : pointlist)
+            point.writeXml(xml);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void SDInstNet::readXml(QXmlStreamReader &xml)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    id = intAttribute(attributes, "id");
+    netlabel = textAttribute(attributes, "netlabel");
+    instlabel = textAttribute(attributes, "instlabel");
+    readList(xml, "pointlist", [&] {
+        readList(xml, "netcons", [&] {
+            SDInstNetCons point;
+            point.readXml(xml);
+            pointlist.append(point);
+        });
+    });
+}
+
+void SDInstPin::writeXml(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement("pin");
+    xml.writeAttribute("id", QString::number(id));
+    writeOptional(xml, "netname", netname);
+    writeOptional(xml, "pinlabel", pinlabel);
+    writeProperties(xml, propertylist);
+    xml.writeEndElement();
+}
+
+void SDInstPin::readXml(QXmlStreamReader &xml)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    id = intAttribute(attributes, "id");
+    takeOptional(attributes, "netname", netname);
+    takeOptional(attributes, "pinlabel", pinlabel);
+    readList(xml, "propertylist", [&] { readProperties(xml, propertylist); });
+}
+
+void SDInstComponent::writeXml(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement("component");
+    xml.writeAttribute("id", QString::number(id));
+    xml.writeAttribute("pageid", QString::number(pageid));
+    xml.writeAttribute("type", QString::number(type));
+    xml.writeAttribute("symbolname", symbolname);
+    xml.writeAttribute("pathid", QString::number(pathid));
+    xml.writeAttribute("path", path);
+    writeOptional(xml, "compname", compname);
+    writeProperties(xml, propertylist);
+    writePins(xml, pinlist);
+    xml.writeEndElement();
+}
+
+void SDInstComponent::readXml(QXmlStreamReader &xml)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    id = intAttribute(attributes, "id");
+    pageid = intAttribute(attributes, "pageid");
+    type = intAttribute(attributes, "type");
+    symbolname = textAttribute(attributes, "symbolname");
+    pathid = intAttribute(attributes, "pathid");
+    path = textAttribute(attributes, "path");
+    takeOptional(attributes, "compname", compname);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("propertylist"))
+            readProperties(xml, propertylist);
+        else if (xml.name() == QLatin1String("pinlist"))
+            readPins(xml, pinlist);
+        else
+            xml.skipCurrentElement();
+    }
+}
+
+void SDInstSheet::writeXml(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement("sheet");
+    xml.writeAttribute("sheetid", sheetid);
+    writeProperties(xml, propertylist);
+    if (!componentlist.isEmpty()) {
+        xml.writeStartElement("componentlist");
+        for (const SDInstComponent &component : componentlist)
+            component.writeXml(xml);
+        xml.writeEndElement();
+    }
+    if (!netlist.isEmpty()) {
+        xml.writeStartElement("netlist");
+        for (const SDInstNet &net : netlist)
+            net.writeXml(xml);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void SDInstSheet::readXml(QXmlStreamReader &xml)
+{
+    sheetid = textAttribute(xml.attributes(), "sheetid");
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("propertylist")) {
+            readProperties(xml, propertylist);
+        } else if (xml.name() == QLatin1String("componentlist")) {
+            readList(xml, "component", [&] {
+                SDInstComponent component;
+                component.readXml(xml);
+                componentlist.append(component);
+            });
+        } else if (xml.name() == QLatin1String("netlist")) {
+            readList(xml, "net", [&] {
+                SDInstNet net;
+                net.readXml(xml);
+                netlist.append(net);
+            });
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+void SDInstBlock::writeXml(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement("block");
+    xml.writeAttribute("id", QString::number(id));
+    xml.writeAttribute("type", QString::number(type));
+    xml.writeAttribute("pathid", QString::number(pathid));
+    xml.writeAttribute("path", path);
+    xml.writeAttribute("subcir", subcir);
+    xml.writeAttribute("symbol", symbol);
+    writeOptional(xml, "symbol1", symbol1);
+    writeOptional(xml, "symbol2", symbol2);
+    writePins(xml, pinlist);
+    if (!sheetlist.isEmpty())
+        writeSheetInfos(xml, sheetlist);
+    xml.writeEndElement();
+}
+
+void SDInstBlock::readXml(QXmlStreamReader &xml)
+{
+    readBlock(xml, *this, 0);
+}
+
+void SDInstSheetInfo::writeXml(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement("sheetinfo");
+    xml.writeAttribute("id", QString::number(id));
+    xml.writeAttribute("sheetnr", QString::number(sheetnr));
+    xml.writeAttribute("info", info);
+    if (!blocklist.isEmpty()) {
+        xml.writeStartElement("blocklist");
+        writeSorted(xml, blocklist);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void SDInstSheetInfo::readXml(QXmlStreamReader &xml)
+{
+    readSheetInfo(xml, *this, 0);
+}
+
+void SDInstance::writeDatabase(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement("database");
+    xml.writeAttribute("designpath", designpath);
+    xml.writeAttribute("designname", designname);
+    xml.writeAttribute("id", QString::number(id));
+    writeSheetInfos(xml, sheetlist);
+    xml.writeEndElement();
+}
+
+void SDInstance::readDatabase(QXmlStreamReader &xml)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    designname = textAttribute(attributes, "designname");
+    designpath = textAttribute(attributes, "designpath");
+    id = intAttribute(attributes, "id");
+    readList(xml, "sheetlist", [&] {
+        readList(xml, "sheetinfo", [&] {
+            SDInstSheetInfo info;
+            info.readXml(xml);
+            sheetlist.insert(info.sheetnr, info);
+        });
+    });
+}
+
+void SDInstance::writeXml(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement("SDInstance");
+    xml.writeAttribute("version", version);
+    writeDatabase(xml);
+    writeSorted(xml, instanceSheets);
+    xml.writeEndElement();
+}
+
+void SDInstance::readXml(QXmlStreamReader &xml)
+{
+    version = textAttribute(xml.attributes(), "version");
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("database")) {
+            readDatabase(xml);
+        } else if (xml.name() == QLatin1String("sheet")) {
+            SDInstSheet sheet;
+            sheet.readXml(xml);
+            instanceSheets.insert(sheet.sheetid, sheet);
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}

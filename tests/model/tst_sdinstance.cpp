@@ -1,0 +1,468 @@
+#include "model/parseinst.h"
+#include "model/sdinstance.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cstdio>
+
+// Record equality, member by member, for comparing whole databases.
+bool operator==(const SDInstProperty &a, const SDInstProperty &b)
+{
+    return a.values == b.values && a.name == b.name && a.count == b.count;
+}
+bool operator==(const SDInstNetCons &a, const SDInstNetCons &b)
+{
+    return a.propertylist == b.propertylist && a.id == b.id;
+}
+bool operator==(const SDInstNet &a, const SDInstNet &b)
+{
+    return a.pointlist == b.pointlist && a.id == b.id && a.netlabel == b.netlabel &&
+           a.instlabel == b.instlabel;
+}
+bool operator==(const SDInstPin &a, const SDInstPin &b)
+{
+    return a.propertylist == b.propertylist && a.id == b.id && a.pinlabel == b.pinlabel &&
+           a.netname == b.netname;
+}
+bool operator==(const SDInstComponent &a, const SDInstComponent &b)
+{
+    return a.propertylist == b.propertylist && a.pinlist == b.pinlist && a.id == b.id &&
+           a.pageid == b.pageid && a.type == b.type && a.pathid == b.pathid && a.symbolname == b.symbolname &&
+           a.path == b.path && a.compname == b.compname;
+}
+bool operator==(const SDInstSheet &a, const SDInstSheet &b)
+{
+    return a.propertylist == b.propertylist && a.componentlist == b.componentlist && a.netlist == b.netlist &&
+           a.sheetid == b.sheetid;
+}
+bool operator==(const SDInstBlock &a, const SDInstBlock &b);
+bool operator==(const SDInstSheetInfo &a, const SDInstSheetInfo &b)
+{
+    return a.blocklist == b.blocklist && a.id == b.id && a.sheetnr == b.sheetnr && a.info == b.info;
+}
+bool operator==(const SDInstBlock &a, const SDInstBlock &b)
+{
+    return a.sheetlist == b.sheetlist && a.pinlist == b.pinlist && a.id == b.id && a.type == b.type &&
+           a.pathid == b.pathid && a.path == b.path && a.subcir == b.subcir && a.symbol == b.symbol &&
+           a.symbol1 == b.symbol1 && a.symbol2 == b.symbol2;
+}
+bool operator==(const SDInstance &a, const SDInstance &b)
+{
+    return a.sheetlist == b.sheetlist && a.designpath == b.designpath && a.designname == b.designname &&
+           a.id == b.id && a.instanceSheets == b.instanceSheets && a.version == b.version;
+}
+
+namespace {
+
+SDInstProperty instProperty(const QString &name, const QStringList &values)
+{
+    SDInstProperty p;
+    p.name = name;
+    p.values = values;
+    p.count = int(values.size());
+    return p;
+}
+
+SDInstPropertyTable table(const QList<SDInstProperty> &properties)
+{
+    SDInstPropertyTable t;
+    for (const SDInstProperty &p : properties)
+        t.insert(p.name, p);
+    return t;
+}
+
+SDInstSheetInfo sheetInfo(int id, int sheetnr, const QString &info)
+{
+    SDInstSheetInfo s;
+    s.id = id;
+    s.sheetnr = sheetnr;
+    s.info = info;
+    return s;
+}
+
+SDInstComponent component(int id, const QString &path, const QString &reference)
+{
+    SDInstComponent c;
+    c.id = id;
+    c.pageid = 1;
+    c.type = 4;
+    c.symbolname = "RES";
+    c.pathid = 2;
+    c.path = path;
+    c.propertylist = table({instProperty("reference", {reference})});
+    return c;
+}
+
+SDInstNet net(int id, const QString &netlabel, const QString &instlabel)
+{
+    SDInstNet n;
+    n.id = id;
+    n.netlabel = netlabel;
+    n.instlabel = instlabel;
+    return n;
+}
+
+// What tests/model/data/instnc holds.
+SDInstance expectedFixture()
+{
+    SDInstance db;
+    db.version = "2.0";
+    db.designpath = "/home/proj/top.cir";
+    db.designname = "top";
+    db.id = 1;
+
+    SDInstBlock first;
+    first.id = 7;
+    first.type = 2;
+    first.symbol2 = "ALT2";
+    first.pathid = 3;
+    first.path = "/top/u1";
+    first.subcir = "sub";
+    first.symbol = "SUBSYM";
+    SDInstPin blockPin;
+    blockPin.id = 1;
+    blockPin.netname = "DATA0";
+    blockPin.pinlabel = "D0";
+    first.pinlist = {blockPin};
+    first.sheetlist.insert(1, sheetInfo(20, 1, "S0002"));
+
+    SDInstBlock second;
+    second.id = 8;
+    second.type = 2;
+    second.symbol1 = "A1";
+    second.symbol2 = "A2";
+    second.pathid = 4;
+    second.path = "/top/u2";
+    second.subcir = "sub";
+    second.symbol = "SUBSYM";
+    second.sheetlist.insert(1, sheetInfo(21, 1, "S0003"));
+
+    SDInstSheetInfo top = sheetInfo(10, 1, "S0001");
+    top.blocklist.insert(7, first);
+    top.blocklist.insert(8, second);
+    db.sheetlist.insert(1, top);
+
+    SDInstSheet s1;
+    s1.sheetid = "S0001";
+    s1.propertylist = table({instProperty("TITLE", {"Main sheet"})});
+
+    SDInstSheet s2;
+    s2.sheetid = "S0002";
+    SDInstComponent r1 = component(5, "/top/u1/R1", "R1");
+    r1.propertylist.insert("note", instProperty("note", {"first line \\\ncontinued", "second"}));
+    SDInstPin pin;
+    pin.id = 1;
+    pin.propertylist = table({instProperty("pinNumber", {"1"})});
+    r1.pinlist = {pin};
+    s2.componentlist = {r1};
+    SDInstNet n2 = net(3, "DATA0", "LOCAL_A");
+    SDInstNetCons point;
+    point.id = 1;
+    n2.pointlist = {point};
+    s2.netlist = {n2};
+
+    SDInstSheet s3;
+    s3.sheetid = "S0003";
+    SDInstComponent r101 = component(5, "/top/u2/R1", "R101");
+    r101.compname = "CNAME";
+    s3.componentlist = {r101};
+    s3.netlist = {net(3, "DATA1", "LOCAL_A")};
+
+    for (const SDInstSheet &s : {s1, s2, s3})
+        db.instanceSheets.insert(s.sheetid, s);
+    return db;
+}
+
+QByteArray fixtureBytes()
+{
+    QFile file(QStringLiteral(QB_TEST_DATA_DIR "/instnc"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QByteArray toXml(const SDInstance &db)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    db.writeXml(xml);
+    return bytes;
+}
+
+SDInstance fromXml(const QByteArray &bytes)
+{
+    SDInstance db;
+    QXmlStreamReader xml(bytes);
+    if (xml.readNextStartElement())
+        db.readXml(xml);
+    return db;
+}
+
+QList<int> tokens(const QByteArray &input)
+{
+    FILE *file = std::tmpfile();
+    std::fwrite(input.constData(), 1, size_t(input.size()), file);
+    std::rewind(file);
+    ParseInst parser(file);
+    QList<int> codes;
+    for (int code = 0; code != ParseInst::EndOfFile && codes.size() < 100;) {
+        code = parser.nextToken();
+        codes.append(code);
+    }
+    std::fclose(file);
+    return codes;
+}
+
+} // namespace
+
+class TestSDInstance : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_tmp;
+
+    QString writeFile(const QString &dirName, const QByteArray &bytes)
+    {
+        const QString dir = m_tmp.filePath(dirName);
+        QDir().mkpath(dir);
+        QFile file(dir + "/instnc");
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            return {};
+        return file.fileName();
+    }
+
+private slots:
+    void tokenizer_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("keyword without dollar") << QByteArray("Sheet") << QList<int>{1003, 7};
+        QTest::newRow("brace then letters") << QByteArray("{abc ") << QList<int>{1, 4, 7};
+        QTest::newRow("letters then brace") << QByteArray("abc}\n") << QList<int>{4, 7};
+        QTest::newRow("line end after a blank") << QByteArray("a \nb\n\n") << QList<int>{4, 6, 4, 6, 7};
+        QTest::newRow("CR LF is one line end") << QByteArray("a \r\n\r\n") << QList<int>{4, 6, 6, 7};
+        QTest::newRow("unexpected characters") << QByteArray("\"x;") << QList<int>{3, 4, 7};
+        QTest::newRow("byte above 127") << QByteArray("\xe4 a") << QList<int>{3, 4, 7};
+    }
+
+    void tokenizer()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QList<int>, codes);
+        QCOMPARE(tokens(input), codes);
+    }
+
+    void tokenizerText()
+    {
+        FILE *file = std::tmpfile();
+        std::fputs("$Net $Sheetx x\xe9}", file);
+        std::rewind(file);
+        ParseInst parser(file);
+        QCOMPARE(parser.nextToken(), int(ParseInst::KwNet));
+        QVERIFY(parser.isDollar());
+        QCOMPARE(parser.text(), QString("Net"));
+        QCOMPARE(parser.nextToken(), int(ParseInst::Word));
+        QVERIFY(parser.isDollar() && parser.isWord());
+        QCOMPARE(parser.text(), QString("Sheetx"));
+        QCOMPARE(parser.nextToken(), int(ParseInst::Word));
+        QCOMPARE(parser.text(), QString::fromLatin1("x\xe9}"));
+        std::fclose(file);
+    }
+
+    void readFixture_data()
+    {
+        QTest::addColumn<bool>("crlf");
+        QTest::newRow("LF") << false;
+        QTest::newRow("CR LF") << true;
+    }
+
+    void readFixture()
+    {
+        QFETCH(bool, crlf);
+        QByteArray bytes = fixtureBytes();
+        QVERIFY(!bytes.isEmpty());
+        if (crlf)
+            bytes.replace("\n", "\r\n");
+        // A directory name beyond Latin-1 must not keep the file from opening.
+        const QString path =
+            writeFile(QString::fromUtf8("Projekt \xc3\xa4\xc3\x9f \xe5\x9b\x9e\xe8\xb7\xaf"), bytes);
+        QVERIFY(!path.isEmpty());
+        const SDInstance db(path);
+        const SDInstance expected = expectedFixture();
+        if (!(db == expected))
+            qWarning().noquote() << "read:\n" << toXml(db) << "\nexpected:\n" << toXml(expected);
+        QVERIFY(db == expected);
+    }
+
+    void unreadableFileIsEmpty()
+    {
+        const SDInstance missing(m_tmp.filePath("no-such-dir/instnc"));
+        QVERIFY(missing.isEmpty());
+        const SDInstance directory(m_tmp.path());
+        QVERIFY(directory.isEmpty());
+    }
+
+    // Every cut of the file ends, and a property cut short counts only the values it has.
+    void truncatedPrefixesTerminate()
+    {
+        const QByteArray bytes = fixtureBytes();
+        for (int length = 0; length <= bytes.size(); ++length) {
+            const SDInstance db(writeFile("prefix", bytes.left(length)));
+            for (const SDInstSheet &sheet : db.instanceSheets) {
+                for (const SDInstComponent &c : sheet.componentlist) {
+                    for (const SDInstProperty &p : c.propertylist)
+                        QVERIFY2(p.values.size() == p.count, qPrintable(QString::number(length)));
+                }
+            }
+        }
+        QCOMPARE(SDInstance(writeFile("prefix", bytes)), expectedFixture());
+    }
+
+    void hostileInput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("values");
+        const QByteArray head = "Inst S1 x\n$Sheet {\n$PropertyList 1 {\n$Property { a b c d P ";
+        QTest::newRow("huge count at the end") << head + "2000000000\nv1\nv2" << 2;
+        QTest::newRow("huge count before NULs") << head + QByteArray("2000000000\nv\0\0\0", 16) << 4;
+        QTest::newRow("backslash at the end") << head + "3\nv\\" << 1;
+        QTest::newRow("unexpected characters in a sheet")
+            << QByteArray("Inst S1 x\n$Sheet { \" ; \" ; \\ ") << -1;
+        QTest::newRow("huge list counts") << QByteArray("Inst S1 x\n$Sheet { $ComponentList 1 { 2000000000 "
+                                                        "$NetList 1 { 2000000000 ")
+                                          << -1;
+        QByteArray deep = "$Database { p n 1 $SheetList 1 { 1 1 $SheetInfo { 1 1 S ";
+        for (int i = 0; i < 20000; ++i)
+            deep += "$BlockList 1 { 1 $Block { 1 1 a b 1 p s y $SheetList 1 { 1 1 $SheetInfo { 1 1 S ";
+        QTest::newRow("deeply nested blocks") << deep << -1;
+    }
+
+    void hostileInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, values);
+        const SDInstance db(writeFile("hostile", bytes));
+        if (values >= 0) {
+            const SDInstProperty p = db.instanceSheets.value("S1").propertylist.value("P");
+            QCOMPARE(p.values.size(), values);
+            QCOMPARE(p.count, values);
+        }
+    }
+
+    void xmlRoundTrip()
+    {
+        SDInstance db = expectedFixture();
+        SDInstSheet extra;
+        extra.sheetid = "S0004";
+        extra.propertylist = table({instProperty("none", {}), instProperty("three", {"a", "", "c"})});
+        db.instanceSheets.insert(extra.sheetid, extra);
+        const QByteArray bytes = toXml(db);
+        QVERIFY(bytes.contains("<property count=\"0\" name=\"none\"/>"));
+        QVERIFY(bytes.contains("count=\"3\" name=\"three\" value1=\"a\" value2=\"\" value3=\"c\""));
+        QVERIFY(bytes.contains("symbol=\"SUBSYM\" symbol2=\"ALT2\">"));
+        QVERIFY(!bytes.contains("compname=\"\""));
+        const SDInstance back = fromXml(bytes);
+        QVERIFY(back == db);
+        // Written in key order: the same database always gives the same text.
+        QCOMPARE(toXml(back), bytes);
+    }
+
+    void xmlOnlySheetList()
+    {
+        SDInstance db;
+        db.sheetlist.insert(2, sheetInfo(1, 2, "S"));
+        const QByteArray bytes = toXml(db);
+        QVERIFY(bytes.contains("<sheetlist>"));
+        QVERIFY(!bytes.contains("<sheet "));
+        QVERIFY(fromXml(bytes) == db);
+
+        SDInstance empty;
+        QVERIFY(toXml(empty).contains("<sheetlist/>"));
+    }
+
+    void xmlPropertyValues_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("count");
+        QTest::newRow("missing value reads empty")
+            << QByteArray("<property count=\"2\" name=\"p\" value1=\"a\"/>") << QStringList{"a", ""} << 2;
+        QTest::newRow("corrupt count")
+            << QByteArray("<property count=\"2000000000\" name=\"p\" value1=\"a\"/>")
+            << QStringList{"a", "", ""} << 3;
+        QTest::newRow("negative count")
+            << QByteArray("<property count=\"-4\" name=\"p\" value1=\"a\"/>") << QStringList{} << -4;
+        QTest::newRow("child element")
+            << QByteArray("<property count=\"1\" name=\"p\" value1=\"a\"><x><y/></x>"
+                          "</property>")
+            << QStringList{"a"} << 1;
+    }
+
+    void xmlPropertyValues()
+    {
+        QFETCH(QByteArray, element);
+        QFETCH(QStringList, values);
+        QFETCH(int, count);
+        QXmlStreamReader xml(element + "<after/>");
+        QVERIFY(xml.readNextStartElement());
+        SDInstProperty p;
+        p.readXml(xml);
+        QCOMPARE(p.values, values);
+        QCOMPARE(p.count, count);
+        QVERIFY(xml.isEndElement() && xml.name() == QLatin1String("property"));
+    }
+
+    void xmlWriterStaysWithinValues()
+    {
+        SDInstProperty p = instProperty("p", {"a"});
+        p.count = 3;
+        QByteArray bytes;
+        QXmlStreamWriter xml(&bytes);
+        p.writeXml(xml);
+        QCOMPARE(bytes, QByteArray("<property count=\"3\" name=\"p\" value1=\"a\"/>"));
+    }
+
+    // Unknown elements are skipped whole, at any level, and the reader goes on after them.
+    void xmlUnknownChildren()
+    {
+        const QByteArray bytes = "<SDInstance version=\"1\"><junk><sheet sheetid=\"X\"/></junk>"
+                                 "<database designpath=\"p\" designname=\"n\" id=\"4\"><sheetlist><foo/>"
+                                 "<sheetinfo id=\"1\" sheetnr=\"3\" info=\"S\"><blocklist><block id=\"9\">"
+                                 "<bar><pin id=\"1\"/></bar><pinlist><pin id=\"2\"/></pinlist></block>"
+                                 "</blocklist></sheetinfo></sheetlist></database>"
+                                 "<sheet sheetid=\"S\"/></SDInstance>";
+        const SDInstance db = fromXml(bytes);
+        QCOMPARE(db.version, QString("1"));
+        QCOMPARE(db.designname, QString("n"));
+        QCOMPARE(db.id, 4);
+        QCOMPARE(db.instanceSheets.keys(), QList<QString>{"S"});
+        const SDInstBlock block = db.sheetlist.value(3).blocklist.value(9);
+        QCOMPARE(block.pinlist.size(), 1);
+        QCOMPARE(block.pinlist.first().id, 2);
+    }
+
+    void xmlDeepNestingEnds()
+    {
+        QByteArray bytes = "<SDInstance><database><sheetlist><sheetinfo sheetnr=\"1\"><blocklist>";
+        const int depth = 20000;
+        for (int i = 0; i < depth; ++i)
+            bytes += "<block id=\"1\"><sheetlist><sheetinfo sheetnr=\"1\"><blocklist>";
+        for (int i = 0; i < depth; ++i)
+            bytes += "</blocklist></sheetinfo></sheetlist></block>";
+        bytes += "</blocklist></sheetinfo></sheetlist></database><sheet sheetid=\"after\"/></SDInstance>";
+        const SDInstance db = fromXml(bytes);
+        QVERIFY(db.instanceSheets.contains("after"));
+        QVERIFY(db.sheetlist.value(1).blocklist.contains(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSDInstance)
+#include "tst_sdinstance.moc"
