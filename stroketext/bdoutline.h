@@ -1,0 +1,18 @@
+#ifndef BDOUTLINE_H
+#define BDOUTLINE_H
+
+#include "stroketext/bdfigure.h"
+
+#include <QList>
+
+// Thickens the centrelines of one character by half `width` on each side (round joins, round ends of
+// `endPoints` points per full circle), merges what overlaps and appends the resulting outline figures, with
+// their holes, to `out`. A width fuzzily equal to 0 appends nothing. Should the geometry library fail, the
+// character's centrelines are appended as plain stroked outlines instead (see strokeCentrelines).
+void outlineStrokes(QList<bdFigure> &out, float width, const QList<bdFigure> &centrelines, int endPoints);
+
+// The fallback outline: the centrelines stroked with round caps and joins of `width`, merged, each boundary
+// (outer or hole) appended as a plain polygon figure of that width; meant for odd-even filling.
+void strokeCentrelines(QList<bdFigure> &out, float width, const QList<bdFigure> &centrelines);
+
+#endif // BDOUTLINE_H
