@@ -1,0 +1,301 @@
+#include "viewer/configuration.h"
+#include "viewer/startup.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// The root's attribute names in file order and the names of its children.
+void rootShape(const QString &path, QStringList &attributes, QStringList &children)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QVERIFY(xml.readNextStartElement());
+    QCOMPARE(xml.name(), QLatin1String("quorbeline"));
+    for (const QXmlStreamAttribute &attr : xml.attributes())
+        attributes << attr.name().toString();
+    while (xml.readNextStartElement()) {
+        children << xml.name().toString();
+        xml.skipCurrentElement();
+    }
+    QVERIFY(!xml.hasError());
+}
+
+void touch(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+class TestConfiguration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstRunWritesDefaultsIntoANewDirectory()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + "/not/yet/there";
+        Configuration config;
+        QCOMPARE(config.colBackground, QColor(Qt::gray));
+        QCOMPARE(config.colNetWire, QColor(Qt::darkGreen));
+        QVERIFY(config.writeFile(dir));
+
+        QStringList attributes, children;
+        rootShape(dir + "/quorbeline.cfg", attributes, children);
+        QCOMPARE(attributes,
+                 QStringList({"colbackground", "colnetbus", "colnetwire", "colnetattribute",
+                              "colcompreference", "colcompattribute", "colcompfigure", "colfigure", "coltext",
+                              "colselect", "wirewidth", "selectwirewidth", "buswidth", "figurewidth",
+                              "deftextheight", "datapath", "netclasscolrow", "netclasscolcolumn"}));
+        QCOMPARE(children, QStringList{"pcblayercfg"});
+        const QByteArray text = readAll(dir + "/quorbeline.cfg");
+        QVERIFY(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        QVERIFY(text.contains("colbackground=\"#a0a0a4\""));
+        QVERIFY(text.contains("wirewidth=\"0.1\""));
+        QVERIFY(text.contains("buswidth=\"1.0\""));
+        QVERIFY(text.contains("<pcblayercfg backgroundcol=\"#000000\"/>"));
+    }
+
+    void everySettingSurvivesWriteAndRead()
+    {
+        QTemporaryDir tmp;
+        Configuration config;
+        config.colBackground = QColor("#123456");
+        config.colSelect = QColor(Qt::blue);
+        config.netClassColColumn = QColor("#fedcba");
+        config.wireWidth = 0.25f;
+        config.busWidth = 2.0f;
+        config.defTextHeight = 3.5f;
+        config.dataPath = "/data/designs/top.xml";
+        config.compAttribs = {"reference", "partName", "value"};
+        config.netGroupColors = {{"POWER", QColor("#ff0000")}, {"HS", QColor("#00ff00")}};
+        config.dgToXmlScm.isBackup = true;
+        config.dgToXmlScm.zndgaout = "C:/cr5000/zndgaout.exe";
+        config.dgToXmlScm.dgscmdir = "C:/dg/top.cir";
+        config.dgToXmlScm.symbollib = "C:/lib/symbols";
+        config.dgToXmlScm.xmlname = "top";
+        config.dgToXmlScm.backuppath = "C:/backup";
+        config.pcbLayerConfig.background = QColor("#202020");
+        config.pcbLayerConfig.layers.insert("TOP", {1, QColor("#ff8000"), 1});
+        config.pcbLayerConfig.layers.insert("BOTTOM", {2, QColor("#0080ff"), 4});
+        QVERIFY(config.writeFile(tmp.path()));
+
+        const QByteArray text = readAll(tmp.path() + "/quorbeline.cfg");
+        QVERIFY(text.contains("wirewidth=\"0.2\"") || text.contains("wirewidth=\"0.3\""));
+        QVERIFY(text.contains("deftextheight=\"3.5\""));
+        QVERIFY(text.indexOf("name=\"HS\"") < text.indexOf("name=\"POWER\""));
+        QVERIFY(text.contains("<dgtoxmlscm project=\"backup\" zndgaout=\"C:/cr5000/zndgaout.exe\" "
+                              "dgscmdir=\"C:/dg/top.cir\" symbollib=\"C:/lib/symbols\" xmlpath=\"\" "
+                              "backuppath=\"C:/backup\" xmlname=\"top\"/>"));
+        QVERIFY(text.indexOf("name=\"BOTTOM\" layernr=\"4\" color=\"#0080ff\" fillstyle=\"2\"") <
+                text.indexOf("name=\"TOP\""));
+
+        Configuration back;
+        back.readFile(tmp.path());
+        QCOMPARE(back.colBackground, config.colBackground);
+        QCOMPARE(back.colSelect, config.colSelect);
+        QCOMPARE(back.netClassColColumn, config.netClassColColumn);
+        QCOMPARE(back.busWidth, 2.0f);
+        QCOMPARE(back.defTextHeight, 3.5f);
+        QCOMPARE(back.dataPath, config.dataPath);
+        QCOMPARE(back.compAttribs, config.compAttribs);
+        QCOMPARE(back.netGroupColors, config.netGroupColors);
+        QCOMPARE(back.dgToXmlScm.isBackup, true);
+        QCOMPARE(back.dgToXmlScm.zndgaout, config.dgToXmlScm.zndgaout);
+        QCOMPARE(back.dgToXmlScm.dgscmdir, config.dgToXmlScm.dgscmdir);
+        QCOMPARE(back.dgToXmlScm.symbollib, config.dgToXmlScm.symbollib);
+        QCOMPARE(back.dgToXmlScm.xmlname, config.dgToXmlScm.xmlname);
+        QCOMPARE(back.dgToXmlScm.backuppath, config.dgToXmlScm.backuppath);
+        QCOMPARE(back.pcbLayerConfig.background, config.pcbLayerConfig.background);
+        QCOMPARE(back.pcbLayerConfig.layers.keys(), QStringList({"BOTTOM", "TOP"}));
+        QCOMPARE(back.pcbLayerConfig.layers.value("BOTTOM").layernr, 4);
+        QCOMPARE(back.pcbLayerConfig.layers.value("BOTTOM").fillstyle, 2);
+        QCOMPARE(back.pcbLayerConfig.layers.value("TOP").color, QColor("#ff8000"));
+    }
+
+    void readingAttributes_data()
+    {
+        QTest::addColumn<QByteArray>("root");
+        QTest::addColumn<QColor>("colSelect");
+        QTest::addColumn<float>("wireWidth");
+        QTest::addColumn<QColor>("colBackground");
+
+        QTest::newRow("absent attributes keep defaults")
+            << QByteArray("<quorbeline/>") << QColor(Qt::red) << 0.1f << QColor(Qt::gray);
+        QTest::newRow("width that is no number")
+            << QByteArray("<quorbeline wirewidth=\"thin\"/>") << QColor(Qt::red) << 0.0f << QColor(Qt::gray);
+        QTest::newRow("empty colour is invalid")
+            << QByteArray("<quorbeline colselect=\"\"/>") << QColor() << 0.1f << QColor(Qt::gray);
+        QTest::newRow("colour names and CR LF") << QByteArray("<quorbeline\r\n colbackground=\"white\"\r\n"
+                                                              " wirewidth=\"0.3\"/>\r\n")
+                                                << QColor(Qt::red) << 0.3f << QColor(Qt::white);
+    }
+
+    void readingAttributes()
+    {
+        QFETCH(QByteArray, root);
+        QTemporaryDir tmp;
+        writeText(tmp.path() + "/quorbeline.cfg", "<?xml version=\"1.0\"?>\r\n" + root);
+        Configuration config;
+        config.readFile(tmp.path());
+        QTEST(config.colSelect, "colSelect");
+        QTEST(config.wireWidth, "wireWidth");
+        QTEST(config.colBackground, "colBackground");
+    }
+
+    void unknownChildEndsTheChildren()
+    {
+        QTemporaryDir tmp;
+        writeText(tmp.path() + "/quorbeline.cfg",
+                  "<quorbeline><compattribs><name>value</name></compattribs><extra/>"
+                  "<netgrouptable><netgroup name=\"A\" color=\"#010203\"/></netgrouptable></quorbeline>");
+        Configuration config;
+        config.readFile(tmp.path());
+        QCOMPARE(config.compAttribs, QStringList{"value"});
+        QVERIFY(config.netGroupColors.isEmpty());
+    }
+
+    void missingOrBrokenFileKeepsWhatWasRead()
+    {
+        QTemporaryDir tmp;
+        Configuration config;
+        config.readFile(tmp.path());
+        QCOMPARE(config.colSelect, QColor(Qt::red));
+
+        writeText(tmp.path() + "/quorbeline.cfg",
+                  "<quorbeline colselect=\"#0000ff\"><compattribs><name>a</name><na");
+        config.readFile(tmp.path());
+        QCOMPARE(config.colSelect, QColor(Qt::blue));
+        QCOMPARE(config.compAttribs, QStringList{"a"});
+    }
+
+    void conversionSettingsNeedDirectoryAndLibrary()
+    {
+        QTemporaryDir tmp;
+        Configuration config;
+        config.dgToXmlScm.dgscmdir = "/dg/top.cir";
+        QVERIFY(config.writeFile(tmp.path()));
+        QVERIFY(!readAll(tmp.path() + "/quorbeline.cfg").contains("dgtoxmlscm"));
+
+        // A record without the backup flag is written without "project" and read back as not backup; an
+        // absent attribute empties the member it names.
+        config.dgToXmlScm.symbollib = "/lib";
+        QVERIFY(config.writeFile(tmp.path()));
+        const QByteArray text = readAll(tmp.path() + "/quorbeline.cfg");
+        QVERIFY(text.contains("<dgtoxmlscm zndgaout=\"\" dgscmdir=\"/dg/top.cir\""));
+        Configuration back;
+        back.dgToXmlScm.isBackup = true;
+        back.dgToXmlScm.zndgaout = "/old/zndgaout.exe";
+        back.readFile(tmp.path());
+        QVERIFY(!back.dgToXmlScm.isBackup);
+        QVERIFY(back.dgToXmlScm.zndgaout.isEmpty());
+    }
+
+    void netGroupColoursMergeIntoTheSettings()
+    {
+        Configuration config;
+        config.netGroupColors = {{"POWER", Qt::red}, {"ONLY_SETTINGS", Qt::blue}};
+        config.mergeNetGroupColors({{"POWER", Qt::green}, {"NEW", Qt::yellow}});
+        const QHash<QString, QColor> expected{
+            {"POWER", Qt::green}, {"ONLY_SETTINGS", Qt::blue}, {"NEW", Qt::yellow}};
+        QCOMPARE(config.netGroupColors, expected);
+    }
+
+    void projectArgumentFillsTheConversionSettings_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("windows path with dots") << "C:/dg/top.rev.cir"
+                                                << "top";
+        QTest::newRow("plain directory") << "/home/dg/board"
+                                         << "board";
+    }
+
+    void projectArgumentFillsTheConversionSettings()
+    {
+        QFETCH(QString, argument);
+        Configuration config;
+        config.dgToXmlScm.symbollib = "/lib/symbols";
+        config.dgToXmlScm.xmlname = "old";
+        storeProjectArgument(config, argument);
+        QCOMPARE(config.dgToXmlScm.dgscmdir, argument);
+        QTEST(config.dgToXmlScm.xmlname, "name");
+        QCOMPARE(config.dgToXmlScm.symbollib, QString("/lib/symbols"));
+    }
+
+    void designGatewaySheetsNewerThanTheXml_data()
+    {
+        QTest::addColumn<QString>("xmlName");
+        QTest::addColumn<QString>("cirName");
+        QTest::addColumn<QString>("sheetName");
+        QTest::addColumn<int>("sheetAge");
+        QTest::addColumn<bool>("changed");
+
+        QTest::newRow("newer sheet") << "top.xml"
+                                     << "top.cir"
+                                     << "1.sht" << -60 << true;
+        QTest::newRow("older sheet") << "top.xml"
+                                     << "top.cir"
+                                     << "1.sht" << 60 << false;
+        QTest::newRow("same time") << "top.xml"
+                                   << "top.cir"
+                                   << "1.sht" << 0 << false;
+        QTest::newRow("upper-case suffix") << "top.xml"
+                                           << "top.cir"
+                                           << "1.SHT" << -60 << false;
+        QTest::newRow("backup of a sheet") << "top.xml"
+                                           << "top.cir"
+                                           << "1.sht.bak" << -60 << false;
+        QTest::newRow("dotted xml name") << "top.rev2.xml"
+                                         << "top.cir"
+                                         << "1.sht" << -60 << true;
+        QTest::newRow("no cir directory") << "top.xml"
+                                          << "other.cir"
+                                          << "1.sht" << -60 << false;
+        QTest::newRow("hidden sheet") << "top.xml"
+                                      << "top.cir"
+                                      << ".1.sht" << -60 << false;
+    }
+
+    void designGatewaySheetsNewerThanTheXml()
+    {
+        QFETCH(QString, xmlName);
+        QFETCH(QString, cirName);
+        QFETCH(QString, sheetName);
+        QFETCH(int, sheetAge);
+        QTemporaryDir tmp;
+        const QDateTime xmlTime = QDateTime::currentDateTime().addDays(-1);
+        QVERIFY(QDir(tmp.path()).mkpath(cirName));
+        QDir(tmp.path()).mkpath(cirName + "/sub.sht");
+        touch(tmp.path() + "/" + xmlName, xmlTime);
+        touch(tmp.path() + "/" + cirName + "/" + sheetName, xmlTime.addSecs(-sheetAge));
+        touch(tmp.path() + "/" + cirName + "/0.sht", xmlTime.addSecs(-3600));
+        QTEST(DgToXmlScm().isDgSchematicChanged(tmp.path() + "/" + xmlName), "changed");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfiguration)
+#include "tst_configuration.moc"

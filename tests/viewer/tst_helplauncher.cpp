@@ -1,0 +1,73 @@
+#include "tests/peer/testpeer.h"
+#include "viewer/helplauncher.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
+
+class TestHelpLauncher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void missingCollectionIsReported()
+    {
+        QTemporaryDir emptyDir;
+        HelpLauncher launcher(emptyDir.path());
+        QStringList boxes;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&boxes] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                boxes << box->windowTitle() + "|" + box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        answer.start(20);
+        launcher.showHelpPage();
+        QCOMPARE(boxes, QStringList({"Quorbeline|Qt help collection file not found:\n" + emptyDir.path() +
+                                         "/docs/quorbeline.qhc",
+                                     "ERROR|Unable to launch assitant!"}));
+        QVERIFY(!launcher.viewerProcess() || launcher.viewerProcess()->state() == QProcess::NotRunning);
+    }
+
+    void viewerIsStartedReusedAndStopped()
+    {
+        if (!QFileInfo::exists(HelpLauncher::viewerPath()))
+            QSKIP("no help viewer installed");
+        auto launcher = std::make_unique<HelpLauncher>(QB_HELP_BASE_DIR);
+        QVERIFY(QFileInfo::exists(launcher->collectionFile()));
+
+        launcher->showHelpPage();
+        const QProcess *process = launcher->viewerProcess();
+        QVERIFY(process);
+        QCOMPARE(process->state(), QProcess::Running);
+        QCOMPARE(process->arguments(),
+                 QStringList({"-collectionFile", launcher->collectionFile(), "-enableRemoteControl"}));
+        const qint64 first = process->processId();
+
+        const QString page("pages.html");
+        launcher->showHelpPage(&page);
+        QCOMPARE(launcher->viewerProcess()->processId(), first);
+
+        // The user closes the viewer; the next request starts a new one.
+        ::kill(pid_t(first), SIGTERM);
+        QTRY_COMPARE_WITH_TIMEOUT(process->state(), QProcess::NotRunning, 10000);
+        launcher->showHelpPage();
+        QCOMPARE(process->state(), QProcess::Running);
+        const qint64 second = process->processId();
+        QVERIFY(second != first);
+
+        launcher.reset();
+        QCOMPARE(::kill(pid_t(second), 0), -1);
+    }
+};
+
+QB_ISOLATED_TEST_MAIN(TestHelpLauncher)
+#include "tst_helplauncher.moc"

@@ -1,0 +1,46 @@
+#include "peer/scmpcbswitch.h"
+#include "viewer/configuration.h"
+#include "viewer/mainwindow.h"
+#include "viewer/startup.h"
+#include "viewer/version.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDebug>
+#include <QIcon>
+#include <QRemoteObjectHost>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QGuiApplication::setWindowIcon(QIcon(resourcePath + "/quorbeline.png"));
+    setVersionNumbers(QStringLiteral("6.0.0"));
+
+    // The command line is handled before the remote object is put on the local node: a copy started only to
+    // print its version must not take the node over from a copy that is running.
+    QCommandLineParser parser;
+    QCoreApplication::setApplicationName("Quorbeline");
+    QCoreApplication::setApplicationVersion(QString("%1.%2").arg(versionMajor).arg(versionMinor));
+    parser.addVersionOption();
+    parser.setApplicationDescription("Quorbeline");
+    parser.process(app);
+
+    ScmPcbSwitch pcbSwitch;
+    QRemoteObjectHost host(QUrl(QStringLiteral("local:replica")), QUrl(),
+                           QRemoteObjectHost::BuiltInSchemasOnly);
+    if (host.lastError() != QRemoteObjectNode::NoError)
+        qDebug() << "The layout-viewer link cannot listen on local:replica, error" << host.lastError();
+    if (!host.enableRemoting(&pcbSwitch))
+        qDebug() << "The layout-viewer link is not available, error" << host.lastError();
+
+    showSplash();
+    MainWindow window(&pcbSwitch);
+    window.resize(1280, 800);
+    window.show();
+
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() == 1)
+        storeProjectArgument(appConfig, arguments.first());
+
+    return app.exec();
+}

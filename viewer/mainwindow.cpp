@@ -1,0 +1,385 @@
+#include "viewer/mainwindow.h"
+
+#include "peer/scmpcbswitch.h"
+#include "peer/scmribbon.h"
+#include "peer/wdgcommunication.h"
+#include "viewer/configuration.h"
+#include "viewer/helplauncher.h"
+#include "viewer/version.h"
+#include "viewer/view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(ScmPcbSwitch *pcbSwitch, QWidget *parent)
+    : QMainWindow(parent), currentFile(appConfig.dataPath), currentDesign(designs.end()), pcbSwitch(pcbSwitch)
+{
+    QCoreApplication::setOrganizationName("Wolverstam");
+    QCoreApplication::setApplicationName("Quorbeline");
+    QCoreApplication::setOrganizationDomain("com");
+
+    appDataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    currentFile = appDataDir;
+    cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!QDir(cacheDir).exists() && !QDir().mkpath(cacheDir))
+        qDebug() << "Cannot create the cache directory" << cacheDir;
+
+    appConfig.readFile(appDataDir);
+    if (appConfig.dataPath != currentFile)
+        currentFile = appConfig.dataPath;
+
+    helpLauncher = new HelpLauncher;
+    setMinimumSize(600, 400);
+    view = new View(this);
+
+    createStatusBar();
+    createActions();
+    createMenus();
+    createDockWindows();
+    createToolBars();
+    setCentralWidget(view);
+
+    connect(pcbSwitch, &ScmPcbSwitch::hasConnection, this, &MainWindow::hasConnectionToKorbalinth);
+    connect(pcbSwitch, &ScmPcbSwitch::getKennungFromKorbalinth, this, &MainWindow::getKennungFromKorbalinth);
+}
+
+MainWindow::~MainWindow()
+{
+    sayGoodbye();
+    delete helpLauncher;
+}
+
+// Tells a connected layout viewer that the program ends. The message leaves through the event loop, so it is
+// sent on close, while the loop still runs; a window destroyed without closing sends it from the destructor.
+void MainWindow::sayGoodbye()
+{
+    if (goodbyeSent)
+        return;
+    goodbyeSent = true;
+    emit pcbSwitch->terminated();
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    view->resetView();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!appConfig.writeFile(appDataDir))
+        qDebug() << "The settings were not saved";
+    emit closeAll();
+    event->accept();
+    delete helpLauncher;
+    helpLauncher = nullptr;
+    sayGoodbye();
+}
+
+void MainWindow::createStatusBar()
+{
+    mainStatusBar = new QStatusBar(this);
+    setStatusBar(mainStatusBar);
+
+    statusLine = new QLineEdit(mainStatusBar);
+    statusLine->setObjectName("statusLine");
+    statusLine->setReadOnly(true);
+    statusLine->setFixedWidth(500);
+    QPalette palette = statusLine->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, Qt::cyan);
+    statusLine->setPalette(palette);
+
+    progressBar = new QProgressBar(mainStatusBar);
+    progressBar->setObjectName("progressBar");
+    progressBar->setFixedWidth(300);
+
+    searchEdit = new QLineEdit(mainStatusBar);
+    searchEdit->setObjectName("searchEdit");
+    searchEdit->setFixedWidth(200);
+
+    searchButton = new QPushButton(mainStatusBar);
+    searchButton->setObjectName("searchButton");
+    searchButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+
+    mainStatusBar->addPermanentWidget(statusLine);
+    mainStatusBar->addPermanentWidget(progressBar);
+    mainStatusBar->addPermanentWidget(searchEdit);
+    mainStatusBar->addPermanentWidget(searchButton);
+}
+
+void MainWindow::createActions()
+{
+    auto makeAction = [this](const char *name, const QString &text, const char *icon, const QString &tip) {
+        auto *action = new QAction(QIcon(resourcePath + "/" + icon), text, this);
+        action->setObjectName(name);
+        if (!tip.isEmpty())
+            action->setToolTip(tip);
+        return action;
+    };
+
+    importAction = makeAction("importAction", tr("Import XML From DG"), "Import.png", QString());
+    openAction = makeAction("openAction", tr("&Open Xml-Schematic"), "Open file.png",
+                            tr("Open existing XMl-Schematic"));
+    clearAction = makeAction("clearAction", tr("Clear schematic"), "new.png", tr("Clear schematic"));
+    zoomInAction = makeAction("zoomInAction", tr("Zoom In"), "zoomin.png", tr("Zoom In"));
+    zoomInAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    connect(zoomInAction, &QAction::triggered, view, &View::zoomIn);
+    zoomOutAction = makeAction("zoomOutAction", tr("Zoom Out"), "zoomout.png", tr("Zoom Out"));
+    zoomOutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(zoomOutAction, &QAction::triggered, view, &View::zoomOut);
+    zoomFrameAction = makeAction("zoomFrameAction", tr("Zoom Frame"), "zoom.png", tr("Zoom Frame"));
+    zoomFrameAction->setShortcut(QKeySequence(Qt::Key_F2));
+    resetZoomAction = makeAction("resetZoomAction", tr("Reset Zoom"), "arrow_in.png", tr("Reset Zoom"));
+    connect(resetZoomAction, &QAction::triggered, view, &View::resetView);
+    queryAction = makeAction("queryAction", tr("Query"), "query.png", tr("Query objects"));
+    queryAction->setCheckable(true);
+    unselectAction = makeAction("unselectAction", tr("Unselect"), "unselect.png", tr("Unselect objects"));
+    selectFrameAction =
+        makeAction("selectFrameAction", tr("Select Frame"), "Selection.png", tr("Select Frame"));
+    selectFrameAction->setShortcut(QKeySequence(Qt::Key_F4));
+    hierarchyDownAction = makeAction("hierarchyDownAction", tr("Hierarchie Down"), "hierdown.png", QString());
+    hierarchyDownAction->setEnabled(false);
+    hierarchyUpAction = makeAction("hierarchyUpAction", tr("Hierarchie Up"), "hierup.png", QString());
+    hierarchyUpAction->setEnabled(false);
+    netClassAction = makeAction("netClassAction", tr("Clearance Classe Table"), "table.png", QString());
+    nextPageAction = makeAction("nextPageAction", tr("Next Page"), "Right.png", QString());
+    nextPageAction->setEnabled(false);
+    previousPageAction = makeAction("previousPageAction", tr("Previous Page"), "Left.png", QString());
+    previousPageAction->setEnabled(false);
+
+    // Checked before it is connected, so creating it calls nothing.
+    connectAction = new QAction(tr("Connect Korbalinth"), this);
+    connectAction->setObjectName("connectAction");
+    connectAction->setCheckable(true);
+    connectAction->setChecked(true);
+    connect(connectAction, &QAction::toggled, this, &MainWindow::connectToKorbalinth);
+}
+
+void MainWindow::createMenus()
+{
+    QMenu *fileMenu = menuBar()->addMenu(tr("File"));
+    fileMenu->addAction(tr("New"));
+    fileMenu->addSeparator();
+    fileMenu->addAction(tr("Open Xml-Schematic"));
+    fileMenu->addAction(importAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(tr("Print current sheet"));
+    fileMenu->addAction(tr("Print all sheets"));
+    fileMenu->addAction(tr("To Pdf-Format"));
+    fileMenu->addSeparator();
+    fileMenu->addAction(tr("Configuration"));
+    fileMenu->addSeparator();
+    QAction *exitAction = fileMenu->addAction(tr("Exit"), this, &QWidget::close);
+    exitAction->setShortcut(QKeySequence::Close);
+
+    windowsMenu = menuBar()->addMenu(tr("Windows"));
+
+    QMenu *reportsMenu = menuBar()->addMenu(tr("Reports"));
+    reportsMenu->addAction(tr("Component List"));
+    reportsMenu->addAction(tr("Net List"));
+    reportsMenu->addAction(tr("One Pin Nets"));
+    reportsMenu->addAction(tr("Skew Report"));
+
+    QMenu *utilsMenu = menuBar()->addMenu(tr("Utils"));
+    utilsMenu->addAction(netClassAction);
+    utilsMenu->addSeparator();
+    utilsMenu->addAction(tr("NetGroupColors"));
+    useNetGroupColorsAction = utilsMenu->addAction(tr("Use NetGroupColors"));
+    useNetGroupColorsAction->setObjectName("useNetGroupColorsAction");
+    useNetGroupColorsAction->setCheckable(true);
+    useNetGroupColorsAction->setChecked(false);
+
+    QMenu *helpMenu = menuBar()->addMenu(tr("Help"));
+    QAction *helpAction = helpMenu->addAction(tr("Help"), this, &MainWindow::help);
+    helpAction->setShortcut(QKeySequence(Qt::Key_F1));
+    helpMenu->addAction(tr("About"), this, &MainWindow::about);
+    helpMenu->addAction(tr("About Qt"), this, &MainWindow::aboutQt);
+}
+
+QDockWidget *MainWindow::createTreeDock(const QString &title, QTreeWidget *&tree, const QStringList &headers)
+{
+    auto *dock = new QDockWidget(title, this);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                      QDockWidget::DockWidgetFloatable);
+    auto *content = new QWidget(dock);
+    auto *layout = new QVBoxLayout(content);
+    tree = new QTreeWidget(content);
+    tree->setHeaderLabels(headers);
+    auto *findEdit = new QLineEdit(content);
+    findEdit->setObjectName("findEdit");
+    layout->addWidget(tree);
+    layout->addWidget(findEdit);
+    dock->setWidget(content);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    return dock;
+}
+
+void MainWindow::createRibbon()
+{
+    ribbonDock = new ScmRibbon(tr("Ribbon"), this);
+    communicationAction = ribbonDock->toggleViewAction();
+    communicationAction->setObjectName("communicationAction");
+    communicationAction->setIcon(QIcon(resourcePath + "/telefon_no.png"));
+    communicationAction->setText(tr("Communication"));
+    addDockWidget(Qt::TopDockWidgetArea, ribbonDock);
+    ribbonDock->hide();
+    connect(communicationAction, &QAction::toggled, this, &MainWindow::scmRibbonDockToggle);
+    ribbonDock->setEnabled(false);
+}
+
+void MainWindow::createDockWindows()
+{
+    createRibbon();
+
+    componentsDock = createTreeDock(tr("Components"), componentTree, {tr("Name"), tr("Page"), tr("Pins")});
+    componentsDock->setObjectName("componentsDock");
+    componentTree->setObjectName("componentTree");
+    componentTree->setExpandsOnDoubleClick(false);
+    componentsDockAction = componentsDock->toggleViewAction();
+    windowsMenu->addAction(componentsDockAction);
+
+    netsDock = createTreeDock(tr("Nets"), netTree, {tr("Name"), tr("Page")});
+    netsDock->setObjectName("netsDock");
+    netTree->setObjectName("netTree");
+    netsDockAction = netsDock->toggleViewAction();
+    windowsMenu->addAction(netsDockAction);
+}
+
+void MainWindow::createToolBars()
+{
+    fileToolBar = addToolBar(tr("FileToolBar"));
+    fileToolBar->setObjectName("fileToolBar");
+    fileToolBar->setIconSize(QSize(24, 24));
+    fileToolBar->addAction(clearAction);
+    fileToolBar->addAction(openAction);
+    fileToolBar->addAction(importAction);
+    fileToolBar->addSeparator();
+    fileToolBar->addAction(zoomInAction);
+    fileToolBar->addAction(zoomOutAction);
+    fileToolBar->addAction(zoomFrameAction);
+    fileToolBar->addAction(resetZoomAction);
+    fileToolBar->addSeparator();
+    fileToolBar->addAction(communicationAction);
+    fileToolBar->addAction(queryAction);
+    fileToolBar->addSeparator();
+    fileToolBar->addAction(unselectAction);
+    fileToolBar->addAction(selectFrameAction);
+    fileToolBar->addAction(hierarchyDownAction);
+    fileToolBar->addAction(hierarchyUpAction);
+    pageCombo = new QComboBox(fileToolBar);
+    pageCombo->setObjectName("pageCombo");
+    pageCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    fileToolBar->addWidget(pageCombo);
+    fileToolBar->addAction(nextPageAction);
+    fileToolBar->addAction(previousPageAction);
+    fileToolBar->addAction(netClassAction);
+
+    infoToolBar = new QToolBar(tr("InfoToolBar"), this);
+    infoToolBar->setObjectName("infoToolBar");
+    infoToolBar->setOrientation(Qt::Vertical);
+    infoToolBar->setFloatable(false);
+    infoToolBar->setMovable(false);
+    infoToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    infoToolBar->setAllowedAreas(Qt::LeftToolBarArea);
+    infoToolBar->setIconSize(QSize(32, 32));
+    addToolBar(Qt::LeftToolBarArea, infoToolBar);
+}
+
+void MainWindow::showMousePos(QString text)
+{
+    statusLine->setText(text);
+}
+
+void MainWindow::about()
+{
+    QMessageBox box(this);
+    box.setText(tr("About Quorbeline Win64"));
+    box.setInformativeText(
+        tr("Version %1").arg(QString("%1.%2.%3").arg(versionMajor).arg(versionMinor).arg(versionPatch)) +
+        "\n" +
+        tr("Schematic viewer for Design Gateway designs,\nwith cross-probing to the layout viewer.\n"
+           "Copyright Wolverstam."));
+    box.setIconPixmap(QPixmap(resourcePath + "/quorbeline.png"));
+    box.exec();
+}
+
+void MainWindow::aboutQt()
+{
+    QMessageBox::aboutQt(this, QString());
+}
+
+void MainWindow::help()
+{
+    if (!helpLauncher)
+        return;
+    helpLauncher->showHelpPage();
+}
+
+void MainWindow::delAllSelItems()
+{
+    // Nothing is highlighted while no sheet is on screen, so emptying the sets is all there is to do.
+    selectedNets.clear();
+    selectedComps.clear();
+}
+
+void MainWindow::scmRibbonDockToggle(bool visible)
+{
+    if (visible) {
+        sendMode = 105;
+        ribbonDock->show();
+    } else {
+        ribbonDock->hide();
+    }
+}
+
+void MainWindow::hasConnectionToKorbalinth(bool connected)
+{
+    if (connected) {
+        communicationAction->setIcon(QIcon(resourcePath + "/telefon_yes.png"));
+        delAllSelItems();
+    } else {
+        qDebug() << "Getrennt";
+        communicationAction->setIcon(QIcon(resourcePath + "/telefon_no.png"));
+        pcbSwitch->startReconnectTimer();
+    }
+    ribbonDock->setEnabled(connected);
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::getKennungFromKorbalinth(QString id)
+{
+    qDebug() << "Kennung" << id;
+    if (id == QLatin1String("Gelumar"))
+        peerKind = 1;
+    else if (id == QLatin1String("Naltrovexmund"))
+        peerKind = 2;
+    pcbSwitch->stopReconnectTimer();
+    connectAction->setChecked(false);
+}
+
+void MainWindow::connectToKorbalinth(bool on)
+{
+    if (on)
+        pcbSwitch->startReconnectTimer();
+}
