@@ -7,6 +7,7 @@
 #include "model/sdpages.h"
 #include "model/sdsheet.h"
 #include "model/sdsignal.h"
+#include "model/sdxmlelements.h"
 
 #include <QHash>
 #include <QList>
@@ -17,11 +18,15 @@
 #include <QStringList>
 #include <cstdio>
 
+class QLabel;
+class QProgressBar;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 class rufDesignRules;
 
 // One whole design in memory: sheets, library cells, netlist signals, page indexes, hierarchy-instance data,
 // net groups, clearance tables and design rules.
-class SDSchematic : public QObject
+class SDSchematic : public QObject, public SDXmlElements
 {
     Q_OBJECT
 
@@ -57,6 +62,28 @@ public:
     void assignPinSignals();
     void assignNetSignals();
 
+    // XML schematic file (sdschematicxml.cpp).
+    // Writes the master file at path and, unless inlineSheets, one sheet file per sheet beside it; name is
+    // the design name to write (empty: the file's base name). Every file goes through a temporary file that
+    // replaces the old one only when it was written completely. True when every file was written.
+    bool writeXml(const QString &path, const QString &name, bool inlineSheets, QProgressBar *bar = nullptr,
+                  QLabel *label = nullptr);
+    // Reads the master file at path (sheetNr 0) or only that sheet's file beside it; clear empties the
+    // sheets and cells first. A sheet file opened directly rewrites path to its master's. Returns the sheet
+    // to show first, 0 when nothing usable was read. A reading error is kept in readError* below.
+    int readXml(QString &path, QProgressBar *bar = nullptr, int sheetNr = 0, bool clear = true);
+    // Reads the sheet file of sheetNr beside path into sheets.
+    void readSheetFile(const QString &path, int sheetNr);
+    // "%1/sht%2.xml": the directory of the master's path and the sheet number in at least three digits.
+    static QString sheetFileName(const QString &masterPath, int sheetNr);
+    void readDesignRules(QXmlStreamReader &xml);
+    void writeDesignRules(QXmlStreamWriter &xml) const;
+    void writeSignalList(QXmlStreamWriter &xml) const;
+    void writePageIndexes(QXmlStreamWriter &xml) const;
+    void readSignalList(QXmlStreamReader &xml);
+    void readCompPages(QXmlStreamReader &xml);
+    void readNetPages(QXmlStreamReader &xml);
+
     QHash<int, SDSheet> sheets;                 // by sheet number
     QHash<QString, SDLibCell> cells;            // by cell name
     QMultiHash<QString, SDCompPage> compPages;  // by reference
@@ -75,12 +102,19 @@ public:
     rufDesignRules *designRules = nullptr; // owned
     int schematicType = VuvareDerizuva;
     QStringList failedLafFiles; // paths of ".laf" files that could not be opened
+    // The first error of the last readXml (an ill-formed or truncated file): the file, its line and the
+    // stream reader's message; what was read before it is kept. Empty message: no error.
+    QString readErrorFile;
+    qint64 readErrorLine = 0;
+    QString readErrorMessage;
 
 signals:
     // The path of each ".laf" file just before it is read.
     void message(const QString &text);
 
 private:
+    void recordReadError(const QString &file, const QXmlStreamReader &xml);
+    int finishRead(int sheetNr);
     void deleteSignals();
     void deleteOwnedTables();
 };

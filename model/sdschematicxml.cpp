@@ -1,0 +1,569 @@
+#include "model/sdschematic.h"
+#include "model/sdxmlcodec.h"
+#include "rules/rufdesignrules.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <utility>
+
+using namespace sdxml;
+
+namespace {
+
+// Lets pending events run without user input, so that a click cannot clear or reopen designs mid-save.
+void keepInterfaceAlive()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void startDocument(QXmlStreamWriter &xml)
+{
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+}
+
+// Writes the document through the save file and replaces the old file only when everything was written.
+template <class F> bool saveDocument(QSaveFile &file, F writeContent)
+{
+    QXmlStreamWriter xml(&file);
+    startDocument(xml);
+    writeContent(xml);
+    xml.writeEndDocument();
+    if (xml.hasError()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void toFirstStartTag(QXmlStreamReader &xml)
+{
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+    }
+}
+
+QString schematicTypeWord(int type)
+{
+    if (type == SDSchematic::VuvareDerizuva)
+        return QStringLiteral("VuvareDerizuva");
+    if (type == SDSchematic::DesignGateway)
+        return QStringLiteral("DesignGateWay");
+    return QStringLiteral("Unknown");
+}
+
+QString sheetList(const QList<int> &numbers)
+{
+    QString text;
+    for (int n : numbers) {
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        text += QString::number(n);
+    }
+    return text;
+}
+
+// A master named by a sheet file is looked up beside it only: a plain file name, no path in it.
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1String(".."));
+}
+
+const QString &signalTypeWord(int type)
+{
+    static const QString power = QStringLiteral("Power");
+    static const QString ground = QStringLiteral("Ground");
+    static const QString signal = QStringLiteral("Signal");
+    return type == 1 ? power : type == 2 ? ground : signal;
+}
+
+// The hierarchy-instance element is read and written by SDInstance::readXml and SDInstance::writeXml.
+// Until the instance database provides them, its element is skipped on reading and not written.
+template <class Instance>
+auto writeInstance(QXmlStreamWriter &xml, const Instance &instance, int) -> decltype(instance.writeXml(xml))
+{
+    instance.writeXml(xml);
+}
+template <class Instance> void writeInstance(QXmlStreamWriter &, const Instance &, long)
+{
+}
+template <class Instance>
+auto readInstance(QXmlStreamReader &xml, Instance &instance, int) -> decltype(instance.readXml(xml))
+{
+    instance.readXml(xml);
+}
+template <class Instance> void readInstance(QXmlStreamReader &xml, Instance &, long)
+{
+    xml.skipCurrentElement();
+}
+
+} // namespace
+
+QString SDSchematic::sheetFileName(const QString &masterPath, int sheetNr)
+{
+    return QStringLiteral("%1/sht%2.xml")
+        .arg(QFileInfo(masterPath).path())
+        .arg(sheetNr, 3, 10, QLatin1Char('0'));
+}
+
+bool SDSchematic::writeXml(const QString &path, const QString &designName, bool inlineSheets,
+                           QProgressBar *bar, QLabel *label)
+{
+    if (bar) {
+        bar->reset();
+        bar->setRange(0, int(sheetNumbers.size()));
+        keepInterfaceAlive();
+    }
+    bool complete = true;
+    int progress = 0;
+    QSaveFile master(path);
+    if (master.open(QIODevice::WriteOnly)) {
+        if (label) {
+            label->setText(QFileInfo(path).fileName());
+            keepInterfaceAlive();
+        }
+        complete = saveDocument(master, [&](QXmlStreamWriter &xml) {
+            xml.writeStartElement(QStringLiteral("SDSCM"));
+            attrText(xml, QStringLiteral("name"), designName.isEmpty() ? QFileInfo(path).baseName() : designName);
+            attrInt(xml, QStringLiteral("sheetcount"), int(sheets.size()));
+            xml.writeAttribute(QStringLiteral("schematictype"), schematicTypeWord(schematicType));
+            QList<int> numbers = sheetNumbers;
+            if (numbers.isEmpty()) {
+                numbers = sheets.keys();
+                std::sort(numbers.begin(), numbers.end());
+            }
+            xml.writeAttribute(QStringLiteral("sheets"), sheetList(numbers));
+            forEachSorted(cells, [&](const SDLibCell &cell) { writeLib(xml, cell); });
+            if (inlineSheets) {
+                forEachSorted(sheets, [&](const SDSheet &sheet) {
+                    writeCir(xml, sheet);
+                    keepInterfaceAlive();
+                });
+            }
+            if (!instance.isEmpty())
+                writeInstance(xml, instance, 0);
+            writeSignalList(xml);
+            writePageIndexes(xml);
+            writeDesignRules(xml);
+            if (clearanceMatrix)
+                clearanceMatrix->writeXml(xml);
+            if (netGroupColors)
+                netGroupColors->writeXml(xml);
+            xml.writeEndElement();
+        });
+        if (bar)
+            bar->setValue(++progress);
+    } else {
+        complete = false;
+    }
+
+    if (inlineSheets || sheets.isEmpty())
+        return complete;
+    QList<int> numbers = sheets.keys();
+    std::sort(numbers.begin(), numbers.end());
+    for (int number : numbers) {
+        const QString fileName = sheetFileName(path, number);
+        if (label) {
+            label->setText(QFileInfo(fileName).fileName());
+            keepInterfaceAlive();
+        }
+        QSaveFile file(fileName);
+        if (file.open(QIODevice::WriteOnly)) {
+            const SDSheet &sheet = sheets[number];
+            if (!saveDocument(file, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); }))
+                complete = false;
+        } else {
+            complete = false;
+        }
+        if (bar)
+            bar->setValue(++progress);
+    }
+    return complete;
+}
+
+int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool clear)
+{
+    readErrorFile.clear();
+    readErrorLine = 0;
+    readErrorMessage.clear();
+    if (clear) {
+        cells.clear();
+        sheets.clear();
+    }
+    if (bar)
+        bar->reset();
+    if (sheetNr != 0) {
+        readSheetFile(path, sheetNr);
+        loaded = false;
+        return finishRead(sheetNr);
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return finishRead(0);
+    QXmlStreamReader xml(&file);
+    toFirstStartTag(xml);
+
+    int showSheet = 0;
+    if (xml.isStartElement() && xml.name() == u"CIR") {
+        // A sheet file opened directly: read its master, then this sheet.
+        loaded = false;
+        QString masterName;
+        forEachAttribute(xml, [&](QStringView n, QStringView v) {
+            if (v.isEmpty())
+                return;
+            if (n == u"name")
+                masterName = v.toString();
+            else if (n == u"sheetnr")
+                showSheet = toInt(v);
+            else if (n == u"schematictype" && v == u"DesignGateWay")
+                schematicType = DesignGateway;
+        });
+        file.close();
+        if (!isPlainFileName(masterName))
+            return 0;
+        path = QStringLiteral("%1/%2.xml").arg(QFileInfo(path).absolutePath(), masterName);
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        xml.setDevice(&file);
+        toFirstStartTag(xml);
+    }
+    if (!xml.isStartElement() || xml.name() != u"SDSCM") {
+        if (xml.hasError())
+            recordReadError(path, xml);
+        return 0;
+    }
+
+    forEachAttribute(xml, [&](QStringView n, QStringView v) {
+        if (v.isEmpty())
+            return;
+        if (n == u"sheetcount") {
+            sheetCount = toInt(v);
+        } else if (n == u"sheets") {
+            if (v.contains(QLatin1Char(','))) {
+                for (QStringView part : v.split(QLatin1Char(',')))
+                    sheetNumbers.append(toInt(part));
+                std::sort(sheetNumbers.begin(), sheetNumbers.end());
+            } else {
+                sheetNumbers.append(toInt(v));
+            }
+            if (bar)
+                bar->setRange(0, sheetCount);
+        } else if (n == u"name") {
+            name = v.toString();
+        }
+    });
+
+    // Elements of other names are not skipped: their content is read as if it stood under the root.
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView element = xml.name();
+        if (element == u"LIB") {
+            SDLibCell cell;
+            readLib(xml, cell);
+            const QString key = cell.name;
+            cells.insert(key, std::move(cell));
+        } else if (element == u"CIR") {
+            SDSheet sheet;
+            readCir(xml, sheet);
+            if (!sheet.name.isEmpty()) {
+                const int number = sheet.sheetnr;
+                sheets.insert(number, std::move(sheet));
+                if (bar)
+                    bar->setValue(number);
+            }
+        } else if (element == u"SDInstance") {
+            readInstance(xml, instance, 0);
+        } else if (element == u"signallist") {
+            readSignalList(xml);
+        } else if (element == u"comppages") {
+            readCompPages(xml);
+        } else if (element == u"netpages") {
+            readNetPages(xml);
+        } else if (element == u"clearancematrix") {
+            delete clearanceMatrix;
+            clearanceMatrix = new ClearanceMatrix;
+            clearanceMatrix->readXml(xml);
+        } else if (element == u"netgrouptable") {
+            delete netGroupColors;
+            netGroupColors = new NetGroupColors;
+            netGroupColors->readXml(xml);
+        } else if (element == u"designrules") {
+            readDesignRules(xml);
+        }
+    }
+    if (xml.hasError())
+        recordReadError(path, xml);
+    file.close();
+
+    if (showSheet != 0) {
+        // The sheet file lies beside its master; the design keeps its master's name.
+        readSheetFile(path, showSheet);
+        return showSheet;
+    }
+    return finishRead(0);
+}
+
+int SDSchematic::finishRead(int sheetNr)
+{
+    if (!sheets.isEmpty())
+        assignPinSignals();
+    else
+        loaded = false;
+    if (sheetNr != 0)
+        return sheetNr;
+    return sheetNumbers.isEmpty() ? 0 : sheetNumbers.first();
+}
+
+void SDSchematic::readSheetFile(const QString &path, int sheetNr)
+{
+    const QString fileName = sheetFileName(path, sheetNr);
+    name = QFileInfo(path).baseName();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QXmlStreamReader xml(&file);
+    toFirstStartTag(xml);
+    if (xml.isStartElement() && xml.name() == u"CIR") {
+        SDSheet sheet;
+        readCir(xml, sheet);
+        if (sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
+            sheets.insert(sheetNr, std::move(sheet));
+        // The rest of the document, so that a cut-off or ill-formed file is noticed.
+        while (!xml.atEnd())
+            xml.readNext();
+    }
+    if (xml.hasError())
+        recordReadError(fileName, xml);
+}
+
+void SDSchematic::recordReadError(const QString &file, const QXmlStreamReader &xml)
+{
+    if (!readErrorMessage.isEmpty())
+        return;
+    readErrorFile = file;
+    readErrorLine = xml.lineNumber();
+    readErrorMessage = xml.errorString();
+}
+
+void SDSchematic::readDesignRules(QXmlStreamReader &xml)
+{
+    delete designRules;
+    designRules = new rufDesignRules;
+    designRules->readXml(xml);
+}
+
+void SDSchematic::writeDesignRules(QXmlStreamWriter &xml) const
+{
+    if (designRules)
+        designRules->writeXml(xml);
+}
+
+void SDSchematic::writeSignalList(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement(QStringLiteral("signallist"));
+    for (auto it = signalsByName.cbegin(); it != signalsByName.cend(); ++it) {
+        xml.writeStartElement(QStringLiteral("signal"));
+        attrText(xml, QStringLiteral("name"), it.key());
+        xml.writeAttribute(QStringLiteral("type"), signalTypeWord(it.value()->type));
+        const QMap<QString, SDSignalComp> &comps = it.value()->comps;
+        for (auto comp = comps.cbegin(); comp != comps.cend(); ++comp) {
+            xml.writeStartElement(QStringLiteral("comp"));
+            attrText(xml, QStringLiteral("reference"), comp.key());
+            attrText(xml, QStringLiteral("partname"), comp->partName);
+            for (auto pin = comp->pins.cbegin(); pin != comp->pins.cend(); ++pin) {
+                xml.writeEmptyElement(QStringLiteral("pin"));
+                attrText(xml, QStringLiteral("pinnr"), pin.key());
+                attrText(xml, QStringLiteral("pinname"), pin.value());
+            }
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void SDSchematic::readSignalList(QXmlStreamReader &xml)
+{
+    // Ids run 1, 2, 3 ... in file order. A further list goes on after the highest id held, so no signal
+    // loses its id (and no pin or net is left with the id of a signal that is gone).
+    int id = signalsById.isEmpty() ? 0 : signalsById.lastKey();
+    readChildren(xml, [&](QStringView element) {
+        if (element != u"signal")
+            return false;
+        auto *signal = new SDSignal;
+        forEachAttribute(xml, [&](QStringView n, QStringView v) {
+            if (n == u"name")
+                signal->name = v.toString();
+            else if (n == u"type")
+                signal->type = v == u"Power" ? 1 : v == u"Ground" ? 2 : 0;
+        });
+        readChildren(xml, [&](QStringView child) {
+            if (child != u"comp")
+                return false;
+            SDSignalComp comp;
+            forEachAttribute(xml, [&](QStringView n, QStringView v) {
+                if (n == u"partname")
+                    comp.partName = v.toString();
+                else if (n == u"reference")
+                    comp.reference = v.toString();
+            });
+            readChildren(xml, [&](QStringView pinElement) {
+                if (pinElement != u"pin")
+                    return false;
+                QString number, pinName;
+                forEachAttribute(xml, [&](QStringView n, QStringView v) {
+                    if (n == u"pinnr")
+                        number = v.toString();
+                    else if (n == u"pinname")
+                        pinName = v.toString();
+                });
+                toEndTag(xml);
+                comp.pins.insert(number, pinName);
+                return true;
+            });
+            const QString reference = comp.reference;
+            signal->comps.insert(reference, std::move(comp));
+            return true;
+        });
+        signalsByName.insert(signal->name, signal);
+        signalsById.insert(++id, signal);
+        return true;
+    });
+}
+
+void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
+{
+    if (!compPages.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("comppages"));
+        QStringList references = compPages.uniqueKeys();
+        std::sort(references.begin(), references.end());
+        for (const QString &reference : references) {
+            // Under one reference the most recently added entry comes first.
+            for (auto it = compPages.constFind(reference); it != compPages.cend() && it.key() == reference; ++it) {
+                const SDCompPage &page = it.value();
+                if (page.pins.isEmpty())
+                    continue;
+                xml.writeStartElement(QStringLiteral("comp"));
+                attrText(xml, QStringLiteral("reference"), reference);
+                attrInt(xml, QStringLiteral("pagenr"), page.pagenr);
+                attrInt(xml, QStringLiteral("scmid"), page.scmid);
+                xml.writeAttribute(QStringLiteral("pos"), QString::number(page.x, 'f', 3) + QLatin1Char(' ') +
+                                                              QString::number(page.y, 'f', 3));
+                for (auto pin = page.pins.cbegin(); pin != page.pins.cend(); ++pin) {
+                    xml.writeEmptyElement(QStringLiteral("pin"));
+                    attrInt(xml, QStringLiteral("pinnr"), pin.key());
+                    attrText(xml, QStringLiteral("label"), pin.value());
+                }
+                xml.writeEndElement();
+            }
+        }
+        xml.writeEndElement();
+    }
+    if (!netPages.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("netpages"));
+        forEachSorted(netPages, [&](const SDNetPage &net) {
+            xml.writeStartElement(QStringLiteral("net"));
+            attrText(xml, QStringLiteral("name"), net.name);
+            xml.writeStartElement(QStringLiteral("pages"));
+            QList<std::pair<int, int>> placements;
+            placements.reserve(net.pages.size());
+            for (auto it = net.pages.cbegin(); it != net.pages.cend(); ++it)
+                placements.append({it.key(), it.value()});
+            std::sort(placements.begin(), placements.end());
+            for (const auto &placement : placements) {
+                xml.writeEmptyElement(QStringLiteral("page"));
+                attrInt(xml, QStringLiteral("scmid"), placement.first);
+                attrInt(xml, QStringLiteral("sheetnr"), placement.second);
+            }
+            xml.writeEndElement();
+            xml.writeEndElement();
+        });
+        xml.writeEndElement();
+    }
+}
+
+void SDSchematic::readCompPages(QXmlStreamReader &xml)
+{
+    readChildren(xml, [&](QStringView element) {
+        if (element != u"comp")
+            return false;
+        SDCompPage page;
+        forEachAttribute(xml, [&](QStringView n, QStringView v) {
+            if (n == u"reference") {
+                page.reference = v.toString();
+            } else if (n == u"pagenr") {
+                page.pagenr = toInt(v);
+            } else if (n == u"scmid") {
+                page.scmid = toInt(v);
+            } else if (n == u"pos") {
+                const qsizetype blank = v.indexOf(QLatin1Char(' '));
+                page.x = toReal(blank < 0 ? v : v.left(blank));
+                page.y = blank < 0 ? 0.0 : toReal(v.mid(blank + 1));
+            }
+        });
+        readChildren(xml, [&](QStringView child) {
+            if (child != u"pin")
+                return false;
+            int number = 0;
+            QString label;
+            forEachAttribute(xml, [&](QStringView n, QStringView v) {
+                if (n == u"pinnr")
+                    number = toInt(v);
+                else if (n == u"label")
+                    label = v.toString();
+            });
+            toEndTag(xml);
+            page.pins.insert(number, label);
+            return true;
+        });
+        if (!page.reference.isEmpty()) {
+            const QString reference = page.reference;
+            compPages.insert(reference, std::move(page));
+        }
+        return true;
+    });
+}
+
+void SDSchematic::readNetPages(QXmlStreamReader &xml)
+{
+    readChildren(xml, [&](QStringView element) {
+        if (element != u"net")
+            return false;
+        SDNetPage net;
+        forEachAttribute(xml, [&](QStringView n, QStringView v) {
+            if (n == u"name")
+                net.name = v.toString();
+        });
+        readChildren(xml, [&](QStringView child) {
+            if (child != u"pages")
+                return false;
+            readChildren(xml, [&](QStringView pageElement) {
+                if (pageElement != u"page")
+                    return false;
+                int scmid = 0;
+                int sheetnr = 0;
+                forEachAttribute(xml, [&](QStringView n, QStringView v) {
+                    if (n == u"scmid")
+                        scmid = toInt(v);
+                    else if (n == u"sheetnr")
+                        sheetnr = toInt(v);
+                });
+                toEndTag(xml);
+                net.addPage(scmid, sheetnr);
+                return true;
+            });
+            return true;
+        });
+        const QString key = net.name;
+        netPages.insert(key, std::move(net));
+        return true;
+    });
+}
