@@ -52,6 +52,13 @@ public:
     void parseLafDirectory();
     // Names nets after the label components whose pins sit on them.
     void deriveNetLabels();
+    // Gives the design a net-group table from the design rules when it has none, then keeps only the groups
+    // that some net names.
+    void updateNetGroupTable();
+    // Takes over the hierarchy-instance data of an "instnc" file, unless the file is missing or holds none.
+    void loadInstanceFile(const QString &path);
+    // Shows on this block design the references and net labels of the parent's block instance blockId.
+    void applyInstanceData(const SDInstance &parent, int blockId);
 
     // Replaces the design rules by a copy of the given set (none for a null pointer).
     void setDesignRules(const rufDesignRules &rules);

@@ -28,8 +28,7 @@ template <class Wire> auto lastVertex(Wire &wire) -> decltype(&wire.paths.last()
 QLineF stubFrom(const SDSignalPoint &end, const SDSignalPoint &neighbour)
 {
     QLineF stub(end.pos(), neighbour.pos());
-    if (!stub.isNull())
-        stub.setLength(2);
+    stub.setLength(2); // a line of zero length keeps it
     return stub;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/sdcomponent.h"
 #include "model/sdfigures.h"
+#include "model/sdinstance.h"
 #include "model/sdlandata.h"
 #include "model/sdnet.h"
 #include "model/sdproperty.h"
@@ -33,6 +34,14 @@ struct SDSheet
     QHash<int, SDNet> buses;            // busflag true, by id
     QString name;
     int sheetnr = 0;
+    // The nets' "netLabel" texts as the sheet's own file gives them, kept when instance data is first
+    // applied, so that applying another instance's data compares against them and not against labels an
+    // earlier application wrote.
+    QHash<int, QString> ownNetLabels;
+    bool ownNetLabelsKept = false;
+
+    // Shows the references and net labels of one block instance (nothing else of the sheet changes).
+    void applyInstanceSheet(const SDInstSheet &instanceSheet);
 
     // Gives each open bus end that meets a net's bus entry one corner point of that entry.
     void joinBusWireEnds();

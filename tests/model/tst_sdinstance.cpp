@@ -1,5 +1,6 @@
 #include "model/parseinst.h"
 #include "model/sdinstance.h"
+#include "model/sdschematic.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -218,6 +219,50 @@ QList<int> tokens(const QByteArray &input)
     }
     std::fclose(file);
     return codes;
+}
+
+SDProperty designProperty(const QString &name, const QString &value)
+{
+    SDProperty p;
+    p.name = name;
+    p.lines = {value};
+    return p;
+}
+
+SDNet designNet(int id, const QString &label)
+{
+    SDNet net;
+    net.id = id;
+    if (!label.isNull())
+        net.properties.insert("netLabel", designProperty("netLabel", label));
+    return net;
+}
+
+// The sub-design that the fixture's blocks 7 and 8 place: on sheet 1 component 5 and net 3, whose own label
+// is the fixture's instlabel "LOCAL_A".
+void fillBlockDesign(SDSchematic &design)
+{
+    SDSheet sheet;
+    sheet.sheetnr = 1;
+    SDComponent r;
+    r.id = 5;
+    r.properties.insert("reference", designProperty("reference", "R?"));
+    sheet.components.insert(5, r);
+    sheet.nets.insert(3, designNet(3, "LOCAL_A"));
+    SDNet bus = designNet(3, "LOCAL_A");
+    bus.busflag = true;
+    sheet.buses.insert(3, bus);
+    design.sheets.insert(1, sheet);
+}
+
+QString label(const SDSchematic &design, int net)
+{
+    return getPropertyText(design.sheets.value(1).nets.value(net), "netLabel");
+}
+
+QString reference(const SDSchematic &design, int component)
+{
+    return getReference(design.sheets.value(1).components.value(component).properties);
 }
 
 } // namespace
@@ -461,6 +506,109 @@ private slots:
         const SDInstance db = fromXml(bytes);
         QVERIFY(db.instanceSheets.contains("after"));
         QVERIFY(db.sheetlist.value(1).blocklist.contains(1));
+    }
+
+    void loadInstanceFile()
+    {
+        SDSchematic design;
+        design.loadInstanceFile(QStringLiteral(QB_TEST_DATA_DIR "/instnc"));
+        QVERIFY(design.instance == expectedFixture());
+
+        // A missing file, and one with a header but no sheets, leave the data as it was.
+        design.loadInstanceFile(m_tmp.filePath("missing/instnc"));
+        design.loadInstanceFile(writeFile("header", "$Version 3.0 a b c\n$Database {\n/p other 2\n}\n"));
+        QVERIFY(design.instance == expectedFixture());
+    }
+
+    // Entering one instance, then another, of the same block design shows the second one's data.
+    void applyInstances_data()
+    {
+        QTest::addColumn<QList<int>>("blocks");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("A") << QList<int>{7} << "R1"
+                           << "DATA0";
+        QTest::newRow("B") << QList<int>{8} << "R101"
+                           << "DATA1";
+        QTest::newRow("A then B") << QList<int>{7, 8} << "R101"
+                                  << "DATA1";
+        QTest::newRow("B then A") << QList<int>{8, 7} << "R1"
+                                  << "DATA0";
+        QTest::newRow("unknown block") << QList<int>{99} << "R?"
+                                       << "LOCAL_A";
+        QTest::newRow("A then unknown") << QList<int>{7, 99} << "R1"
+                                        << "DATA0";
+    }
+
+    void applyInstances()
+    {
+        QFETCH(QList<int>, blocks);
+        QFETCH(QString, reference);
+        QFETCH(QString, label);
+        const SDInstance parent = expectedFixture();
+        SDSchematic design;
+        fillBlockDesign(design);
+        for (const int block : blocks)
+            design.applyInstanceData(parent, block);
+        QCOMPARE(::reference(design, 5), reference);
+        QCOMPARE(::label(design, 3), label);
+        QCOMPARE(getPropertyText(design.sheets.value(1).buses.value(3), "netLabel"), QString("LOCAL_A"));
+    }
+
+    void applyPassesOverWhatFindsNoPartner()
+    {
+        SDInstance parent = expectedFixture();
+        // Block 7 also lists sheet 2, which the design does not hold, and sheet 3, whose instance sheet is
+        // missing.
+        SDInstBlock &block = parent.sheetlist[1].blocklist[7];
+        block.sheetlist.insert(2, sheetInfo(30, 2, "S0003"));
+        block.sheetlist.insert(3, sheetInfo(31, 3, "NONE"));
+        SDSchematic design;
+        fillBlockDesign(design);
+        SDSheet third;
+        third.sheetnr = 3;
+        third.nets.insert(3, designNet(3, "LOCAL_A"));
+        design.sheets.insert(3, third);
+        design.applyInstanceData(parent, 7);
+        QCOMPARE(label(design, 3), QString("DATA0"));
+        QCOMPARE(getPropertyText(design.sheets.value(3).nets.value(3), "netLabel"), QString("LOCAL_A"));
+        QCOMPARE(design.sheets.size(), 2);
+
+        design.applyInstanceData(SDInstance(), 8);
+        QCOMPARE(label(design, 3), QString("DATA0"));
+    }
+
+    void applyInstanceSheet()
+    {
+        SDSheet sheet;
+        for (const int id : {1, 2, 3}) {
+            SDComponent c;
+            c.id = id;
+            c.properties.insert("reference", designProperty("reference", "old"));
+            sheet.components.insert(id, c);
+        }
+        sheet.nets.insert(1, designNet(1, QString()));
+        sheet.nets.insert(2, designNet(2, "MINE"));
+
+        SDInstSheet inst;
+        SDInstComponent several = component(1, "/p", "first");
+        several.propertylist["reference"].values.append("second");
+        SDInstComponent noValue = component(2, "/p", "x");
+        noValue.propertylist["reference"].values.clear();
+        SDInstComponent noReference = component(3, "/p", "x");
+        noReference.propertylist.clear();
+        noReference.propertylist.insert("Reference", instProperty("Reference", {"case"}));
+        inst.componentlist = {several, noValue, noReference, component(9, "/p", "absent")};
+        inst.netlist = {net(1, "FROM_EMPTY", ""), net(2, "OTHER", "NOT_MINE"), net(9, "ABSENT", "")};
+        sheet.applyInstanceSheet(inst);
+
+        QCOMPARE(getReference(sheet.components.value(1).properties), QString("first"));
+        QCOMPARE(getReference(sheet.components.value(2).properties), QString("old"));
+        QCOMPARE(getReference(sheet.components.value(3).properties), QString("old"));
+        QCOMPARE(getPropertyText(sheet.nets.value(1), "netLabel"), QString("FROM_EMPTY"));
+        QCOMPARE(getPropertyText(sheet.nets.value(2), "netLabel"), QString("MINE"));
+        QCOMPARE(sheet.components.size(), 3);
+        QCOMPARE(sheet.nets.size(), 2);
     }
 };
 

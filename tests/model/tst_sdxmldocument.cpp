@@ -1,0 +1,416 @@
+#include "model/sdschematic.h"
+#include "rules/rufdesignrules.h"
+#include "tests/model/sdxmlfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+SDSignal *addSignal(SDSchematic &design, const QString &name, int type, const QString &reference,
+                    const QString &pinNumber)
+{
+    auto *signal = new SDSignal;
+    signal->name = name;
+    signal->type = type;
+    SDSignalComp comp;
+    comp.reference = reference;
+    comp.partName = QStringLiteral("PART");
+    comp.pins.insert(pinNumber, QStringLiteral("IO"));
+    signal->comps.insert(reference, comp);
+    const int id = design.signalsById.isEmpty() ? 1 : design.signalsById.lastKey() + 1;
+    design.signalsById.insert(id, signal);
+    design.signalsByName.insert(name, signal);
+    return signal;
+}
+
+SDCompPage compPage(const QString &reference, int page, int id, double x, double y, QMap<int, QString> pins)
+{
+    SDCompPage p;
+    p.reference = reference;
+    p.pagenr = page;
+    p.scmid = id;
+    p.x = x;
+    p.y = y;
+    p.pins = pins;
+    return p;
+}
+
+// A whole design: three sheets, cells, signals, page indexes, rules, clearance matrix and net groups.
+void fillDesign(SDSchematic &d)
+{
+    for (int n : {1, 2, 5}) {
+        SDSheet sheet = fullSheet(n, QStringLiteral("sheet %1").arg(n));
+        sheet.components[11].properties.insert("reference", prop("reference", {QStringLiteral("U%1").arg(n)}));
+        d.sheets.insert(n, sheet);
+    }
+    d.sheetNumbers = {1, 2, 5};
+    SDLibCell cell;
+    cell.name = QStringLiteral("AND2");
+    cell.properties.insert("type", prop("type", {"gate"}));
+    SDLine line;
+    line.points = {{0, 0, 0}, {0, 1, 1}};
+    cell.polylines = {line};
+    SDLibPin pin;
+    pin.id = 1;
+    pin.properties.insert("pinNumber", prop("pinNumber", {"1"}));
+    cell.pins.insert(1, pin);
+    d.cells.insert(cell.name, cell);
+    cell.name = QStringLiteral("OR2");
+    d.cells.insert(cell.name, cell);
+    addSignal(d, QStringLiteral("VCC"), 1, QStringLiteral("U1"), QStringLiteral("1"));
+    addSignal(d, QStringLiteral("CLK"), 0, QStringLiteral("U2"), QStringLiteral("2"));
+    addSignal(d, QStringLiteral("GND"), 2, QStringLiteral("U5"), QStringLiteral("1"));
+    d.compPages.insert("U1", compPage("U1", 1, 11, 12.5, -3, {{1, "A"}, {2, "B"}}));
+    d.compPages.insert("U2", compPage("U2", 2, 11, 0.1234, 7, {{10, "X"}}));
+    SDNetPage net;
+    net.name = QStringLiteral("CLK");
+    net.addPage(21, 1);
+    net.addPage(21, 2);
+    d.netPages.insert(net.name, net);
+    rufDesignRules rules;
+    rules.designName = QStringLiteral("d.cir");
+    rules.rule = new rufRule;
+    rufNetGroup group;
+    group.name = QStringLiteral("G1");
+    group.list = QStringList({"CLK", "VCC"});
+    rules.rule->netGroups.insert(group.name, group);
+    d.setDesignRules(rules);
+    d.clearanceMatrix = new ClearanceMatrix;
+    d.clearanceMatrix->external.insert("G1", {"G2", "0.2"});
+    d.clearanceMatrix->internal.insert("G2", {"G1", "0.3"});
+    d.clearanceMatrix->noConnectionPins.append({"d", "G1", "3", "U1"});
+    d.netGroupColors = new NetGroupColors;
+    d.netGroupColors->insert("G1", QColor(Qt::red));
+    d.netGroupColors->insert("G2", QColor());
+}
+
+} // namespace
+
+class TestSDXmlDocument : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+private slots:
+    // A whole design written, read back and written again gives the same bytes.
+    void roundTrip()
+    {
+        SDSchematic design;
+        fillDesign(design);
+        const QString first = path("round.xml");
+        QVERIFY(design.writeXml(first, QString(), true));
+        SDSchematic back;
+        QString readPath = first;
+        QCOMPARE(back.readXml(readPath), 1);
+        QVERIFY(back.readErrorMessage.isEmpty());
+        QCOMPARE(back.name, QStringLiteral("round"));
+        QCOMPARE(back.sheetCount, 3);
+        QCOMPARE(back.sheets.keys().size(), 3);
+        QCOMPARE(back.cells.keys().size(), 2);
+        QVERIFY(back.loaded);
+        QVERIFY(back.designRules && back.designRules->rule);
+        QCOMPARE(back.designRules->rule->netGroups.value("G1").list, QStringList({"CLK", "VCC"}));
+        QCOMPARE(back.netGroupColors->value("G2"), QColor(Qt::black));
+        // Signals are numbered in name order and given to the pins after loading.
+        QCOMPARE(back.signalsById.value(1)->name, QStringLiteral("CLK"));
+        QCOMPARE(back.signalsById.value(3)->name, QStringLiteral("VCC"));
+        QCOMPARE(back.netPages.value("CLK").pages.values(21).size(), 2);
+
+        const QString second = path("round2.xml");
+        QVERIFY(back.writeXml(second, QStringLiteral("round"), true));
+        QCOMPARE(fileContent(second), fileContent(first));
+    }
+
+    void sheetList_data()
+    {
+        QTest::addColumn<QByteArray>("sheets");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<int>("result");
+        QTest::newRow("sorted") << QByteArray("3,1,2") << QList<int>({1, 2, 3}) << 1;
+        QTest::newRow("single") << QByteArray("5") << QList<int>({5}) << 5;
+        QTest::newRow("empty part") << QByteArray("2,,4") << QList<int>({0, 2, 4}) << 0;
+        QTest::newRow("none") << QByteArray() << QList<int>() << 0;
+    }
+
+    // A master without sheets: the list comes from "sheets", the sheets stay in their files.
+    void sheetList()
+    {
+        QFETCH(QByteArray, sheets);
+        QFETCH(QList<int>, numbers);
+        QFETCH(int, result);
+        QString file = path("list.xml");
+        writeFile(file, "<?xml version='1.0'?><SDSCM name='n' sheetcount='3' sheets='" + sheets + "'/>");
+        SDSchematic design;
+        QCOMPARE(design.readXml(file), result);
+        QCOMPARE(design.sheetNumbers, numbers);
+        QCOMPARE(design.sheetCount, 3);
+        QVERIFY(!design.loaded);
+    }
+
+    void sheetNumbersWritten()
+    {
+        SDSchematic design;
+        design.sheetNumbers = {3, 1, 2};
+        QVERIFY(design.writeXml(path("w1.xml"), QStringLiteral("w"), true));
+        QVERIFY(fileContent(path("w1.xml")).contains("<SDSCM name=\"w\" sheetcount=\"0\" schematictype=\"VuvareDerizuva\" "
+                                                      "sheets=\"3,1,2\">"));
+        design.sheetNumbers.clear();
+        design.schematicType = SDSchematic::DesignGateway;
+        design.sheets.insert(2, fullSheet(2));
+        design.sheets.insert(1, fullSheet(1));
+        QVERIFY(design.writeXml(path("w2.xml"), QString(), true));
+        QVERIFY(fileContent(path("w2.xml")).contains("<SDSCM name=\"w2\" sheetcount=\"2\" schematictype=\"DesignGateWay\" "
+                                                      "sheets=\"1,2\">"));
+    }
+
+    // Sheets in sheet files: the master holds none; each is fetched on demand, and a sheet file opened
+    // directly leads to its master.
+    void sheetFiles()
+    {
+        QTemporaryDir here;
+        SDSchematic design;
+        fillDesign(design);
+        design.sheets.insert(1234, fullSheet(1234));
+        design.sheetNumbers.append(1234);
+        for (SDSheet &sheet : design.sheets)
+            sheet.name = QStringLiteral("x"); // a sheet file names its master
+        const QString master = here.filePath("x.xml");
+        QProgressBar bar;
+        QVERIFY(design.writeXml(master, QString(), false, &bar));
+        QCOMPARE(bar.value(), bar.maximum()); // the master, then the sheet files
+        QVERIFY(!fileContent(master).contains("<CIR"));
+        QVERIFY(fileContent(here.filePath("sht005.xml")).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CIR "));
+        QVERIFY(QFile::exists(here.filePath("sht1234.xml")));
+
+        SDSchematic opened;
+        QString p = master;
+        QCOMPARE(opened.readXml(p), 1);
+        QVERIFY(opened.sheets.isEmpty());
+        QVERIFY(!opened.loaded);
+        QCOMPARE(opened.sheetCount, 4);
+        QCOMPARE(opened.signalsById.size(), 3);
+
+        SDSchematic fetched;
+        QCOMPARE(fetched.readXml(p, nullptr, 5, true), 5);
+        QCOMPARE(fetched.sheets.keys(), QList<int>({5}));
+        QCOMPARE(fetched.name, QStringLiteral("x"));
+        QVERIFY(!fetched.loaded);
+
+        // A sheet file that holds another sheet number files nothing.
+        QVERIFY(QFile::copy(here.filePath("sht005.xml"), here.filePath("sht004.xml")));
+        SDSchematic mismatched;
+        QCOMPARE(mismatched.readXml(p, nullptr, 4, true), 4);
+        QVERIFY(mismatched.sheets.isEmpty());
+
+        SDSchematic direct;
+        QString sheetPath = here.filePath("sht002.xml");
+        QCOMPARE(direct.readXml(sheetPath), 2);
+        QCOMPARE(sheetPath, QFileInfo(master).absoluteFilePath());
+        QCOMPARE(direct.name, QStringLiteral("x"));
+        QCOMPARE(direct.sheets.keys(), QList<int>({2}));
+        QCOMPARE(direct.cells.size(), 2);
+        QVERIFY(!direct.loaded);
+        QCOMPARE(direct.schematicType, SDSchematic::VuvareDerizuva);
+    }
+
+    void directSheetFileRoot_data()
+    {
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("type");
+        QTest::newRow("type word") << QByteArray("name='m' sheetnr='2' schematictype='DesignGateWay'") << 2 << 257;
+        QTest::newRow("lower-case word") << QByteArray("name='m' sheetnr='2' schematictype='designgateway'") << 2
+                                         << 256;
+        QTest::newRow("no sheet number") << QByteArray("name='m'") << 7 << 256;
+        QTest::newRow("path in name") << QByteArray("name='../m' sheetnr='2'") << 0 << 256;
+        QTest::newRow("separator in name") << QByteArray("name='sub/m' sheetnr='2'") << 0 << 256;
+        QTest::newRow("no master") << QByteArray("name='gone' sheetnr='2'") << 0 << 256;
+    }
+
+    void directSheetFileRoot()
+    {
+        QFETCH(QByteArray, attributes);
+        QFETCH(int, result);
+        QFETCH(int, type);
+        QTemporaryDir here;
+        QDir(here.path()).mkpath("in/sub");
+        const QString in = here.filePath("in");
+        const QByteArray masterText = "<SDSCM name='m' sheets='7'><LIB name='C'/></SDSCM>";
+        writeFile(in + "/m.xml", masterText);
+        writeFile(in + "/sub/m.xml", masterText);
+        writeFile(here.filePath("m.xml"), masterText);
+        writeFile(in + "/sht002.xml", "<CIR " + attributes + "/>");
+        SDSchematic design;
+        QString p = in + "/sht002.xml";
+        QCOMPARE(design.readXml(p), result);
+        QCOMPARE(design.schematicType, type);
+        QCOMPARE(design.cells.size(), result ? 1 : 0);
+    }
+
+    // Known elements nested in an unknown one under the root are read; a second "designrules" replaces
+    // the first; a file that is not a schematic gives 0.
+    void rootContent()
+    {
+        writeFile(path("root.xml"), "<SDSCM sheets='4'><wrap><LIB name='abc'/></wrap>"
+                                    "<designrules designname='one'/><designrules designname='two'/></SDSCM>");
+        SDSchematic design;
+        QString p = path("root.xml");
+        QCOMPARE(design.readXml(p), 4);
+        QVERIFY(design.cells.contains("abc"));
+        QCOMPARE(design.designRules->designName, QStringLiteral("two"));
+        QVERIFY(!design.loaded);
+
+        writeFile(path("other.xml"), "<other/>");
+        p = path("other.xml");
+        QCOMPARE(SDSchematic().readXml(p), 0);
+        p = path("missing.xml");
+        QCOMPARE(SDSchematic().readXml(p), 0);
+    }
+
+    // A truncated or ill-formed file keeps what was read and records where reading stopped.
+    void readErrorKept()
+    {
+        SDSchematic design;
+        fillDesign(design);
+        QVERIFY(design.writeXml(path("full.xml"), QString(), true));
+        const QByteArray whole = fileContent(path("full.xml"));
+        writeFile(path("cut.xml"), whole.left(whole.indexOf("<CIR name=\"sheet 2\"") + 40));
+        SDSchematic cut;
+        QString p = path("cut.xml");
+        QCOMPARE(cut.readXml(p), 1);
+        QCOMPARE(cut.cells.size(), 2);
+        QVERIFY(cut.sheets.contains(1));
+        QCOMPARE(cut.readErrorFile, p);
+        QVERIFY(cut.readErrorLine > 1);
+        QVERIFY(!cut.readErrorMessage.isEmpty());
+
+        writeFile(path("bad.xml"), "<SDSCM sheets='1'>\n<LIB name='A'/>\n<LIB name='B'></SDSCM>");
+        SDSchematic bad;
+        p = path("bad.xml");
+        bad.readXml(p);
+        QCOMPARE(bad.readErrorLine, 3);
+        QVERIFY(bad.cells.contains("A"));
+    }
+
+    // A failed save reports false and leaves the earlier file as it was.
+    void failedSave()
+    {
+        SDSchematic design;
+        fillDesign(design);
+        QVERIFY(!design.writeXml(path("no/such/dir/x.xml"), QString(), true));
+        QVERIFY(!QFile::exists(path("no/such/dir/x.xml")));
+
+        // A directory in the place of one sheet file: the other files are written, the result is false.
+        QTemporaryDir here;
+        QVERIFY(QDir(here.path()).mkdir("sht002.xml"));
+        QVERIFY(!design.writeXml(here.filePath("d.xml"), QString(), false));
+        QVERIFY(QFile::exists(here.filePath("d.xml")));
+        QVERIFY(QFile::exists(here.filePath("sht005.xml")));
+
+        // A stream-writer error (the rule writer passes its texts on unfiltered) keeps the earlier file.
+        const QString old = here.filePath("d.xml");
+        writeFile(old, "old");
+        rufDesignRules rules;
+        rules.designName = QStringLiteral("bad") + QChar(0);
+        design.setDesignRules(rules);
+        QVERIFY(!design.writeXml(old, QString(), true));
+        QCOMPARE(fileContent(old), QByteArray("old"));
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files).filter("d.xml").size(), 1); // no temporary left
+    }
+
+    void signalList()
+    {
+        SDSchematic design;
+        addSignal(design, "B", 7, "U1", "10");
+        design.signalsById.last()->comps["U1"].pins.insert("2", "x");
+        addSignal(design, "A", 1, "U2", "1");
+        QVERIFY(design.writeXml(path("sig.xml"), QString(), true));
+        const QByteArray text = fileContent(path("sig.xml"));
+        QVERIFY(text.contains(R"(<signal name="A" type="Power">)"));
+        QVERIFY(text.indexOf("name=\"A\"") < text.indexOf("name=\"B\""));
+        QVERIFY(text.contains(R"(<signal name="B" type="Signal">)"));
+        QVERIFY(text.indexOf("pinnr=\"10\"") < text.indexOf("pinnr=\"2\""));
+
+        // Two lists: the second goes on numbering, so every id and name refers to a live signal.
+        writeFile(path("two.xml"), "<SDSCM><signallist><signal name='S' type='Ground'><comp reference='U1'>"
+                                   "<pin pinnr='1' pinname='a'/></comp><comp reference='U1' partname='p'/></signal>"
+                                   "</signallist><signallist><signal name='S'/><signal name='T'/></signallist>"
+                                   "<signallist><signal name='U'><comp reference='R1'><pin pinnr='1'/>");
+        SDSchematic two;
+        QString p = path("two.xml");
+        two.readXml(p);
+        QCOMPARE(two.signalsById.keys(), QList<int>({1, 2, 3, 4}));
+        QCOMPARE(two.signalsById.value(1)->type, 2);
+        QCOMPARE(two.signalsById.value(1)->comps.value("U1").partName, QStringLiteral("p"));
+        QVERIFY(two.signalsById.value(1)->comps.value("U1").pins.isEmpty());
+        QCOMPARE(two.signalsByName.value("S"), two.signalsById.value(2));
+        QCOMPARE(two.signalsByName.value("U"), two.signalsById.value(4)); // cut off, still filed
+        QVERIFY(two.signalsById.value(4)->comps.value("R1").pins.contains("1"));
+        QVERIFY(!two.readErrorMessage.isEmpty());
+    }
+
+    void pageIndexes()
+    {
+        SDSchematic design;
+        design.compPages.insert("U1", compPage("U1", 1, 4, 12.5, -3, {{2, "B"}}));
+        design.compPages.insert("U1", compPage("U1", 2, 5, 0, 0, {{1, "A"}}));
+        design.compPages.insert("U9", compPage("U9", 1, 6, 0, 0, {}));
+        SDNetPage net;
+        net.name = QString();
+        net.addPage(3, 1);
+        net.addPage(3, 1);
+        net.addPage(3, 2);
+        design.netPages.insert(net.name, net);
+        QVERIFY(design.writeXml(path("pages.xml"), QString(), true));
+        const QByteArray text = fileContent(path("pages.xml"));
+        QVERIFY(text.contains(R"(<comp reference="U1" pagenr="1" scmid="4" pos="12.500 -3.000">)"));
+        QVERIFY(text.indexOf("pagenr=\"2\"") < text.indexOf("pagenr=\"1\"")); // newest first
+        QVERIFY(!text.contains("U9"));
+        QVERIFY(text.contains("<net name=\"\">\n      <pages>\n        <page scmid=\"3\" sheetnr=\"1\"/>\n"
+                              "        <page scmid=\"3\" sheetnr=\"2\"/>\n      </pages>"));
+
+        SDSchematic back;
+        QString p = path("pages.xml");
+        back.readXml(p);
+        const QList<SDCompPage> u1 = back.compPages.values("U1");
+        QCOMPARE(u1.size(), 2);
+        QCOMPARE(u1.at(0).x, 12.5); // read back in the opposite order
+        QCOMPARE(u1.at(0).y, -3.0);
+        QCOMPARE(back.netPages.value(QString()).pages.size(), 2);
+
+        writeFile(path("pages2.xml"), "<SDSCM><comppages><comp pagenr='1'><pin pinnr='1' label='x'/></comp>"
+                                      "</comppages><netpages><net name='N'><pages><page scmid='1' sheetnr='1'/>"
+                                      "<page scmid='1' sheetnr='1'/><page scmid='1' sheetnr='3'/></pages></net>"
+                                      "</netpages></SDSCM>");
+        SDSchematic read;
+        p = path("pages2.xml");
+        read.readXml(p);
+        QVERIFY(read.compPages.isEmpty());
+        QList<int> sheets = read.netPages.value("N").pages.values(1);
+        std::sort(sheets.begin(), sheets.end());
+        QCOMPARE(sheets, QList<int>({1, 3}));
+    }
+};
+
+QTEST_MAIN(TestSDXmlDocument)
+#include "tst_sdxmldocument.moc"
