@@ -57,6 +57,7 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbSwitch, QWidget *parent)
     createDockWindows();
     createToolBars();
     setCentralWidget(view);
+    connectSheetRoad();
 
     connect(pcbSwitch, &ScmPcbSwitch::hasConnection, this, &MainWindow::hasConnectionToKorbalinth);
     connect(pcbSwitch, &ScmPcbSwitch::getKennungFromKorbalinth, this, &MainWindow::getKennungFromKorbalinth);
