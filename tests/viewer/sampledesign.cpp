@@ -225,10 +225,11 @@ SDComponent component(int id, const QString &symbol, const QString &reference, c
         setProp(c.properties, "value", {value});
     setProp(c.properties, "partName", {partName});
     const bool vertical = angle == 90 || angle == 270;
-    c.views.append(view(1, "reference", x + (vertical ? 2.5 : 0), y + (vertical ? 0 : 2.5), font, 0,
+    const double above = symbol == "CONN4" ? 11.5 : 2.5;
+    c.views.append(view(1, "reference", x + (vertical ? 3 : 0), y + (vertical ? 0 : above), font, 0,
                         vertical ? 3 : 1));
     if (!value.isEmpty())
-        c.views.append(view(2, "value", x + (vertical ? -2.5 : 0), y + (vertical ? 0 : -2.5), font, 0,
+        c.views.append(view(2, "value", x + (vertical ? -3 : 0), y + (vertical ? 0 : -2.5), font, 0,
                             vertical ? 5 : 7));
     QTransform placement;
     placement.translate(x, y);
@@ -460,13 +461,17 @@ void buildMain(SDSchematic &design)
                                   wire({{vertex(125, 150), vertex(140, 150), vertex(140, 120, 1)}})},
                             "VOUT", "ANALOG", 160, 121.5));
     s2.nets.insert(205, net(205, {wire({{vertex(150, 135), vertex(150, 150)}})}, "+5V", "POWER", 151, 140));
+    // An active-low enable, written with the negation marks of the drawing settings.
+    s2.components.insert(7, component(7, "RES", "R5", "100k", "RES-0603", 200, 90, 90, cells["RES"], 1));
+    s2.nets.insert(206, net(206, {wire({{vertex(200, 95), vertex(200, 110), vertex(230, 110)}})}, "%RESET%",
+                            "DIGITAL", 205, 111.5));
     s2.texts.append(text({"Gain = 1 + R3/R4"}, 100, 170, 5, 0, 0));
     s2.texts.append(text({"rotated note"}, 40, 60, 2, 30, 4));
     design.sheets.insert(2, s2);
 
     // Sheet 3: notes only.
     SDSheet s3 = sheetFrame(3, "NOTES", QString());
-    s3.texts.append(text({"NOTES", "", "1. All resistors 1%", "2. Capacitors X7R"}, 20, 180, 5, 0, 6));
+    s3.texts.append(text({"NOTES", "1. All resistors 1%", "2. Capacitors X7R"}, 20, 180, 5, 0, 6));
     s3.texts.append(text({"zafont0 ABC abc 0123"}, 20, 120, 5));
     s3.texts.append(text({"sysfont ABC abc 0123"}, 20, 110, 2));
     s3.texts.append(text({"zvisula ABC abc 0123"}, 20, 100, 3));
@@ -486,6 +491,7 @@ void buildMain(SDSchematic &design)
     netlist.connect("FB", 0, {{"R4", "2"}, {"U1", "2"}, {"R3", "1"}});
     netlist.connect("VOUT", 0, {{"U1", "3"}, {"R3", "2"}});
     netlist.connect("+5V", 1, {{"C2", "1"}});
+    netlist.connect("%RESET%", 0, {{"R5", "2"}});
 
     design.netGroupColors = new NetGroupColors(
         QHash<QString, QColor>{{"POWER", QColor(Qt::red)}, {"ANALOG", QColor(Qt::blue)}, {"DIGITAL", QColor(Qt::darkCyan)}});
