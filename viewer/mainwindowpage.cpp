@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+
 bool naturalLess(const QString &a, const QString &b)
 {
     auto key = [](const QString &text) {
@@ -61,23 +62,20 @@ void MainWindow::fillNavigation()
         pageCombo->addItem(QStringLiteral("Sheet-%1%2").arg(number, comment), number);
     }
 
-    QStringList references;
-    for (auto it = design->compPages.cbegin(); it != design->compPages.cend(); ++it) {
-        if (!it.key().isEmpty() && (references.isEmpty() || !references.contains(it.key())))
-            references << it.key();
-    }
-    references.removeDuplicates();
+    QStringList references = design->compPages.uniqueKeys();
+    references.removeAll(QString());
     std::sort(references.begin(), references.end(), naturalLess);
+    // The rows already in the tree (the first of a reference), looked up by reference.
+    QHash<QString, QTreeWidgetItem *> rows;
+    for (int i = componentTree->topLevelItemCount() - 1; i >= 0; --i)
+        rows.insert(componentTree->topLevelItem(i)->text(0), componentTree->topLevelItem(i));
     for (const QString &reference : std::as_const(references)) {
         QList<SDCompPage> entries = design->compPages.values(reference);
         // Placements of one reference in sheet order, so the rows do not follow the hash.
         std::sort(entries.begin(), entries.end(), [](const SDCompPage &a, const SDCompPage &b) {
             return a.pagenr != b.pagenr ? a.pagenr < b.pagenr : a.scmid < b.scmid;
         });
-        QTreeWidgetItem *top = nullptr;
-        const QList<QTreeWidgetItem *> found = componentTree->findItems(reference, Qt::MatchExactly, 0);
-        if (!found.isEmpty())
-            top = found.first();
+        QTreeWidgetItem *top = rows.value(reference);
         const bool made = top == nullptr;
         if (made) {
             top = new QTreeWidgetItem;
@@ -92,8 +90,10 @@ void MainWindow::fillNavigation()
                 grandchild->setText(2, pin.value());
             }
         }
-        if (made)
+        if (made) {
             componentTree->addTopLevelItem(top);
+            rows.insert(reference, top);
+        }
     }
     for (int column = 0; column < 3; ++column)
         componentTree->resizeColumnToContents(column);
@@ -134,7 +134,24 @@ void MainWindow::deleteSheetItems()
     selectedComps.clear();
     const QList<ScmItem *> items = sheetItems.values();
     sheetItems.clear();
-    qDeleteAll(items);
+    // Items outside a scene one by one; the scenes' items in bulk, which spares the scene index the
+    // removal of each item.
+    QList<QGraphicsScene *> scenes;
+    for (ScmItem *item : items) {
+        QGraphicsScene *scene = item->scene();
+        if (!scene)
+            delete item;
+        else if (!scenes.contains(scene))
+            scenes.append(scene);
+    }
+    // A scene on screen is detached meanwhile, so that the view does not follow each removal.
+    QGraphicsScene *shown = view->scene();
+    if (scenes.contains(shown))
+        view->setScene(nullptr);
+    for (QGraphicsScene *scene : std::as_const(scenes))
+        scene->clear();
+    if (scenes.contains(shown))
+        view->setScene(shown);
 }
 
 void MainWindow::putItemsOnNewScene(bool show, const QRectF &frame, bool fit)
@@ -166,7 +183,6 @@ void MainWindow::showPage(int page)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString key = QString::number(page);
-
     deleteSheetItems();
 
     const int index = pageCombo->findData(key, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
