@@ -1,5 +1,6 @@
 #include "viewer/mainwindow.h"
 
+#include "model/sdinstance.h"
 #include "peer/scmpcbswitch.h"
 #include "peer/scmribbon.h"
 #include "peer/wdgcommunication.h"
@@ -67,6 +68,8 @@ MainWindow::~MainWindow()
 {
     sayGoodbye();
     delete helpLauncher;
+    releaseDesigns();
+    delete parentInstance;
 }
 
 // Tells a connected layout viewer that the program ends. The message leaves through the event loop, so it is

@@ -154,6 +154,8 @@ private:
     // Link the docks' rows to the items of the sheet on screen.
     void updateComponentTree(int page);
     void updateNetTree(int page);
+    // Deletes the scenes with their items, the loaded designs and the font set; forgets the selections.
+    void releaseDesigns();
     // Empties the hierarchy list of the levels visited.
     void clearHierarchy();
 

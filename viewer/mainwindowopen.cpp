@@ -172,6 +172,24 @@ void MainWindow::loadDesign(QString &path, int page)
         warnPartlyRead(*design);
 }
 
+void MainWindow::releaseDesigns()
+{
+    sheetItems.clear();
+    QGraphicsScene *shown = view->scene();
+    view->setScene(nullptr);
+    if (shown != sheetScene)
+        delete shown;
+    delete sheetScene;
+    sheetScene = nullptr;
+    selectedNets.clear();
+    selectedComps.clear();
+    qDeleteAll(designs);
+    designs.clear();
+    currentDesign = designs.end();
+    delete textRenderer;
+    textRenderer = nullptr;
+}
+
 bool MainWindow::clearScematic()
 {
     return clearScematic(true);
@@ -195,24 +213,11 @@ bool MainWindow::clearScematic(bool question)
     sheetNumbers.clear();
     pageCombo->clear();
     symbolCache.clear();
-    sheetItems.clear();
-    // The scenes go, and with them the items of the sheet that was on screen.
-    QGraphicsScene *shown = view->scene();
-    view->setScene(nullptr);
-    if (shown != sheetScene)
-        delete shown;
-    delete sheetScene;
-    sheetScene = nullptr;
-    selectedNets.clear();
-    selectedComps.clear();
     pageFrames.clear();
     componentTree->clear();
     netTree->clear();
-    qDeleteAll(designs);
-    designs.clear();
-    delete textRenderer;
-    textRenderer = nullptr;
-    currentDesign = designs.end();
+    // The scenes go, and with them the items of the sheet that was on screen.
+    releaseDesigns();
     disconnect(view, &View::mousePos, this, &MainWindow::showMousePos);
     setWindowTitle(QStringLiteral("Quorbeline"));
     nextPageAction->setEnabled(false);
