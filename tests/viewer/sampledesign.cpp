@@ -225,11 +225,12 @@ SDComponent component(int id, const QString &symbol, const QString &reference, c
         setProp(c.properties, "value", {value});
     setProp(c.properties, "partName", {partName});
     const bool vertical = angle == 90 || angle == 270;
-    const double above = symbol == "CONN4" ? 11.5 : 2.5;
-    c.views.append(view(1, "reference", x + (vertical ? 3 : 0), y + (vertical ? 0 : above), font, 0,
+    const double above = symbol == "CONN4" ? 11.5 : symbol == "OPAMP" ? 7.5 : 2.5;
+    const double below = symbol == "OPAMP" ? 7.5 : 2.5;
+    c.views.append(view(1, "reference", x + (vertical ? 3.5 : 0), y + (vertical ? 0 : above), font, 0,
                         vertical ? 3 : 1));
     if (!value.isEmpty())
-        c.views.append(view(2, "value", x + (vertical ? -3 : 0), y + (vertical ? 0 : -2.5), font, 0,
+        c.views.append(view(2, "value", x + (vertical ? -3.5 : 0), y + (vertical ? 0 : -below), font, 0,
                             vertical ? 5 : 7));
     QTransform placement;
     placement.translate(x, y);
@@ -450,7 +451,7 @@ void buildMain(SDSchematic &design)
     s2.components.insert(5, component(5, "GND", "GND", QString(), "GND", 80, 100, 0, cells["GND"]));
     s2.components[5].comptype = 32;
     s2.components[5].views.clear();
-    s2.components.insert(6, component(6, "CAP", "C2", "10u", "CAP-1206", 150, 130, 270, cells["CAP"], 5));
+    s2.components.insert(6, component(6, "CAP", "C2", "10u", "CAP-1206", 150, 130, 270, cells["CAP"], 4));
     s2.nets.insert(201, net(201, {wire({{vertex(60, 123), vertex(112, 123)}})}, "AMP_OUT", "ANALOG", 64, 124.5));
     s2.nets.insert(202, net(202, {wire({{vertex(85, 117), vertex(80, 117), vertex(80, 100)}})}, "GND",
                             "POWER", 81, 105));
