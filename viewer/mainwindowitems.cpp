@@ -104,6 +104,30 @@ int mirroredJustify(int originpos)
     }
 }
 
+// The hit area of a net or bus: the union of its wires' bands, so overlapping bands leave no holes.
+QPainterPath selectionPath()
+{
+    QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
+    return shape;
+}
+
+// One drawn wire of a net or bus; it is hit within a band of one unit around its path, which is added to
+// the item's shape.
+NetPathItem *wirePathItem(const QPainterPath &path, const QColor &color, double width, Qt::PenStyle style,
+                          QPainterPath &shape)
+{
+    auto *wire = new NetPathItem;
+    wire->setPath(path);
+    wire->setBrush(Qt::NoBrush);
+    wire->setPen(QPen(QBrush(color, Qt::SolidPattern), width, style, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.0);
+    wire->selectionShape = stroker.createStroke(path);
+    shape.addPath(wire->selectionShape);
+    return wire;
+}
+
 int justifyOf(int originpos)
 {
     return originpos >= 1 && originpos <= 8 ? originpos : 0;
@@ -267,14 +291,12 @@ void MainWindow::addPropertyTextItems(const SDView &view, const SDSheet &sheet,
 void MainWindow::addNetItems(const SDSheet &sheet, const QString &page)
 {
     const SDSchematic *design = currentDesignObject();
-    QPainterPathStroker stroker;
-    stroker.setWidth(1.0);
     for (const SDNet &net : sheet.nets) {
         auto *item = new ScmItem;
         item->id = net.id;
         item->setZValue(100);
         item->isNet = true;
-        QPainterPath shape;
+        QPainterPath shape = selectionPath();
 
         for (const SDProperty &property : net.properties)
             item->properties.insert(property.name, property.lines.value(0));
@@ -307,19 +329,14 @@ void MainWindow::addNetItems(const SDSheet &sheet, const QString &page)
             QList<QPointF> points;
             wire.addToPath(path, points, false);
             if (!path.isEmpty()) {
-                auto *wireItem = new NetPathItem;
-                wireItem->setPath(path);
-                wireItem->setBrush(Qt::NoBrush);
-                wireItem->setPen(QPen(QBrush(color, Qt::SolidPattern), appConfig.wireWidth,
-                                      lineStyle(sheet.landata, wire.linetype), Qt::RoundCap, Qt::RoundJoin));
+                NetPathItem *wireItem =
+                    wirePathItem(path, color, appConfig.wireWidth, lineStyle(sheet.landata, wire.linetype), shape);
                 for (const QPointF &point : points) {
                     auto *dot = new QGraphicsEllipseItem(QRectF(point.x() - 0.5, point.y() - 0.5, 1.0, 1.0));
                     dot->setBrush(QBrush(color, Qt::SolidPattern));
                     dot->setPen(Qt::NoPen);
                     item->addToGroup(dot);
                 }
-                wireItem->selectionShape = stroker.createStroke(path);
-                shape.addPath(wireItem->selectionShape);
                 item->addToGroup(wireItem);
             }
             for (const SDNetPath &netPath : wire.paths) {
@@ -337,8 +354,6 @@ void MainWindow::addNetItems(const SDSheet &sheet, const QString &page)
 
 void MainWindow::addBusItems(const SDSheet &sheet, const QString &page)
 {
-    QPainterPathStroker stroker;
-    stroker.setWidth(1.0);
     for (const SDNet &bus : sheet.buses) {
         QString label = getPropertyText(bus, QStringLiteral("netLabel"));
         if (label.isEmpty())
@@ -351,23 +366,16 @@ void MainWindow::addBusItems(const SDSheet &sheet, const QString &page)
             item->name = label;
             item->setToolTip(label);
         }
-        QPainterPath shape;
+        QPainterPath shape = selectionPath();
         for (const SDWire &wire : bus.wires) {
             if (!wire.display)
                 continue;
             QPainterPath path;
             QList<QPointF> points;
             wire.addToPath(path, points, true);
-            if (!path.isEmpty()) {
-                auto *wireItem = new NetPathItem;
-                wireItem->setPath(path);
-                wireItem->setBrush(Qt::NoBrush);
-                wireItem->setPen(QPen(QBrush(appConfig.colNetBus, Qt::SolidPattern), appConfig.busWidth,
-                                      lineStyle(sheet.landata, wire.linetype), Qt::RoundCap, Qt::RoundJoin));
-                wireItem->selectionShape = stroker.createStroke(path);
-                shape.addPath(wireItem->selectionShape);
-                item->addToGroup(wireItem);
-            }
+            if (!path.isEmpty())
+                item->addToGroup(wirePathItem(path, appConfig.colNetBus, appConfig.busWidth,
+                                              lineStyle(sheet.landata, wire.linetype), shape));
             for (const SDNetPath &netPath : wire.paths) {
                 for (const SDView &view : netPath.views)
                     addPropertyTextItems(view, sheet, netPath.properties, page, 2003);

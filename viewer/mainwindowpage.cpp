@@ -224,7 +224,9 @@ void MainWindow::showComboEntry(int index)
 {
     const QString key = pageCombo->itemData(index, Qt::UserRole).toString();
     showPage(key.toInt());
-    putItemsOnNewScene(true, pageFrames.value(key), true);
+    // A sheet with a usable outline is on screen already, fitted to that frame; one without is put there now.
+    if (view->scene() != sheetScene || view->frame() != pageFrames.value(key))
+        putItemsOnNewScene(true, pageFrames.value(key), true);
 }
 
 void MainWindow::changePage(int index)

@@ -291,6 +291,10 @@ private slots:
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(add.count(), 1);
         QCOMPARE(add.first().at(0).toString(), QString("SIG_IN"));
+        // Where wires of the net meet, their bands overlap; the junction is hit all the same.
+        QSignalSpy del(view(), &View::delSelNet);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->mapFromScene(QPointF(110, 126)));
+        QCOMPARE(del.count(), 1);
     }
 
     void pagingByComboAndActions()
