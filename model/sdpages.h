@@ -19,7 +19,7 @@ struct SDCompPage
 // The places where a net is drawn (element "net" of "netpages").
 struct SDNetPage
 {
-    QString name;          // also its key in the index
+    QString name; // also its key in the index
     // Element id -> sheet number, each (id, sheet) pair once: ids are unique only within a sheet, so one id
     // may stand for placements on several sheets.
     QMultiHash<int, int> pages;

@@ -89,9 +89,7 @@ auto writeInstance(QXmlStreamWriter &xml, const Instance &instance, int) -> decl
 {
     instance.writeXml(xml);
 }
-template <class Instance> void writeInstance(QXmlStreamWriter &, const Instance &, long)
-{
-}
+template <class Instance> void writeInstance(QXmlStreamWriter &, const Instance &, long) {}
 template <class Instance>
 auto readInstance(QXmlStreamReader &xml, Instance &instance, int) -> decltype(instance.readXml(xml))
 {
@@ -129,7 +127,8 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         }
         complete = saveDocument(master, [&](QXmlStreamWriter &xml) {
             xml.writeStartElement(QStringLiteral("SDSCM"));
-            attrText(xml, QStringLiteral("name"), designName.isEmpty() ? QFileInfo(path).baseName() : designName);
+            attrText(xml, QStringLiteral("name"),
+                     designName.isEmpty() ? QFileInfo(path).baseName() : designName);
             attrInt(xml, QStringLiteral("sheetcount"), int(sheets.size()));
             xml.writeAttribute(QStringLiteral("schematictype"), schematicTypeWord(schematicType));
             QList<int> numbers = sheetNumbers;
@@ -269,13 +268,13 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
             SDLibCell cell;
             readLib(xml, cell);
             const QString key = cell.name;
-            cells.insert(key, std::move(cell));
+            cells.emplace(key, std::move(cell));
         } else if (element == u"CIR") {
             SDSheet sheet;
             readCir(xml, sheet);
             if (!sheet.name.isEmpty()) {
                 const int number = sheet.sheetnr;
-                sheets.insert(number, std::move(sheet));
+                sheets.emplace(number, std::move(sheet));
                 if (bar)
                     bar->setValue(number);
             }
@@ -335,7 +334,7 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
         SDSheet sheet;
         readCir(xml, sheet);
         if (sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
-            sheets.insert(sheetNr, std::move(sheet));
+            sheets.emplace(sheetNr, std::move(sheet));
         // The rest of the document, so that a cut-off or ill-formed file is noticed.
         while (!xml.atEnd())
             xml.readNext();
@@ -447,7 +446,8 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
         std::sort(references.begin(), references.end());
         for (const QString &reference : references) {
             // Under one reference the most recently added entry comes first.
-            for (auto it = compPages.constFind(reference); it != compPages.cend() && it.key() == reference; ++it) {
+            for (auto it = compPages.constFind(reference); it != compPages.cend() && it.key() == reference;
+                 ++it) {
                 const SDCompPage &page = it.value();
                 if (page.pins.isEmpty())
                     continue;
@@ -526,7 +526,7 @@ void SDSchematic::readCompPages(QXmlStreamReader &xml)
         });
         if (!page.reference.isEmpty()) {
             const QString reference = page.reference;
-            compPages.insert(reference, std::move(page));
+            compPages.emplace(reference, std::move(page));
         }
         return true;
     });
@@ -563,7 +563,7 @@ void SDSchematic::readNetPages(QXmlStreamReader &xml)
             return true;
         });
         const QString key = net.name;
-        netPages.insert(key, std::move(net));
+        netPages.emplace(key, std::move(net));
         return true;
     });
 }

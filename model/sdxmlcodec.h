@@ -2,9 +2,9 @@
 
 #include <QChar>
 #include <QHash>
-#include <QVarLengthArray>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>

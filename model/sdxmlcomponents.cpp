@@ -8,7 +8,8 @@ namespace {
 // The symbol file name as written: without directory (slash or backslash), cut at its first ".", upper case.
 QString symbolFileBaseName(const QString &filename)
 {
-    const qsizetype slash = qMax(filename.lastIndexOf(QLatin1Char('/')), filename.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash =
+        qMax(filename.lastIndexOf(QLatin1Char('/')), filename.lastIndexOf(QLatin1Char('\\')));
     QStringView base = QStringView(filename).mid(slash + 1);
     const qsizetype dot = base.indexOf(QLatin1Char('.'));
     if (dot >= 0)
@@ -90,17 +91,12 @@ void SDXmlElements::readComp(QXmlStreamReader &xml, SDComponent &comp)
         }
     });
     readChildren(xml, [&](QStringView name) {
-        if (name == u"PROP") {
-            readPropertyInto(xml, comp.properties);
-        } else if (name == u"VIEW") {
-            readView(xml, comp.views.emplaceBack());
-        } else if (name == u"COMPPIN") {
-            SDCompPin pin;
-            readCompPin(xml, pin);
-            comp.pins.insert(pin.pinid, std::move(pin));
-        } else {
-            return false;
-        }
+        if (name != u"COMPPIN")
+            return readPropOrView(xml, name, comp.properties, comp.views);
+        SDCompPin pin;
+        readCompPin(xml, pin);
+        const int key = pin.pinid;
+        comp.pins.emplace(key, std::move(pin));
         return true;
     });
 }
@@ -135,15 +131,7 @@ void SDXmlElements::readCompPin(QXmlStreamReader &xml, SDCompPin &pin)
         else if (n == u"connect")
             pin.connect = toFlag(v);
     });
-    readChildren(xml, [&](QStringView name) {
-        if (name == u"PROP")
-            readPropertyInto(xml, pin.properties);
-        else if (name == u"VIEW")
-            readView(xml, pin.views.emplaceBack());
-        else
-            return false;
-        return true;
-    });
+    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, pin.properties, pin.views); });
 }
 
 void SDXmlElements::writePin(QXmlStreamWriter &xml, const SDLibPin &pin)
@@ -172,13 +160,5 @@ void SDXmlElements::readPin(QXmlStreamReader &xml, SDLibPin &pin)
         else if (n == u"bitcount")
             pin.bitcount = toInt(v);
     });
-    readChildren(xml, [&](QStringView name) {
-        if (name == u"PROP")
-            readPropertyInto(xml, pin.properties);
-        else if (name == u"VIEW")
-            readView(xml, pin.views.emplaceBack());
-        else
-            return false;
-        return true;
-    });
+    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, pin.properties, pin.views); });
 }

@@ -25,11 +25,9 @@ template <class Container> void writeTexts(QXmlStreamWriter &xml, const Containe
 // Reads a child that sheets and cells share into the container; false for any other name.
 template <class Container> bool readCommonChild(QXmlStreamReader &xml, QStringView name, Container &c)
 {
-    if (name == u"PROP")
-        SDXmlElements::readPropertyInto(xml, c.properties);
-    else if (name == u"VIEW")
-        SDXmlElements::readView(xml, c.views.emplaceBack());
-    else if (name == u"TEXT")
+    if (SDXmlElements::readPropOrView(xml, name, c.properties, c.views))
+        return true;
+    if (name == u"TEXT")
         SDXmlElements::readText(xml, c.texts.emplaceBack());
     else if (name == u"LINE")
         SDXmlElements::readLine(xml, c.polylines.emplaceBack());
@@ -86,12 +84,14 @@ void SDXmlElements::readCir(QXmlStreamReader &xml, SDSheet &sheet)
         if (name == u"COMP") {
             SDComponent comp;
             readComp(xml, comp);
-            sheet.components.insert(comp.id, std::move(comp));
+            const int key = comp.id;
+            sheet.components.emplace(key, std::move(comp));
         } else if (name == u"NET") {
             SDNet net;
             readNet(xml, net);
             QHash<int, SDNet> &table = net.busflag ? sheet.buses : sheet.nets;
-            table.insert(net.id, std::move(net));
+            const int key = net.id;
+            table.emplace(key, std::move(net));
         } else if (name == u"FRAME") {
             readFrame(xml, sheet.frames.emplaceBack());
         } else if (name == u"LANDATA") {
@@ -129,7 +129,8 @@ void SDXmlElements::readLib(QXmlStreamReader &xml, SDLibCell &cell)
         if (name == u"PIN") {
             SDLibPin pin;
             readPin(xml, pin);
-            cell.pins.insert(pin.id, std::move(pin));
+            const int key = pin.id;
+            cell.pins.emplace(key, std::move(pin));
             return true;
         }
         return readCommonChild(xml, name, cell);

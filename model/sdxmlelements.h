@@ -82,6 +82,9 @@ public:
     static void writeViews(QXmlStreamWriter &xml, const QList<SDView> &views);
     // Reads one PROP into a fresh property and files it by name, replacing one of the same name.
     static void readPropertyInto(QXmlStreamReader &xml, SDPropertyTable &properties);
+    // Reads a PROP child into properties or a VIEW child onto views; false for a child of another name.
+    static bool readPropOrView(QXmlStreamReader &xml, QStringView name, SDPropertyTable &properties,
+                               QList<SDView> &views);
 
     // Components and pins.
     static void writeComp(QXmlStreamWriter &xml, const SDComponent &comp);

@@ -80,14 +80,9 @@ void SDXmlElements::readWire(QXmlStreamReader &xml, SDWire &wire)
             return false;
         SDNetPath &path = wire.paths.emplaceBack();
         readChildren(xml, [&](QStringView child) {
-            if (child == u"SIGP")
-                readSigp(xml, path.signalPoints.emplaceBack());
-            else if (child == u"PROP")
-                readPropertyInto(xml, path.properties);
-            else if (child == u"VIEW")
-                readView(xml, path.views.emplaceBack());
-            else
-                return false;
+            if (child != u"SIGP")
+                return readPropOrView(xml, child, path.properties, path.views);
+            readSigp(xml, path.signalPoints.emplaceBack());
             return true;
         });
         return true;

@@ -139,15 +139,7 @@ void SDXmlElements::readSht(QXmlStreamReader &xml, SDSheetFormat &sht)
         else if (n == u"height")
             sht.height = toReal(v);
     });
-    readChildren(xml, [&](QStringView name) {
-        if (name == u"PROP")
-            readPropertyInto(xml, sht.properties);
-        else if (name == u"VIEW")
-            readView(xml, sht.views.emplaceBack());
-        else
-            return false;
-        return true;
-    });
+    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, sht.properties, sht.views); });
 }
 
 void SDXmlElements::writeProp(QXmlStreamWriter &xml, const SDProperty &property, const QString &element)
@@ -195,7 +187,20 @@ void SDXmlElements::readPropertyInto(QXmlStreamReader &xml, SDPropertyTable &pro
     SDProperty property;
     property.lines.clear();
     readProp(xml, property);
-    properties.insert(property.name, std::move(property));
+    const QString key = property.name;
+    properties.emplace(key, std::move(property));
+}
+
+bool SDXmlElements::readPropOrView(QXmlStreamReader &xml, QStringView name, SDPropertyTable &properties,
+                                   QList<SDView> &views)
+{
+    if (name == u"PROP")
+        readPropertyInto(xml, properties);
+    else if (name == u"VIEW")
+        readView(xml, views.emplaceBack());
+    else
+        return false;
+    return true;
 }
 
 void SDXmlElements::writeView(QXmlStreamWriter &xml, const SDView &view)

@@ -114,7 +114,8 @@ void NetGroupColors::writeXml(QXmlStreamWriter &xml) const
         const QColor color = value(name);
         xml.writeEmptyElement(QStringLiteral("netgroup"));
         attrText(xml, QStringLiteral("name"), name);
-        xml.writeAttribute(QStringLiteral("color"), color.isValid() ? color.name() : QStringLiteral("#000000"));
+        xml.writeAttribute(QStringLiteral("color"),
+                           color.isValid() ? color.name() : QStringLiteral("#000000"));
     }
     xml.writeEndElement();
 }

@@ -1,6 +1,7 @@
 // Load and save of the XML schematic file against bare stream passes.
 //   sdxml_bench [file]        measures the file (without one: a ~100 MB synthetic design, made first)
-//   sdxml_bench --generate F  writes the synthetic design to F (run in a child so it does not count in memory)
+//   sdxml_bench --generate F  writes the synthetic design to F (run in a child so it does not count in
+//   memory)
 #include "bench/model/sdxmlsynth.h"
 
 #include "model/sdschematic.h"
@@ -120,8 +121,8 @@ int main(int argc, char **argv)
     timer.start();
     const TokenCounts counts = bareRead(path);
     const double bareReadMs = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("bare QXmlStreamReader pass: %.0f ms (%lld elements, %lld attributes, %lld tokens)\n", bareReadMs,
-                counts.elements, counts.attributes, counts.tokens);
+    std::printf("bare QXmlStreamReader pass: %.0f ms (%lld elements, %lld attributes, %lld tokens)\n",
+                bareReadMs, counts.elements, counts.attributes, counts.tokens);
 
     SDSchematic design;
     QString readPath = path;
@@ -132,8 +133,17 @@ int main(int argc, char **argv)
     for (const SDSheet &sheet : std::as_const(design.sheets))
         components += sheet.components.size();
     std::printf("readXml: %.0f ms (first sheet %d, %lld sheets, %lld components%s)\n", readMs, first,
-                qint64(design.sheets.size()), components, design.readErrorMessage.isEmpty() ? "" : ", READ ERROR");
+                qint64(design.sheets.size()), components,
+                design.readErrorMessage.isEmpty() ? "" : ", READ ERROR");
     std::printf("read ratio readXml / bare pass: %.2f\n", readMs / bareReadMs);
+    // readXml ends with the netlist-signal pass over the loaded sheets; timed again alone, it shows what
+    // the element reading itself costs.
+    timer.restart();
+    design.assignPinSignals();
+    const double signalMs = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("of which the signal pass (assignPinSignals, run again): %.0f ms; "
+                "element reading alone / bare pass: %.2f\n",
+                signalMs, (readMs - signalMs) / bareReadMs);
     const double peakAfterRead = peakMegabytes();
     std::printf("peak memory after reading: %.0f MB, %.2f x the file size\n", peakAfterRead,
                 peakAfterRead / megabytes(size));
@@ -149,7 +159,8 @@ int main(int argc, char **argv)
     timer.restart();
     bareWrite(bare, counts);
     const double bareWriteMs = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("bare QXmlStreamWriter pass: %.0f ms (%.1f MB)\n", bareWriteMs, megabytes(QFileInfo(bare).size()));
+    std::printf("bare QXmlStreamWriter pass: %.0f ms (%.1f MB)\n", bareWriteMs,
+                megabytes(QFileInfo(bare).size()));
     std::printf("write ratio writeXml / bare pass: %.2f\n", writeMs / bareWriteMs);
     std::printf("peak memory of the process: %.0f MB\n", peakMegabytes());
     return 0;

@@ -125,7 +125,8 @@ void fillSyntheticDesign(SDSchematic &design, const SDSynthSize &size)
             page.scmid = c;
             page.x = sheet.components[c].x;
             page.y = sheet.components[c].y;
-            page.pins = {{1, QStringLiteral("N%1").arg(n.below(10000))}, {2, QStringLiteral("N%1").arg(n.below(10000))}};
+            page.pins = {{1, QStringLiteral("N%1").arg(n.below(10000))},
+                         {2, QStringLiteral("N%1").arg(n.below(10000))}};
             design.compPages.insert(reference, page);
         }
         for (int k = 1; k <= size.nets; ++k) {
@@ -170,7 +171,8 @@ void fillSyntheticDesign(SDSchematic &design, const SDSynthSize &size)
         signal->name = QStringLiteral("N%1").arg(i);
         for (int c = 0; c < 2; ++c) {
             SDSignalComp comp;
-            comp.reference = QStringLiteral("U%1_%2").arg(1 + n.below(size.sheets)).arg(1 + n.below(size.components));
+            comp.reference =
+                QStringLiteral("U%1_%2").arg(1 + n.below(size.sheets)).arg(1 + n.below(size.components));
             comp.partName = QStringLiteral("PART");
             comp.pins.insert(QString::number(1 + n.below(4)), QStringLiteral("IO"));
             signal->comps.insert(comp.reference, comp);

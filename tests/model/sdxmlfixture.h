@@ -54,7 +54,8 @@ inline SDSheet fullSheet(int sheetnr = 3, const QString &name = QStringLiteral("
     lan.addPath({0, 1, QStringLiteral("sym"), QStringLiteral("C:\\lib\\sym")});
     lan.addPath({1, 2, QStringLiteral("blk"), QStringLiteral("/blk")});
     lan.addPath({2, 3, QString(), QStringLiteral("/lib")});
-    lan.fonts.insert(1, {1, 1.5, 2.5, 0.25, 0.5, 0.125, QStringLiteral("f1.fnt"), QStringLiteral("k.fnt"), "F"});
+    lan.fonts.insert(1,
+                     {1, 1.5, 2.5, 0.25, 0.5, 0.125, QStringLiteral("f1.fnt"), QStringLiteral("k.fnt"), "F"});
     lan.fonts.insert(2, {2, 3, 4, 0, 0, 0, QStringLiteral("f2.fnt"), QString(), QString()});
     lan.lineWidths.insert(1, {1, 0.35});
     lan.lineTypes.insert(4, {4, 1, 2, 3, QStringLiteral("dash")});

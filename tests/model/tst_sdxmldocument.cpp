@@ -57,7 +57,8 @@ void fillDesign(SDSchematic &d)
 {
     for (int n : {1, 2, 5}) {
         SDSheet sheet = fullSheet(n, QStringLiteral("sheet %1").arg(n));
-        sheet.components[11].properties.insert("reference", prop("reference", {QStringLiteral("U%1").arg(n)}));
+        sheet.components[11].properties.insert("reference",
+                                               prop("reference", {QStringLiteral("U%1").arg(n)}));
         d.sheets.insert(n, sheet);
     }
     d.sheetNumbers = {1, 2, 5};
@@ -172,15 +173,17 @@ private slots:
         SDSchematic design;
         design.sheetNumbers = {3, 1, 2};
         QVERIFY(design.writeXml(path("w1.xml"), QStringLiteral("w"), true));
-        QVERIFY(fileContent(path("w1.xml")).contains("<SDSCM name=\"w\" sheetcount=\"0\" schematictype=\"VuvareDerizuva\" "
-                                                      "sheets=\"3,1,2\">"));
+        QVERIFY(fileContent(path("w1.xml"))
+                    .contains("<SDSCM name=\"w\" sheetcount=\"0\" schematictype=\"VuvareDerizuva\" "
+                              "sheets=\"3,1,2\">"));
         design.sheetNumbers.clear();
         design.schematicType = SDSchematic::DesignGateway;
         design.sheets.insert(2, fullSheet(2));
         design.sheets.insert(1, fullSheet(1));
         QVERIFY(design.writeXml(path("w2.xml"), QString(), true));
-        QVERIFY(fileContent(path("w2.xml")).contains("<SDSCM name=\"w2\" sheetcount=\"2\" schematictype=\"DesignGateWay\" "
-                                                      "sheets=\"1,2\">"));
+        QVERIFY(fileContent(path("w2.xml"))
+                    .contains("<SDSCM name=\"w2\" sheetcount=\"2\" schematictype=\"DesignGateWay\" "
+                              "sheets=\"1,2\">"));
     }
 
     // Sheets in sheet files: the master holds none; each is fetched on demand, and a sheet file opened
@@ -199,7 +202,8 @@ private slots:
         QVERIFY(design.writeXml(master, QString(), false, &bar));
         QCOMPARE(bar.value(), bar.maximum()); // the master, then the sheet files
         QVERIFY(!fileContent(master).contains("<CIR"));
-        QVERIFY(fileContent(here.filePath("sht005.xml")).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CIR "));
+        QVERIFY(fileContent(here.filePath("sht005.xml"))
+                    .startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CIR "));
         QVERIFY(QFile::exists(here.filePath("sht1234.xml")));
 
         SDSchematic opened;
@@ -238,9 +242,10 @@ private slots:
         QTest::addColumn<QByteArray>("attributes");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("type");
-        QTest::newRow("type word") << QByteArray("name='m' sheetnr='2' schematictype='DesignGateWay'") << 2 << 257;
-        QTest::newRow("lower-case word") << QByteArray("name='m' sheetnr='2' schematictype='designgateway'") << 2
-                                         << 256;
+        QTest::newRow("type word") << QByteArray("name='m' sheetnr='2' schematictype='DesignGateWay'") << 2
+                                   << 257;
+        QTest::newRow("lower-case word")
+            << QByteArray("name='m' sheetnr='2' schematictype='designgateway'") << 2 << 256;
         QTest::newRow("no sheet number") << QByteArray("name='m'") << 7 << 256;
         QTest::newRow("path in name") << QByteArray("name='../m' sheetnr='2'") << 0 << 256;
         QTest::newRow("separator in name") << QByteArray("name='sub/m' sheetnr='2'") << 0 << 256;
@@ -352,10 +357,11 @@ private slots:
         QVERIFY(text.indexOf("pinnr=\"10\"") < text.indexOf("pinnr=\"2\""));
 
         // Two lists: the second goes on numbering, so every id and name refers to a live signal.
-        writeFile(path("two.xml"), "<SDSCM><signallist><signal name='S' type='Ground'><comp reference='U1'>"
-                                   "<pin pinnr='1' pinname='a'/></comp><comp reference='U1' partname='p'/></signal>"
-                                   "</signallist><signallist><signal name='S'/><signal name='T'/></signallist>"
-                                   "<signallist><signal name='U'><comp reference='R1'><pin pinnr='1'/>");
+        writeFile(path("two.xml"),
+                  "<SDSCM><signallist><signal name='S' type='Ground'><comp reference='U1'>"
+                  "<pin pinnr='1' pinname='a'/></comp><comp reference='U1' partname='p'/></signal>"
+                  "</signallist><signallist><signal name='S'/><signal name='T'/></signallist>"
+                  "<signallist><signal name='U'><comp reference='R1'><pin pinnr='1'/>");
         SDSchematic two;
         QString p = path("two.xml");
         two.readXml(p);
@@ -398,10 +404,11 @@ private slots:
         QCOMPARE(u1.at(0).y, -3.0);
         QCOMPARE(back.netPages.value(QString()).pages.size(), 2);
 
-        writeFile(path("pages2.xml"), "<SDSCM><comppages><comp pagenr='1'><pin pinnr='1' label='x'/></comp>"
-                                      "</comppages><netpages><net name='N'><pages><page scmid='1' sheetnr='1'/>"
-                                      "<page scmid='1' sheetnr='1'/><page scmid='1' sheetnr='3'/></pages></net>"
-                                      "</netpages></SDSCM>");
+        writeFile(path("pages2.xml"),
+                  "<SDSCM><comppages><comp pagenr='1'><pin pinnr='1' label='x'/></comp>"
+                  "</comppages><netpages><net name='N'><pages><page scmid='1' sheetnr='1'/>"
+                  "<page scmid='1' sheetnr='1'/><page scmid='1' sheetnr='3'/></pages></net>"
+                  "</netpages></SDSCM>");
         SDSchematic read;
         p = path("pages2.xml");
         read.readXml(p);

@@ -62,8 +62,7 @@ private slots:
         lan.addPath({1, 2, QString(), QString()});
         lan.addPath({0, 3, QString(), QString()});
         lan.notation.stepend = QChar();
-        QTest::newRow("LANDATA") << written(&SDXmlElements::writeLandata, lan)
-                                 << R"(<LANDATA DEFFILL="0">
+        QTest::newRow("LANDATA") << written(&SDXmlElements::writeLandata, lan) << R"(<LANDATA DEFFILL="0">
   <PATH identflag="S" pathnr="3" aliasname="" path=""/>
   <PATH identflag="B" pathnr="2" aliasname="" path=""/>
   <PATH identflag="L" pathnr="1" aliasname="a" path="p"/>
@@ -79,18 +78,21 @@ private slots:
 </LANDATA>)";
 
         SDFontEntry font{1, 1234.5678, 1.5e6, 0.00002, 0, 0.6, "a.fnt", "", "x"};
-        QTest::newRow("FONT") << written(&SDXmlElements::writeFont, font)
-                              << R"(<FONT fontnr="1" charwidth="1234.57" charheight="1.5e+06" charspace="2e-05" )"
-                                 R"(linespace="0" charlinewidth="0.6" asciifontfile="a.fnt" kanjifontfile="" )"
-                                 R"(displayname="x"/>)";
+        QTest::newRow("FONT")
+            << written(&SDXmlElements::writeFont, font)
+            << R"(<FONT fontnr="1" charwidth="1234.57" charheight="1.5e+06" charspace="2e-05" )"
+               R"(linespace="0" charlinewidth="0.6" asciifontfile="a.fnt" kanjifontfile="" )"
+               R"(displayname="x"/>)";
 
         SDZone zone;
-        QTest::newRow("ZONE") << written(&SDXmlElements::writeZone, zone)
-                              << R"(<ZONE display="1" originpos="3" color="1" hpitch="5" vpitch="5" hoffval="0" )"
-                                 R"(voffval="0" autooffsetmode="0" hstartchar="A" vstartchar="1"/>)";
-        QTest::newRow("GRID") << written(&SDXmlElements::writeGrid, SDGrid())
-                              << R"(<GRID display="0" snaptogrid="0" color="0" highlightgridcol="0" hpitch="1" )"
-                                 R"(vpitch="1" displaygrid="0" highlightgrid="0"/>)";
+        QTest::newRow("ZONE")
+            << written(&SDXmlElements::writeZone, zone)
+            << R"(<ZONE display="1" originpos="3" color="1" hpitch="5" vpitch="5" hoffval="0" )"
+               R"(voffval="0" autooffsetmode="0" hstartchar="A" vstartchar="1"/>)";
+        QTest::newRow("GRID")
+            << written(&SDXmlElements::writeGrid, SDGrid())
+            << R"(<GRID display="0" snaptogrid="0" color="0" highlightgridcol="0" hpitch="1" )"
+               R"(vpitch="1" displaygrid="0" highlightgrid="0"/>)";
 
         SDSheetFormat sht;
         sht.width = 420;
@@ -112,8 +114,7 @@ private slots:
 </SHT>)";
 
         QTest::newRow("PROP without lines")
-            << written(writeProp, prop("p", {}))
-            << R"(<PROP autocreate="1" name="p" linecount="0"/>)";
+            << written(writeProp, prop("p", {})) << R"(<PROP autocreate="1" name="p" linecount="0"/>)";
 
         SDText text;
         text.numberoflines = 3;
@@ -133,10 +134,11 @@ private slots:
         comp.filename = QStringLiteral("C:\\lib\\nand.smb");
         comp.pins.insert(2, SDCompPin());
         comp.pins[2].pinid = 2;
-        QTest::newRow("COMP") << written(&SDXmlElements::writeComp, comp)
-                              << R"(<COMP symbolblockflag="B" outputflag="1" color="-1" id="0" bitcount="1" )"
-                                 R"(functiontype="0" comptype="4" x="1e+06" y="1e-05" angle="0" scale="1" mirror="0" )"
-                                 R"(contentflag="0" pathnr="0" filename="NAND">
+        QTest::newRow("COMP")
+            << written(&SDXmlElements::writeComp, comp)
+            << R"(<COMP symbolblockflag="B" outputflag="1" color="-1" id="0" bitcount="1" )"
+               R"(functiontype="0" comptype="4" x="1e+06" y="1e-05" angle="0" scale="1" mirror="0" )"
+               R"(contentflag="0" pathnr="0" filename="NAND">
   <COMPPIN pinid="2" bitcount="1" x="0" y="0" connect="0"/>
 </COMP>)";
 
@@ -166,10 +168,11 @@ private slots:
 
         SDFrame frame;
         frame.properties.insert("p", prop("p", {"v"}));
-        QTest::newRow("FRAME") << written(&SDXmlElements::writeFrame, frame)
-                               << R"(<FRAME display="1" blocklinetype="0" color="0" linewidth="0" frametype="text" )"
-                                  R"(x="0" y="0" width="0" height="0" angle="0" scale="1" mirror="0" filetype="circuit" )"
-                                  R"(outputflag="0" filepath="">
+        QTest::newRow("FRAME")
+            << written(&SDXmlElements::writeFrame, frame)
+            << R"(<FRAME display="1" blocklinetype="0" color="0" linewidth="0" frametype="text" )"
+               R"(x="0" y="0" width="0" height="0" angle="0" scale="1" mirror="0" filetype="circuit" )"
+               R"(outputflag="0" filepath="">
   <PROPERTY autocreate="1" name="p" linecount="1">
     <string>v</string>
   </PROPERTY>
@@ -208,9 +211,12 @@ private slots:
         QCOMPARE(z.hstartchar, QLatin1Char('A'));
         QCOMPARE(z.vstartchar, QChar());
         QCOMPARE(readBack(&SDXmlElements::readGrid, "<GRID snaptogrid='true'/>").snaptogrid, false);
-        QCOMPARE(readBack(&SDXmlElements::readDispPar, "<DISPPAR propnamedisplength='7.9'/>").propnamedisplength, 7);
+        QCOMPARE(
+            readBack(&SDXmlElements::readDispPar, "<DISPPAR propnamedisplength='7.9'/>").propnamedisplength,
+            7);
 
-        SDSignalPoint p = readBack(&SDXmlElements::readSigp, "<SIGP rippertype='S' connectinfo='S' ripperdir='l'/>");
+        SDSignalPoint p =
+            readBack(&SDXmlElements::readSigp, "<SIGP rippertype='S' connectinfo='S' ripperdir='l'/>");
         QCOMPARE(p.rippertype, 2);
         QCOMPARE(p.connectinfo, 1);
         QCOMPARE(p.ripperdir, 0);
@@ -230,11 +236,12 @@ private slots:
 
         SDLanData lan;
         lan.nomount.extravalue = 4.5;
-        lan = readBack(&SDXmlElements::readLandata,
-                       "<LANDATA><!-- c --> <PATH identflag='s' pathnr='1'/><PATH identflag='L' pathnr='3.0'/>"
-                       "<FONT fontnr='1' charwidth='1'/> <FONT fontnr='1' charwidth='2'/><NOMOUNT/>"
-                       "<FILL number='1' hatchtype='1'/><FILL number='2' hatchtype='1'/></LANDATA>",
-                       lan);
+        lan =
+            readBack(&SDXmlElements::readLandata,
+                     "<LANDATA><!-- c --> <PATH identflag='s' pathnr='1'/><PATH identflag='L' pathnr='3.0'/>"
+                     "<FONT fontnr='1' charwidth='1'/> <FONT fontnr='1' charwidth='2'/><NOMOUNT/>"
+                     "<FILL number='1' hatchtype='1'/><FILL number='2' hatchtype='1'/></LANDATA>",
+                     lan);
         QCOMPARE(lan.pathsS.value(1).identflag, 0);
         QCOMPARE(lan.pathsL.size(), 1);
         QVERIFY(lan.pathsL.contains(0));
@@ -253,8 +260,9 @@ private slots:
         p = readBack(&SDXmlElements::readProp, written(writeProp, p));
         QCOMPARE(p.lines, QStringList({"a", "  ", "x & <y>"}));
         QCOMPARE(p.linecount, 3);
-        p = readBack(&SDXmlElements::readProp,
-                     "<PROP name='n' linecount='2'><string>1</string><string>2</string><string>3</string></PROP>");
+        p = readBack(
+            &SDXmlElements::readProp,
+            "<PROP name='n' linecount='2'><string>1</string><string>2</string><string>3</string></PROP>");
         QCOMPARE(p.lines, QStringList({"1", "2"}));
         p = readBack(&SDXmlElements::readProp, "<PROP name='n' linecount='3'><string>1</string></PROP>");
         QCOMPARE(p.lines, QStringList({"1"}));
@@ -281,7 +289,8 @@ private slots:
         SDNotation n;
         n.busend = QChar();
         n.bitend = QChar(0x7);
-        const SDNotation nb = readBack(&SDXmlElements::readNotation, written(&SDXmlElements::writeNotation, n));
+        const SDNotation nb =
+            readBack(&SDXmlElements::readNotation, written(&SDXmlElements::writeNotation, n));
         QCOMPARE(nb.busend, QChar());
         QCOMPARE(nb.bitend, QChar());
         QCOMPARE(nb.busstart, QLatin1Char('['));
@@ -331,17 +340,18 @@ private slots:
     // Elements the writer never produces are skipped whole and end nothing early.
     void unknownChildren()
     {
-        const SDSheet s = readBack(&SDXmlElements::readCir,
-                                   "<CIR name='s' sheetnr='1'><EXTRA/><COMP id='1'><X><PROP name='q'/></X>"
-                                   "<PROP name='p'/></COMP><OTHER><COMP id='9'/></OTHER><COMP id='2'/>"
-                                   "<NET id='3'><WIRE><NETPATH><Z/><SIGP x='1'/></NETPATH></WIRE></NET></CIR>");
+        const SDSheet s =
+            readBack(&SDXmlElements::readCir,
+                     "<CIR name='s' sheetnr='1'><EXTRA/><COMP id='1'><X><PROP name='q'/></X>"
+                     "<PROP name='p'/></COMP><OTHER><COMP id='9'/></OTHER><COMP id='2'/>"
+                     "<NET id='3'><WIRE><NETPATH><Z/><SIGP x='1'/></NETPATH></WIRE></NET></CIR>");
         QCOMPARE(s.components.keys().size(), 2);
         QVERIFY(s.components.contains(1) && s.components.contains(2));
         QCOMPARE(s.components.value(1).properties.keys(), QStringList({"p"}));
         QCOMPARE(s.nets.value(3).wires.value(0).paths.value(0).signalPoints.size(), 1);
 
-        const SDLibCell c =
-            readBack(&SDXmlElements::readLib, "<LIB name='c'><FRAME/><PIN id='1'/><COMP/><PIN id='2'/></LIB>");
+        const SDLibCell c = readBack(&SDXmlElements::readLib,
+                                     "<LIB name='c'><FRAME/><PIN id='1'/><COMP/><PIN id='2'/></LIB>");
         QCOMPARE(c.pins.size(), 2);
     }
 
@@ -357,15 +367,17 @@ private slots:
         QVERIFY(ripper.corners);
         QCOMPARE(ripper.corners->size(), 2);
         QCOMPARE(w.paths.at(1).signalPoints.at(0).x, 5.0);
-        const SDWire single = readBack(&SDXmlElements::readWire, "<WIRE><NETPATH><SIGP x='1'/></NETPATH></WIRE>");
+        const SDWire single =
+            readBack(&SDXmlElements::readWire, "<WIRE><NETPATH><SIGP x='1'/></NETPATH></WIRE>");
         QVERIFY(!single.paths.at(0).signalPoints.at(0).corners);
     }
 
     // A cut-off element ends reading without hanging and keeps what was read.
     void truncated()
     {
-        QXmlStreamReader xml(QStringLiteral("<CIR name='s'><COMP id='1'/><COMP id='2'><PROP name='p' linecount='2'>"
-                                            "<string>a</string><str"));
+        QXmlStreamReader xml(
+            QStringLiteral("<CIR name='s'><COMP id='1'/><COMP id='2'><PROP name='p' linecount='2'>"
+                           "<string>a</string><str"));
         xml.readNextStartElement();
         SDSheet s;
         SDXmlElements::readCir(xml, s);
