@@ -34,6 +34,32 @@ bool isDollarKeyword(const ParseInst &parser, int token, int keyword)
     return token == keyword && parser.isDollar();
 }
 
+// A counted list, after its keyword: a number, "{", the count, then count entries, each a token, $Keyword and
+// one more token before what readEntry reads, then one closing token. Entries with another keyword are
+// passed over; a count beyond what the file holds ends with the file.
+template <class Record, class ReadEntry>
+void readCountedList(ParseInst &parser, int keyword, QList<Record> &list, bool skipWithoutBrace,
+                     ReadEntry readEntry)
+{
+    skip(parser);
+    if (parser.nextToken() != ParseInst::OpenBrace) {
+        if (skipWithoutBrace)
+            skip(parser);
+        return;
+    }
+    const int count = takeNumber(parser);
+    for (int i = 0; i < count && !parser.atEnd(); ++i) {
+        skip(parser);
+        if (!isDollarKeyword(parser, parser.nextToken(), keyword))
+            continue;
+        Record record;
+        skip(parser);
+        readEntry(record);
+        list.append(record);
+    }
+    skip(parser);
+}
+
 } // namespace
 
 SDInstance::SDInstance(const QString &path)
@@ -161,17 +187,7 @@ void SDInstance::readBlockList(ParseInst &parser, QHash<int, SDInstBlock> &block
 
 void SDInstance::readPinList(ParseInst &parser, QList<SDInstPin> &pins)
 {
-    skip(parser);
-    if (parser.nextToken() != ParseInst::OpenBrace)
-        return;
-    const int count = takeNumber(parser);
-    // A count beyond what the file holds ends with the file.
-    for (int i = 0; i < count && !parser.atEnd(); ++i) {
-        skip(parser);
-        if (!isDollarKeyword(parser, parser.nextToken(), ParseInst::KwPin))
-            continue;
-        SDInstPin pin;
-        skip(parser);
+    readCountedList(parser, ParseInst::KwPin, pins, false, [&](SDInstPin &pin) {
         pin.id = takeNumber(parser);
         skip(parser);
         const int token = parser.nextToken();
@@ -183,25 +199,12 @@ void SDInstance::readPinList(ParseInst &parser, QList<SDInstPin> &pins)
                 pin.pinlabel = parser.text();
         }
         skip(parser);
-        pins.append(pin);
-    }
-    skip(parser);
+    });
 }
 
 void SDInstance::readComponentList(ParseInst &parser, QList<SDInstComponent> &components)
 {
-    skip(parser);
-    if (parser.nextToken() != ParseInst::OpenBrace) {
-        skip(parser);
-        return;
-    }
-    const int count = takeNumber(parser);
-    for (int i = 0; i < count && !parser.atEnd(); ++i) {
-        skip(parser);
-        if (!isDollarKeyword(parser, parser.nextToken(), ParseInst::KwComponent))
-            continue;
-        SDInstComponent component;
-        skip(parser);
+    readCountedList(parser, ParseInst::KwComponent, components, true, [&](SDInstComponent &component) {
         component.id = takeNumber(parser);
         component.pageid = takeNumber(parser);
         component.type = takeNumber(parser);
@@ -221,23 +224,12 @@ void SDInstance::readComponentList(ParseInst &parser, QList<SDInstComponent> &co
             else if (token == ParseInst::KwPinList)
                 readPinList(parser, component.pinlist);
         }
-        components.append(component);
-    }
-    skip(parser);
+    });
 }
 
 void SDInstance::readNetList(ParseInst &parser, QList<SDInstNet> &nets)
 {
-    skip(parser);
-    if (parser.nextToken() != ParseInst::OpenBrace)
-        return;
-    const int count = takeNumber(parser);
-    for (int i = 0; i < count && !parser.atEnd(); ++i) {
-        skip(parser);
-        if (!isDollarKeyword(parser, parser.nextToken(), ParseInst::KwNet))
-            continue;
-        SDInstNet net;
-        skip(parser);
+    readCountedList(parser, ParseInst::KwNet, nets, false, [&](SDInstNet &net) {
         net.id = takeNumber(parser);
         skip(parser);
         net.netlabel = takeText(parser);
@@ -245,30 +237,17 @@ void SDInstance::readNetList(ParseInst &parser, QList<SDInstNet> &nets)
         if (isDollarKeyword(parser, parser.nextToken(), ParseInst::KwPointList))
             readPointList(parser, net.pointlist);
         skip(parser);
-        nets.append(net);
-    }
-    skip(parser);
+    });
 }
 
 void SDInstance::readPointList(ParseInst &parser, QList<SDInstNetCons> &points)
 {
-    skip(parser);
-    if (parser.nextToken() != ParseInst::OpenBrace)
-        return;
-    const int count = takeNumber(parser);
-    for (int i = 0; i < count && !parser.atEnd(); ++i) {
-        skip(parser);
-        if (!isDollarKeyword(parser, parser.nextToken(), ParseInst::KwNetCons))
-            continue;
-        SDInstNetCons point;
-        skip(parser);
+    readCountedList(parser, ParseInst::KwNetCons, points, false, [&](SDInstNetCons &point) {
         point.id = takeNumber(parser);
         if (isDollarKeyword(parser, parser.nextToken(), ParseInst::KwPropertyList))
             readPropertyList(parser, point.propertylist);
         skip(parser);
-        points.append(point);
-    }
-    skip(parser);
+    });
 }
 
 void SDInstance::readPropertyList(ParseInst &parser, SDInstPropertyTable &properties)

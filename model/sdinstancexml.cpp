@@ -54,13 +54,15 @@ void writeProperties(QXmlStreamWriter &xml, const SDInstPropertyTable &propertie
     xml.writeEndElement();
 }
 
-void writePins(QXmlStreamWriter &xml, const QList<SDInstPin> &pins)
+// Writes a list element holding the records, unless there are none.
+template <class Record>
+void writeList(QXmlStreamWriter &xml, const QString &name, const QList<Record> &records)
 {
-    if (pins.isEmpty())
+    if (records.isEmpty())
         return;
-    xml.writeStartElement("pinlist");
-    for (const SDInstPin &pin : pins)
-        pin.writeXml(xml);
+    xml.writeStartElement(name);
+    for (const Record &record : records)
+        record.writeXml(xml);
     xml.writeEndElement();
 }
 
@@ -92,12 +94,14 @@ void readProperties(QXmlStreamReader &xml, SDInstPropertyTable &properties)
     });
 }
 
-void readPins(QXmlStreamReader &xml, QList<SDInstPin> &pins)
+// Appends a record for each child element named childName of the list element the reader stands on.
+template <class Record>
+void appendEach(QXmlStreamReader &xml, const QString &childName, QList<Record> &records)
 {
-    readList(xml, "pin", [&] {
-        SDInstPin pin;
-        pin.readXml(xml);
-        pins.append(pin);
+    readList(xml, childName, [&] {
+        Record record;
+        record.readXml(xml);
+        records.append(record);
     });
 }
 
@@ -116,7 +120,7 @@ void readBlock(QXmlStreamReader &xml, SDInstBlock &block, int depth)
     takeOptional(attributes, "symbol2", block.symbol2);
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("pinlist")) {
-            readPins(xml, block.pinlist);
+            appendEach(xml, "pin", block.pinlist);
         } else if (xml.name() == QLatin1String("sheetlist") && depth < MaxBlockDepth) {
             readList(xml, "sheetinfo", [&] {
                 SDInstSheetInfo info;
@@ -196,12 +200,7 @@ void SDInstNet::writeXml(QXmlStreamWriter &xml) const
     xml.writeAttribute("id", QString::number(id));
     xml.writeAttribute("netlabel", netlabel);
     xml.writeAttribute("instlabel", instlabel);
-    if (!pointlist.isEmpty()) {
-        xml.writeStartElement("pointlist");
-        for (const SDInstNetCons &point : pointlist)
-            point.writeXml(xml);
-        xml.writeEndElement();
-    }
+    writeList(xml, "pointlist", pointlist);
     xml.writeEndElement();
 }
 
@@ -211,13 +210,7 @@ void SDInstNet::readXml(QXmlStreamReader &xml)
     id = intAttribute(attributes, "id");
     netlabel = textAttribute(attributes, "netlabel");
     instlabel = textAttribute(attributes, "instlabel");
-    readList(xml, "pointlist", [&] {
-        readList(xml, "netcons", [&] {
-            SDInstNetCons point;
-            point.readXml(xml);
-            pointlist.append(point);
-        });
-    });
+    readList(xml, "pointlist", [&] { appendEach(xml, "netcons", pointlist); });
 }
 
 void SDInstPin::writeXml(QXmlStreamWriter &xml) const
@@ -250,7 +243,7 @@ void SDInstComponent::writeXml(QXmlStreamWriter &xml) const
     xml.writeAttribute("path", path);
     writeOptional(xml, "compname", compname);
     writeProperties(xml, propertylist);
-    writePins(xml, pinlist);
+    writeList(xml, "pinlist", pinlist);
     xml.writeEndElement();
 }
 
@@ -268,7 +261,7 @@ void SDInstComponent::readXml(QXmlStreamReader &xml)
         if (xml.name() == QLatin1String("propertylist"))
             readProperties(xml, propertylist);
         else if (xml.name() == QLatin1String("pinlist"))
-            readPins(xml, pinlist);
+            appendEach(xml, "pin", pinlist);
         else
             xml.skipCurrentElement();
     }
@@ -279,18 +272,8 @@ void SDInstSheet::writeXml(QXmlStreamWriter &xml) const
     xml.writeStartElement("sheet");
     xml.writeAttribute("sheetid", sheetid);
     writeProperties(xml, propertylist);
-    if (!componentlist.isEmpty()) {
-        xml.writeStartElement("componentlist");
-        for (const SDInstComponent &component : componentlist)
-            component.writeXml(xml);
-        xml.writeEndElement();
-    }
-    if (!netlist.isEmpty()) {
-        xml.writeStartElement("netlist");
-        for (const SDInstNet &net : netlist)
-            net.writeXml(xml);
-        xml.writeEndElement();
-    }
+    writeList(xml, "componentlist", componentlist);
+    writeList(xml, "netlist", netlist);
     xml.writeEndElement();
 }
 
@@ -301,17 +284,9 @@ void SDInstSheet::readXml(QXmlStreamReader &xml)
         if (xml.name() == QLatin1String("propertylist")) {
             readProperties(xml, propertylist);
         } else if (xml.name() == QLatin1String("componentlist")) {
-            readList(xml, "component", [&] {
-                SDInstComponent component;
-                component.readXml(xml);
-                componentlist.append(component);
-            });
+            appendEach(xml, "component", componentlist);
         } else if (xml.name() == QLatin1String("netlist")) {
-            readList(xml, "net", [&] {
-                SDInstNet net;
-                net.readXml(xml);
-                netlist.append(net);
-            });
+            appendEach(xml, "net", netlist);
         } else {
             xml.skipCurrentElement();
         }
@@ -329,7 +304,7 @@ void SDInstBlock::writeXml(QXmlStreamWriter &xml) const
     xml.writeAttribute("symbol", symbol);
     writeOptional(xml, "symbol1", symbol1);
     writeOptional(xml, "symbol2", symbol2);
-    writePins(xml, pinlist);
+    writeList(xml, "pinlist", pinlist);
     if (!sheetlist.isEmpty())
         writeSheetInfos(xml, sheetlist);
     xml.writeEndElement();

@@ -371,6 +371,28 @@ private slots:
         QCOMPARE(SDInstance(writeFile("prefix", bytes)), expectedFixture());
     }
 
+    void propertyValues_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("blank before the line end") << QByteArray("2 \nv\n}") << QStringList{"", "v"};
+        QTest::newRow("leading blanks dropped, inner kept")
+            << QByteArray("1\n  a b \n}") << QStringList{"a b "};
+        QTest::newRow("empty line") << QByteArray("2\n\nv\n}") << QStringList{"", "v"};
+        QTest::newRow("CR LF") << QByteArray("2\r\na\\\r\nb\r\nc\r\n}") << QStringList{"a\\\nb", "c"};
+    }
+
+    void propertyValues()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QStringList, values);
+        const QByteArray head = "Inst S1 x\n$Sheet {\n$PropertyList 1 {\n$Property { a b c d P ";
+        const SDInstance db(writeFile("values", head + lines + "\n}\n}\n"));
+        const SDInstProperty p = db.instanceSheets.value("S1").propertylist.value("P");
+        QCOMPARE(p.values, values);
+        QCOMPARE(p.count, int(values.size()));
+    }
+
     void hostileInput_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -518,6 +540,28 @@ private slots:
         design.loadInstanceFile(m_tmp.filePath("missing/instnc"));
         design.loadInstanceFile(writeFile("header", "$Version 3.0 a b c\n$Database {\n/p other 2\n}\n"));
         QVERIFY(design.instance == expectedFixture());
+    }
+
+    // The database read from "instnc" survives the schematic file; an empty one is not written.
+    void surviveSchematicFile()
+    {
+        SDSchematic design;
+        fillBlockDesign(design);
+        design.loadInstanceFile(QStringLiteral(QB_TEST_DATA_DIR "/instnc"));
+        QString path = m_tmp.filePath("design.xml");
+        QVERIFY(design.writeXml(path, "top", true));
+        SDSchematic back;
+        QVERIFY(back.readXml(path) != 0);
+        QVERIFY(back.instance == expectedFixture());
+
+        SDSchematic empty;
+        fillBlockDesign(empty);
+        empty.instance.designname = "header only";
+        QString emptyPath = m_tmp.filePath("empty.xml");
+        QVERIFY(empty.writeXml(emptyPath, "empty", true));
+        QFile file(emptyPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("SDInstance"));
     }
 
     // Entering one instance, then another, of the same block design shows the second one's data.
