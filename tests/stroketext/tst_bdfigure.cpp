@@ -416,6 +416,11 @@ void TestBdFigure::circleRecognition()
     QPolygonF dented = ring;
     dented[20] *= 0.9;
     QVERIFY(!recogniseCircle(dented, centre, radius));
+    // Nor is a ring of collinear points, which has no centre at all.
+    QPolygonF flat;
+    for (int i = 0; i < 33; ++i)
+        flat << QPointF(5.0 + (i <= 16 ? i : 32 - i), 5.0);
+    QVERIFY(!recogniseCircle(flat, centre, radius));
 }
 
 void TestBdFigure::runsBecomeArcs_data()
