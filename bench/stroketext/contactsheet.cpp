@@ -1,6 +1,7 @@
 // Draws every glyph of codes 33 to 126 of the ten built-in fonts, one PNG per font, for checking the type
-// design by eye. Glyphs are stretched to a common cell as text layout does (a glyph's cell width only sets
-// how far its strokes spread across the character cell) and drawn as plain round-capped strokes.
+// design by eye, followed by a few lines of sample text. Everything goes through the text renderer's outline
+// path, as the sheet display draws texts; only code 92, which a text can never show (a backslash always takes
+// the byte after it as an escape), is drawn from its plain strokes with round caps.
 //
 // Usage: qb_contact_sheet [output folder] [cell height in pixels]   (QT_QPA_PLATFORM=offscreen when headless)
 
@@ -19,14 +20,32 @@ namespace {
 constexpr int columns = 16;
 constexpr int firstCode = 33;
 constexpr int lastCode = 126;
+constexpr int backslash = 92;
+// Pen width as a share of the character height.
+constexpr double strokeShare = 1.0 / 14.0;
 
-// Draws one glyph into the box `cell` (y downwards in the image, upwards in the glyph).
-void drawGlyph(QPainter &painter, const bdGlyph &glyph, const QRectF &cell)
+// Fills the outline of `bytes` in font `number`, cells of `cell` size starting at the image point `topLeft`.
+void drawText(QPainter &painter, const bdTextRenderer &renderer, int number, const QByteArray &bytes,
+              QPointF topLeft, QSizeF cell)
 {
-    if (glyph.width <= 0 || glyph.height <= 0)
-        return;
+    bdText text;
+    text.string = bytes;
+    text.font = number;
+    text.width = float(cell.width());
+    text.height = float(cell.height());
+    text.strokeWidth = float(cell.height() * strokeShare);
+    // The renderer works with y upwards: place the lower left corner of the first cell, then flip.
+    text.position = bdPoint(float(topLeft.x()), float(-(topLeft.y() + cell.height())));
+    const QPainterPath path = renderer.textPath(text);
+    painter.fillPath(QTransform::fromScale(1, -1).map(path), Qt::black);
+}
+
+// Strokes one glyph's centrelines into the image box `cell`.
+void drawStrokes(QPainter &painter, const bdGlyph &glyph, const QRectF &cell)
+{
     const double sx = cell.width() / glyph.width;
     const double sy = cell.height() / glyph.height;
+    painter.setPen(QPen(Qt::black, cell.height() * strokeShare, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (const QList<bdPoint> &stroke : glyph.strokes) {
         QPainterPath path;
         for (qsizetype i = 0; i < stroke.size(); ++i) {
@@ -40,66 +59,48 @@ void drawGlyph(QPainter &painter, const bdGlyph &glyph, const QRectF &cell)
     }
 }
 
-// Draws `text` in `font` from `origin` (top left), one cell of `cellSize` per byte.
-void drawText(QPainter &painter, const bdFont &font, const QByteArray &text, QPointF origin, QSizeF cellSize)
-{
-    for (char c : text) {
-        if (const bdGlyph *glyph = font.glyph(uchar(c)))
-            drawGlyph(painter, *glyph, QRectF(origin, cellSize));
-        origin.rx() += cellSize.width();
-    }
-}
-
 QImage contactSheet(const bdTextRenderer &renderer, const bdFont &font, int cellHeight)
 {
     const bdGlyph *space = font.glyph(32);
     const QSizeF cell(cellHeight * space->width / space->height, cellHeight);
+    const QSizeF headingCell = cell * 0.4;
+    const QSizeF sampleCell = cell * 0.5;
     const double gap = cellHeight * 0.25;
     const int rows = (lastCode - firstCode + columns) / columns;
-    const QStringList samples = {
-        QStringLiteral("The quick brown fox jumps over the lazy dog."),
-        QStringLiteral("SPHINX OF BLACK QUARTZ, JUDGE MY VOW! 0123456789"),
-        QStringLiteral("R12 C3 U5 10uF VCC GND_A <DATA[0..7]> {a|b} #$%&*+-=/\\?@^`~'\"")};
-    const QSizeF sampleCell = cell * 0.5;
-    const double width =
-        std::max(columns * (cell.width() + gap), samples[2].size() * sampleCell.width()) + gap;
-    const double height = gap + cellHeight * 0.4 + gap + rows * (cellHeight + gap) +
-                          samples.size() * sampleCell.height() * 1.3 + gap;
+    const QList<QByteArray> samples = {"The quick brown fox jumps over the lazy dog.",
+                                       "SPHINX OF BLACK QUARTZ, JUDGE MY VOW! 0123456789",
+                                       "R12 C3 U5 10uF VCC GND_A <DATA[0..7]> {a|b} #$%&*+-=/?@^`~'\""};
+    qsizetype longest = 0;
+    for (const QByteArray &sample : samples)
+        longest = std::max(longest, sample.size());
+    const double width = std::max(columns * (cell.width() + gap), longest * sampleCell.width()) + 2 * gap;
+    const double top = gap + headingCell.height() + gap;
+    const double height = top + rows * (cellHeight + gap) + samples.size() * sampleCell.height() * 1.4 + gap;
 
     QImage image(int(width), int(height), QImage::Format_Grayscale8);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // Heading in font 5: the font's number and name.
-    const bdFont *label = renderer.font(5);
-    painter.setPen(QPen(Qt::black, cellHeight * 0.03, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QByteArray heading = QByteArray::number(font.number) + " " + font.name.toLatin1();
-    drawText(painter, *label, heading, QPointF(gap, gap),
-             QSizeF(cellHeight * 0.4 * 100 / 121, cellHeight * 0.4));
+    const QByteArray heading = QByteArray::number(font.number) + ' ' + font.name.toLatin1();
+    drawText(painter, renderer, font.number, heading, QPointF(gap, gap), headingCell);
 
-    const QPen framePen(QColor(200, 200, 200), 1);
-    const QPen baselinePen(QColor(225, 225, 225), 1);
-    const QPen strokePen(Qt::black, cellHeight / 16.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    const double top = gap + cellHeight * 0.4 + gap;
     for (int code = firstCode; code <= lastCode; ++code) {
         const int index = code - firstCode;
         const QRectF box(gap + (index % columns) * (cell.width() + gap),
                          top + (index / columns) * (cellHeight + gap), cell.width(), cell.height());
-        painter.setPen(framePen);
+        painter.setPen(QPen(QColor(200, 200, 200), 1));
         painter.drawRect(box);
-        const bdGlyph *glyph = font.glyph(code);
-        if (!glyph)
-            continue;
-        painter.setPen(strokePen);
-        drawGlyph(painter, *glyph, box);
+        if (code == backslash)
+            drawStrokes(painter, *font.glyph(code), box);
+        else
+            drawText(painter, renderer, font.number, QByteArray(1, char(code)), box.topLeft(), cell);
     }
 
-    painter.setPen(QPen(Qt::black, sampleCell.height() / 16.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     double y = top + rows * (cellHeight + gap);
-    for (const QString &sample : samples) {
-        drawText(painter, font, sample.toLatin1(), QPointF(gap, y), sampleCell);
-        y += sampleCell.height() * 1.3;
+    for (const QByteArray &sample : samples) {
+        drawText(painter, renderer, font.number, sample, QPointF(gap, y), sampleCell);
+        y += sampleCell.height() * 1.4;
     }
     painter.end();
     return image;
