@@ -483,8 +483,9 @@ void buildMain(SDSchematic &design)
     design.sheets.insert(3, s3);
 
     design.sheetNumbers = {1, 2, 3};
-    for (const SDSheet &sheet : std::as_const(design.sheets))
-        indexSheet(design, sheet);
+    // In sheet order, so that the file is the same on every run.
+    for (int number : std::as_const(design.sheetNumbers))
+        indexSheet(design, design.sheets.value(number));
 
     netlist.connect("SIG_IN", 0, {{"J1", "1"}, {"R1", "1"}});
     netlist.connect("GND", 2, {{"J1", "2"}, {"C1", "1"}, {"D1", "1"}, {"R4", "1"}});
