@@ -174,15 +174,13 @@ void MainWindow::loadDesign(QString &path, int page)
 
 void MainWindow::releaseDesigns()
 {
-    sheetItems.clear();
+    deleteSheetItems();
     QGraphicsScene *shown = view->scene();
     view->setScene(nullptr);
     if (shown != sheetScene)
         delete shown;
     delete sheetScene;
     sheetScene = nullptr;
-    selectedNets.clear();
-    selectedComps.clear();
     qDeleteAll(designs);
     designs.clear();
     currentDesign = designs.end();
