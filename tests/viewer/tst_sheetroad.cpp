@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -107,7 +108,8 @@ private:
         window->readXml(chosen);
     }
     // A copy of the sample with its sheets renumbered (old -> new), inline or in sheet files.
-    QString renumberedSample(const QString &name, const QMap<int, int> &numbers, bool inlineSheets)
+    QString renumberedSample(const QString &name, const QMap<int, int> &numbers, bool inlineSheets,
+                             const std::function<void(QHash<int, SDSheet> &)> &change = {})
     {
         SDSchematic sample;
         QString path = sampleDir + "/sample.xml";
@@ -121,6 +123,8 @@ private:
             sheets.insert(it.value(), sheet);
             sample.sheetNumbers.append(it.value());
         }
+        if (change)
+            change(sheets);
         sample.sheets = sheets;
         sample.sheetCount = int(sheets.size());
         const QString dir = temp.path() + "/" + name;
@@ -372,6 +376,28 @@ private slots:
         action("previousPageAction")->trigger();
         action("previousPageAction")->trigger();
         QCOMPARE(window->currentPageNumber(), 1);
+    }
+
+    void sheetWithoutOutline()
+    {
+        const QString path = renumberedSample("flat", {{1, 1}, {2, 2}}, true,
+                                              [](QHash<int, SDSheet> &sheets) { sheets[2].sht.width = 0; });
+        open(path);
+        QGraphicsScene *first = view()->scene();
+        // Shown alone, the sheet is built but the view keeps the emptied scene of the sheet before.
+        window->showPage(2);
+        QVERIFY(!items("2").isEmpty());
+        QCOMPARE(view()->scene(), first);
+        QVERIFY(first->items().isEmpty());
+        QCOMPARE(items("2").first()->scene() == first, false);
+        // Reached by the page actions it is put on screen, unfitted.
+        action("previousPageAction")->trigger();
+        const double scale = view()->scale();
+        action("nextPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 2);
+        for (ScmItem *item : items("2"))
+            QCOMPARE(item->scene(), view()->scene());
+        QCOMPARE(view()->scale(), scale);
     }
 
     void notASchematic()
