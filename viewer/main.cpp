@@ -43,7 +43,8 @@ int main(int argc, char **argv)
     // A project directory is a directory; an existing XML file given instead (the bundled sample, a design
     // opened from a file manager) is opened as a schematic.
     const QFileInfo argument(arguments.value(0));
-    if (arguments.size() == 1 && argument.isFile() && argument.suffix().compare("xml", Qt::CaseInsensitive) == 0) {
+    if (arguments.size() == 1 && argument.isFile() &&
+        argument.suffix().compare("xml", Qt::CaseInsensitive) == 0) {
         QString path = argument.absoluteFilePath();
         window.readXml(path);
     } else if (arguments.size() == 1) {

@@ -218,7 +218,7 @@ private:
     QHash<QString, SDSchematic *>::iterator currentDesign;
     SDInstance *parentInstance = nullptr;
     int selectedBlockId = 0;
-    bool enteringBlock = false; // set by the hierarchy descent while it loads the block's design
+    bool enteringBlock = false;           // set by the hierarchy descent while it loads the block's design
     QGraphicsScene *sheetScene = nullptr; // the scene last made for the sheet-item table
     int currentPage = 0;
     bool useNetGroupColorsFlag = false;

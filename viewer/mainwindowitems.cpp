@@ -34,7 +34,8 @@ QPen figurePen(const SDLanData &landata, int linetype, int linewidth, const QCol
 {
     const auto width = landata.lineWidths.constFind(linewidth);
     const double w = width == landata.lineWidths.cend() ? appConfig.figureWidth : width->width;
-    return QPen(QBrush(color, Qt::SolidPattern), w, lineStyle(landata, linetype), Qt::RoundCap, Qt::RoundJoin);
+    return QPen(QBrush(color, Qt::SolidPattern), w, lineStyle(landata, linetype), Qt::RoundCap,
+                Qt::RoundJoin);
 }
 
 // The text of the first lineCount lines: non-empty lines, two adjacent ones joined by backslash n.
@@ -57,8 +58,8 @@ QString joinLines(const QStringList &lines, int lineCount)
 QPainterPath circlePath(const SDCircle &circle)
 {
     QPainterPath path;
-    path.addEllipse(QRectF(circle.cx - circle.radius, circle.cy - circle.radius, 2 * circle.radius,
-                           2 * circle.radius));
+    path.addEllipse(
+        QRectF(circle.cx - circle.radius, circle.cy - circle.radius, 2 * circle.radius, 2 * circle.radius));
     return path;
 }
 
@@ -92,15 +93,24 @@ ScmItem *graphicItem(QGraphicsPathItem *child)
 int mirroredJustify(int originpos)
 {
     switch (originpos) {
-    case 1: return 1;
-    case 2: return 0;
-    case 3: return 5;
-    case 4: return 4;
-    case 5: return 3;
-    case 6: return 8;
-    case 7: return 7;
-    case 8: return 6;
-    default: return 2;
+    case 1:
+        return 1;
+    case 2:
+        return 0;
+    case 3:
+        return 5;
+    case 4:
+        return 4;
+    case 5:
+        return 3;
+    case 6:
+        return 8;
+    case 7:
+        return 7;
+    case 8:
+        return 6;
+    default:
+        return 2;
     }
 }
 
@@ -204,8 +214,8 @@ void MainWindow::addComponentItems(const SDSheet &sheet, const QString &page)
             for (const SDLine &line : symbol.lines) {
                 const QPainterPath path = line.path();
                 if (line.display && !path.isEmpty())
-                    item->addToGroup(strokedChild(
-                        path, figurePen(sheet.landata, line.linetype, line.linewidth, appConfig.colCompFigure)));
+                    item->addToGroup(strokedChild(path, figurePen(sheet.landata, line.linetype,
+                                                                  line.linewidth, appConfig.colCompFigure)));
             }
             for (const SDCircle &circle : symbol.circles) {
                 if (circle.display)
@@ -317,7 +327,8 @@ void MainWindow::addNetItems(const SDSheet &sheet, const QString &page)
 
         QColor color = appConfig.colNetWire;
         if (useNetGroupColorsFlag && design && design->netGroupColors) {
-            const auto group = design->netGroupColors->constFind(getPropertyText(net, QStringLiteral("netGroup")));
+            const auto group =
+                design->netGroupColors->constFind(getPropertyText(net, QStringLiteral("netGroup")));
             if (group != design->netGroupColors->cend() && group->isValid())
                 color = *group;
         }
@@ -329,8 +340,8 @@ void MainWindow::addNetItems(const SDSheet &sheet, const QString &page)
             QList<QPointF> points;
             wire.addToPath(path, points, false);
             if (!path.isEmpty()) {
-                NetPathItem *wireItem =
-                    wirePathItem(path, color, appConfig.wireWidth, lineStyle(sheet.landata, wire.linetype), shape);
+                NetPathItem *wireItem = wirePathItem(path, color, appConfig.wireWidth,
+                                                     lineStyle(sheet.landata, wire.linetype), shape);
                 for (const QPointF &point : points) {
                     auto *dot = new QGraphicsEllipseItem(QRectF(point.x() - 0.5, point.y() - 0.5, 1.0, 1.0));
                     dot->setBrush(QBrush(color, Qt::SolidPattern));
@@ -391,8 +402,9 @@ void MainWindow::addTextItems(const SDSheet &sheet, const QString &page)
     for (const SDText &text : sheet.texts) {
         if (!text.display)
             continue;
-        ScmItem *item = strokeTextItem(text.lines, text.numberoflines, text.fontnr, text.x, text.y, text.angle,
-                                       text.scale, justifyOf(text.originpos), 0, sheet, appConfig.colText);
+        ScmItem *item =
+            strokeTextItem(text.lines, text.numberoflines, text.fontnr, text.x, text.y, text.angle,
+                           text.scale, justifyOf(text.originpos), 0, sheet, appConfig.colText);
         if (item)
             addItem(page, item);
     }
@@ -415,8 +427,9 @@ void MainWindow::addLineItems(const SDSheet &sheet, const QString &page)
             continue;
         const QPainterPath path = line.path();
         if (!path.isEmpty())
-            addItem(page, graphicItem(strokedChild(path, figurePen(sheet.landata, line.linetype, line.linewidth,
-                                                                   appConfig.colCompFigure))));
+            addItem(page,
+                    graphicItem(strokedChild(path, figurePen(sheet.landata, line.linetype, line.linewidth,
+                                                             appConfig.colCompFigure))));
     }
 }
 

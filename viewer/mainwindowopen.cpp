@@ -66,17 +66,16 @@ void MainWindow::connectSheetRoad()
 
 void MainWindow::openXml()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), currentFile,
-                                                      tr("Xml-SD-Schematic (*.xml)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open File"), currentFile, tr("Xml-SD-Schematic (*.xml)"));
     if (path.isEmpty())
         return;
     const DgToXmlScm settings = appConfig.dgToXmlScm;
     bool convert = false;
     if (settings.isDgSchematicChanged(path)) {
-        const auto answer =
-            QMessageBox::warning(this, tr("WARNING"),
-                                 tr("DG-Schematic have been changed!\nDo you want to recreate the XML data?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        const auto answer = QMessageBox::warning(
+            this, tr("WARNING"), tr("DG-Schematic have been changed!\nDo you want to recreate the XML data?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
         convert = answer == QMessageBox::Yes;
     }
     if (convert) {
@@ -109,11 +108,12 @@ void MainWindow::readXml(QString &path)
 
 void MainWindow::warnPartlyRead(const SDSchematic &design)
 {
-    QMessageBox::warning(this, tr("WARNING"),
-                         tr("The file\n%1\ncould be read only up to line %2:\n%3\nWhat was read before is shown.")
-                             .arg(QDir::toNativeSeparators(design.readErrorFile))
-                             .arg(design.readErrorLine)
-                             .arg(design.readErrorMessage));
+    QMessageBox::warning(
+        this, tr("WARNING"),
+        tr("The file\n%1\ncould be read only up to line %2:\n%3\nWhat was read before is shown.")
+            .arg(QDir::toNativeSeparators(design.readErrorFile))
+            .arg(design.readErrorLine)
+            .arg(design.readErrorMessage));
 }
 
 void MainWindow::loadDesign(QString &path, int page)

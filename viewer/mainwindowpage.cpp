@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-
 bool naturalLess(const QString &a, const QString &b)
 {
     auto key = [](const QString &text) {
@@ -268,8 +267,8 @@ void MainWindow::goToNeighbourPage(int step)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const int index = pageCombo->findData(QString::number(target), Qt::UserRole,
-                                          Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index =
+        pageCombo->findData(QString::number(target), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0 && currentDesignObject())
         showComboEntry(index);
     QApplication::restoreOverrideCursor();

@@ -42,19 +42,14 @@ void MainWindow::delHierBlock()
     selectedBlockName.clear();
 }
 
-void MainWindow::clearHierarchy()
-{
-}
+void MainWindow::clearHierarchy() {}
 
-void MainWindow::updateComponentTree(int page)
-{
-}
+void MainWindow::updateComponentTree(int page) {}
 
-void MainWindow::updateNetTree(int page)
-{
-}
+void MainWindow::updateNetTree(int page) {}
 
 void MainWindow::onExtractFromDg()
 {
-    QMessageBox::information(this, tr("INFO"), tr("The conversion of Design Gateway projects is not available."));
+    QMessageBox::information(this, tr("INFO"),
+                             tr("The conversion of Design Gateway projects is not available."));
 }

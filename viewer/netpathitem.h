@@ -8,7 +8,10 @@
 class NetPathItem : public QGraphicsPathItem
 {
 public:
-    enum { Type = QGraphicsItem::UserType + 2 };
+    enum
+    {
+        Type = QGraphicsItem::UserType + 2
+    };
 
     ~NetPathItem() override;
 

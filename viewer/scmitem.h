@@ -11,7 +11,10 @@
 class ScmItem : public QGraphicsItemGroup
 {
 public:
-    enum { Type = QGraphicsItem::UserType + 1 };
+    enum
+    {
+        Type = QGraphicsItem::UserType + 1
+    };
 
     ScmItem();
     ~ScmItem() override;

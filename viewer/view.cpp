@@ -227,9 +227,8 @@ void View::mousePressEvent(QMouseEvent *event)
             if (item->childItems().isEmpty())
                 continue;
             if (queryMode) {
-                QToolTip::showText(globalPos,
-                                   item->isNet ? propertyString(item->name, item->properties) : item->name,
-                                   this);
+                QToolTip::showText(
+                    globalPos, item->isNet ? propertyString(item->name, item->properties) : item->name, this);
                 continue;
             }
             const bool wasOn = item->isHighlighted();
@@ -306,9 +305,8 @@ void View::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     lastScenePos = mapToScene(pos);
-    emit mousePos(QStringLiteral("X %1 Y %2")
-                      .arg(lastScenePos.x(), 0, 'f', 3)
-                      .arg(lastScenePos.y(), 0, 'f', 3));
+    emit mousePos(
+        QStringLiteral("X %1 Y %2").arg(lastScenePos.x(), 0, 'f', 3).arg(lastScenePos.y(), 0, 'f', 3));
     if ((zoomFrameMode || selectFrameMode) && rubberBand)
         rubberBand->setGeometry(QRect(bandOrigin, pos).normalized());
 }

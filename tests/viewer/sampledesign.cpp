@@ -21,8 +21,8 @@ void setProp(SDPropertyTable &table, const QString &name, const QStringList &lin
     table.insert(name, prop(name, lines));
 }
 
-SDView view(int id, const QString &name, double x, double y, int font = 1, double angle = 0, int originpos = 0,
-            int displaymode = 0)
+SDView view(int id, const QString &name, double x, double y, int font = 1, double angle = 0,
+            int originpos = 0, int displaymode = 0)
 {
     SDView v;
     v.id = id;
@@ -87,8 +87,11 @@ SDHatch filled(const QList<QPointF> &points)
 SDLanData drawingSettings()
 {
     SDLanData lan;
-    const QList<std::pair<QString, double>> fonts{
-        {"zafont.fnt", 1.6}, {"sysfont.fnt", 1.6}, {"zvisula.fnt", 1.6}, {"zpafont0.fnt", 2.4}, {"zafont0.fnt", 3.2}};
+    const QList<std::pair<QString, double>> fonts{{"zafont.fnt", 1.6},
+                                                  {"sysfont.fnt", 1.6},
+                                                  {"zvisula.fnt", 1.6},
+                                                  {"zpafont0.fnt", 2.4},
+                                                  {"zafont0.fnt", 3.2}};
     for (int i = 0; i < fonts.size(); ++i) {
         SDFontEntry font;
         font.fontnr = i + 1;
@@ -174,8 +177,8 @@ QHash<QString, SDLibCell> libraryCells()
     cells.insert(diode.name, diode);
 
     SDLibCell gnd = cell("GND");
-    gnd.polylines = {line({{0, 0}, {0, -2}}), line({{-2, -2}, {2, -2}}, 0, 2), line({{-1.2, -2.8}, {1.2, -2.8}}),
-                     line({{-0.5, -3.6}, {0.5, -3.6}})};
+    gnd.polylines = {line({{0, 0}, {0, -2}}), line({{-2, -2}, {2, -2}}, 0, 2),
+                     line({{-1.2, -2.8}, {1.2, -2.8}}), line({{-0.5, -3.6}, {0.5, -3.6}})};
     addPin(gnd, 1, 0, 0);
     cells.insert(gnd.name, gnd);
 
@@ -274,8 +277,8 @@ SDWire wire(const QList<QList<SDSignalPoint>> &paths, int linetype = 0)
 }
 
 // A net; a label shown at (lx, ly) on its first path when one is given.
-SDNet net(int id, const QList<SDWire> &wires, const QString &label = QString(), const QString &group = QString(),
-          double lx = 0, double ly = 0, int viewId = 0)
+SDNet net(int id, const QList<SDWire> &wires, const QString &label = QString(),
+          const QString &group = QString(), double lx = 0, double ly = 0, int viewId = 0)
 {
     SDNet n;
     n.id = id;
@@ -380,8 +383,8 @@ void buildMain(SDSchematic &design)
 
     // Sheet 1: input stage with the amplifier block, a connector and a bus.
     SDSheet s1 = sheetFrame(1, "INPUT STAGE", "Input");
-    s1.components.insert(1, component(1, "CONN4", "J1", QString(), "HDR-1X4", 30, 120, 0, cells["CONN4"], 2,
-                                      false, true));
+    s1.components.insert(
+        1, component(1, "CONN4", "J1", QString(), "HDR-1X4", 30, 120, 0, cells["CONN4"], 2, false, true));
     s1.components.insert(2, component(2, "RES", "R1", "10k", "RES-0603", 60, 126, 0, cells["RES"], 1));
     s1.components.insert(3, component(3, "CAP", "C1", "100n", "CAP-0603", 80, 110, 90, cells["CAP"], 2));
     s1.components.insert(4, component(4, "GND", "GND", QString(), "GND", 80, 95, 0, cells["GND"]));
@@ -395,35 +398,38 @@ void buildMain(SDSchematic &design)
     block.views.clear();
     s1.components.insert(6, block);
     s1.components.insert(7, component(7, "TP", "TP1", QString(), "TP", 110, 140, 0, cells["TP"], 3));
-    s1.components.insert(8, component(8, "RES", "R2", "4k7", "RES-0603", 190, 126, 0, cells["RES"], 1,
-                                      true));
+    s1.components.insert(8, component(8, "RES", "R2", "4k7", "RES-0603", 190, 126, 0, cells["RES"], 1, true));
 
     // IN: J1.1 -> R1 -> junction -> block input, with a branch to the test point and to C1.
-    s1.nets.insert(101, net(101, {wire({{vertex(36, 126), vertex(55, 126)}}),
-                                  wire({{vertex(65, 126), vertex(110, 126, 1), vertex(122, 126)}}),
-                                  wire({{vertex(110, 140), vertex(110, 126, 1)}}),
-                                  wire({{vertex(80, 115), vertex(80, 126, 1)}})},
+    s1.nets.insert(101, net(101,
+                            {wire({{vertex(36, 126), vertex(55, 126)}}),
+                             wire({{vertex(65, 126), vertex(110, 126, 1), vertex(122, 126)}}),
+                             wire({{vertex(110, 140), vertex(110, 126, 1)}}),
+                             wire({{vertex(80, 115), vertex(80, 126, 1)}})},
                             "SIG_IN", "ANALOG", 88, 127.5));
     s1.nets[101].wires[0].paths[0].properties.remove("netLabel");
     s1.nets[101].wires[0].paths[0].views.clear();
     s1.nets[101].wires[1].paths[0].views.append(view(201, "netLabel", 88, 127.5, 1));
     setProp(s1.nets[101].wires[1].paths[0].properties, "netLabel", {"SIG_IN"});
     // GND with the diode clamp.
-    s1.nets.insert(102, net(102, {wire({{vertex(80, 105), vertex(80, 95)}}),
-                                  wire({{vertex(36, 122), vertex(45, 122), vertex(45, 100, 1), vertex(80, 100, 1)}}),
-                                  wire({{vertex(55, 114), vertex(45, 114, 1)}})},
-                            "GND", "POWER", 46, 101));
-    s1.nets.insert(103, net(103, {wire({{vertex(65, 114), vertex(70, 114), vertex(70, 126, 1)}})}, QString(),
-                            "ANALOG"));
+    s1.nets.insert(102,
+                   net(102,
+                       {wire({{vertex(80, 105), vertex(80, 95)}}),
+                        wire({{vertex(36, 122), vertex(45, 122), vertex(45, 100, 1), vertex(80, 100, 1)}}),
+                        wire({{vertex(55, 114), vertex(45, 114, 1)}})},
+                       "GND", "POWER", 46, 101));
+    s1.nets.insert(
+        103, net(103, {wire({{vertex(65, 114), vertex(70, 114), vertex(70, 126, 1)}})}, QString(), "ANALOG"));
     // OUT from the block through R2 (mirrored) to the bus rippers.
-    s1.nets.insert(104, net(104, {wire({{vertex(158, 126), vertex(185, 126)}})}, "AMP_OUT", "ANALOG", 162,
-                            127.5));
+    s1.nets.insert(104,
+                   net(104, {wire({{vertex(158, 126), vertex(185, 126)}})}, "AMP_OUT", "ANALOG", 162, 127.5));
     // Data lines D0..D3 from J1.3/J1.4 ... into the bus with rippers.
     for (int i = 0; i < 4; ++i) {
         const double y = 80 - 8.0 * i;
         const QString label = QStringLiteral("D%1").arg(i);
-        s1.nets.insert(110 + i, net(110 + i, {wire({{vertex(120, y), vertex(158, y), vertex(160, y - 2, 2, 1, 1)}})},
-                                    label, "DIGITAL", 124, y + 1, 210 + i));
+        s1.nets.insert(110 + i,
+                       net(110 + i, {wire({{vertex(120, y), vertex(158, y), vertex(160, y - 2, 2, 1, 1)}})},
+                           label, "DIGITAL", 124, y + 1, 210 + i));
     }
     SDNet bus;
     bus.id = 120;
@@ -442,8 +448,8 @@ void buildMain(SDSchematic &design)
 
     // Sheet 2: output stage with the op-amp and supply.
     SDSheet s2 = sheetFrame(2, "OUTPUT STAGE", "Output");
-    s2.components.insert(1, component(1, "OPAMP", "U1", "TL071", "TL071", 120, 120, 0, cells["OPAMP"], 2,
-                                      false, true));
+    s2.components.insert(
+        1, component(1, "OPAMP", "U1", "TL071", "TL071", 120, 120, 0, cells["OPAMP"], 2, false, true));
     s2.components.insert(2, component(2, "RES", "R3", "22k", "RES-0603", 120, 150, 0, cells["RES"], 1));
     s2.components.insert(3, component(3, "RES", "R4", "1k", "RES-0603", 90, 117, 0, cells["RES"], 3));
     s2.components.insert(4, component(4, "VCC", "+5V", QString(), "VCC", 150, 150, 0, cells["VCC"]));
@@ -452,14 +458,17 @@ void buildMain(SDSchematic &design)
     s2.components[5].comptype = 32;
     s2.components[5].views.clear();
     s2.components.insert(6, component(6, "CAP", "C2", "10u", "CAP-1206", 150, 130, 270, cells["CAP"], 4));
-    s2.nets.insert(201, net(201, {wire({{vertex(60, 123), vertex(112, 123)}})}, "AMP_OUT", "ANALOG", 64, 124.5));
+    s2.nets.insert(201,
+                   net(201, {wire({{vertex(60, 123), vertex(112, 123)}})}, "AMP_OUT", "ANALOG", 64, 124.5));
     s2.nets.insert(202, net(202, {wire({{vertex(85, 117), vertex(80, 117), vertex(80, 100)}})}, "GND",
                             "POWER", 81, 105));
-    s2.nets.insert(203, net(203, {wire({{vertex(95, 117), vertex(112, 117)}}),
-                                  wire({{vertex(105, 117, 1), vertex(105, 150), vertex(115, 150)}})},
+    s2.nets.insert(203, net(203,
+                            {wire({{vertex(95, 117), vertex(112, 117)}}),
+                             wire({{vertex(105, 117, 1), vertex(105, 150), vertex(115, 150)}})},
                             "FB", "ANALOG", 100, 118.5));
-    s2.nets.insert(204, net(204, {wire({{vertex(129, 120), vertex(140, 120, 1), vertex(170, 120)}}),
-                                  wire({{vertex(125, 150), vertex(140, 150), vertex(140, 120, 1)}})},
+    s2.nets.insert(204, net(204,
+                            {wire({{vertex(129, 120), vertex(140, 120, 1), vertex(170, 120)}}),
+                             wire({{vertex(125, 150), vertex(140, 150), vertex(140, 120, 1)}})},
                             "VOUT", "ANALOG", 160, 121.5));
     s2.nets.insert(205, net(205, {wire({{vertex(150, 135), vertex(150, 150)}})}, "+5V", "POWER", 151, 140));
     // An active-low enable, written with the negation marks of the drawing settings.
@@ -495,8 +504,8 @@ void buildMain(SDSchematic &design)
     netlist.connect("+5V", 1, {{"C2", "1"}});
     netlist.connect("%RESET%", 0, {{"R5", "2"}});
 
-    design.netGroupColors = new NetGroupColors(
-        QHash<QString, QColor>{{"POWER", QColor(Qt::red)}, {"ANALOG", QColor(Qt::blue)}, {"DIGITAL", QColor(Qt::darkCyan)}});
+    design.netGroupColors = new NetGroupColors(QHash<QString, QColor>{
+        {"POWER", QColor(Qt::red)}, {"ANALOG", QColor(Qt::blue)}, {"DIGITAL", QColor(Qt::darkCyan)}});
 
     // The block on sheet 1 (element id 6) is drawn by AMP.xml; this instance names its parts.
     SDInstSheetInfo inner;
@@ -557,5 +566,6 @@ bool writeSampleDesign(const QString &dir)
     buildMain(main);
     SDSchematic block;
     buildBlock(block);
-    return main.writeXml(dir + "/sample.xml", "sample", true) && block.writeXml(dir + "/AMP.xml", "AMP", true);
+    return main.writeXml(dir + "/sample.xml", "sample", true) &&
+           block.writeXml(dir + "/AMP.xml", "AMP", true);
 }

@@ -65,7 +65,8 @@ private:
     }
     QList<ScmItem *> attribute(const SDView &v, const SDPropertyTable &properties, int kind = 2004)
     {
-        return build([&](const QString &key) { window->addPropertyTextItems(v, base, properties, key, kind); });
+        return build(
+            [&](const QString &key) { window->addPropertyTextItems(v, base, properties, key, kind); });
     }
     QList<ScmItem *> texts(const SDSheet &sheet)
     {
@@ -192,7 +193,8 @@ private slots:
                  appConfig.colNetWire);
         QCOMPARE(drawn(attribute(view(1, "single"), properties, 2003).first())->brush().color(),
                  appConfig.colNetBus);
-        QCOMPARE(drawn(attribute(view(1, "single"), properties, 1).first())->brush().color(), appConfig.colText);
+        QCOMPARE(drawn(attribute(view(1, "single"), properties, 1).first())->brush().color(),
+                 appConfig.colText);
         // Nothing for a property with no line count, an absent one, or a hidden view.
         QVERIFY(attribute(view(1, "uncounted"), properties).isEmpty());
         QVERIFY(attribute(view(1, "absent"), properties).isEmpty());

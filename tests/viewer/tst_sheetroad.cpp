@@ -44,7 +44,8 @@ public:
                 return;
             box->setProperty("answered", true);
             seen << box->windowTitle() + ": " + box->text();
-            const QMessageBox::StandardButton answer = answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
+            const QMessageBox::StandardButton answer =
+                answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
             // A click, so that the static functions see which button was chosen.
             if (QAbstractButton *button = box->button(answer))
                 button->click();
@@ -233,7 +234,8 @@ private slots:
         QCOMPARE(r1->sceneTransform().map(QPointF(-5, 0)), QPointF(55, 126));
         QCOMPARE(childCount(r1, QGraphicsPathItem::Type), 3);
         // C1 turned by 90 degrees; R2 mirrored: a symbol point has x negated before the placement.
-        QVERIFY((comps.value(3)->sceneTransform().map(QPointF(-5, 0)) - QPointF(80, 105)).manhattanLength() < 1e-9);
+        QVERIFY((comps.value(3)->sceneTransform().map(QPointF(-5, 0)) - QPointF(80, 105)).manhattanLength() <
+                1e-9);
         QCOMPARE(comps.value(8)->sceneTransform().map(QPointF(-5, 0)), QPointF(195, 126));
 
         // The block: the file name as its name, its element id as data 16.
@@ -510,7 +512,8 @@ private slots:
         sheet.close();
         QFile xml(path);
         QVERIFY(xml.open(QIODevice::ReadWrite));
-        QVERIFY(xml.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        QVERIFY(
+            xml.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
         xml.close();
 
         QSignalSpy sent(pcbSwitch.get(), &ScmPcbSwitch::sendStringToKorbalinth);
