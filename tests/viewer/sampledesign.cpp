@@ -547,6 +547,7 @@ void buildBlock(SDSchematic &design)
     design.cells.insert("RES", cells["RES"]);
     design.name = "AMP";
     SDSheet s = sheetFrame(1, "AMPLIFIER BLOCK", "Block");
+    s.name = "AMP";
     s.components.insert(1, component(1, "OPAMP", "U?", "TL071", "TL071", 140, 110, 0, cells["OPAMP"], 2));
     s.components.insert(2, component(2, "RES", "R?", "10k", "RES-0603", 100, 113, 0, cells["RES"], 1));
     s.nets.insert(11, net(11, {wire({{vertex(60, 113), vertex(95, 113)}})}, "IN", QString(), 62, 114.5));

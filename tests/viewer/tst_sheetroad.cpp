@@ -121,6 +121,7 @@ private:
         for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
             SDSheet sheet = sample.sheets.value(it.key());
             sheet.sheetnr = it.value();
+            sheet.name = name; // a sheet file names its master
             sheets.insert(it.value(), sheet);
             sample.sheetNumbers.append(it.value());
         }
@@ -378,6 +379,21 @@ private slots:
         action("previousPageAction")->trigger();
         action("previousPageAction")->trigger();
         QCOMPARE(window->currentPageNumber(), 1);
+    }
+
+    void sheetFileOpenedDirectly()
+    {
+        const QString master = renumberedSample("direct", {{1, 1}, {2, 2}}, false);
+        const QString sheetFile = SDSchematic::sheetFileName(master, 2);
+        QVERIFY(QFile::exists(sheetFile));
+        open(sheetFile);
+        QVERIFY(design());
+        QCOMPARE(window->currentPageNumber(), 2);
+        QCOMPARE(window->windowTitle(), "Quorbeline - " + master);
+        QCOMPARE(window->currentDesignName(), QString("direct"));
+        action("previousPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 1);
+        QVERIFY(itemsById(items("1"), &ScmItem::isHierBlock).contains(6));
     }
 
     void sheetWithoutOutline()
