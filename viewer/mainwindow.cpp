@@ -1,6 +1,7 @@
 #include "viewer/mainwindow.h"
 
 #include "model/sdinstance.h"
+#include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
 #include "peer/scmribbon.h"
 #include "peer/wdgcommunication.h"
@@ -91,6 +92,9 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The colours of the design on screen are kept for the next run.
+    if (SDSchematic *design = currentDesignObject(); design && design->netGroupColors)
+        appConfig.mergeNetGroupColors(*design->netGroupColors);
     if (!appConfig.writeFile(appDataDir))
         qDebug() << "The settings were not saved";
     emit closeAll();

@@ -503,6 +503,12 @@ private slots:
         QCOMPARE(design()->netGroupColors->value("POWER"), QColor(Qt::green));
         QCOMPARE(design()->netGroupColors->value("ANALOG"), QColor(Qt::blue));
         QVERIFY(!design()->netGroupColors->contains("SPARE"));
+
+        // Closing keeps the design's colours in the settings, beside the groups only the settings hold.
+        (*design()->netGroupColors)["ANALOG"] = QColor(Qt::magenta);
+        window->close();
+        QCOMPARE(appConfig.netGroupColors.value("ANALOG"), QColor(Qt::magenta));
+        QCOMPARE(appConfig.netGroupColors.value("SPARE"), QColor(Qt::yellow));
     }
 
     void openActionDateQuestion_data()
