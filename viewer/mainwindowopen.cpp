@@ -108,12 +108,15 @@ void MainWindow::readXml(QString &path)
 
 void MainWindow::warnPartlyRead(const SDSchematic &design)
 {
+    // The normal cursor over the box, also when a long step has set the wait cursor.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
     QMessageBox::warning(
         this, tr("WARNING"),
         tr("The file\n%1\ncould be read only up to line %2:\n%3\nWhat was read before is shown.")
             .arg(QDir::toNativeSeparators(design.readErrorFile))
             .arg(design.readErrorLine)
             .arg(design.readErrorMessage));
+    QApplication::restoreOverrideCursor();
 }
 
 void MainWindow::loadDesign(QString &path, int page)
