@@ -396,6 +396,23 @@ private slots:
         QVERIFY(itemsById(items("1"), &ScmItem::isHierBlock).contains(6));
     }
 
+    void sheetFileCutShort()
+    {
+        const QString master = renumberedSample("cutfile", {{1, 1}, {2, 2}}, false);
+        QFile sheetFile(SDSchematic::sheetFileName(master, 2));
+        QVERIFY(sheetFile.open(QIODevice::ReadWrite));
+        QVERIFY(sheetFile.resize(sheetFile.size() / 2));
+        sheetFile.close();
+        open(master);
+        BoxAnswers boxes({QMessageBox::Ok});
+        action("nextPageAction")->trigger();
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(boxes.seen.first().startsWith("WARNING: The file\n" +
+                                              QDir::toNativeSeparators(sheetFile.fileName())));
+        QCOMPARE(window->currentPageNumber(), 2);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
     void sheetWithoutOutline()
     {
         const QString path = renumberedSample("flat", {{1, 1}, {2, 2}}, true,
