@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,7 @@ struct SDProperty
     int linecount = 1;       // the number of lines as the source stated it
 };
 
-using SDPropertyTable = QHash<QString, SDProperty>;
+using SDPropertyTable = QMap<QString, SDProperty>;
 
 struct SDNet;
 

@@ -173,7 +173,7 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         }
         QSaveFile file(fileName);
         if (file.open(QIODevice::WriteOnly)) {
-            const SDSheet &sheet = sheets[number];
+            const SDSheet &sheet = *sheets.constFind(number);
             if (!saveDocument(file, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); }))
                 complete = false;
         } else {
@@ -209,18 +209,18 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
     toFirstStartTag(xml);
 
     int showSheet = 0;
-    if (xml.isStartElement() && xml.name() == u"CIR") {
+    if (xml.isStartElement() && is(xml.name(), u"CIR")) {
         // A sheet file opened directly: read its master, then this sheet.
         loaded = false;
         QString masterName;
         forEachAttribute(xml, [&](QStringView n, QStringView v) {
             if (v.isEmpty())
                 return;
-            if (n == u"name")
+            if (is(n, u"name"))
                 masterName = v.toString();
-            else if (n == u"sheetnr")
+            else if (is(n, u"sheetnr"))
                 showSheet = toInt(v);
-            else if (n == u"schematictype" && v == u"DesignGateWay")
+            else if (is(n, u"schematictype") && is(v, u"DesignGateWay"))
                 schematicType = DesignGateway;
         });
         file.close();
@@ -233,7 +233,7 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
         xml.setDevice(&file);
         toFirstStartTag(xml);
     }
-    if (!xml.isStartElement() || xml.name() != u"SDSCM") {
+    if (!xml.isStartElement() || !is(xml.name(), u"SDSCM")) {
         if (xml.hasError())
             recordReadError(path, xml);
         return 0;
@@ -242,9 +242,9 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
         if (v.isEmpty())
             return;
-        if (n == u"sheetcount") {
+        if (is(n, u"sheetcount")) {
             sheetCount = toInt(v);
-        } else if (n == u"sheets") {
+        } else if (is(n, u"sheets")) {
             if (v.contains(QLatin1Char(','))) {
                 for (QStringView part : v.split(QLatin1Char(',')))
                     sheetNumbers.append(toInt(part));
@@ -254,7 +254,7 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
             }
             if (bar)
                 bar->setRange(0, sheetCount);
-        } else if (n == u"name") {
+        } else if (is(n, u"name")) {
             name = v.toString();
         }
     });
@@ -264,12 +264,12 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QStringView element = xml.name();
-        if (element == u"LIB") {
+        if (is(element, u"LIB")) {
             SDLibCell cell;
             readLib(xml, cell);
             const QString key = cell.name;
             cells.emplace(key, std::move(cell));
-        } else if (element == u"CIR") {
+        } else if (is(element, u"CIR")) {
             SDSheet sheet;
             readCir(xml, sheet);
             if (!sheet.name.isEmpty()) {
@@ -278,23 +278,23 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
                 if (bar)
                     bar->setValue(number);
             }
-        } else if (element == u"SDInstance") {
+        } else if (is(element, u"SDInstance")) {
             readInstance(xml, instance, 0);
-        } else if (element == u"signallist") {
+        } else if (is(element, u"signallist")) {
             readSignalList(xml);
-        } else if (element == u"comppages") {
+        } else if (is(element, u"comppages")) {
             readCompPages(xml);
-        } else if (element == u"netpages") {
+        } else if (is(element, u"netpages")) {
             readNetPages(xml);
-        } else if (element == u"clearancematrix") {
+        } else if (is(element, u"clearancematrix")) {
             delete clearanceMatrix;
             clearanceMatrix = new ClearanceMatrix;
             clearanceMatrix->readXml(xml);
-        } else if (element == u"netgrouptable") {
+        } else if (is(element, u"netgrouptable")) {
             delete netGroupColors;
             netGroupColors = new NetGroupColors;
             netGroupColors->readXml(xml);
-        } else if (element == u"designrules") {
+        } else if (is(element, u"designrules")) {
             readDesignRules(xml);
         }
     }
@@ -330,7 +330,7 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
         return;
     QXmlStreamReader xml(&file);
     toFirstStartTag(xml);
-    if (xml.isStartElement() && xml.name() == u"CIR") {
+    if (xml.isStartElement() && is(xml.name(), u"CIR")) {
         SDSheet sheet;
         readCir(xml, sheet);
         if (sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
@@ -395,33 +395,33 @@ void SDSchematic::readSignalList(QXmlStreamReader &xml)
     // loses its id (and no pin or net is left with the id of a signal that is gone).
     int id = signalsById.isEmpty() ? 0 : signalsById.lastKey();
     readChildren(xml, [&](QStringView element) {
-        if (element != u"signal")
+        if (!is(element, u"signal"))
             return false;
         auto *signal = new SDSignal;
         forEachAttribute(xml, [&](QStringView n, QStringView v) {
-            if (n == u"name")
+            if (is(n, u"name"))
                 signal->name = v.toString();
-            else if (n == u"type")
-                signal->type = v == u"Power" ? 1 : v == u"Ground" ? 2 : 0;
+            else if (is(n, u"type"))
+                signal->type = is(v, u"Power") ? 1 : is(v, u"Ground") ? 2 : 0;
         });
         readChildren(xml, [&](QStringView child) {
-            if (child != u"comp")
+            if (!is(child, u"comp"))
                 return false;
             SDSignalComp comp;
             forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                if (n == u"partname")
+                if (is(n, u"partname"))
                     comp.partName = v.toString();
-                else if (n == u"reference")
+                else if (is(n, u"reference"))
                     comp.reference = v.toString();
             });
             readChildren(xml, [&](QStringView pinElement) {
-                if (pinElement != u"pin")
+                if (!is(pinElement, u"pin"))
                     return false;
                 QString number, pinName;
                 forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                    if (n == u"pinnr")
+                    if (is(n, u"pinnr"))
                         number = v.toString();
-                    else if (n == u"pinname")
+                    else if (is(n, u"pinname"))
                         pinName = v.toString();
                 });
                 toEndTag(xml);
@@ -493,31 +493,31 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
 void SDSchematic::readCompPages(QXmlStreamReader &xml)
 {
     readChildren(xml, [&](QStringView element) {
-        if (element != u"comp")
+        if (!is(element, u"comp"))
             return false;
         SDCompPage page;
         forEachAttribute(xml, [&](QStringView n, QStringView v) {
-            if (n == u"reference") {
+            if (is(n, u"reference")) {
                 page.reference = v.toString();
-            } else if (n == u"pagenr") {
+            } else if (is(n, u"pagenr")) {
                 page.pagenr = toInt(v);
-            } else if (n == u"scmid") {
+            } else if (is(n, u"scmid")) {
                 page.scmid = toInt(v);
-            } else if (n == u"pos") {
+            } else if (is(n, u"pos")) {
                 const qsizetype blank = v.indexOf(QLatin1Char(' '));
                 page.x = toReal(blank < 0 ? v : v.left(blank));
                 page.y = blank < 0 ? 0.0 : toReal(v.mid(blank + 1));
             }
         });
         readChildren(xml, [&](QStringView child) {
-            if (child != u"pin")
+            if (!is(child, u"pin"))
                 return false;
             int number = 0;
             QString label;
             forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                if (n == u"pinnr")
+                if (is(n, u"pinnr"))
                     number = toInt(v);
-                else if (n == u"label")
+                else if (is(n, u"label"))
                     label = v.toString();
             });
             toEndTag(xml);
@@ -535,25 +535,25 @@ void SDSchematic::readCompPages(QXmlStreamReader &xml)
 void SDSchematic::readNetPages(QXmlStreamReader &xml)
 {
     readChildren(xml, [&](QStringView element) {
-        if (element != u"net")
+        if (!is(element, u"net"))
             return false;
         SDNetPage net;
         forEachAttribute(xml, [&](QStringView n, QStringView v) {
-            if (n == u"name")
+            if (is(n, u"name"))
                 net.name = v.toString();
         });
         readChildren(xml, [&](QStringView child) {
-            if (child != u"pages")
+            if (!is(child, u"pages"))
                 return false;
             readChildren(xml, [&](QStringView pageElement) {
-                if (pageElement != u"page")
+                if (!is(pageElement, u"page"))
                     return false;
                 int scmid = 0;
                 int sheetnr = 0;
                 forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                    if (n == u"scmid")
+                    if (is(n, u"scmid"))
                         scmid = toInt(v);
-                    else if (n == u"sheetnr")
+                    else if (is(n, u"sheetnr"))
                         sheetnr = toInt(v);
                 });
                 toEndTag(xml);

@@ -2,15 +2,23 @@
 
 #include <QChar>
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cstring>
 
 // Value encodings of the XML schematic file and the reading loops its element readers share.
 namespace sdxml {
+
+// Exact comparison of a name or value with a literal, inlined (names are compared for every attribute).
+template <std::size_t N> inline bool is(QStringView v, const char16_t (&literal)[N])
+{
+    return v.size() == qsizetype(N - 1) && std::memcmp(v.utf16(), literal, (N - 1) * sizeof(char16_t)) == 0;
+}
 
 // Integers: decimal; anything that does not convert (a fraction, a number beyond int) reads as 0.
 inline int toInt(QStringView v)
@@ -138,6 +146,13 @@ template <class K, class V, class F> inline void forEachSorted(const QHash<K, V>
         std::sort(entries.begin(), entries.end(), [](const It &a, const It &b) { return a.key() < b.key(); });
     for (const It &it : entries)
         f(it.value());
+}
+
+// A map is already in ascending key order.
+template <class K, class V, class F> inline void forEachSorted(const QMap<K, V> &table, F f)
+{
+    for (const V &value : table)
+        f(value);
 }
 
 // The lines of a property or text that are written: the non-empty ones, without unsafe characters.

@@ -54,44 +54,44 @@ void SDXmlElements::readComp(QXmlStreamReader &xml, SDComponent &comp)
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
         switch (n.size()) {
         case 1:
-            if (n == u"x")
+            if (is(n, u"x"))
                 comp.x = toReal(v);
-            else if (n == u"y")
+            else if (is(n, u"y"))
                 comp.y = toReal(v);
             break;
         case 2:
-            if (n == u"id")
+            if (is(n, u"id"))
                 comp.id = toInt(v);
             break;
         default:
-            if (n == u"symbolblockflag")
-                comp.symbolblockflag = v == u"S" ? 0 : 1;
-            else if (n == u"outputflag")
+            if (is(n, u"symbolblockflag"))
+                comp.symbolblockflag = is(v, u"S") ? 0 : 1;
+            else if (is(n, u"outputflag"))
                 comp.outputflag = toFlag(v);
-            else if (n == u"color")
+            else if (is(n, u"color"))
                 comp.color = toInt(v);
-            else if (n == u"bitcount")
+            else if (is(n, u"bitcount"))
                 comp.bitcount = toInt(v);
-            else if (n == u"functiontype")
+            else if (is(n, u"functiontype"))
                 comp.functiontype = toInt(v);
-            else if (n == u"comptype")
+            else if (is(n, u"comptype"))
                 comp.comptype = toInt(v);
-            else if (n == u"angle")
+            else if (is(n, u"angle"))
                 comp.angle = toReal(v);
-            else if (n == u"scale")
+            else if (is(n, u"scale"))
                 comp.scale = toReal(v);
-            else if (n == u"mirror")
+            else if (is(n, u"mirror"))
                 comp.mirror = toFlag(v);
-            else if (n == u"contentflag")
+            else if (is(n, u"contentflag"))
                 comp.contentflag = toFlag(v);
-            else if (n == u"pathnr")
+            else if (is(n, u"pathnr"))
                 comp.pathnr = toInt(v);
-            else if (n == u"filename")
+            else if (is(n, u"filename"))
                 comp.filename = v.toString();
         }
     });
     readChildren(xml, [&](QStringView name) {
-        if (name != u"COMPPIN")
+        if (!is(name, u"COMPPIN"))
             return readPropOrView(xml, name, comp.properties, comp.views);
         SDCompPin pin;
         readCompPin(xml, pin);
@@ -120,15 +120,15 @@ void SDXmlElements::readCompPin(QXmlStreamReader &xml, SDCompPin &pin)
     pin.x = pin.y = 0;
     pin.connect = false;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"x")
+        if (is(n, u"x"))
             pin.x = toReal(v);
-        else if (n == u"y")
+        else if (is(n, u"y"))
             pin.y = toReal(v);
-        else if (n == u"pinid")
+        else if (is(n, u"pinid"))
             pin.pinid = toInt(v);
-        else if (n == u"bitcount")
+        else if (is(n, u"bitcount"))
             pin.bitcount = toInt(v);
-        else if (n == u"connect")
+        else if (is(n, u"connect"))
             pin.connect = toFlag(v);
     });
     readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, pin.properties, pin.views); });
@@ -151,13 +151,13 @@ void SDXmlElements::readPin(QXmlStreamReader &xml, SDLibPin &pin)
     pin.id = pin.bitcount = 0;
     pin.x = pin.y = 0;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"x")
+        if (is(n, u"x"))
             pin.x = toReal(v);
-        else if (n == u"y")
+        else if (is(n, u"y"))
             pin.y = toReal(v);
-        else if (n == u"id")
+        else if (is(n, u"id"))
             pin.id = toInt(v);
-        else if (n == u"bitcount")
+        else if (is(n, u"bitcount"))
             pin.bitcount = toInt(v);
     });
     readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, pin.properties, pin.views); });

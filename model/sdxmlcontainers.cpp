@@ -27,19 +27,19 @@ template <class Container> bool readCommonChild(QXmlStreamReader &xml, QStringVi
 {
     if (SDXmlElements::readPropOrView(xml, name, c.properties, c.views))
         return true;
-    if (name == u"TEXT")
+    if (is(name, u"TEXT"))
         SDXmlElements::readText(xml, c.texts.emplaceBack());
-    else if (name == u"LINE")
+    else if (is(name, u"LINE"))
         SDXmlElements::readLine(xml, c.polylines.emplaceBack());
-    else if (name == u"CIRC")
+    else if (is(name, u"CIRC"))
         SDXmlElements::readCirc(xml, c.circles.emplaceBack());
-    else if (name == u"HAT")
+    else if (is(name, u"HAT"))
         SDXmlElements::readHat(xml, c.hatches.emplaceBack());
-    else if (name == u"ZONE")
+    else if (is(name, u"ZONE"))
         SDXmlElements::readZone(xml, c.zone);
-    else if (name == u"GRID")
+    else if (is(name, u"GRID"))
         SDXmlElements::readGrid(xml, c.grid);
-    else if (name == u"SHT")
+    else if (is(name, u"SHT"))
         SDXmlElements::readSht(xml, c.sht);
     else
         return false;
@@ -74,27 +74,27 @@ void SDXmlElements::readCir(QXmlStreamReader &xml, SDSheet &sheet)
     sheet.name.clear();
     sheet.sheetnr = 0;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"name")
+        if (is(n, u"name"))
             sheet.name = v.toString();
-        else if (n == u"sheetnr")
+        else if (is(n, u"sheetnr"))
             sheet.sheetnr = toInt(v);
     });
     // Children the writer never produces are skipped whole, so they cannot end the sheet early.
     readChildren(xml, [&](QStringView name) {
-        if (name == u"COMP") {
+        if (is(name, u"COMP")) {
             SDComponent comp;
             readComp(xml, comp);
             const int key = comp.id;
             sheet.components.emplace(key, std::move(comp));
-        } else if (name == u"NET") {
+        } else if (is(name, u"NET")) {
             SDNet net;
             readNet(xml, net);
             QHash<int, SDNet> &table = net.busflag ? sheet.buses : sheet.nets;
             const int key = net.id;
             table.emplace(key, std::move(net));
-        } else if (name == u"FRAME") {
+        } else if (is(name, u"FRAME")) {
             readFrame(xml, sheet.frames.emplaceBack());
-        } else if (name == u"LANDATA") {
+        } else if (is(name, u"LANDATA")) {
             readLandata(xml, sheet.landata);
         } else {
             return readCommonChild(xml, name, sheet);
@@ -122,11 +122,11 @@ void SDXmlElements::readLib(QXmlStreamReader &xml, SDLibCell &cell)
 {
     cell.name.clear();
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"name")
+        if (is(n, u"name"))
             cell.name = v.toString();
     });
     readChildren(xml, [&](QStringView name) {
-        if (name == u"PIN") {
+        if (is(name, u"PIN")) {
             SDLibPin pin;
             readPin(xml, pin);
             const int key = pin.id;

@@ -21,13 +21,13 @@ template <class Figure> void writeFigureAttributes(QXmlStreamWriter &xml, const 
 // Reads one of the shared attributes; false for any other name.
 template <class Figure> bool readFigureAttribute(Figure &figure, QStringView n, QStringView v)
 {
-    if (n == u"display")
+    if (is(n, u"display"))
         figure.display = toFlag(v);
-    else if (n == u"linetype")
+    else if (is(n, u"linetype"))
         figure.linetype = toInt(v);
-    else if (n == u"color")
+    else if (is(n, u"color"))
         figure.color = toInt(v);
-    else if (n == u"linewidth")
+    else if (is(n, u"linewidth"))
         figure.linewidth = toInt(v);
     else
         return false;
@@ -63,15 +63,15 @@ void SDXmlElements::readCirc(QXmlStreamReader &xml, SDCircle &circle)
     clearFigureAttributes(circle);
     circle.cx = circle.cy = circle.radius = 0;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"linewidth") // a real cut toward zero
+        if (is(n, u"linewidth")) // a real cut toward zero
             circle.linewidth = truncToInt(toReal(v));
         else if (readFigureAttribute(circle, n, v))
             return;
-        else if (n == u"cx")
+        else if (is(n, u"cx"))
             circle.cx = toReal(v);
-        else if (n == u"cy")
+        else if (is(n, u"cy"))
             circle.cy = toReal(v);
-        else if (n == u"radius")
+        else if (is(n, u"radius"))
             circle.radius = toReal(v);
     });
     toEndTag(xml);
@@ -91,7 +91,7 @@ void SDXmlElements::readLine(QXmlStreamReader &xml, SDLine &line)
     clearFigureAttributes(line);
     forEachAttribute(xml, [&](QStringView n, QStringView v) { readFigureAttribute(line, n, v); });
     readChildren(xml, [&](QStringView name) {
-        if (name != u"POINT")
+        if (!is(name, u"POINT"))
             return false;
         readPoint(xml, line.points.emplaceBack());
         return true;
@@ -111,11 +111,11 @@ void SDXmlElements::readPoint(QXmlStreamReader &xml, SDLinePoint &point)
 {
     point = SDLinePoint();
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"x")
+        if (is(n, u"x"))
             point.x = toReal(v);
-        else if (n == u"y")
+        else if (is(n, u"y"))
             point.y = toReal(v);
-        else if (n == u"arc")
+        else if (is(n, u"arc"))
             point.arc = letterCode(v, pointArcs);
     });
     toEndTag(xml);
@@ -136,11 +136,11 @@ void SDXmlElements::readHat(QXmlStreamReader &xml, SDHatch &hatch)
     clearFigureAttributes(hatch);
     hatch.painttype = 0;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (!readFigureAttribute(hatch, n, v) && n == u"painttype")
+        if (!readFigureAttribute(hatch, n, v) && is(n, u"painttype"))
             hatch.painttype = toInt(v);
     });
     readChildren(xml, [&](QStringView name) {
-        if (name != u"HATP")
+        if (!is(name, u"HATP"))
             return false;
         readHatp(xml, hatch.points.emplaceBack());
         return true;
@@ -162,15 +162,15 @@ void SDXmlElements::readHatp(QXmlStreamReader &xml, SDHatchPoint &point)
 {
     point = SDHatchPoint();
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"x")
+        if (is(n, u"x"))
             point.x = toReal(v);
-        else if (n == u"y")
+        else if (is(n, u"y"))
             point.y = toReal(v);
-        else if (n == u"radius")
+        else if (is(n, u"radius"))
             point.radius = toReal(v);
-        else if (n == u"arc")
+        else if (is(n, u"arc"))
             point.arc = letterCode(v, hatchArcs);
-        else if (n == u"figure")
+        else if (is(n, u"figure"))
             point.figure = letterCode(v, hatchFigures);
     });
     toEndTag(xml);
@@ -209,39 +209,39 @@ void SDXmlElements::readFrame(QXmlStreamReader &xml, SDFrame &frame)
     frame.x = frame.y = frame.width = frame.height = frame.angle = frame.scale = 0;
     frame.filepath.clear();
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"display")
+        if (is(n, u"display"))
             frame.display = nonZero(v);
-        else if (n == u"blocklinetype")
+        else if (is(n, u"blocklinetype"))
             frame.blocklinetype = toInt(v);
-        else if (n == u"color")
+        else if (is(n, u"color"))
             frame.color = toInt(v);
-        else if (n == u"linewidth")
+        else if (is(n, u"linewidth"))
             frame.linewidth = toInt(v);
-        else if (n == u"frametype")
-            frame.frametype = v == u"sheet" ? 1 : 2;
-        else if (n == u"x")
+        else if (is(n, u"frametype"))
+            frame.frametype = is(v, u"sheet") ? 1 : 2;
+        else if (is(n, u"x"))
             frame.x = toReal(v);
-        else if (n == u"y")
+        else if (is(n, u"y"))
             frame.y = toReal(v);
-        else if (n == u"width")
+        else if (is(n, u"width"))
             frame.width = toReal(v);
-        else if (n == u"height")
+        else if (is(n, u"height"))
             frame.height = toReal(v);
-        else if (n == u"angle")
+        else if (is(n, u"angle"))
             frame.angle = toReal(v);
-        else if (n == u"scale")
+        else if (is(n, u"scale"))
             frame.scale = toReal(v);
-        else if (n == u"mirror")
+        else if (is(n, u"mirror"))
             frame.mirror = nonZero(v);
-        else if (n == u"filetype")
-            frame.filetype = v == u"sjis" ? 1 : 0;
-        else if (n == u"outputflag")
+        else if (is(n, u"filetype"))
+            frame.filetype = is(v, u"sjis") ? 1 : 0;
+        else if (is(n, u"outputflag"))
             frame.outputflag = nonZero(v);
-        else if (n == u"filepath")
+        else if (is(n, u"filepath"))
             frame.filepath = v.toString();
     });
     readChildren(xml, [&](QStringView name) {
-        if (name != u"PROPERTY")
+        if (!is(name, u"PROPERTY"))
             return false;
         readPropertyInto(xml, frame.properties);
         return true;

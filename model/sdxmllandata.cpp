@@ -16,9 +16,9 @@ QString identflagText(int identflag)
 
 int identflagCode(QStringView v)
 {
-    if (v == u"L")
+    if (is(v, u"L"))
         return 2;
-    if (v == u"B")
+    if (is(v, u"B"))
         return 1;
     return 0;
 }
@@ -51,83 +51,83 @@ void SDXmlElements::readLandata(QXmlStreamReader &xml, SDLanData &lan)
 {
     lan.deffill = 0;
     forEachAttribute(xml, [&](QStringView name, QStringView v) {
-        if (name == u"DEFFILL")
+        if (is(name, u"DEFFILL"))
             lan.deffill = toInt(v);
     });
     readChildren(xml, [&](QStringView name) {
-        if (name == u"PATH") {
+        if (is(name, u"PATH")) {
             SDPathEntry row;
             readPath(xml, row);
             lan.addPath(row);
-        } else if (name == u"FONT") {
+        } else if (is(name, u"FONT")) {
             SDFontEntry row;
             readFont(xml, row);
             lan.fonts.insert(row.fontnr, row);
-        } else if (name == u"LINEWIDTH") {
+        } else if (is(name, u"LINEWIDTH")) {
             SDLineWidthEntry row;
             forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                if (n == u"width")
+                if (is(n, u"width"))
                     row.width = toReal(v);
-                else if (n == u"tablenr")
+                else if (is(n, u"tablenr"))
                     row.tablenr = toInt(v);
             });
             toEndTag(xml);
             lan.lineWidths.insert(row.tablenr, row);
-        } else if (name == u"LINETYPE") {
+        } else if (is(name, u"LINETYPE")) {
             SDLineTypeEntry row;
             readLineType(xml, row);
             lan.lineTypes.insert(row.type, row);
-        } else if (name == u"FILL") {
+        } else if (is(name, u"FILL")) {
             SDFillEntry row;
             readFill(xml, row);
             lan.fills.insert(row.number, row);
-        } else if (name == u"DEFCOLOR") {
+        } else if (is(name, u"DEFCOLOR")) {
             readDefColor(xml, lan.defcolor);
-        } else if (name == u"DEFWIDE") {
+        } else if (is(name, u"DEFWIDE")) {
             readDefWide(xml, lan.defwide);
-        } else if (name == u"DEFTYPE") {
+        } else if (is(name, u"DEFTYPE")) {
             readDefWide(xml, lan.deftype);
-        } else if (name == u"DEFFONT") {
+        } else if (is(name, u"DEFFONT")) {
             lan.deffont = SDDefFont{0, 0};
             forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                if (n == u"property")
+                if (is(n, u"property"))
                     lan.deffont.property = toInt(v);
-                else if (n == u"text")
+                else if (is(n, u"text"))
                     lan.deffont.text = toInt(v);
             });
             toEndTag(xml);
-        } else if (name == u"NOTATION") {
+        } else if (is(name, u"NOTATION")) {
             readNotation(xml, lan.notation);
-        } else if (name == u"DISPPAR") {
+        } else if (is(name, u"DISPPAR")) {
             readDispPar(xml, lan.disppar);
-        } else if (name == u"VARIATION") {
+        } else if (is(name, u"VARIATION")) {
             SDVariation &var = lan.variation;
             var = SDVariation{false, QString(), QString()};
             forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                if (n == u"display")
+                if (is(n, u"display"))
                     var.display = toFlag(v);
-                else if (n == u"disptext")
+                else if (is(n, u"disptext"))
                     var.disptext = v.toString();
-                else if (n == u"targetprop")
+                else if (is(n, u"targetprop"))
                     var.targetprop = v.toString();
             });
             toEndTag(xml);
-        } else if (name == u"NOMOUNT") {
+        } else if (is(name, u"NOMOUNT")) {
             // extravalue is not part of the element and stays as it is.
             SDNoMount &nm = lan.nomount;
             nm.displaystyle = 0;
             nm.aliaspropname.clear();
             nm.aliaspropvalue.clear();
             forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                if (n == u"displaystyle")
+                if (is(n, u"displaystyle"))
                     nm.displaystyle = toInt(v);
-                else if (n == u"aliaspropname")
+                else if (is(n, u"aliaspropname"))
                     nm.aliaspropname = v.toString();
-                else if (n == u"aliaspropvalue")
+                else if (is(n, u"aliaspropvalue"))
                     nm.aliaspropvalue = v.toString();
             });
             toEndTag(xml);
-        } else if (name == u"CONTENTS") {
+        } else if (is(name, u"CONTENTS")) {
             readContents(xml, lan.contents);
         } else {
             return false;
@@ -150,13 +150,13 @@ void SDXmlElements::readPath(QXmlStreamReader &xml, SDPathEntry &path)
 {
     path = SDPathEntry();
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"identflag")
+        if (is(n, u"identflag"))
             path.identflag = identflagCode(v);
-        else if (n == u"pathnr")
+        else if (is(n, u"pathnr"))
             path.pathnr = toInt(v);
-        else if (n == u"aliasname")
+        else if (is(n, u"aliasname"))
             path.aliasname = v.toString();
-        else if (n == u"path")
+        else if (is(n, u"path"))
             path.path = v.toString();
     });
     toEndTag(xml);
@@ -181,23 +181,23 @@ void SDXmlElements::readFont(QXmlStreamReader &xml, SDFontEntry &font)
 {
     font = SDFontEntry{0, 0, 0, 0, 0, 0, QString(), QString(), QString()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"fontnr")
+        if (is(n, u"fontnr"))
             font.fontnr = toInt(v);
-        else if (n == u"charwidth")
+        else if (is(n, u"charwidth"))
             font.charwidth = toReal(v);
-        else if (n == u"charheight")
+        else if (is(n, u"charheight"))
             font.charheight = toReal(v);
-        else if (n == u"charspace")
+        else if (is(n, u"charspace"))
             font.charspace = toReal(v);
-        else if (n == u"linespace")
+        else if (is(n, u"linespace"))
             font.linespace = toReal(v);
-        else if (n == u"charlinewidth")
+        else if (is(n, u"charlinewidth"))
             font.charlinewidth = toReal(v);
-        else if (n == u"asciifontfile")
+        else if (is(n, u"asciifontfile"))
             font.asciifontfile = v.toString();
-        else if (n == u"kanjifontfile")
+        else if (is(n, u"kanjifontfile"))
             font.kanjifontfile = v.toString();
-        else if (n == u"displayname")
+        else if (is(n, u"displayname"))
             font.displayname = v.toString();
     });
     toEndTag(xml);
@@ -226,15 +226,15 @@ void SDXmlElements::readLineType(QXmlStreamReader &xml, SDLineTypeEntry &type)
 {
     type = SDLineTypeEntry{0, 0, 0, 0, QString()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"type")
+        if (is(n, u"type"))
             type.type = toInt(v);
-        else if (n == u"longline")
+        else if (is(n, u"longline"))
             type.longline = toReal(v);
-        else if (n == u"spaceline")
+        else if (is(n, u"spaceline"))
             type.spaceline = toReal(v);
-        else if (n == u"shortline")
+        else if (is(n, u"shortline"))
             type.shortline = toReal(v);
-        else if (n == u"displayname")
+        else if (is(n, u"displayname"))
             type.displayname = v.toString();
     });
     toEndTag(xml);
@@ -257,19 +257,19 @@ void SDXmlElements::readFill(QXmlStreamReader &xml, SDFillEntry &fill)
 {
     fill = SDFillEntry{0, 0, 0, 0, 0, 0, QString()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"number")
+        if (is(n, u"number"))
             fill.number = toInt(v);
-        else if (n == u"hatchtype")
+        else if (is(n, u"hatchtype"))
             fill.hatchtype = toInt(v);
-        else if (n == u"pitch1")
+        else if (is(n, u"pitch1"))
             fill.pitch1 = toReal(v);
-        else if (n == u"pitch2")
+        else if (is(n, u"pitch2"))
             fill.pitch2 = toReal(v);
-        else if (n == u"angle1")
+        else if (is(n, u"angle1"))
             fill.angle1 = toReal(v);
-        else if (n == u"angle2")
+        else if (is(n, u"angle2"))
             fill.angle2 = toReal(v);
-        else if (n == u"displayname")
+        else if (is(n, u"displayname"))
             fill.displayname = v.toString();
     });
     toEndTag(xml);
@@ -293,21 +293,21 @@ void SDXmlElements::readDefColor(QXmlStreamReader &xml, SDDefColor &color)
 {
     color = SDDefColor{0, 0, 0, 0, 0, 0, 0, 0};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"compcell")
+        if (is(n, u"compcell"))
             color.compcell = toInt(v);
-        else if (n == u"bus")
+        else if (is(n, u"bus"))
             color.bus = toInt(v);
-        else if (n == u"net")
+        else if (is(n, u"net"))
             color.net = toInt(v);
-        else if (n == u"property")
+        else if (is(n, u"property"))
             color.property = toInt(v);
-        else if (n == u"polyline")
+        else if (is(n, u"polyline"))
             color.polyline = toInt(v);
-        else if (n == u"circle")
+        else if (is(n, u"circle"))
             color.circle = toInt(v);
-        else if (n == u"text")
+        else if (is(n, u"text"))
             color.text = toInt(v);
-        else if (n == u"frame")
+        else if (is(n, u"frame"))
             color.frame = toInt(v);
     });
     toEndTag(xml);
@@ -342,15 +342,15 @@ void SDXmlElements::readDefWide(QXmlStreamReader &xml, SDDefWide &wide)
 {
     wide = SDDefWide{0, 0, 0, 0, 0};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"net")
+        if (is(n, u"net"))
             wide.net = toInt(v);
-        else if (n == u"bus")
+        else if (is(n, u"bus"))
             wide.bus = toInt(v);
-        else if (n == u"polyline")
+        else if (is(n, u"polyline"))
             wide.polyline = toInt(v);
-        else if (n == u"circle")
+        else if (is(n, u"circle"))
             wide.circle = toInt(v);
-        else if (n == u"frame")
+        else if (is(n, u"frame"))
             wide.frame = toInt(v);
     });
     toEndTag(xml);
@@ -381,19 +381,19 @@ void SDXmlElements::readNotation(QXmlStreamReader &xml, SDNotation &notation)
 {
     notation = SDNotation{QChar(), QChar(), QChar(), QChar(), QChar(), QChar(), QChar()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"neglogicstart")
+        if (is(n, u"neglogicstart"))
             notation.neglogicstart = toChar(v);
-        else if (n == u"neglogicend")
+        else if (is(n, u"neglogicend"))
             notation.neglogicend = toChar(v);
-        else if (n == u"busstart")
+        else if (is(n, u"busstart"))
             notation.busstart = toChar(v);
-        else if (n == u"busend")
+        else if (is(n, u"busend"))
             notation.busend = toChar(v);
-        else if (n == u"bitend")
+        else if (is(n, u"bitend"))
             notation.bitend = toChar(v);
-        else if (n == u"bitrange")
+        else if (is(n, u"bitrange"))
             notation.bitrange = toChar(v);
-        else if (n == u"stepend")
+        else if (is(n, u"stepend"))
             notation.stepend = toChar(v);
     });
     toEndTag(xml);
@@ -413,13 +413,13 @@ void SDXmlElements::readDispPar(QXmlStreamReader &xml, SDDispPar &disppar)
 {
     disppar = SDDispPar{0, 0, 0, 0};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"nodesize")
+        if (is(n, u"nodesize"))
             disppar.nodesize = toReal(v);
-        else if (n == u"busrradius")
+        else if (is(n, u"busrradius"))
             disppar.busrradius = toReal(v);
-        else if (n == u"datatrapradius")
+        else if (is(n, u"datatrapradius"))
             disppar.datatrapradius = toReal(v);
-        else if (n == u"propnamedisplength")
+        else if (is(n, u"propnamedisplength"))
             disppar.propnamedisplength = truncToInt(toReal(v));
     });
     toEndTag(xml);
@@ -456,11 +456,11 @@ void SDXmlElements::readContents(QXmlStreamReader &xml, SDContents &contents)
 {
     contents = SDContents{false, false, QString()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"hierdisplflag")
+        if (is(n, u"hierdisplflag"))
             contents.hierdisplflag = toFlag(v);
-        else if (n == u"hierdispframedispflag")
+        else if (is(n, u"hierdispframedispflag"))
             contents.hierdispframedispflag = toFlag(v);
-        else if (n == u"nodispcomptype")
+        else if (is(n, u"nodispcomptype"))
             contents.nodispcomptype = v.toString();
     });
     toEndTag(xml);

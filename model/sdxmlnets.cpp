@@ -27,15 +27,15 @@ void SDXmlElements::readNet(QXmlStreamReader &xml, SDNet &net)
     net.id = 0;
     net.busflag = false;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"id")
+        if (is(n, u"id"))
             net.id = toInt(v);
-        else if (n == u"busflag")
+        else if (is(n, u"busflag"))
             net.busflag = toFlag(v);
     });
     readChildren(xml, [&](QStringView name) {
-        if (name == u"WIRE")
+        if (is(name, u"WIRE"))
             readWire(xml, net.wires.emplaceBack());
-        else if (name == u"PROP")
+        else if (is(name, u"PROP"))
             readPropertyInto(xml, net.properties);
         else
             return false;
@@ -66,21 +66,21 @@ void SDXmlElements::readWire(QXmlStreamReader &xml, SDWire &wire)
     wire.display = false;
     wire.color = wire.linetype = wire.linewidth = 0;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"color")
+        if (is(n, u"color"))
             wire.color = toInt(v);
-        else if (n == u"display")
+        else if (is(n, u"display"))
             wire.display = toFlag(v);
-        else if (n == u"linetype")
+        else if (is(n, u"linetype"))
             wire.linetype = toInt(v);
-        else if (n == u"linewidth")
+        else if (is(n, u"linewidth"))
             wire.linewidth = toInt(v);
     });
     readChildren(xml, [&](QStringView name) {
-        if (name != u"NETPATH")
+        if (!is(name, u"NETPATH"))
             return false;
         SDNetPath &path = wire.paths.emplaceBack();
         readChildren(xml, [&](QStringView child) {
-            if (child != u"SIGP")
+            if (!is(child, u"SIGP"))
                 return readPropOrView(xml, child, path.properties, path.views);
             readSigp(xml, path.signalPoints.emplaceBack());
             return true;
@@ -107,17 +107,17 @@ void SDXmlElements::readSigp(QXmlStreamReader &xml, SDSignalPoint &point)
     point.x = point.y = 0;
     point.rippertype = point.ripperdir = point.connectinfo = point.id = 0;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"x")
+        if (is(n, u"x"))
             point.x = toReal(v);
-        else if (n == u"y")
+        else if (is(n, u"y"))
             point.y = toReal(v);
-        else if (n == u"id")
+        else if (is(n, u"id"))
             point.id = toInt(v);
-        else if (n == u"connectinfo")
+        else if (is(n, u"connectinfo"))
             point.connectinfo = letterCode(v, connectInfos);
-        else if (n == u"ripperdir")
+        else if (is(n, u"ripperdir"))
             point.ripperdir = letterCode(v, ripperDirs);
-        else if (n == u"rippertype")
+        else if (is(n, u"rippertype"))
             point.rippertype = letterCode(v, ripperTypes);
     });
     toEndTag(xml);

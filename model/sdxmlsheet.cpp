@@ -10,7 +10,7 @@ namespace {
 void readLines(QXmlStreamReader &xml, QStringList &lines, int count)
 {
     readChildren(xml, [&](QStringView name) {
-        if (count <= 0 || name != u"string")
+        if (count <= 0 || !is(name, u"string"))
             return false;
         --count;
         lines.append(xml.readElementText(QXmlStreamReader::SkipChildElements));
@@ -40,25 +40,25 @@ void SDXmlElements::readZone(QXmlStreamReader &xml, SDZone &zone)
 {
     zone = SDZone{false, 0, 0, 0, 0, 0, 0, 0, QChar(), QChar()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"display")
+        if (is(n, u"display"))
             zone.display = toFlag(v);
-        else if (n == u"originpos")
+        else if (is(n, u"originpos"))
             zone.originpos = toInt(v);
-        else if (n == u"color")
+        else if (is(n, u"color"))
             zone.color = toInt(v);
-        else if (n == u"hpitch")
+        else if (is(n, u"hpitch"))
             zone.hpitch = toReal(v);
-        else if (n == u"vpitch")
+        else if (is(n, u"vpitch"))
             zone.vpitch = toReal(v);
-        else if (n == u"hoffval")
+        else if (is(n, u"hoffval"))
             zone.hoffval = toReal(v);
-        else if (n == u"voffval")
+        else if (is(n, u"voffval"))
             zone.voffval = toReal(v);
-        else if (n == u"autooffsetmode")
+        else if (is(n, u"autooffsetmode"))
             zone.autooffsetmode = toInt(v);
-        else if (n == u"hstartchar")
+        else if (is(n, u"hstartchar"))
             zone.hstartchar = toChar(v);
-        else if (n == u"vstartchar")
+        else if (is(n, u"vstartchar"))
             zone.vstartchar = toChar(v);
     });
     toEndTag(xml);
@@ -82,21 +82,21 @@ void SDXmlElements::readGrid(QXmlStreamReader &xml, SDGrid &grid)
 {
     grid = SDGrid{false, false, 0, 0, 0, 0, 0, 0};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"display")
+        if (is(n, u"display"))
             grid.display = toFlag(v);
-        else if (n == u"snaptogrid")
+        else if (is(n, u"snaptogrid"))
             grid.snaptogrid = toFlag(v);
-        else if (n == u"color")
+        else if (is(n, u"color"))
             grid.color = toInt(v);
-        else if (n == u"highlightgridcol")
+        else if (is(n, u"highlightgridcol"))
             grid.highlightgridcol = toInt(v);
-        else if (n == u"hpitch")
+        else if (is(n, u"hpitch"))
             grid.hpitch = toReal(v);
-        else if (n == u"vpitch")
+        else if (is(n, u"vpitch"))
             grid.vpitch = toReal(v);
-        else if (n == u"displaygrid")
+        else if (is(n, u"displaygrid"))
             grid.displaygrid = toInt(v);
-        else if (n == u"highlightgrid")
+        else if (is(n, u"highlightgrid"))
             grid.highlightgrid = toInt(v);
     });
     toEndTag(xml);
@@ -124,19 +124,19 @@ void SDXmlElements::readSht(QXmlStreamReader &xml, SDSheetFormat &sht)
     sht.color = 0;
     sht.x = sht.y = sht.width = sht.height = 0;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"type")
+        if (is(n, u"type"))
             sht.type = toInt(v);
-        else if (n == u"display")
+        else if (is(n, u"display"))
             sht.display = toFlag(v);
-        else if (n == u"color")
+        else if (is(n, u"color"))
             sht.color = toInt(v);
-        else if (n == u"x")
+        else if (is(n, u"x"))
             sht.x = toReal(v);
-        else if (n == u"y")
+        else if (is(n, u"y"))
             sht.y = toReal(v);
-        else if (n == u"width")
+        else if (is(n, u"width"))
             sht.width = toReal(v);
-        else if (n == u"height")
+        else if (is(n, u"height"))
             sht.height = toReal(v);
     });
     readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, sht.properties, sht.views); });
@@ -160,11 +160,11 @@ void SDXmlElements::readProp(QXmlStreamReader &xml, SDProperty &property)
     property.name.clear();
     property.linecount = 0;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"autocreate")
+        if (is(n, u"autocreate"))
             property.autocreate = toFlag(v);
-        else if (n == u"name")
+        else if (is(n, u"name"))
             property.name = v.toString();
-        else if (n == u"linecount")
+        else if (is(n, u"linecount"))
             property.linecount = toInt(v);
     });
     readLines(xml, property.lines, property.linecount);
@@ -188,15 +188,15 @@ void SDXmlElements::readPropertyInto(QXmlStreamReader &xml, SDPropertyTable &pro
     property.lines.clear();
     readProp(xml, property);
     const QString key = property.name;
-    properties.emplace(key, std::move(property));
+    properties.insert(key, property);
 }
 
 bool SDXmlElements::readPropOrView(QXmlStreamReader &xml, QStringView name, SDPropertyTable &properties,
                                    QList<SDView> &views)
 {
-    if (name == u"PROP")
+    if (is(name, u"PROP"))
         readPropertyInto(xml, properties);
-    else if (name == u"VIEW")
+    else if (is(name, u"VIEW"))
         readView(xml, views.emplaceBack());
     else
         return false;
@@ -224,27 +224,27 @@ void SDXmlElements::readView(QXmlStreamReader &xml, SDView &view)
 {
     view = SDView{0, false, 0, 0, 0, 0, 0, 0, 0, 0, QString()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"originpos")
+        if (is(n, u"originpos"))
             view.originpos = toInt(v);
-        else if (n == u"displaymode")
+        else if (is(n, u"displaymode"))
             view.displaymode = toInt(v);
-        else if (n == u"id")
+        else if (is(n, u"id"))
             view.id = toInt(v);
-        else if (n == u"display")
+        else if (is(n, u"display"))
             view.display = toFlag(v);
-        else if (n == u"font")
+        else if (is(n, u"font"))
             view.font = toInt(v);
-        else if (n == u"color")
+        else if (is(n, u"color"))
             view.color = toInt(v);
-        else if (n == u"x")
+        else if (is(n, u"x"))
             view.x = toReal(v);
-        else if (n == u"y")
+        else if (is(n, u"y"))
             view.y = toReal(v);
-        else if (n == u"angle")
+        else if (is(n, u"angle"))
             view.angle = toReal(v);
-        else if (n == u"scale")
+        else if (is(n, u"scale"))
             view.scale = toReal(v);
-        else if (n == u"name")
+        else if (is(n, u"name"))
             view.name = v.toString();
     });
     toEndTag(xml);
@@ -276,23 +276,23 @@ void SDXmlElements::readText(QXmlStreamReader &xml, SDText &text)
     text.fontnr = text.color = text.originpos = text.numberoflines = 0;
     text.x = text.y = text.angle = text.scale = 0;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (n == u"angle")
+        if (is(n, u"angle"))
             text.angle = toReal(v);
-        else if (n == u"color")
+        else if (is(n, u"color"))
             text.color = toInt(v);
-        else if (n == u"display")
+        else if (is(n, u"display"))
             text.display = toFlag(v);
-        else if (n == u"fontnr")
+        else if (is(n, u"fontnr"))
             text.fontnr = toInt(v);
-        else if (n == u"numberoflines")
+        else if (is(n, u"numberoflines"))
             text.numberoflines = toInt(v);
-        else if (n == u"originpos")
+        else if (is(n, u"originpos"))
             text.originpos = toInt(v);
-        else if (n == u"scale")
+        else if (is(n, u"scale"))
             text.scale = toReal(v);
-        else if (n == u"x")
+        else if (is(n, u"x"))
             text.x = toReal(v);
-        else if (n == u"y")
+        else if (is(n, u"y"))
             text.y = toReal(v);
     });
     readLines(xml, text.lines, text.numberoflines);

@@ -30,15 +30,15 @@ void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const Cl
 void readClearanceTable(QXmlStreamReader &xml, ClearanceTable &table)
 {
     readChildren(xml, [&](QStringView name) {
-        if (name != u"NetGroupTable")
+        if (!is(name, u"NetGroupTable"))
             return false;
         QString group1, group2, clearance;
         forEachAttribute(xml, [&](QStringView n, QStringView v) {
-            if (n == u"group1")
+            if (is(n, u"group1"))
                 group1 = v.toString();
-            else if (n == u"group2")
+            else if (is(n, u"group2"))
                 group2 = v.toString();
-            else if (n == u"clearance")
+            else if (is(n, u"clearance"))
                 clearance = v.toString();
         });
         toEndTag(xml);
@@ -73,23 +73,23 @@ void ClearanceMatrix::writeXml(QXmlStreamWriter &xml) const
 void ClearanceMatrix::readXml(QXmlStreamReader &xml)
 {
     readChildren(xml, [&](QStringView name) {
-        if (name == u"externallayer") {
+        if (is(name, u"externallayer")) {
             readClearanceTable(xml, external);
-        } else if (name == u"internallayer") {
+        } else if (is(name, u"internallayer")) {
             readClearanceTable(xml, internal);
-        } else if (name == u"noconnectionpin") {
+        } else if (is(name, u"noconnectionpin")) {
             readChildren(xml, [&](QStringView child) {
-                if (child != u"component")
+                if (!is(child, u"component"))
                     return false;
                 NoConnectionPin pin;
                 forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                    if (n == u"name")
+                    if (is(n, u"name"))
                         pin.componentName = v.toString();
-                    else if (n == u"pin")
+                    else if (is(n, u"pin"))
                         pin.pin = v.toString();
-                    else if (n == u"NetGroupTable")
+                    else if (is(n, u"NetGroupTable"))
                         pin.netGroup = v.toString();
-                    else if (n == u"dummy")
+                    else if (is(n, u"dummy"))
                         pin.dummy = v.toString();
                 });
                 toEndTag(xml);
@@ -123,14 +123,14 @@ void NetGroupColors::writeXml(QXmlStreamWriter &xml) const
 void NetGroupColors::readXml(QXmlStreamReader &xml)
 {
     readChildren(xml, [&](QStringView name) {
-        if (name != u"netgroup")
+        if (!is(name, u"netgroup"))
             return false;
         QString group;
         QColor color;
         forEachAttribute(xml, [&](QStringView n, QStringView v) {
-            if (n == u"name")
+            if (is(n, u"name"))
                 group = v.toString();
-            else if (n == u"color")
+            else if (is(n, u"color"))
                 color = QColor(v.toString());
         });
         toEndTag(xml);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/sdproperty.h"
 #include "viewer/scmsymbol.h"
 
 #include <QHash>
@@ -35,7 +36,6 @@ class SDInstance;
 struct SDSheet;
 struct SDText;
 struct SDView;
-struct SDProperty;
 class TextView;
 class View;
 class bdTextRenderer;
@@ -77,8 +77,8 @@ public:
     void addComponentItems(const SDSheet &sheet, const QString &page);
     void addSymbolTextItems(const SDText &text, const SDSheet &sheet, const QTransform &placement,
                             const QString &page, bool mirror);
-    void addPropertyTextItems(const SDView &view, const SDSheet &sheet,
-                              const QHash<QString, SDProperty> &properties, const QString &page, int kind);
+    void addPropertyTextItems(const SDView &view, const SDSheet &sheet, const SDPropertyTable &properties,
+                              const QString &page, int kind);
     void addNetItems(const SDSheet &sheet, const QString &page);
     void addBusItems(const SDSheet &sheet, const QString &page);
     void addTextItems(const SDSheet &sheet, const QString &page);

@@ -274,8 +274,7 @@ void MainWindow::addSymbolTextItems(const SDText &text, const SDSheet &sheet, co
 }
 
 void MainWindow::addPropertyTextItems(const SDView &view, const SDSheet &sheet,
-                                      const QHash<QString, SDProperty> &properties, const QString &page,
-                                      int kind)
+                                      const SDPropertyTable &properties, const QString &page, int kind)
 {
     if (!view.display)
         return;
