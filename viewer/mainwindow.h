@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QMap>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
@@ -220,6 +221,8 @@ private:
     int selectedBlockId = 0;
     bool enteringBlock = false;           // set by the hierarchy descent while it loads the block's design
     QGraphicsScene *sheetScene = nullptr; // the scene last made for the sheet-item table
+    // Text outlines of the sheet being built, each with the position it was laid out at.
+    QHash<QByteArray, std::pair<QPainterPath, QPointF>> textOutlines;
     int currentPage = 0;
     bool useNetGroupColorsFlag = false;
     ScmPcbSwitch *pcbSwitch;

@@ -172,11 +172,30 @@ ScmItem *MainWindow::strokeTextItem(const QStringList &lines, int lineCount, int
     text.vSpace = float(scale * entry->linespace);
     text.strokeWidth = float(qMax(0.1, scale * entry->charlinewidth));
     text.textAngle = float(angle);
-    text.position = bdPoint(QPointF(x, y));
     text.justify = justify;
     text.flip = flip;
     text.string = joinLines(lines, lineCount).toLatin1();
-    const QPainterPath path = textRenderer->textPath(text, true, nullptr, 0, 0, false);
+
+    // A text's outline only moves with its position: texts that differ in nothing else (pin numbers,
+    // values, labels) are laid out once per sheet and moved into place.
+    const struct
+    {
+        int font;
+        float width, height, space, vSpace, strokeWidth, angle;
+        int justify, flip;
+    } look{text.font,        text.width,     text.height,  text.space, text.vSpace,
+           text.strokeWidth, text.textAngle, text.justify, text.flip};
+    QByteArray key(reinterpret_cast<const char *>(&look), sizeof look);
+    key += text.string;
+    QPainterPath path;
+    const auto laidOut = textOutlines.constFind(key);
+    if (laidOut != textOutlines.cend()) {
+        path = laidOut->first.translated(x - laidOut->second.x(), y - laidOut->second.y());
+    } else {
+        text.position = bdPoint(QPointF(x, y));
+        path = textRenderer->textPath(text, true, nullptr, 0, 0, false);
+        textOutlines.insert(key, {path, QPointF(x, y)});
+    }
     if (path.isEmpty())
         return nullptr;
     return graphicItem(filledChild(path, color));

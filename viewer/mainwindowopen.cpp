@@ -189,6 +189,7 @@ void MainWindow::releaseDesigns()
     currentDesign = designs.end();
     delete textRenderer;
     textRenderer = nullptr;
+    textOutlines.clear();
 }
 
 bool MainWindow::clearScematic()

@@ -200,6 +200,7 @@ void MainWindow::showPage(int page)
     }
 
     SDSheet &sheet = design->sheets[page];
+    textOutlines.clear();
     addComponentItems(sheet, key);
     addNetItems(sheet, key);
     sheet.joinBusWireEnds();
@@ -208,6 +209,7 @@ void MainWindow::showPage(int page)
     addCircleItems(sheet, key);
     addLineItems(sheet, key);
     addHatchItems(sheet, key);
+    textOutlines.clear();
 
     const QRectF frame = sheet.sht.rect();
     pageFrames.insert(key, frame);

@@ -236,6 +236,31 @@ private slots:
         QCOMPARE(texts(sheet).size(), 1);
     }
 
+    void repeatedTextsEachInPlace()
+    {
+        SDText text;
+        text.lines = {"GND"};
+        text.numberoflines = 1;
+        text.fontnr = 1;
+        SDSheet sheet = base;
+        sheet.texts = {text, text, text};
+        sheet.texts[1].x = 10;
+        sheet.texts[1].y = 5;
+        sheet.texts[2].angle = 90;
+        const QList<ScmItem *> made = texts(sheet);
+        QCOMPARE(made.size(), 3);
+        QList<QRectF> boxes;
+        for (ScmItem *item : made)
+            boxes << drawn(item)->path().boundingRect();
+        std::sort(boxes.begin(), boxes.end(), [](const QRectF &a, const QRectF &b) { return a.x() < b.x(); });
+        // Sorted by x: the turned text stands left of the origin, then the two alike, 10 apart.
+        QVERIFY(boxes.at(0).height() > boxes.at(0).width());
+        QVERIFY(boxes.at(1).width() > boxes.at(1).height());
+        const QRectF moved = boxes.at(1).translated(10, 5);
+        QVERIFY(qAbs(moved.x() - boxes.at(2).x()) < 1e-4 && qAbs(moved.y() - boxes.at(2).y()) < 1e-4);
+        QVERIFY(qAbs(moved.width() - boxes.at(2).width()) < 1e-4);
+    }
+
     void figures()
     {
         SDSheet sheet = base;
