@@ -228,7 +228,7 @@ SDComponent component(int id, const QString &symbol, const QString &reference, c
         setProp(c.properties, "value", {value});
     setProp(c.properties, "partName", {partName});
     const bool vertical = angle == 90 || angle == 270;
-    const double above = symbol == "CONN4" ? 11.5 : symbol == "OPAMP" ? 7.5 : 2.5;
+    const double above = symbol == "CONN4" ? 11.5 : symbol == "OPAMP" ? 7.5 : symbol == "TP" ? 4.5 : 2.5;
     const double below = symbol == "OPAMP" ? 7.5 : 2.5;
     c.views.append(view(1, "reference", x + (vertical ? 3.5 : 0), y + (vertical ? 0 : above), font, 0,
                         vertical ? 3 : 1));
