@@ -46,6 +46,10 @@ bool sheetNumberLess(const QString &a, const QString &b);
 // Sort order of component references: the text before the first digit, then the number after it.
 bool naturalLess(const QString &a, const QString &b);
 
+// The design file of a hierarchical block, "<directory of designFile>/<blockName>.xml"; empty when the name
+// would lead out of that directory (a directory part, "..", a separator of either kind).
+QString blockDesignPath(const QString &designFile, const QString &blockName);
+
 // The program's one top-level window: sheet view, docks, tool bars, status bar, and the state of the
 // loaded designs and of the layout-viewer link.
 class MainWindow : public QMainWindow

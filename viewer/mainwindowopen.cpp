@@ -27,6 +27,17 @@ bool sheetNumberLess(const QString &a, const QString &b)
     return a.toInt() < b.toInt();
 }
 
+QString blockDesignPath(const QString &designFile, const QString &blockName)
+{
+    if (blockName.isEmpty() || blockName.contains(QLatin1Char('\\')))
+        return QString();
+    const QString dir = QFileInfo(designFile).absolutePath();
+    const QString path = QDir::cleanPath(dir + QLatin1Char('/') + blockName + QLatin1String(".xml"));
+    if (QFileInfo(path).absolutePath() != QDir::cleanPath(dir) || QFileInfo(path).fileName().startsWith('.'))
+        return QString();
+    return path;
+}
+
 SDSchematic *MainWindow::currentDesignObject() const
 {
     return currentDesign == designs.end() ? nullptr : currentDesign.value();

@@ -171,6 +171,33 @@ private slots:
         QCOMPARE(references, QStringList({"GND", "C3", "R1", "U2", "U10"}));
     }
 
+    void blockFilesStayBesideTheDesign_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "AMP"
+                               << "/d/AMP.xml";
+        QTest::newRow("parent directory") << "../AMP"
+                                          << "";
+        QTest::newRow("sub-directory") << "sub/AMP"
+                                       << "";
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "";
+        QTest::newRow("backslash") << "..\\AMP"
+                                   << "";
+        QTest::newRow("dots only") << ".."
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void blockFilesStayBesideTheDesign()
+    {
+        QFETCH(QString, block);
+        QFETCH(QString, expected);
+        QCOMPARE(blockDesignPath("/d/top.xml", block), expected);
+    }
+
     void openSample()
     {
         QSignalSpy sent(pcbSwitch.get(), &ScmPcbSwitch::sendStringToKorbalinth);
