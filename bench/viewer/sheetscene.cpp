@@ -136,7 +136,7 @@ int main(int argc, char **argv)
     line("build: figures", figures);
     line("build: all items", all);
     line("  of which text outlines", all - withoutText);
-    line("  items built", double(items), "items");
+    out << QStringLiteral("%1 %2 items").arg("  items built", -44).arg(items, 8) << Qt::endl;
 
     // The whole sheet display as the user gets it: the shown sheet's items deleted, the sheet file read,
     // the items built, the scene made. The first display also drops the items built above.
