@@ -337,6 +337,21 @@ private slots:
         QVERIFY(qAbs(centre.y() - port.center().y()) <= 3);
     }
 
+    void zoomFrameTooWideKeepsScale()
+    {
+        // At a scale of 0.01 a band of 200 pixels spans 20000 units: fitting it needs a scale below 0.1.
+        scene->setSceneRect(-50000, -50000, 100000, 100000);
+        view->setScale(0.01);
+        view->zoomFrame();
+        const QPoint from = view->viewport()->rect().center() - QPoint(100, 100);
+        const QPoint to = from + QPoint(200, 200);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(view->viewport(), to);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+        QCOMPARE(view->scale(), 0.01);
+        QVERIFY(!view->isZoomFrameMode());
+    }
+
     void selectFrameTogglesNetsAndComponents()
     {
         ScmItem *net = makeNet("N1", Qt::blue);
