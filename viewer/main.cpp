@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDebug>
+#include <QFileInfo>
 #include <QIcon>
 #include <QRemoteObjectHost>
 
@@ -39,8 +40,16 @@ int main(int argc, char **argv)
     window.show();
 
     const QStringList arguments = parser.positionalArguments();
-    if (arguments.size() == 1)
+    // A project directory is a directory; an existing XML file given instead (the bundled sample, a design
+    // opened from a file manager) is opened as a schematic.
+    const QFileInfo argument(arguments.value(0));
+    if (arguments.size() == 1 && argument.isFile() &&
+        argument.suffix().compare("xml", Qt::CaseInsensitive) == 0) {
+        QString path = argument.absoluteFilePath();
+        window.readXml(path);
+    } else if (arguments.size() == 1) {
         storeProjectArgument(appConfig, arguments.first());
+    }
 
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "viewer/mainwindow.h"
 
+#include "model/sdinstance.h"
+#include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
 #include "peer/scmribbon.h"
 #include "peer/wdgcommunication.h"
@@ -57,6 +59,7 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbSwitch, QWidget *parent)
     createDockWindows();
     createToolBars();
     setCentralWidget(view);
+    connectSheetRoad();
 
     connect(pcbSwitch, &ScmPcbSwitch::hasConnection, this, &MainWindow::hasConnectionToKorbalinth);
     connect(pcbSwitch, &ScmPcbSwitch::getKennungFromKorbalinth, this, &MainWindow::getKennungFromKorbalinth);
@@ -66,6 +69,8 @@ MainWindow::~MainWindow()
 {
     sayGoodbye();
     delete helpLauncher;
+    releaseDesigns();
+    delete parentInstance;
 }
 
 // Tells a connected layout viewer that the program ends. The message leaves through the event loop, so it is
@@ -87,6 +92,9 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The colours of the design on screen are kept for the next run.
+    if (SDSchematic *design = currentDesignObject(); design && design->netGroupColors)
+        appConfig.mergeNetGroupColors(*design->netGroupColors);
     if (!appConfig.writeFile(appDataDir))
         qDebug() << "The settings were not saved";
     emit closeAll();

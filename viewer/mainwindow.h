@@ -1,8 +1,12 @@
 #pragma once
 
+#include "model/sdproperty.h"
+#include "viewer/scmsymbol.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QMap>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
@@ -10,6 +14,8 @@
 #include <utility>
 
 class QAction;
+class QGraphicsScene;
+class QTransform;
 class QComboBox;
 class QDockWidget;
 class QLineEdit;
@@ -27,9 +33,22 @@ class ScmItem;
 class ScmPcbSwitch;
 class ScmRibbon;
 class SDSchematic;
+class SDInstance;
+struct SDSheet;
+struct SDText;
+struct SDView;
 class TextView;
 class View;
 class bdTextRenderer;
+
+// Sort order of sheet numbers written as text: numeric (a text that is no number counts as 0).
+bool sheetNumberLess(const QString &a, const QString &b);
+// Sort order of component references: the text before the first digit, then the number after it.
+bool naturalLess(const QString &a, const QString &b);
+
+// The design file of a hierarchical block, "<directory of designFile>/<blockName>.xml"; empty when the name
+// would lead out of that directory (a directory part, "..", a separator of either kind).
+QString blockDesignPath(const QString &designFile, const QString &blockName);
 
 // The program's one top-level window: sheet view, docks, tool bars, status bar, and the state of the
 // loaded designs and of the layout-viewer link.
@@ -45,11 +64,59 @@ public:
     int peerKindValue() const { return peerKind; }
     int sendModeValue() const { return sendMode; }
 
+    // Opens one XML schematic (clearing the loaded designs first, after asking); the path may be replaced by
+    // the master file of a sheet file.
+    void readXml(QString &path);
+    // Loads the design of a file, or takes it when loaded already, and shows a sheet of it (page 0: the
+    // first).
+    void loadDesign(QString &path, int page);
+    // Builds and shows one sheet of the current design.
+    void showPage(int page);
+    void fillNavigation();
+    void buildSymbolCache();
+    void collectAttributeNames();
+    // Sends the name of the design on screen to the layout viewer.
+    void requestDesignName(const QString &name);
+
+    // Item builders of a sheet; the items go into the sheet-item table under the page key.
+    void addComponentItems(const SDSheet &sheet, const QString &page);
+    void addSymbolTextItems(const SDText &text, const SDSheet &sheet, const QTransform &placement,
+                            const QString &page, bool mirror);
+    void addPropertyTextItems(const SDView &view, const SDSheet &sheet, const SDPropertyTable &properties,
+                              const QString &page, int kind);
+    void addNetItems(const SDSheet &sheet, const QString &page);
+    void addBusItems(const SDSheet &sheet, const QString &page);
+    void addTextItems(const SDSheet &sheet, const QString &page);
+    void addCircleItems(const SDSheet &sheet, const QString &page);
+    void addLineItems(const SDSheet &sheet, const QString &page);
+    void addHatchItems(const SDSheet &sheet, const QString &page);
+
+    // Read access for the views and tests of the sheet on screen.
+    const QMultiHash<QString, ScmItem *> &sheetItemTable() const { return sheetItems; }
+    SDSchematic *currentDesignObject() const;
+    int currentPageNumber() const { return currentPage; }
+    const QStringList &sheetNumberList() const { return sheetNumbers; }
+    const QString &currentDesignName() const { return designName; }
+    bool hasTextRenderer() const { return textRenderer != nullptr; }
+
 signals:
     void closeAll();
 
 public slots:
+    void openXml();
+    void changePage(int index);
+    bool clearScematic(bool question);
+    bool clearScematic();
+    void onExtractFromDg();
     void showMousePos(QString text);
+    void addSelNet(QString name, ScmItem *item);
+    void delSelNet(QString name, ScmItem *item);
+    void addSelComp(QString name, ScmItem *item);
+    void delSelComp(QString name, ScmItem *item);
+    void addHierBlock(QString name, int id);
+    void delHierBlock();
+    void nextPage();
+    void previousPage();
     void about();
     void aboutQt();
     void help();
@@ -72,6 +139,30 @@ private:
     void createToolBars();
     QDockWidget *createTreeDock(const QString &title, QTreeWidget *&tree, const QStringList &headers);
     void sayGoodbye();
+    // Connects the actions, the page combo and the view of the open and paging road.
+    void connectSheetRoad();
+    // Shows the items of the sheet-item table in a new scene; with show false it is made but not shown.
+    void putItemsOnNewScene(bool show, const QRectF &frame, bool fit);
+    // Removes and deletes the items of the sheet on screen and forgets the selections that pointed to them.
+    void deleteSheetItems();
+    // The stroke-text item of one text record; null when nothing is drawn.
+    ScmItem *strokeTextItem(const QStringList &lines, int lineCount, int font, double x, double y,
+                            double angle, double scale, int justify, int flip, const SDSheet &sheet,
+                            const QColor &color);
+    void addItem(const QString &page, ScmItem *item);
+    // Shows the entry of the page combo as the sheet on screen, with the frame stored for its page.
+    void showComboEntry(int index);
+    // Shows the following (1) or preceding (-1) entry of the design's sheet numbers.
+    void goToNeighbourPage(int step);
+    // Tells the user that a file was read only up to an error, and where.
+    void warnPartlyRead(const SDSchematic &design);
+    // Link the docks' rows to the items of the sheet on screen.
+    void updateComponentTree(int page);
+    void updateNetTree(int page);
+    // Deletes the scenes with their items, the loaded designs and the font set; forgets the selections.
+    void releaseDesigns();
+    // Empties the hierarchy list of the levels visited.
+    void clearHierarchy();
 
     HelpLauncher *helpLauncher = nullptr;
     QDockWidget *componentsDock = nullptr;
@@ -118,6 +209,7 @@ private:
     QString cacheDir;
     QString designName;
     QString selectedBlockName;
+    QMultiHash<QString, std::pair<QString, ScmSymbol>> symbolCache;
     QMultiHash<QString, ScmItem *> sheetItems;
     QStringList sheetNumbers;
     QHash<QString, ScmItem *> selectedNets;
@@ -129,7 +221,12 @@ private:
     bdTextRenderer *textRenderer = nullptr;
     QHash<QString, SDSchematic *> designs;
     QHash<QString, SDSchematic *>::iterator currentDesign;
+    SDInstance *parentInstance = nullptr;
     int selectedBlockId = 0;
+    bool enteringBlock = false;           // set by the hierarchy descent while it loads the block's design
+    QGraphicsScene *sheetScene = nullptr; // the scene last made for the sheet-item table
+    // Text outlines of the sheet being built, each with the position it was laid out at.
+    QHash<QByteArray, std::pair<QPainterPath, QPointF>> textOutlines;
     int currentPage = 0;
     bool useNetGroupColorsFlag = false;
     ScmPcbSwitch *pcbSwitch;

@@ -1,13 +1,34 @@
 #include "viewer/view.h"
 
 #include "viewer/configuration.h"
+#include "viewer/scmitem.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRubberBand>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QTransform>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 View::View(QWidget *parent) : QGraphicsView(parent)
+{
+    init();
+}
+
+View::View(QGraphicsScene *scene, QWidget *parent) : QGraphicsView(scene, parent)
+{
+    init();
+}
+
+void View::init()
 {
     setObjectName("view");
     setBackgroundBrush(QBrush(appConfig.colBackground, Qt::SolidPattern));
@@ -25,12 +46,21 @@ void View::setupTransform()
     setTransform(QTransform().scale(scaleFactor, -scaleFactor));
 }
 
+void View::setScale(double s)
+{
+    scaleFactor = s;
+    setupTransform();
+}
+
 void View::resetView()
 {
-    if (frameRect.isNull() || frameRect.width() <= 0 || frameRect.height() <= 0)
+    const QRectF target = QRectF(viewport()->rect()).adjusted(20, 20, -20, -20);
+    if (target.isNull() || target.width() <= 0 || target.height() <= 0)
         return;
-    const QRect port = viewport()->rect();
-    scaleFactor = std::min(port.width() / frameRect.width(), port.height() / frameRect.height());
+    if (frameRect.isNull() || frameRect.width() <= 0.1 || frameRect.height() <= 0.1)
+        return;
+    fitInView(frameRect, Qt::KeepAspectRatio);
+    scaleFactor = std::min(target.width() / frameRect.width(), target.height() / frameRect.height());
     setupTransform();
     centerOn(frameRect.center());
 }
@@ -43,6 +73,295 @@ void View::zoomIn()
 
 void View::zoomOut()
 {
-    scaleFactor /= 2.0;
+    scaleFactor *= 0.5;
     setupTransform();
+}
+
+void View::zoomFrame()
+{
+    if (zoomFrameMode)
+        return;
+    QApplication::setOverrideCursor(Qt::PointingHandCursor);
+    zoomFrameMode = true;
+}
+
+void View::selectFrame()
+{
+    if (selectFrameMode)
+        return;
+    QApplication::setOverrideCursor(Qt::PointingHandCursor);
+    selectFrameMode = true;
+}
+
+void View::query(bool on)
+{
+    queryMode = on;
+}
+
+void View::setWheelScale(double increment)
+{
+    const QPointF centre = mapToScene(viewport()->rect().center());
+    const double next = scaleFactor + increment;
+    if (next >= 0.5) {
+        scaleFactor = std::min(next, 150.0);
+        setupTransform();
+    }
+    centerOn(centre);
+}
+
+void View::scrollPositions(int *h, int *v) const
+{
+    if (!scene())
+        return;
+    *h = horizontalScrollBar()->sliderPosition();
+    *v = verticalScrollBar()->sliderPosition();
+}
+
+void View::setScrollPositions(int h, int v)
+{
+    if (!scene())
+        return;
+    if (h != 0)
+        horizontalScrollBar()->setSliderPosition(h);
+    if (v != 0)
+        verticalScrollBar()->setSliderPosition(v);
+}
+
+void View::print()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QBrush saved = backgroundBrush();
+    setBackgroundBrush(QBrush(Qt::white, Qt::SolidPattern));
+    QPainter painter(&printer);
+    render(&painter, QRectF(), viewport()->rect(), Qt::KeepAspectRatio);
+    painter.end();
+    setBackgroundBrush(saved);
+}
+
+QString View::propertyString(QString title, QHash<QString, QString> &properties)
+{
+    QString text = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"       "
+                                  "\"http://www.w3.org/TR/html4/strict.dtd\">");
+    text += QStringLiteral("<html><head><body>");
+    text += QStringLiteral("<h4 align=\"center\">%1</h4><table border=\"1\">").arg(title.toHtmlEscaped());
+    QStringList names = properties.keys();
+    std::sort(names.begin(), names.end());
+    for (const QString &name : names)
+        text += QStringLiteral("<tr><th align=\"left\">%1</th><th align=\"left\">%2</th></tr>")
+                    .arg(name.toHtmlEscaped(), properties.value(name).toHtmlEscaped());
+    text += QStringLiteral("</table>");
+    return text;
+}
+
+bool View::isSelectable(const QGraphicsItem *item)
+{
+    return item->type() == ScmItem::Type && (item->zValue() == 100 || item->zValue() == 200);
+}
+
+void View::toggleNet(ScmItem *item)
+{
+    if (item->isHighlighted()) {
+        item->setHighlighted(false);
+        emit delSelNet(item->name, item);
+    } else {
+        item->setHighlighted(true);
+        emit addSelNet(item->name, item);
+    }
+}
+
+void View::toggleComponent(ScmItem *item)
+{
+    if (item->isHighlighted()) {
+        emit delSelComp(item->name, item);
+        item->setHighlighted(false);
+    } else {
+        item->setHighlighted(true);
+        emit addSelComp(item->name, item);
+    }
+}
+
+void View::queryItem(ScmItem *item, const QPoint &globalPos)
+{
+    // The property dialog of the query is not part of the program yet; the property page stands in for it.
+    QToolTip::showText(globalPos, propertyString(item->name, item->properties), this);
+}
+
+void View::mousePressEvent(QMouseEvent *event)
+{
+    if (zoomFrameMode || selectFrameMode) {
+        if (event->button() == Qt::LeftButton) {
+            bandOrigin = event->position().toPoint();
+            if (!rubberBand) {
+                rubberBand = new QRubberBand(QRubberBand::Rectangle, this);
+                rubberBand->setWindowOpacity(0.0);
+            }
+            rubberBand->setGeometry(QRect(bandOrigin, QSize()));
+            rubberBand->show();
+        } else if (event->button() == Qt::RightButton) {
+            // Each mode pushed its own override cursor.
+            if (zoomFrameMode)
+                QApplication::restoreOverrideCursor();
+            if (selectFrameMode)
+                QApplication::restoreOverrideCursor();
+            zoomFrameMode = false;
+            selectFrameMode = false;
+        }
+        return;
+    }
+    if (!scene() || event->button() != Qt::LeftButton)
+        return;
+
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    const QPoint globalPos = event->globalPosition().toPoint();
+    const QList<QGraphicsItem *> hits =
+        scene()->items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder, viewportTransform());
+    for (QGraphicsItem *hit : hits) {
+        if (!isSelectable(hit))
+            continue;
+        auto *item = static_cast<ScmItem *>(hit);
+        if (item->isNet || item->isBus) {
+            if (item->childItems().isEmpty())
+                continue;
+            if (queryMode) {
+                QToolTip::showText(
+                    globalPos, item->isNet ? propertyString(item->name, item->properties) : item->name, this);
+                continue;
+            }
+            const bool wasOn = item->isHighlighted();
+            toggleNet(item);
+            if (!wasOn)
+                emit delHierBlock();
+        } else if (item->isComponent) {
+            if (queryMode) {
+                queryItem(item, globalPos);
+                continue;
+            }
+            const bool wasOn = item->isHighlighted();
+            toggleComponent(item);
+            if (!wasOn)
+                emit delHierBlock();
+        } else if (item->isHierBlock) {
+            if (queryMode) {
+                queryItem(item, globalPos);
+                continue;
+            }
+            if (item->isHighlighted()) {
+                item->setHighlighted(false);
+                emit delHierBlock();
+            } else {
+                emit delAllSelItems();
+                item->setHighlighted(true);
+                emit addHierBlock(item->name, item->data(16).toInt());
+            }
+        }
+    }
+}
+
+void View::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !rubberBand)
+        return;
+    const QRect area = rubberBand->geometry();
+    if (zoomFrameMode) {
+        QApplication::restoreOverrideCursor();
+        zoomFrameMode = false;
+        if (!area.isEmpty()) {
+            const QRectF sceneRect = mapToScene(area).boundingRect();
+            fitInView(sceneRect, Qt::KeepAspectRatio);
+            const QRectF port = QRectF(viewport()->rect()).adjusted(2, 2, -2, -2);
+            const double r = std::min(port.width() / sceneRect.width(), port.height() / sceneRect.height());
+            if (r > 0.1) {
+                scaleFactor = r;
+                setupTransform();
+            }
+        }
+        rubberBand->hide();
+    } else if (selectFrameMode) {
+        QApplication::restoreOverrideCursor();
+        selectFrameMode = false;
+        if (!area.isEmpty() && scene()) {
+            emit delHierBlock();
+            const QList<QGraphicsItem *> hits = scene()->items(mapToScene(area), Qt::IntersectsItemShape,
+                                                               Qt::DescendingOrder, viewportTransform());
+            for (QGraphicsItem *hit : hits) {
+                if (!isSelectable(hit) || queryMode)
+                    continue;
+                auto *item = static_cast<ScmItem *>(hit);
+                if ((item->isNet || item->isBus) && !item->childItems().isEmpty())
+                    toggleNet(item);
+                else if (item->isComponent)
+                    toggleComponent(item);
+            }
+        }
+        rubberBand->hide();
+    }
+}
+
+void View::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    lastScenePos = mapToScene(pos);
+    emit mousePos(
+        QStringLiteral("X %1 Y %2").arg(lastScenePos.x(), 0, 'f', 3).arg(lastScenePos.y(), 0, 'f', 3));
+    if ((zoomFrameMode || selectFrameMode) && rubberBand)
+        rubberBand->setGeometry(QRect(bandOrigin, pos).normalized());
+}
+
+void View::wheelEvent(QWheelEvent *event)
+{
+    if (!scene())
+        return;
+    const int delta = event->angleDelta().y();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::NoModifier) {
+        verticalScrollBar()->setSliderPosition(verticalScrollBar()->sliderPosition() - delta);
+    } else if (modifiers == Qt::ShiftModifier) {
+        horizontalScrollBar()->setSliderPosition(horizontalScrollBar()->sliderPosition() - delta);
+    } else if (modifiers == Qt::ControlModifier) {
+        const double step = std::pow(1.2, delta / 240.0);
+        setWheelScale(delta < 0 ? -step : step);
+    }
+}
+
+void View::keyPressEvent(QKeyEvent *event)
+{
+    auto stepBar = [this](QScrollBar *bar, int step) {
+        if (scene())
+            bar->setSliderPosition(bar->sliderPosition() + step);
+    };
+    switch (event->key()) {
+    case Qt::Key_Plus:
+        zoomIn();
+        break;
+    case Qt::Key_Minus:
+        zoomOut();
+        break;
+    case Qt::Key_Left:
+        stepBar(horizontalScrollBar(), -horizontalScrollBar()->singleStep());
+        break;
+    case Qt::Key_Right:
+        stepBar(horizontalScrollBar(), horizontalScrollBar()->singleStep());
+        break;
+    case Qt::Key_Up:
+        stepBar(verticalScrollBar(), -verticalScrollBar()->singleStep());
+        break;
+    case Qt::Key_Down:
+        stepBar(verticalScrollBar(), verticalScrollBar()->singleStep());
+        break;
+    case Qt::Key_PageUp:
+        stepBar(verticalScrollBar(), -verticalScrollBar()->pageStep());
+        break;
+    case Qt::Key_PageDown:
+        stepBar(verticalScrollBar(), verticalScrollBar()->pageStep());
+        break;
+    case Qt::Key_F3:
+        centerOn(lastScenePos);
+        break;
+    default:
+        break;
+    }
 }

@@ -1,28 +1,82 @@
 #pragma once
 
 #include <QGraphicsView>
+#include <QHash>
+#include <QPoint>
+#include <QPointF>
 #include <QRectF>
+#include <QString>
 
-// The zoomable view onto the sheet on screen; sheet coordinates have y pointing up.
+class QRubberBand;
+class ScmItem;
+
+// The zoomable, scrollable view onto one scene; sheet coordinates have y pointing up. It handles mouse, wheel
+// and key events itself and reports selection changes as signals.
 class View : public QGraphicsView
 {
     Q_OBJECT
 
 public:
     explicit View(QWidget *parent = nullptr);
+    View(QGraphicsScene *scene, QWidget *parent = nullptr);
 
     double scale() const { return scaleFactor; }
+    void setScale(double s);
     QRectF frame() const { return frameRect; }
     void setFrame(const QRectF &rect) { frameRect = rect; }
+    bool isZoomFrameMode() const { return zoomFrameMode; }
+    bool isSelectFrameMode() const { return selectFrameMode; }
+    bool isQueryMode() const { return queryMode; }
+    // The slider positions of the scroll bars; without a scene both stay untouched.
+    void scrollPositions(int *h, int *v) const;
+    // Sets each slider position that is not 0; only with a scene.
+    void setScrollPositions(int h, int v);
+
+signals:
+    void mousePos(const QString &text);
+    void addSelNet(QString name, ScmItem *item);
+    void delSelNet(QString name, ScmItem *item);
+    void addSelComp(QString name, ScmItem *item);
+    void delSelComp(QString name, ScmItem *item);
+    void addHierBlock(QString name, int id);
+    void delHierBlock();
+    void delAllSelItems();
 
 public slots:
-    // Fits the frame rectangle into the viewport; without a frame nothing changes.
+    // Fits the frame rectangle into the viewport with a margin; without a usable frame nothing changes.
     void resetView();
     void setupTransform();
+    void print();
     void zoomIn();
     void zoomOut();
+    void zoomFrame();
+    void query(bool on);
+    void selectFrame();
+    void setWheelScale(double increment);
+    // The HTML page of a property tooltip; names and values are escaped.
+    QString propertyString(QString title, QHash<QString, QString> &properties);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void init();
+    // Shows the properties of a component or block (the query of a click in query mode).
+    void queryItem(ScmItem *item, const QPoint &globalPos);
+    void toggleNet(ScmItem *item);
+    void toggleComponent(ScmItem *item);
+    static bool isSelectable(const QGraphicsItem *item);
+
     double scaleFactor = 1.0;
+    QRubberBand *rubberBand = nullptr;
+    bool zoomFrameMode = false;
+    bool selectFrameMode = false;
+    QPoint bandOrigin;
+    QPointF lastScenePos;
     QRectF frameRect;
+    bool queryMode = false;
 };

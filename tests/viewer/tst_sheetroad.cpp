@@ -1,0 +1,606 @@
+// The open road end to end on the bundled sample design: opening, its questions and errors, the scene of a
+// sheet, the page combo and paging, clearing.
+#include "model/sdschematic.h"
+#include "peer/scmpcbswitch.h"
+#include "viewer/configuration.h"
+#include "viewer/mainwindow.h"
+#include "viewer/netpathitem.h"
+#include "viewer/scmitem.h"
+#include "viewer/view.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsScene>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString sampleDir = QStringLiteral(QB_SAMPLE_DIR);
+
+// Answers the modal message boxes that come up while it lives, in turn, with the given buttons; keeps their
+// titles and texts.
+class BoxAnswers : public QObject
+{
+public:
+    explicit BoxAnswers(QList<QMessageBox::StandardButton> list) : answers(std::move(list))
+    {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            seen << box->windowTitle() + ": " + box->text();
+            const QMessageBox::StandardButton answer =
+                answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
+            // A click, so that the static functions see which button was chosen.
+            if (QAbstractButton *button = box->button(answer))
+                button->click();
+            else
+                box->done(answer);
+        });
+        timer.start();
+    }
+    QStringList seen;
+
+private:
+    QList<QMessageBox::StandardButton> answers;
+    QTimer timer;
+};
+
+// The top-level items of one kind, keyed by element id.
+QMap<int, ScmItem *> itemsById(const QList<ScmItem *> &items, bool ScmItem::*flag)
+{
+    QMap<int, ScmItem *> found;
+    for (ScmItem *item : items) {
+        if (item->*flag)
+            found.insert(item->id, item);
+    }
+    return found;
+}
+
+int childCount(ScmItem *item, int type)
+{
+    int n = 0;
+    for (QGraphicsItem *child : item->childItems())
+        n += child->type() == type;
+    return n;
+}
+
+} // namespace
+
+class TestSheetRoad : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScmPcbSwitch> pcbSwitch;
+    std::unique_ptr<MainWindow> window;
+    QTemporaryDir temp;
+
+    View *view() { return window->findChild<View *>("view"); }
+    QComboBox *combo() { return window->findChild<QComboBox *>("pageCombo"); }
+    QAction *action(const char *name) { return window->findChild<QAction *>(name); }
+    SDSchematic *design() { return window->currentDesignObject(); }
+    QStringList comboTexts()
+    {
+        QStringList texts;
+        for (int i = 0; i < combo()->count(); ++i)
+            texts << combo()->itemText(i);
+        return texts;
+    }
+    QList<ScmItem *> items(const QString &page) { return window->sheetItemTable().values(page); }
+    void open(const QString &path)
+    {
+        QString chosen = path;
+        window->readXml(chosen);
+    }
+    // A copy of the sample with its sheets renumbered (old -> new), inline or in sheet files.
+    QString renumberedSample(const QString &name, const QMap<int, int> &numbers, bool inlineSheets,
+                             const std::function<void(QHash<int, SDSheet> &)> &change = {})
+    {
+        SDSchematic sample;
+        QString path = sampleDir + "/sample.xml";
+        if (sample.readXml(path) == 0)
+            return QString();
+        QHash<int, SDSheet> sheets;
+        sample.sheetNumbers.clear();
+        for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+            SDSheet sheet = sample.sheets.value(it.key());
+            sheet.sheetnr = it.value();
+            sheet.name = name; // a sheet file names its master
+            sheets.insert(it.value(), sheet);
+            sample.sheetNumbers.append(it.value());
+        }
+        if (change)
+            change(sheets);
+        sample.sheets = sheets;
+        sample.sheetCount = int(sheets.size());
+        const QString dir = temp.path() + "/" + name;
+        QDir().mkpath(dir);
+        const QString out = dir + "/" + name + ".xml";
+        return sample.writeXml(out, name, inlineSheets) ? out : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qRegisterMetaType<ScmItem *>();
+        QVERIFY(temp.isValid());
+    }
+
+    void init()
+    {
+        appConfig = Configuration();
+        pcbSwitch = std::make_unique<ScmPcbSwitch>(nullptr, 50);
+        window = std::make_unique<MainWindow>(pcbSwitch.get());
+        window->resize(1000, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        pcbSwitch.reset();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
+    void sortOrders()
+    {
+        QStringList sheets{"10", "2", "9", "1"};
+        std::sort(sheets.begin(), sheets.end(), sheetNumberLess);
+        QCOMPARE(sheets, QStringList({"1", "2", "9", "10"}));
+        QStringList references{"U10", "U2", "R1", "C3", "GND"};
+        std::sort(references.begin(), references.end(), naturalLess);
+        QCOMPARE(references, QStringList({"GND", "C3", "R1", "U2", "U10"}));
+    }
+
+    void blockFilesStayBesideTheDesign_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "AMP"
+                               << "/d/AMP.xml";
+        QTest::newRow("parent directory") << "../AMP"
+                                          << "";
+        QTest::newRow("sub-directory") << "sub/AMP"
+                                       << "";
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "";
+        QTest::newRow("backslash") << "..\\AMP"
+                                   << "";
+        QTest::newRow("dots only") << ".."
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void blockFilesStayBesideTheDesign()
+    {
+        QFETCH(QString, block);
+        QFETCH(QString, expected);
+        QCOMPARE(blockDesignPath("/d/top.xml", block), expected);
+    }
+
+    void openSample()
+    {
+        QSignalSpy sent(pcbSwitch.get(), &ScmPcbSwitch::sendStringToKorbalinth);
+        const QString path = sampleDir + "/sample.xml";
+        open(path);
+        QVERIFY(design());
+        QCOMPARE(window->currentDesignName(), QString("sample"));
+        QCOMPARE(window->sheetNumberList(), QStringList({"1", "2", "3"}));
+        QCOMPARE(comboTexts(), QStringList({"Sheet-1 (Input)", "Sheet-2 (Output)", "Sheet-3"}));
+        QCOMPARE(combo()->currentIndex(), 0);
+        QCOMPARE(window->currentPageNumber(), 1);
+        QCOMPARE(window->windowTitle(), "Quorbeline - " + path);
+        QVERIFY(action("nextPageAction")->isEnabled());
+        QVERIFY(action("previousPageAction")->isEnabled());
+        QVERIFY(window->hasTextRenderer());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        // The first sheet is on screen, fitted: its frame is the sheet outline.
+        QCOMPARE(view()->frame(), QRectF(0, 0, 297, 210));
+        QVERIFY(view()->scene());
+        const QList<ScmItem *> shown = items("1");
+        QVERIFY(!shown.isEmpty());
+        for (ScmItem *item : shown)
+            QCOMPARE(item->scene(), view()->scene());
+
+        // The docks: references in natural order, nets sorted, a negated net shown without its marks.
+        auto *components = window->findChild<QTreeWidget *>("componentTree");
+        QCOMPARE(components->topLevelItem(0)->text(0), QString("+5V"));
+        QStringList references;
+        for (int i = 0; i < components->topLevelItemCount(); ++i)
+            references << components->topLevelItem(i)->text(0);
+        QVERIFY(references.indexOf("R2") < references.indexOf("R3"));
+        auto *nets = window->findChild<QTreeWidget *>("netTree");
+        const QList<QTreeWidgetItem *> reset = nets->findItems("RESET", Qt::MatchExactly, 0);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(reset.first()->data(0, Qt::UserRole).toString(), QString("%RESET%"));
+        QVERIFY(reset.first()->font(0).underline());
+        QCOMPARE(reset.first()->child(0)->text(1), QString("2"));
+        QCOMPARE(reset.first()->child(0)->data(1, Qt::UserRole + 2).toInt(), 206);
+
+        // The open action's road sends the design name; readXml alone does not.
+        QCOMPARE(sent.count(), 0);
+    }
+
+    void sceneOfFirstSheet()
+    {
+        open(sampleDir + "/sample.xml");
+        const QList<ScmItem *> all = items("1");
+        const QMap<int, ScmItem *> comps = itemsById(all, &ScmItem::isComponent);
+        const QMap<int, ScmItem *> blocks = itemsById(all, &ScmItem::isHierBlock);
+        const QMap<int, ScmItem *> nets = itemsById(all, &ScmItem::isNet);
+        const QMap<int, ScmItem *> buses = itemsById(all, &ScmItem::isBus);
+
+        // Components: the reference as name, placement as transform, properties joined, symbol drawn.
+        QCOMPARE(comps.keys(), QList<int>({1, 2, 3, 4, 5, 7, 8}));
+        ScmItem *r1 = comps.value(2);
+        QCOMPARE(r1->name, QString("R1"));
+        QCOMPARE(r1->toolTip(), QString("R1"));
+        QCOMPARE(r1->zValue(), 200.0);
+        QCOMPARE(r1->anchor, QPointF(60, 126));
+        QCOMPARE(r1->properties.value("value"), QString("10k"));
+        QCOMPARE(r1->sceneTransform().map(QPointF(-5, 0)), QPointF(55, 126));
+        QCOMPARE(childCount(r1, QGraphicsPathItem::Type), 3);
+        // C1 turned by 90 degrees; R2 mirrored: a symbol point has x negated before the placement.
+        QVERIFY((comps.value(3)->sceneTransform().map(QPointF(-5, 0)) - QPointF(80, 105)).manhattanLength() <
+                1e-9);
+        QCOMPARE(comps.value(8)->sceneTransform().map(QPointF(-5, 0)), QPointF(195, 126));
+
+        // The block: the file name as its name, its element id as data 16.
+        QCOMPARE(blocks.keys(), QList<int>({6}));
+        QCOMPARE(blocks.value(6)->name, QString("AMP"));
+        QCOMPARE(blocks.value(6)->data(16).toInt(), 6);
+        QCOMPARE(blocks.value(6)->toolTip(), QString("Hierarchical Block"));
+
+        // Nets: the netlist signal's name, else the label, else none; junction dots where wires meet.
+        ScmItem *in = nets.value(101);
+        QVERIFY(in);
+        QCOMPARE(in->name, QString("SIG_IN"));
+        QCOMPARE(in->zValue(), 100.0);
+        QCOMPARE(childCount(in, NetPathItem::Type), 4);
+        QCOMPARE(childCount(in, QGraphicsEllipseItem::Type), 3);
+        QCOMPARE(in->properties.value("netGroup"), QString("ANALOG"));
+        QCOMPARE(nets.value(112)->name, QString("D2"));
+        QCOMPARE(nets.value(103)->name, QString());
+        QCOMPARE(nets.value(103)->toolTip(), QString());
+        auto *wire = static_cast<NetPathItem *>(in->childItems().last());
+        QCOMPARE(wire->pen().color(), appConfig.colNetWire);
+        QCOMPARE(wire->pen().widthF(), double(appConfig.wireWidth));
+
+        // The bus with its label, drawn without dots in the bus colour.
+        QCOMPARE(buses.keys(), QList<int>({120}));
+        QCOMPARE(buses.value(120)->name, QString("D[0-3]"));
+        QCOMPARE(childCount(buses.value(120), QGraphicsEllipseItem::Type), 0);
+        QCOMPARE(static_cast<NetPathItem *>(buses.value(120)->childItems().first())->pen().color(),
+                 appConfig.colNetBus);
+
+        // Attribute texts carry the view's id; free drawing lies below everything and is not selectable.
+        int labels = 0;
+        int graphics = 0;
+        for (ScmItem *item : all) {
+            if (item->name == "VIEW") {
+                ++labels;
+                QVERIFY(item->isGraphic);
+                QCOMPARE(item->toolTip(), QString("Property"));
+                QCOMPARE(item->zValue(), 0.0);
+                QVERIFY(!item->selectionShape.isEmpty());
+            } else if (item->isGraphic) {
+                ++graphics;
+                QCOMPARE(item->id, 0);
+            }
+        }
+        QVERIFY(labels >= 20);
+        QVERIFY(graphics >= 20);
+        bool busLabel = false;
+        for (ScmItem *item : all)
+            busLabel |= item->name == "VIEW" && item->id == 220;
+        QVERIFY(busLabel);
+    }
+
+    void clickOnSheetSelectsNet()
+    {
+        open(sampleDir + "/sample.xml");
+        QSignalSpy add(view(), &View::addSelNet);
+        const QPoint at = view()->mapFromScene(QPointF(100, 126));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(add.count(), 1);
+        QCOMPARE(add.first().at(0).toString(), QString("SIG_IN"));
+        // Where wires of the net meet, their bands overlap; the junction is hit all the same.
+        QSignalSpy del(view(), &View::delSelNet);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->mapFromScene(QPointF(110, 126)));
+        QCOMPARE(del.count(), 1);
+    }
+
+    void pagingByComboAndActions()
+    {
+        open(sampleDir + "/sample.xml");
+        ScmItem *first = items("1").first();
+        QVERIFY(first->scene());
+        action("nextPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 2);
+        QCOMPARE(combo()->currentIndex(), 1);
+        // Only the new sheet's items are left, all of them on screen.
+        QCOMPARE(window->sheetItemTable().uniqueKeys(), QStringList({"2"}));
+        for (ScmItem *item : items("2"))
+            QCOMPARE(item->scene(), view()->scene());
+        int onScreen = 0;
+        for (QGraphicsItem *item : view()->scene()->items())
+            onScreen += item->parentItem() == nullptr;
+        QCOMPARE(onScreen, int(items("2").size()));
+
+        action("nextPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 3);
+        action("nextPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 3);
+        action("previousPageAction")->trigger();
+        action("previousPageAction")->trigger();
+        action("previousPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 1);
+
+        // The combo shows the chosen sheet; choosing the sheet on screen again does nothing.
+        emit combo()->activated(2);
+        QCOMPARE(window->currentPageNumber(), 3);
+        QCOMPARE(view()->frame(), QRectF(0, 0, 297, 210));
+        const QList<ScmItem *> before = items("3");
+        emit combo()->activated(2);
+        QCOMPARE(items("3"), before);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void pagingOverSheetNumbers_data()
+    {
+        QTest::addColumn<bool>("inlineSheets");
+        QTest::newRow("inline") << true;
+        QTest::newRow("sheet files") << false;
+    }
+
+    void pagingOverSheetNumbers()
+    {
+        QFETCH(bool, inlineSheets);
+        const QString name = inlineSheets ? "gaps" : "files";
+        const QString path = renumberedSample(name, {{1, 1}, {2, 2}, {3, 10}}, inlineSheets);
+        QVERIFY(!path.isEmpty());
+        open(path);
+        QVERIFY(design());
+        QCOMPARE(design()->loaded, inlineSheets);
+        QCOMPARE(window->sheetNumberList(), QStringList({"1", "2", "10"}));
+        // Comments come from sheets in memory only.
+        QCOMPARE(comboTexts(), inlineSheets ? QStringList({"Sheet-1 (Input)", "Sheet-2 (Output)", "Sheet-10"})
+                                            : QStringList({"Sheet-1", "Sheet-2", "Sheet-10"}));
+        QCOMPARE(window->currentPageNumber(), 1);
+        QVERIFY(!items("1").isEmpty());
+
+        QList<int> visited;
+        for (int i = 0; i < 3; ++i) {
+            action("nextPageAction")->trigger();
+            visited << window->currentPageNumber();
+        }
+        QCOMPARE(visited, QList<int>({2, 10, 10}));
+        QVERIFY(!items("10").isEmpty());
+        if (!inlineSheets)
+            QCOMPARE(design()->sheets.keys(), QList<int>({10}));
+        action("previousPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 2);
+        // A sheet read from its file is drawn: the output stage has its op-amp.
+        QVERIFY(itemsById(items("2"), &ScmItem::isComponent).contains(1));
+        action("previousPageAction")->trigger();
+        action("previousPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 1);
+    }
+
+    void sheetFileOpenedDirectly()
+    {
+        const QString master = renumberedSample("direct", {{1, 1}, {2, 2}}, false);
+        const QString sheetFile = SDSchematic::sheetFileName(master, 2);
+        QVERIFY(QFile::exists(sheetFile));
+        open(sheetFile);
+        QVERIFY(design());
+        QCOMPARE(window->currentPageNumber(), 2);
+        QCOMPARE(window->windowTitle(), "Quorbeline - " + master);
+        QCOMPARE(window->currentDesignName(), QString("direct"));
+        action("previousPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 1);
+        QVERIFY(itemsById(items("1"), &ScmItem::isHierBlock).contains(6));
+    }
+
+    void sheetFileCutShort()
+    {
+        const QString master = renumberedSample("cutfile", {{1, 1}, {2, 2}}, false);
+        QFile sheetFile(SDSchematic::sheetFileName(master, 2));
+        QVERIFY(sheetFile.open(QIODevice::ReadWrite));
+        QVERIFY(sheetFile.resize(sheetFile.size() / 2));
+        sheetFile.close();
+        open(master);
+        BoxAnswers boxes({QMessageBox::Ok});
+        action("nextPageAction")->trigger();
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(boxes.seen.first().startsWith("WARNING: The file\n" +
+                                              QDir::toNativeSeparators(sheetFile.fileName())));
+        QCOMPARE(window->currentPageNumber(), 2);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void sheetWithoutOutline()
+    {
+        const QString path = renumberedSample("flat", {{1, 1}, {2, 2}}, true,
+                                              [](QHash<int, SDSheet> &sheets) { sheets[2].sht.width = 0; });
+        open(path);
+        QGraphicsScene *first = view()->scene();
+        // Shown alone, the sheet is built but the view keeps the emptied scene of the sheet before.
+        window->showPage(2);
+        QVERIFY(!items("2").isEmpty());
+        QCOMPARE(view()->scene(), first);
+        QVERIFY(first->items().isEmpty());
+        QCOMPARE(items("2").first()->scene() == first, false);
+        // Reached by the page actions it is put on screen, unfitted.
+        action("previousPageAction")->trigger();
+        const double scale = view()->scale();
+        action("nextPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 2);
+        for (ScmItem *item : items("2"))
+            QCOMPARE(item->scene(), view()->scene());
+        QCOMPARE(view()->scale(), scale);
+    }
+
+    void notASchematic()
+    {
+        const QString path = temp.path() + "/plain.xml";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><other/>\n");
+        file.close();
+        BoxAnswers boxes({QMessageBox::Ok});
+        open(path);
+        QCOMPARE(boxes.seen, QStringList("ERROR: Selected file\n" + path + "\n not a SD-Xml-File!"));
+        QVERIFY(!design());
+        QCOMPARE(window->windowTitle(), "Quorbeline - " + path);
+        QVERIFY(action("nextPageAction")->isEnabled());
+        action("nextPageAction")->trigger();
+        action("previousPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 0);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void partlyReadableFile()
+    {
+        QFile sample(sampleDir + "/sample.xml");
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QByteArray content = sample.readAll();
+        // Cut inside the third sheet: the first two are complete.
+        content.truncate(content.indexOf("<CIR", content.indexOf("sheetnr=\"3\"") - 200) + 200);
+        const QString path = temp.path() + "/cut.xml";
+        QFile cut(path);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(content);
+        cut.close();
+
+        BoxAnswers boxes({QMessageBox::Ok});
+        open(path);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().startsWith("WARNING: The file\n"), qPrintable(boxes.seen.first()));
+        QVERIFY(boxes.seen.first().contains("could be read only up to line "));
+        QVERIFY(design());
+        QVERIFY(!items("1").isEmpty());
+    }
+
+    void clearQuestion()
+    {
+        open(sampleDir + "/sample.xml");
+        SDSchematic *first = design();
+        {
+            BoxAnswers boxes({QMessageBox::No});
+            open(sampleDir + "/AMP.xml");
+            QCOMPARE(boxes.seen, QStringList("WARNING: You want clear current scematic?"));
+        }
+        QCOMPARE(design(), first);
+        QCOMPARE(window->currentDesignName(), QString("sample"));
+        {
+            BoxAnswers boxes({QMessageBox::Yes});
+            open(sampleDir + "/AMP.xml");
+            QCOMPARE(boxes.seen.size(), 1);
+        }
+        QCOMPARE(window->currentDesignName(), QString("AMP"));
+        QCOMPARE(window->sheetNumberList(), QStringList({"1"}));
+        QCOMPARE(comboTexts(), QStringList({"Sheet-1 (Block)"}));
+        {
+            BoxAnswers boxes({QMessageBox::Yes});
+            QVERIFY(window->clearScematic());
+            QVERIFY(window->clearScematic());
+            QCOMPARE(boxes.seen.size(), 1);
+        }
+        QVERIFY(!design());
+        QVERIFY(!window->hasTextRenderer());
+        QCOMPARE(view()->scene(), nullptr);
+        QCOMPARE(window->windowTitle(), QString("Quorbeline"));
+        QVERIFY(!action("nextPageAction")->isEnabled());
+        QCOMPARE(combo()->count(), 0);
+        // The next load builds the font set again.
+        open(sampleDir + "/AMP.xml");
+        QVERIFY(window->hasTextRenderer());
+    }
+
+    void settingsColoursOverrideDesignGroups()
+    {
+        appConfig.netGroupColors = {{"POWER", QColor(Qt::green)}, {"SPARE", QColor(Qt::yellow)}};
+        open(sampleDir + "/sample.xml");
+        QVERIFY(design()->netGroupColors);
+        QCOMPARE(design()->netGroupColors->value("POWER"), QColor(Qt::green));
+        QCOMPARE(design()->netGroupColors->value("ANALOG"), QColor(Qt::blue));
+        QVERIFY(!design()->netGroupColors->contains("SPARE"));
+
+        // Closing keeps the design's colours in the settings, beside the groups only the settings hold.
+        (*design()->netGroupColors)["ANALOG"] = QColor(Qt::magenta);
+        window->close();
+        QCOMPARE(appConfig.netGroupColors.value("ANALOG"), QColor(Qt::magenta));
+        QCOMPARE(appConfig.netGroupColors.value("SPARE"), QColor(Qt::yellow));
+    }
+
+    void openActionDateQuestion_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("recreate") << QMessageBox::Yes << false;
+        QTest::newRow("open as it is") << QMessageBox::No << true;
+    }
+
+    void openActionDateQuestion()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, opened);
+        // A project directory beside the file with a sheet newer than the file.
+        const QString dir = temp.path() + "/dated" + QString::number(int(answer));
+        QDir().mkpath(dir + "/sample.cir");
+        const QString path = dir + "/sample.xml";
+        QFile::remove(path);
+        QVERIFY(QFile::copy(sampleDir + "/sample.xml", path));
+        QFile sheet(dir + "/sample.cir/1.sht");
+        QVERIFY(sheet.open(QIODevice::WriteOnly));
+        sheet.close();
+        QFile xml(path);
+        QVERIFY(xml.open(QIODevice::ReadWrite));
+        QVERIFY(
+            xml.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        xml.close();
+
+        QSignalSpy sent(pcbSwitch.get(), &ScmPcbSwitch::sendStringToKorbalinth);
+        QTimer::singleShot(0, this, [path] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        BoxAnswers boxes({answer, QMessageBox::Ok});
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        action("openAction")->trigger();
+        QVERIFY(!boxes.seen.isEmpty());
+        QCOMPARE(boxes.seen.first(),
+                 QString("WARNING: DG-Schematic have been changed!\nDo you want to recreate the XML data?"));
+        QCOMPARE(design() != nullptr, opened);
+        QCOMPARE(sent.count(), 1);
+        if (opened)
+            QCOMPARE(sent.first().at(0).toString(), QString("!-GETDESIGNNAME-! sample"));
+    }
+};
+
+QTEST_MAIN(TestSheetRoad)
+#include "tst_sheetroad.moc"

@@ -1,0 +1,239 @@
+// Opening a design: the open action, loading, clearing.
+#include "model/sdschematic.h"
+#include "stroketext/bdtextrenderer.h"
+#include "viewer/configuration.h"
+#include "viewer/dgtoxmlscm.h"
+#include "viewer/mainwindow.h"
+#include "viewer/scmitem.h"
+#include "viewer/view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDebug>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+bool sheetNumberLess(const QString &a, const QString &b)
+{
+    return a.toInt() < b.toInt();
+}
+
+QString blockDesignPath(const QString &designFile, const QString &blockName)
+{
+    if (blockName.isEmpty() || blockName.contains(QLatin1Char('\\')))
+        return QString();
+    const QString dir = QFileInfo(designFile).absolutePath();
+    const QString path = QDir::cleanPath(dir + QLatin1Char('/') + blockName + QLatin1String(".xml"));
+    if (QFileInfo(path).absolutePath() != QDir::cleanPath(dir) || QFileInfo(path).fileName().startsWith('.'))
+        return QString();
+    return path;
+}
+
+SDSchematic *MainWindow::currentDesignObject() const
+{
+    return currentDesign == designs.end() ? nullptr : currentDesign.value();
+}
+
+void MainWindow::connectSheetRoad()
+{
+    const auto unique = Qt::UniqueConnection;
+    connect(openAction, &QAction::triggered, this, &MainWindow::openXml, unique);
+    connect(clearAction, &QAction::triggered, this, qOverload<>(&MainWindow::clearScematic), unique);
+    connect(nextPageAction, &QAction::triggered, this, &MainWindow::nextPage, unique);
+    connect(previousPageAction, &QAction::triggered, this, &MainWindow::previousPage, unique);
+    connect(pageCombo, &QComboBox::activated, this, &MainWindow::changePage, unique);
+    connect(zoomFrameAction, &QAction::triggered, view, &View::zoomFrame, unique);
+    connect(selectFrameAction, &QAction::triggered, view, &View::selectFrame, unique);
+    connect(queryAction, &QAction::toggled, view, &View::query, unique);
+    for (QAction *menu : menuBar()->actions()) {
+        if (!menu->menu() || menu->text() != tr("File"))
+            continue;
+        for (QAction *entry : menu->menu()->actions()) {
+            if (entry->text() == tr("New"))
+                connect(entry, &QAction::triggered, this, qOverload<>(&MainWindow::clearScematic), unique);
+            else if (entry->text() == tr("Open Xml-Schematic"))
+                connect(entry, &QAction::triggered, this, &MainWindow::openXml, unique);
+            else if (entry->text() == tr("Print current sheet"))
+                connect(entry, &QAction::triggered, view, &View::print, unique);
+        }
+    }
+    connect(view, &View::addSelNet, this, &MainWindow::addSelNet, unique);
+    connect(view, &View::delSelNet, this, &MainWindow::delSelNet, unique);
+    connect(view, &View::addSelComp, this, &MainWindow::addSelComp, unique);
+    connect(view, &View::delSelComp, this, &MainWindow::delSelComp, unique);
+    connect(view, &View::addHierBlock, this, &MainWindow::addHierBlock, unique);
+    connect(view, &View::delHierBlock, this, &MainWindow::delHierBlock, unique);
+    connect(view, &View::delAllSelItems, this, &MainWindow::delAllSelItems, unique);
+}
+
+void MainWindow::openXml()
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open File"), currentFile, tr("Xml-SD-Schematic (*.xml)"));
+    if (path.isEmpty())
+        return;
+    const DgToXmlScm settings = appConfig.dgToXmlScm;
+    bool convert = false;
+    if (settings.isDgSchematicChanged(path)) {
+        const auto answer = QMessageBox::warning(
+            this, tr("WARNING"), tr("DG-Schematic have been changed!\nDo you want to recreate the XML data?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        convert = answer == QMessageBox::Yes;
+    }
+    if (convert) {
+        onExtractFromDg();
+    } else {
+        QString chosen = path;
+        readXml(chosen);
+    }
+    qDebug() << "DesignName" << designName;
+    requestDesignName(designName);
+}
+
+void MainWindow::readXml(QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (!designs.isEmpty() && !clearScematic(true))
+        return;
+    currentFile = path;
+    appConfig.dataPath = path;
+    statusLine->setText(tr("Read XML Schematic File %1").arg(QFileInfo(path).baseName()));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    loadDesign(path, 0);
+    progressBar->reset();
+    connect(view, &View::mousePos, this, &MainWindow::showMousePos, Qt::UniqueConnection);
+    setWindowTitle(QStringLiteral("Quorbeline - %1").arg(path));
+    nextPageAction->setEnabled(true);
+    previousPageAction->setEnabled(true);
+}
+
+void MainWindow::warnPartlyRead(const SDSchematic &design)
+{
+    // The normal cursor over the box, also when a long step has set the wait cursor.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    QMessageBox::warning(
+        this, tr("WARNING"),
+        tr("The file\n%1\ncould be read only up to line %2:\n%3\nWhat was read before is shown.")
+            .arg(QDir::toNativeSeparators(design.readErrorFile))
+            .arg(design.readErrorLine)
+            .arg(design.readErrorMessage));
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::loadDesign(QString &path, int page)
+{
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // The base name holds no directory part, so a key never names a file outside the design's directory.
+    const QString key = QFileInfo(path).baseName();
+    int first = 0;
+    bool partlyRead = false;
+    currentDesign = designs.find(key);
+    if (currentDesign == designs.end()) {
+        auto *design = new SDSchematic;
+        first = design->readXml(path, progressBar, 0, true);
+        if (first == 0) {
+            QApplication::restoreOverrideCursor();
+            QMessageBox::warning(this, tr("ERROR"), tr("Selected file\n%1\n not a SD-Xml-File!").arg(path),
+                                 QMessageBox::Ok);
+            delete design;
+            currentDesign = designs.end();
+            return;
+        }
+        partlyRead = !design->readErrorMessage.isEmpty();
+        currentDesign = designs.insert(key, design);
+    }
+    SDSchematic *design = currentDesign.value();
+
+    if (design->netGroupColors) {
+        for (auto it = appConfig.netGroupColors.cbegin(); it != appConfig.netGroupColors.cend(); ++it) {
+            const auto group = design->netGroupColors->find(it.key());
+            if (group != design->netGroupColors->end())
+                *group = it.value();
+        }
+    }
+    design->assignPinSignals();
+    if (enteringBlock && parentInstance)
+        design->applyInstanceData(*parentInstance, selectedBlockId);
+
+    if (!textRenderer) {
+        textRenderer = new bdTextRenderer;
+        textRenderer->buildFonts();
+    }
+    buildSymbolCache();
+    for (int number : std::as_const(design->sheetNumbers))
+        sheetNumbers.append(QStringLiteral("%1").arg(number, 0, 10));
+    std::sort(sheetNumbers.begin(), sheetNumbers.end(), sheetNumberLess);
+    fillNavigation();
+    designName = design->name.isEmpty() ? key : design->name;
+    showPage(first != 0 ? first : page != 0 ? page : 1);
+    collectAttributeNames();
+    QApplication::restoreOverrideCursor();
+    if (partlyRead)
+        warnPartlyRead(*design);
+}
+
+void MainWindow::releaseDesigns()
+{
+    deleteSheetItems();
+    QGraphicsScene *shown = view->scene();
+    view->setScene(nullptr);
+    if (shown != sheetScene)
+        delete shown;
+    delete sheetScene;
+    sheetScene = nullptr;
+    qDeleteAll(designs);
+    designs.clear();
+    currentDesign = designs.end();
+    delete textRenderer;
+    textRenderer = nullptr;
+    textOutlines.clear();
+}
+
+bool MainWindow::clearScematic()
+{
+    return clearScematic(true);
+}
+
+bool MainWindow::clearScematic(bool question)
+{
+    if (designs.isEmpty()) {
+        useNetGroupColorsFlag = false;
+        return true;
+    }
+    if (question) {
+        const auto answer = QMessageBox::warning(this, tr("WARNING"), tr("You want clear current scematic?"),
+                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    useNetGroupColorsFlag = false;
+    if (question)
+        clearHierarchy();
+    sheetNumbers.clear();
+    pageCombo->clear();
+    symbolCache.clear();
+    pageFrames.clear();
+    componentTree->clear();
+    netTree->clear();
+    // The scenes go, and with them the items of the sheet that was on screen.
+    releaseDesigns();
+    disconnect(view, &View::mousePos, this, &MainWindow::showMousePos);
+    setWindowTitle(QStringLiteral("Quorbeline"));
+    nextPageAction->setEnabled(false);
+    previousPageAction->setEnabled(false);
+    return true;
+}

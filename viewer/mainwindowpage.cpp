@@ -1,0 +1,287 @@
+// Sheet display and page navigation: the page combo, the docks' rows, the symbol cache and the scene of the
+// sheet on screen.
+#include "model/sdschematic.h"
+#include "viewer/mainwindow.h"
+#include "viewer/scmitem.h"
+#include "viewer/view.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGraphicsScene>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+bool naturalLess(const QString &a, const QString &b)
+{
+    auto key = [](const QString &text) {
+        int split = 0;
+        while (split < text.size() && !text.at(split).isDigit())
+            ++split;
+        if (split == text.size())
+            split = 0;
+        const int number = text.mid(split).toInt();
+        return text.left(split) + QStringLiteral("%1").arg(number, 10, 10, QLatin1Char('0'));
+    };
+    return key(a) < key(b);
+}
+
+void MainWindow::buildSymbolCache()
+{
+    SDSchematic *design = currentDesignObject();
+    if (!design)
+        return;
+    for (const SDLibCell &cell : std::as_const(design->cells)) {
+        if (symbolCache.contains(cell.name))
+            continue;
+        ScmSymbol symbol(cell.name);
+        symbol.circles = cell.circles;
+        symbol.lines = cell.polylines;
+        symbol.hatches = cell.hatches;
+        symbol.texts = cell.texts;
+        symbolCache.insert(cell.name, std::make_pair(cell.name, symbol));
+    }
+}
+
+void MainWindow::fillNavigation()
+{
+    SDSchematic *design = currentDesignObject();
+    if (!design)
+        return;
+
+    pageCombo->clear();
+    for (const QString &number : std::as_const(sheetNumbers)) {
+        QString comment;
+        const auto sheet = design->sheets.constFind(number.toInt());
+        if (sheet != design->sheets.cend()) {
+            const auto property = sheet->sht.properties.constFind(QStringLiteral("comment"));
+            if (property != sheet->sht.properties.cend())
+                comment = QStringLiteral(" (%1)").arg(property->lines.value(0));
+        }
+        pageCombo->addItem(QStringLiteral("Sheet-%1%2").arg(number, comment), number);
+    }
+
+    QStringList references = design->compPages.uniqueKeys();
+    references.removeAll(QString());
+    std::sort(references.begin(), references.end(), naturalLess);
+    // The rows already in the tree (the first of a reference), looked up by reference.
+    QHash<QString, QTreeWidgetItem *> rows;
+    for (int i = componentTree->topLevelItemCount() - 1; i >= 0; --i)
+        rows.insert(componentTree->topLevelItem(i)->text(0), componentTree->topLevelItem(i));
+    for (const QString &reference : std::as_const(references)) {
+        QList<SDCompPage> entries = design->compPages.values(reference);
+        // Placements of one reference in sheet order, so the rows do not follow the hash.
+        std::sort(entries.begin(), entries.end(), [](const SDCompPage &a, const SDCompPage &b) {
+            return a.pagenr != b.pagenr ? a.pagenr < b.pagenr : a.scmid < b.scmid;
+        });
+        QTreeWidgetItem *top = rows.value(reference);
+        const bool made = top == nullptr;
+        if (made) {
+            top = new QTreeWidgetItem;
+            top->setText(0, reference);
+        }
+        for (const SDCompPage &entry : std::as_const(entries)) {
+            auto *child = new QTreeWidgetItem(top);
+            child->setText(1, QString::number(entry.pagenr));
+            child->setData(1, Qt::UserRole + 1, QPointF(entry.x, entry.y));
+            for (auto pin = entry.pins.cbegin(); pin != entry.pins.cend(); ++pin) {
+                auto *grandchild = new QTreeWidgetItem(child);
+                grandchild->setText(2, pin.value());
+            }
+        }
+        if (made) {
+            componentTree->addTopLevelItem(top);
+            rows.insert(reference, top);
+        }
+    }
+    for (int column = 0; column < 3; ++column)
+        componentTree->resizeColumnToContents(column);
+
+    netTree->clear();
+    QStringList netNames = design->netPages.keys();
+    std::sort(netNames.begin(), netNames.end());
+    for (const QString &name : std::as_const(netNames)) {
+        const SDNetPage &entry = design->netPages[name];
+        auto *top = new QTreeWidgetItem;
+        QString shown = name;
+        if (name.count(QLatin1Char('%')) == 2) {
+            shown.remove(QLatin1Char('%'));
+            QFont font = top->font(0);
+            font.setUnderline(true);
+            top->setFont(0, font);
+        }
+        top->setText(0, shown);
+        top->setData(0, Qt::UserRole, name);
+        QList<std::pair<int, int>> placements; // (sheet, element id), in order
+        for (auto it = entry.pages.cbegin(); it != entry.pages.cend(); ++it)
+            placements.append({it.value(), it.key()});
+        std::sort(placements.begin(), placements.end());
+        for (const auto &placement : std::as_const(placements)) {
+            auto *child = new QTreeWidgetItem(top);
+            child->setText(1, QString::number(placement.first));
+            child->setData(1, Qt::UserRole + 2, placement.second);
+        }
+        netTree->addTopLevelItem(top);
+    }
+    netTree->sortItems(0, Qt::AscendingOrder);
+}
+
+void MainWindow::deleteSheetItems()
+{
+    // The selection sets point to items of the sheet on screen; they go with the items.
+    selectedNets.clear();
+    selectedComps.clear();
+    const QList<ScmItem *> items = sheetItems.values();
+    sheetItems.clear();
+    // Items outside a scene one by one; the scenes' items in bulk, which spares the scene index the
+    // removal of each item.
+    QList<QGraphicsScene *> scenes;
+    for (ScmItem *item : items) {
+        QGraphicsScene *scene = item->scene();
+        if (!scene)
+            delete item;
+        else if (!scenes.contains(scene))
+            scenes.append(scene);
+    }
+    // A scene on screen is detached meanwhile, so that the view does not follow each removal.
+    QGraphicsScene *shown = view->scene();
+    if (scenes.contains(shown))
+        view->setScene(nullptr);
+    for (QGraphicsScene *scene : std::as_const(scenes))
+        scene->clear();
+    if (scenes.contains(shown))
+        view->setScene(shown);
+}
+
+void MainWindow::putItemsOnNewScene(bool show, const QRectF &frame, bool fit)
+{
+    auto *scene = new QGraphicsScene;
+    for (ScmItem *item : std::as_const(sheetItems))
+        scene->addItem(item);
+    QGraphicsScene *previous = sheetScene;
+    sheetScene = scene;
+    if (show) {
+        QGraphicsScene *shown = view->scene();
+        view->setFrame(frame);
+        view->setScene(scene);
+        if (shown && shown != previous)
+            delete shown;
+        if (fit)
+            view->resetView();
+    }
+    if (previous && previous != view->scene())
+        delete previous;
+}
+
+void MainWindow::showPage(int page)
+{
+    if (page == 0)
+        return;
+    SDSchematic *design = currentDesignObject();
+    if (!design)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString key = QString::number(page);
+    deleteSheetItems();
+
+    const int index = pageCombo->findData(key, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        pageCombo->setCurrentIndex(index);
+
+    if (!design->loaded) {
+        SDSchematic sheetFile;
+        QString path = currentFile;
+        sheetFile.readXml(path, nullptr, page, true);
+        design->sheets.clear();
+        design->sheets.insert(page, sheetFile.sheets.value(page));
+        design->assignPinSignals();
+        if (!sheetFile.readErrorMessage.isEmpty())
+            warnPartlyRead(sheetFile);
+    }
+
+    SDSheet &sheet = design->sheets[page];
+    textOutlines.clear();
+    addComponentItems(sheet, key);
+    addNetItems(sheet, key);
+    sheet.joinBusWireEnds();
+    addBusItems(sheet, key);
+    addTextItems(sheet, key);
+    addCircleItems(sheet, key);
+    addLineItems(sheet, key);
+    addHatchItems(sheet, key);
+    textOutlines.clear();
+
+    const QRectF frame = sheet.sht.rect();
+    pageFrames.insert(key, frame);
+    updateComponentTree(page);
+    updateNetTree(page);
+    putItemsOnNewScene(frame.isValid(), frame, true);
+
+    currentPage = page;
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::showComboEntry(int index)
+{
+    const QString key = pageCombo->itemData(index, Qt::UserRole).toString();
+    showPage(key.toInt());
+    // A sheet with a usable outline is on screen already, fitted to that frame; one without is put there now.
+    if (view->scene() != sheetScene || view->frame() != pageFrames.value(key))
+        putItemsOnNewScene(true, pageFrames.value(key), true);
+}
+
+void MainWindow::changePage(int index)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (index < 0) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    // Paints and timers only: a click now must not change the design this step works on.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    SDSchematic *design = currentDesignObject();
+    const int page = pageCombo->itemData(index, Qt::UserRole).toString().toInt();
+    if (design && page != currentPage && !design->sheets.isEmpty())
+        showComboEntry(index);
+    QApplication::restoreOverrideCursor();
+}
+
+// The following (step 1) or preceding (step -1) entry of the design's sheet numbers, 0 when none.
+static int neighbourPage(const QStringList &numbers, int current, int step)
+{
+    int target = 0;
+    for (const QString &text : numbers) {
+        const int number = text.toInt();
+        if (step > 0 && number > current && (target == 0 || number < target))
+            target = number;
+        if (step < 0 && number < current && number > 0 && (target == 0 || number > target))
+            target = number;
+    }
+    return target;
+}
+
+void MainWindow::goToNeighbourPage(int step)
+{
+    if (!currentDesignObject())
+        return;
+    const int target = neighbourPage(sheetNumbers, currentPage, step);
+    if (target == 0)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const int index =
+        pageCombo->findData(QString::number(target), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0 && currentDesignObject())
+        showComboEntry(index);
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::nextPage()
+{
+    goToNeighbourPage(1);
+}
+
+void MainWindow::previousPage()
+{
+    goToNeighbourPage(-1);
+}

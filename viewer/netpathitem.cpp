@@ -1,0 +1,3 @@
+#include "viewer/netpathitem.h"
+
+NetPathItem::~NetPathItem() = default;
