@@ -52,7 +52,7 @@ bool rufDesignRules::parse(rufCbParse *parser)
         } else if (rufProperty::isPropertyName(keyword)) {
             rufKeyed::parseInto(parser, properties, &rufProperty::name);
         } else {
-            // Unknown lists, and the header, board specification, netlist attributes and assignments until
+            // Unknown lists, and the header, board spec, netlist attributes and assignments until
             // their readers exist.
             parser->skipList();
         }

@@ -14,7 +14,7 @@ class QXmlStreamWriter;
 class rufCbParse;
 
 // The design rules of one design, read from a ".ruf" rule file and kept in the schematic file as the element
-// "designrules". Owns its board specification, rule record, netlist attributes and assignments (each null
+// "designrules". Owns its board spec, rule record, netlist attributes and assignments (each null
 // when the file held none); copies are deep.
 class rufDesignRules
 {
