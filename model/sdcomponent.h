@@ -4,6 +4,7 @@
 #include "model/sdview.h"
 
 #include <QList>
+#include <QMap>
 
 // A pin of a placed component (element COMPPIN).
 struct SDCompPin
@@ -23,7 +24,7 @@ struct SDComponent
 {
     SDPropertyTable properties;
     QList<SDView> views;
-    QHash<int, SDCompPin> pins; // by pinid
+    QMap<int, SDCompPin> pins; // by pinid, ascending
     int symbolblockflag = 0;    // 0: symbol ("S"), otherwise a hierarchical block ("B")
     bool outputflag = true;
     int color = -1;

@@ -8,6 +8,7 @@
 #include "model/sdview.h"
 
 #include <QHash>
+#include <QMap>
 #include <QList>
 #include <QString>
 
@@ -23,6 +24,6 @@ struct SDLibCell
     QList<SDLine> polylines;
     QList<SDHatch> hatches;
     QList<SDText> texts;
-    QHash<int, SDLibPin> pins; // by id
+    QMap<int, SDLibPin> pins; // by id, ascending
     QString name;              // upper case
 };

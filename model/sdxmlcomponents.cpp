@@ -96,7 +96,7 @@ void SDXmlElements::readComp(QXmlStreamReader &xml, SDComponent &comp)
         SDCompPin pin;
         readCompPin(xml, pin);
         const int key = pin.pinid;
-        comp.pins.emplace(key, std::move(pin));
+        comp.pins[key] = std::move(pin);
         return true;
     });
 }

@@ -130,7 +130,7 @@ void SDXmlElements::readLib(QXmlStreamReader &xml, SDLibCell &cell)
             SDLibPin pin;
             readPin(xml, pin);
             const int key = pin.id;
-            cell.pins.emplace(key, std::move(pin));
+            cell.pins[key] = std::move(pin);
             return true;
         }
         return readCommonChild(xml, name, cell);
