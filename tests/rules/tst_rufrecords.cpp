@@ -25,6 +25,7 @@ private slots:
     void netGroupSameLengOff();
     void netGroupXml();
     void netGroupXmlAnyOrder();
+    void netGroupListKeepsUnicodeSpaces();
     void netGroupGroup();
 
     void ruleParse();
@@ -230,6 +231,26 @@ void TestRufRecords::netGroupXmlAnyOrder()
     QVERIFY(!group.sameLeng);
     QCOMPARE(group.sameLengthTolerance, 4.0);
     QCOMPARE(group.properties.value("p").value, QVariant("v"));
+}
+
+void TestRufRecords::netGroupListKeepsUnicodeSpaces()
+{
+    // Byte 0xA0 of a rule file is a no-break space inside a name, not a separator; the XML list splits at
+    // ASCII white space only.
+    rufNetGroup group;
+    QVERIFY(parseInto("(netgroup G (list A\xA0"
+                      "B C))",
+                      group));
+    QCOMPARE(group.list, (QStringList{QStringLiteral("A\u00A0B"), "C"}));
+    rufNetGroup back;
+    QVERIFY(readXmlInto(xmlOf(group), back));
+    QCOMPARE(back.list, group.list);
+
+    rufNetGroup spaced;
+    QVERIFY(readXmlInto(
+        QStringLiteral("<netgroup netgroupname=\"G\"><list>\tD\r\nE\u3000F\u00A0 G </list></netgroup>"),
+        spaced));
+    QCOMPARE(spaced.list, (QStringList{"D", QStringLiteral("E\u3000F\u00A0"), "G"}));
 }
 
 void TestRufRecords::netGroupGroup()
