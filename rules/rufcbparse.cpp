@@ -187,10 +187,23 @@ void rufCbParse::skipList()
 QString rufCbParse::readListText()
 {
     buffer.clear();
-    // The character that ended the keyword: a separating blank is not part of the text, a ")" ends the list.
-    if (isSpace(currentChar))
+    // The character that ended the keyword: a separating blank or line end is not part of the text, a ")"
+    // ends the list.
+    if (currentChar == '\r') {
         readChar();
+        if (currentChar == '\n')
+            readChar();
+    } else if (isSpace(currentChar)) {
+        readChar();
+    }
     while (currentChar >= 0) {
+        if (currentChar == '\r') {
+            // CR LF reads as LF, as in a file with LF line ends.
+            readChar();
+            if (currentChar != '\n')
+                buffer.push_back('\r');
+            continue;
+        }
         if (currentChar == ')') {
             readChar();
             --depth;

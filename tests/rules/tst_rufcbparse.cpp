@@ -147,6 +147,10 @@ void TestRufCbParse::readListText_data()
     QTest::newRow("quoted run") << QByteArray("(propertys a \"b (c)\\\"\n\")")
                                 << QStringLiteral("a \"b (c)\\\"\\n\"");
     QTest::newRow("leading blanks") << QByteArray("(propertys   a)") << QStringLiteral("  a");
+    // CR LF reads as LF, after the keyword and inside the text.
+    QTest::newRow("CR LF after keyword") << QByteArray("(propertys\r\n a b)") << QStringLiteral(" a b");
+    QTest::newRow("CR LF inside") << QByteArray("(propertys a\r\n b)") << QStringLiteral("a\n b");
+    QTest::newRow("lone CR stays") << QByteArray("(propertys a\rb)") << QStringLiteral("a\rb");
 }
 
 void TestRufCbParse::readListText()
