@@ -37,7 +37,8 @@ void deriveSheetNetLabels(SDSheet &sheet)
         for (const SDWire &wire : net->wires) {
             for (const SDNetPath &path : wire.paths) {
                 for (const SDSignalPoint &vertex : path.signalPoints) {
-                    if (vertex.connectinfo == 3)
+                    // A vertex off the number line is near no pin, and it would break the sort below.
+                    if (vertex.connectinfo == 3 && std::isfinite(vertex.x) && std::isfinite(vertex.y))
                         tees.append({vertex.x, vertex.y, net.key()});
                 }
             }
@@ -63,7 +64,7 @@ void deriveSheetNetLabels(SDSheet &sheet)
             auto tee = std::lower_bound(tees.cbegin(), tees.cend(), pin.x - LabelReach,
                                         [](const TeeVertex &t, double x) { return t.x < x; });
             for (; tee != tees.cend() && tee->x <= pin.x + LabelReach; ++tee) {
-                if (std::abs(pin.x - tee->x) + std::abs(pin.y - tee->y) >= LabelReach)
+                if (!(std::abs(pin.x - tee->x) + std::abs(pin.y - tee->y) < LabelReach))
                     continue;
                 if (found && tee->netId >= target)
                     continue;

@@ -103,6 +103,8 @@ private slots:
         QTest::newRow("distance summed") << 32 << "CLK" << QPointF(0.006, 0.006) << 3 << "OWN";
         QTest::newRow("vertex not T") << 32 << "CLK" << QPointF(0, 0) << 1 << "OWN";
         QTest::newRow("empty part name") << 32 << "" << QPointF(0, 0) << 3 << "OWN";
+        // A coordinate that is no number is at no distance below 0.01.
+        QTest::newRow("vertex y not a number") << 32 << "CLK" << QPointF(0, qQNaN()) << 3 << "OWN";
     }
 
     void labelFromComponent()
