@@ -20,10 +20,11 @@ template <class Group> bool parseCommonList(rufCbParse *parser, Group &group)
     } else if (keyword == QLatin1String("designrulestack")) {
         group.designRuleStack = parser->readValueText();
     } else if (keyword == QLatin1String("sameleng")) {
-        // "(sameleng ON)" or "(sameleng ON (samelengthtolerance T))".
-        parser->nextToken();
-        group.sameLeng = parser->token == QLatin1String("ON");
-        while (parser->nextKeyword()) {
+        // "(sameleng ON)" or "(sameleng ON (samelengthtolerance T))". An empty "(sameleng)" ends at its ")"
+        // and does not run into the lists after it.
+        const int kind = parser->nextToken();
+        group.sameLeng = kind != rufCbParse::CloseToken && parser->token == QLatin1String("ON");
+        while (kind != rufCbParse::CloseToken && parser->nextKeyword()) {
             if (parser->token == QLatin1String("samelengthtolerance"))
                 group.sameLengthTolerance = parser->readValueDouble();
             else
@@ -167,8 +168,9 @@ bool rufNetGroup::parse(rufCbParse *parser)
             parser->skipList();
             continue;
         }
-        // "(parallel D (width W))"
-        parser->nextToken();
+        // "(parallel D (width W))"; an empty "(parallel)" ends at its ")".
+        if (parser->nextToken() == rufCbParse::CloseToken)
+            continue;
         limitDistance(limit) = parser->token.toDouble();
         while (parser->nextKeyword()) {
             if (parser->token == QLatin1String("width"))

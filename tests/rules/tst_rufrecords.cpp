@@ -23,6 +23,7 @@ private slots:
 
     void netGroupParse();
     void netGroupSameLengOff();
+    void netGroupEmptyLists();
     void netGroupXml();
     void netGroupXmlAnyOrder();
     void netGroupListKeepsUnicodeSpaces();
@@ -187,6 +188,18 @@ void TestRufRecords::netGroupSameLengOff()
     QVERIFY(!group.sameLeng);
     QCOMPARE(group.sameLengthTolerance, 2.0);
     QCOMPARE(xmlOf(group), QStringLiteral(R"(<netgroup netgroupname="G"/>)"));
+}
+
+void TestRufRecords::netGroupEmptyLists()
+{
+    // Empty same-length and limit lists end at their own ")": the lists after them still belong to the group.
+    rufNetGroup group;
+    QVERIFY(parseInto("(netgroup G (parallel) (sameleng) (list A) (tandem 2 (width 3)))", group));
+    QCOMPARE(group.list, QStringList{"A"});
+    QVERIFY(!group.sameLeng);
+    QCOMPARE(group.parallelDistance, 0.0);
+    QCOMPARE(group.tandemDistance, 2.0);
+    QCOMPARE(group.tandemWidth, 3.0);
 }
 
 void TestRufRecords::netGroupXml()
