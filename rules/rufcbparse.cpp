@@ -221,7 +221,9 @@ QString rufCbParse::readListText()
 
 QString rufCbParse::readValueText()
 {
-    nextToken();
+    // "(name)" holds no value; its ")" ends it, and the token after it belongs to the enclosing list.
+    if (nextToken() == CloseToken)
+        return QString();
     QString text = token;
     nextToken();
     return text;

@@ -54,7 +54,7 @@ public:
     QString readListText();
 
     // Sub-list forms of the section readers; each consumes the sub-list up to and including its ")".
-    // "(name VALUE)": the text of VALUE (the token after it is taken as the ")").
+    // "(name VALUE)": the text of VALUE (the token after it is taken as the ")"); empty for "(name)".
     QString readValueText();
     // "(name NUMBER)": the number, 0 when it is none.
     double readValueDouble();

@@ -158,7 +158,9 @@ double &rufNetGroup::limitWidth(int limit)
 
 bool rufNetGroup::parse(rufCbParse *parser)
 {
-    parser->nextToken();
+    // "(netgroup)" without a name ends at its own ")".
+    if (parser->nextToken() == rufCbParse::CloseToken)
+        return true;
     name = parser->token;
     while (parser->nextKeyword()) {
         if (parseCommonList(parser, *this))
@@ -214,7 +216,9 @@ void rufNetGroup::writeXml(QXmlStreamWriter &xml) const
 
 bool rufNetGroupGroup::parse(rufCbParse *parser)
 {
-    parser->nextToken();
+    // "(netgroupgroup)" without a name ends at its own ")".
+    if (parser->nextToken() == rufCbParse::CloseToken)
+        return true;
     name = parser->token;
     while (parser->nextKeyword()) {
         if (!parseCommonList(parser, *this))

@@ -61,9 +61,13 @@ bool rufProperty::parse(rufCbParse *parser)
 {
     type = typeOfName(parser->token);
     if (type != TypeString) {
-        parser->nextToken();
+        // A list cut short, "(propertyi)" or "(propertyi name)", ends at its own ")".
+        value = valueFromText(QStringView(), type);
+        if (parser->nextToken() == rufCbParse::CloseToken)
+            return true;
         name = parser->token;
-        parser->nextToken();
+        if (parser->nextToken() == rufCbParse::CloseToken)
+            return true;
         value = valueFromText(parser->token, type);
         parser->nextToken(); // the ")"
         return true;

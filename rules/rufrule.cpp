@@ -139,9 +139,12 @@ bool rufRule::parse(rufCbParse *parser)
         } else if (keyword == QLatin1String("clearanceclasslist")) {
             parseClearanceClassList(parser);
         } else if (keyword == QLatin1String("enetpairclass")) {
-            parser->nextToken();
+            // "(enetpairclass FIRST SECOND)"; a list cut short stores nothing and ends at its own ")".
+            if (parser->nextToken() == rufCbParse::CloseToken)
+                continue;
             const QString first = parser->token;
-            parser->nextToken();
+            if (parser->nextToken() == rufCbParse::CloseToken)
+                continue;
             const QString second = parser->token;
             parser->nextToken(); // the ")"
             enetPairClasses.insert(first, second);
@@ -179,10 +182,11 @@ void rufRule::parseClearanceClassList(rufCbParse *parser)
             parser->skipList();
             continue;
         }
-        parser->nextToken();
-        const QString className = parser->token;
+        // "(clearanceclass)" without a name is an empty class under the empty name.
+        const bool empty = parser->nextToken() == rufCbParse::CloseToken;
+        const QString className = empty ? QString() : parser->token;
         QList<rufProperty> classProperties;
-        while (parser->nextKeyword()) {
+        while (!empty && parser->nextKeyword()) {
             if (rufProperty::isPropertyName(parser->token)) {
                 rufProperty property;
                 property.parse(parser);

@@ -31,6 +31,7 @@ private slots:
 
     void ruleParse();
     void ruleParseVoltageOnly();
+    void ruleParseListsCutShort();
     void ruleXml();
     void ruleReadXml();
     void ruleCopy();
@@ -325,6 +326,27 @@ void TestRufRecords::ruleParseVoltageOnly()
     QCOMPARE(xmlOf(rule),
              QStringLiteral(
                  R"(<rule voltage="5.000000e+00" highpeakvtg="0.000000e+00" lowpeakvtg="0.000000e+00"/>)"));
+    QVERIFY(debugMessages.isEmpty());
+}
+
+void TestRufRecords::ruleParseListsCutShort()
+{
+    // Lists that lack their values end at their own ")"; what follows them is still read into the rule.
+    rufRule rule;
+    QVERIFY(parseInto("(rule (defaultpadstack) (padstack) (propertyi) (propertyf n) (enetpairclass A)"
+                      " (enetpairclass) (netgroup) (netgroupgroup) (clearanceclasslist (clearanceclass))"
+                      " (voltage) (defaulttestpad TP) (padstack P))",
+                      rule));
+    QVERIFY(rule.defaultPadstack.isEmpty());
+    QCOMPARE(rule.defaultTestpad, QStringLiteral("TP"));
+    QCOMPARE(rule.padstacks, (QStringList{QString(), "P"}));
+    QCOMPARE(rule.properties.size(), 2);
+    QCOMPARE(rule.properties.value("n").value, QVariant(0.0f));
+    QCOMPARE(rule.properties.value("").value, QVariant(0));
+    QVERIFY(rule.enetPairClasses.isEmpty());
+    QCOMPARE(rule.netGroups.keys(), QStringList{QString()});
+    QCOMPARE(rule.netGroupGroups.keys(), QStringList{QString()});
+    QCOMPARE(rule.clearanceClasses.keys(), QStringList{QString()});
     QVERIFY(debugMessages.isEmpty());
 }
 
