@@ -41,12 +41,16 @@ bool rufDesignRules::parse(rufCbParse *parser)
     while (parser->nextKeyword()) {
         const QString &keyword = parser->token; // compared before any sub-reader reads on
         if (keyword == QLatin1String("japanese")) {
-            for (int i = 0; i < 3; ++i)
-                parser->nextToken();
+            // "(japanese SJIS ON)": three tokens, the ")" included; a shorter list ends at its ")".
+            for (int i = 0; i < 3; ++i) {
+                if (parser->nextToken() == rufCbParse::CloseToken)
+                    break;
+            }
         } else if (keyword == QLatin1String("design")) {
             // The sections after the name are read as top-level lists; the ")" of "design" ends the reading.
-            parser->nextToken();
-            designName = QString::fromUtf8(parser->token.toLatin1());
+            // An empty "(design)" gives no name, and the lists after it are read as top-level lists.
+            if (parser->nextToken() != rufCbParse::CloseToken)
+                designName = QString::fromUtf8(parser->token.toLatin1());
         } else if (keyword == QLatin1String("rule")) {
             rufOwned::renew(rule)->parse(parser);
         } else if (rufProperty::isPropertyName(keyword)) {

@@ -18,6 +18,7 @@ private slots:
     void readFixture();
     void fixtureXml();
     void topLevelWithoutDesign();
+    void shortTopLevelLists();
     void secondRuleReplacesFirst();
     void truncatedFile();
     void designNameXml_data();
@@ -149,6 +150,17 @@ void TestRufDesignRules::topLevelWithoutDesign()
     QVERIFY(parseText("(propertys a 1) (header x) (rule (voltage 1)) stray \"text\" (propertys b 2)", rules));
     QVERIFY(rules.designName.isEmpty());
     QCOMPARE(rules.properties.size(), 2);
+    QVERIFY(rules.rule);
+    QCOMPARE(rules.rule->voltage, 1.0);
+}
+
+void TestRufDesignRules::shortTopLevelLists()
+{
+    // "(japanese)" and "(design)" without their values end at their own ")"; the lists after them are read.
+    rufDesignRules rules;
+    QVERIFY(parseText("(japanese) (propertys a 1) (design) (rule (voltage 1)) (propertys b 2)", rules));
+    QVERIFY(rules.designName.isEmpty());
+    QCOMPARE(rules.properties.keys(), (QStringList{"a", "b"}));
     QVERIFY(rules.rule);
     QCOMPARE(rules.rule->voltage, 1.0);
 }
