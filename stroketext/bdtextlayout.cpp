@@ -57,15 +57,16 @@ bdPoint bdTextRenderer::layout(bdText &text) const
         const bdGlyph *glyph = font ? font->glyph(c) : nullptr;
         if (!glyph && font)
             glyph = font->glyph(32);
-        // A glyph without a cell (codes 0 to 31 and 127 of fonts 7 and 8) cannot be scaled into the
-        // character cell: it draws nothing and the pen moves on by one cell.
+        // A glyph without a cell width (codes 0 to 31 and 127 of fonts 7 and 8) cannot be scaled into the
+        // character cell: it draws nothing and the pen moves on by one cell. Its height still scales the
+        // baseline shift.
         const bool scalable = glyph && glyph->width > 0.0f && glyph->height > 0.0f;
         const double sx = scalable ? double(text.width) / glyph->width : 0.0;
-        const double sy = scalable ? double(text.height) / glyph->height : 0.0;
+        const double sy = glyph && glyph->height > 0.0f ? double(text.height) / glyph->height : 0.0;
         const float advance =
             scalable ? float(glyph->width * sx + text.space) : float(double(text.width) + text.space);
 
-        if (i == 0 && font && font->baselineShift && scalable)
+        if (i == 0 && font && font->baselineShift)
             pen.setY(float(pen.y() - font->descent * sy));
 
         if (c == '\\' && i + 1 < length && string.at(i + 1) == 'n') {

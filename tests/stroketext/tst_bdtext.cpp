@@ -288,20 +288,23 @@ void TestBdText::cells()
 void TestBdText::baselineShift_data()
 {
     QTest::addColumn<int>("font");
+    QTest::addColumn<QByteArray>("string");
     QTest::addColumn<double>("drop");
-    QTest::newRow("font 2") << 2 << 8.0 * 12.0 / 64.0;
-    QTest::newRow("font 4") << 4 << 20.0 * 12.0 / 108.0;
-    QTest::newRow("font 6") << 6 << 21.0 * 12.0 / 121.0;
-    QTest::newRow("font 8") << 8 << 29.0 * 12.0 / 106.0;
-    QTest::newRow("font 10") << 10 << 4.0 * 12.0 / 12.0;
+    QTest::newRow("font 2") << 2 << QByteArray("H\\nH") << 8.0 * 12.0 / 64.0;
+    QTest::newRow("font 4") << 4 << QByteArray("H\\nH") << 20.0 * 12.0 / 108.0;
+    QTest::newRow("font 6") << 6 << QByteArray("H\\nH") << 21.0 * 12.0 / 121.0;
+    QTest::newRow("font 8") << 8 << QByteArray("H\\nH") << 29.0 * 12.0 / 106.0;
+    QTest::newRow("font 8, a tab first") << 8 << QByteArray("\tH") << 29.0 * 12.0 / 106.0;
+    QTest::newRow("font 10") << 10 << QByteArray("H\\nH") << 4.0 * 12.0 / 12.0;
 }
 
 void TestBdText::baselineShift()
 {
     QFETCH(int, font);
+    QFETCH(QByteArray, string);
     QFETCH(double, drop);
-    bdText twin = makeText("H\\nH", font - 1);
-    bdText shifted = makeText("H\\nH", font);
+    bdText twin = makeText(string, font - 1);
+    bdText shifted = makeText(string, font);
     renderer.layout(twin);
     renderer.layout(shifted);
     QVERIFY(!twin.figures.isEmpty());
