@@ -34,10 +34,11 @@ struct SDSheet
     QHash<int, SDNet> buses;            // busflag true, by id
     QString name;
     int sheetnr = 0;
-    // The nets' "netLabel" texts as the sheet's own file gives them, kept when instance data is first
-    // applied, so that applying another instance's data compares against them and not against labels an
-    // earlier application wrote.
+    // The nets' "netLabel" texts and the components' "reference" properties as the sheet's own file gives
+    // them, kept when instance data is first applied, so that applying another instance's data starts from
+    // them and not from what an earlier application wrote.
     QHash<int, QString> ownNetLabels;
+    QHash<int, SDProperty> ownReferences; // components that have a "reference" property
     bool ownNetLabelsKept = false;
 
     // Shows the references and net labels of one block instance (nothing else of the sheet changes).

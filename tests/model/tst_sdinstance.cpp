@@ -654,6 +654,31 @@ private slots:
         QCOMPARE(sheet.components.size(), 3);
         QCOMPARE(sheet.nets.size(), 2);
     }
+
+    // A later instance that does not name a component leaves it with the sheet's own reference, not with the
+    // one an earlier instance wrote; a component without a reference of its own gets none back.
+    void laterInstanceRestoresOwnReferences()
+    {
+        SDSheet sheet;
+        for (const int id : {1, 2}) {
+            SDComponent c;
+            c.id = id;
+            if (id == 1)
+                c.properties.insert("reference", designProperty("reference", "R?"));
+            sheet.components.insert(id, c);
+        }
+        SDInstSheet first;
+        first.componentlist = {component(1, "/p", "R7"), component(2, "/p", "U7")};
+        sheet.applyInstanceSheet(first);
+        QCOMPARE(getReference(sheet.components.value(1).properties), QString("R7"));
+        QCOMPARE(getReference(sheet.components.value(2).properties), QString("U7"));
+
+        SDInstSheet second;
+        second.componentlist = {component(9, "/p", "absent")};
+        sheet.applyInstanceSheet(second);
+        QCOMPARE(getReference(sheet.components.value(1).properties), QString("R?"));
+        QVERIFY(!sheet.components.value(2).properties.contains("reference"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSDInstance)
