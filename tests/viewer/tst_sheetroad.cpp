@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(in->name, QString("SIG_IN"));
         QCOMPARE(in->zValue(), 100.0);
         QCOMPARE(childCount(in, NetPathItem::Type), 4);
-        QCOMPARE(childCount(in, QGraphicsEllipseItem::Type), 3);
+        QCOMPARE(childCount(in, QGraphicsEllipseItem::Type), 4);
         QCOMPARE(in->properties.value("netGroup"), QString("ANALOG"));
         QCOMPARE(nets.value(112)->name, QString("D2"));
         QCOMPARE(nets.value(103)->name, QString());
