@@ -7,6 +7,7 @@
 #include "peer/wdgcommunication.h"
 #include "viewer/configuration.h"
 #include "viewer/helplauncher.h"
+#include "viewer/scmitem.h"
 #include "viewer/version.h"
 #include "viewer/view.h"
 
@@ -344,11 +345,20 @@ void MainWindow::help()
     helpLauncher->showHelpPage();
 }
 
+// Every highlight of the sheet on screen goes, and both selection sets are emptied; nothing is sent.
 void MainWindow::delAllSelItems()
 {
-    // Nothing is highlighted while no sheet is on screen, so emptying the sets is all there is to do.
+    for (ScmItem *item : std::as_const(sheetItems)) {
+        if (item->isHighlighted())
+            item->setHighlighted(false);
+    }
     selectedNets.clear();
     selectedComps.clear();
+}
+
+void MainWindow::unselect()
+{
+    delAllSelItems();
 }
 
 void MainWindow::scmRibbonDockToggle(bool visible)

@@ -98,6 +98,8 @@ public:
     const QStringList &sheetNumberList() const { return sheetNumbers; }
     const QString &currentDesignName() const { return designName; }
     bool hasTextRenderer() const { return textRenderer != nullptr; }
+    const QHash<QString, ScmItem *> &selectedNetTable() const { return selectedNets; }
+    const QHash<QString, ScmItem *> &selectedCompTable() const { return selectedComps; }
 
 signals:
     void closeAll();
@@ -113,6 +115,7 @@ public slots:
     void delSelNet(QString name, ScmItem *item);
     void addSelComp(QString name, ScmItem *item);
     void delSelComp(QString name, ScmItem *item);
+    void unselect();
     void addHierBlock(QString name, int id);
     void delHierBlock();
     void nextPage();

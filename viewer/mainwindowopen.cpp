@@ -54,6 +54,7 @@ void MainWindow::connectSheetRoad()
     connect(zoomFrameAction, &QAction::triggered, view, &View::zoomFrame, unique);
     connect(selectFrameAction, &QAction::triggered, view, &View::selectFrame, unique);
     connect(queryAction, &QAction::toggled, view, &View::query, unique);
+    connect(unselectAction, &QAction::triggered, this, &MainWindow::unselect, unique);
     for (QAction *menu : menuBar()->actions()) {
         if (!menu->menu() || menu->text() != tr("File"))
             continue;

@@ -400,9 +400,9 @@ void buildMain(SDSchematic &design)
     s1.components.insert(7, component(7, "TP", "TP1", QString(), "TP", 110, 140, 0, cells["TP"], 3));
     s1.components.insert(8, component(8, "RES", "R2", "4k7", "RES-0603", 190, 126, 0, cells["RES"], 1, true));
 
-    // IN: J1.1 -> R1 -> junction -> block input, with a branch to the test point and to C1.
+    // IN: R1 -> block input, with branches to the clamp diode, the test point and C1.
     s1.nets.insert(101, net(101,
-                            {wire({{vertex(36, 126), vertex(55, 126)}}),
+                            {wire({{vertex(65, 114), vertex(70, 114), vertex(70, 126, 1)}}),
                              wire({{vertex(65, 126), vertex(110, 126, 1), vertex(122, 126)}}),
                              wire({{vertex(110, 140), vertex(110, 126, 1)}}),
                              wire({{vertex(80, 115), vertex(80, 126, 1)}})},
@@ -415,11 +415,11 @@ void buildMain(SDSchematic &design)
     s1.nets.insert(102,
                    net(102,
                        {wire({{vertex(80, 105), vertex(80, 95)}}),
-                        wire({{vertex(36, 122), vertex(45, 122), vertex(45, 100, 1), vertex(80, 100, 1)}}),
+                        wire({{vertex(36, 122), vertex(45, 122), vertex(45, 100), vertex(80, 100, 1)}}),
                         wire({{vertex(55, 114), vertex(45, 114, 1)}})},
                        "GND", "POWER", 46, 101));
-    s1.nets.insert(
-        103, net(103, {wire({{vertex(65, 114), vertex(70, 114), vertex(70, 126, 1)}})}, QString(), "ANALOG"));
+    // J1.1 to R1: a net without netlist signal or label.
+    s1.nets.insert(103, net(103, {wire({{vertex(36, 126), vertex(55, 126)}})}, QString(), "ANALOG"));
     // OUT from the block through R2 (mirrored) to the bus rippers.
     s1.nets.insert(104,
                    net(104, {wire({{vertex(158, 126), vertex(185, 126)}})}, "AMP_OUT", "ANALOG", 162, 127.5));
@@ -496,7 +496,7 @@ void buildMain(SDSchematic &design)
     for (int number : std::as_const(design.sheetNumbers))
         indexSheet(design, design.sheets.value(number));
 
-    netlist.connect("SIG_IN", 0, {{"J1", "1"}, {"R1", "1"}});
+    netlist.connect("SIG_IN", 0, {{"R1", "2"}, {"D1", "2"}, {"C1", "2"}, {"TP1", "1"}});
     netlist.connect("GND", 2, {{"J1", "2"}, {"C1", "1"}, {"D1", "1"}, {"R4", "1"}});
     netlist.connect("AMP_OUT", 0, {{"R2", "1"}, {"U1", "1"}});
     netlist.connect("FB", 0, {{"R4", "2"}, {"U1", "2"}, {"R3", "1"}});

@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(in->name, QString("SIG_IN"));
         QCOMPARE(in->zValue(), 100.0);
         QCOMPARE(childCount(in, NetPathItem::Type), 4);
-        QCOMPARE(childCount(in, QGraphicsEllipseItem::Type), 3);
+        QCOMPARE(childCount(in, QGraphicsEllipseItem::Type), 4);
         QCOMPARE(in->properties.value("netGroup"), QString("ANALOG"));
         QCOMPARE(nets.value(112)->name, QString("D2"));
         QCOMPARE(nets.value(103)->name, QString());
@@ -329,6 +329,48 @@ private slots:
         QSignalSpy del(view(), &View::delSelNet);
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->mapFromScene(QPointF(110, 126)));
         QCOMPARE(del.count(), 1);
+    }
+
+    void clearingTheSelection_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Unselect action") << 0;
+        QTest::newRow("click on a block") << 1;
+        QTest::newRow("layout viewer connects") << 2;
+    }
+
+    // Every way of clearing the selection takes the highlights off the sheet, not only out of the sets.
+    void clearingTheSelection()
+    {
+        QFETCH(int, way);
+        open(sampleDir + "/sample.xml");
+        const QList<ScmItem *> all = items("1");
+        ScmItem *net = itemsById(all, &ScmItem::isNet).value(101);
+        ScmItem *r1 = itemsById(all, &ScmItem::isComponent).value(2);
+        ScmItem *block = itemsById(all, &ScmItem::isHierBlock).value(6);
+        QVERIFY(net && r1 && block);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->mapFromScene(QPointF(100, 126)));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                          view()->mapFromScene(r1->sceneBoundingRect().center()));
+        QVERIFY(net->isHighlighted());
+        QVERIFY(r1->isHighlighted());
+        QCOMPARE(window->selectedNetTable().keys(), QStringList{"SIG_IN"});
+        QCOMPARE(window->selectedCompTable().keys(), QStringList{"R1"});
+
+        if (way == 0)
+            action("unselectAction")->trigger();
+        else if (way == 1)
+            QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                              view()->mapFromScene(block->sceneBoundingRect().center()));
+        else
+            pcbSwitch->server_slot(true);
+
+        QVERIFY(!net->isHighlighted());
+        QVERIFY(!r1->isHighlighted());
+        QCOMPARE(static_cast<NetPathItem *>(net->childItems().last())->pen().color(), appConfig.colNetWire);
+        QVERIFY(window->selectedNetTable().isEmpty());
+        QVERIFY(window->selectedCompTable().isEmpty());
+        QCOMPARE(block->isHighlighted(), way == 1);
     }
 
     void pagingByComboAndActions()
