@@ -74,7 +74,8 @@ void SDSchematic::assignNetSignals()
             const SDComponent &component = *sheet.components.constFind(componentId);
             for (const int pinId : sortedKeys(component.pins)) {
                 const SDCompPin &pin = *component.pins.constFind(pinId);
-                if (pin.signalId != 0)
+                // A position that is not a finite number equals no vertex; kept out, it cannot upset the order.
+                if (pin.signalId != 0 && std::isfinite(pin.x) && std::isfinite(pin.y))
                     pins.append({QPointF(pin.x, pin.y), order, pin.signalId});
                 ++order;
             }

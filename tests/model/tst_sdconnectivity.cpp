@@ -1,6 +1,7 @@
 #include "model/sdschematic.h"
 
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -137,6 +138,29 @@ private slots:
             QCOMPARE(s.nets[13].signalId, 0);
             QCOMPARE(s.buses[20].signalId, 0); // buses get no signal
         }
+    }
+
+    // A pin at a position that is not a number (a damaged file) equals no vertex and must not hide the pins
+    // that do lie on a net.
+    void netSignalsBesideNonFinitePins()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        SDSchematic design;
+        SDSheet sheet;
+        sheet.components.insert(1, component(1, "U1", {pin(1, "1", 1, 0)}));
+        sheet.components.insert(2, component(2, "U2", {pin(1, "1", 5, 0)}));
+        sheet.components.insert(3, component(3, "U3", {pin(1, "1", nan, 0)}));
+        sheet.components.insert(4, component(4, "U4", {pin(1, "1", 3, 0)}));
+        sheet.components.insert(5, component(5, "U5", {pin(1, "1", inf, 0)}));
+        sheet.nets.insert(10, net(10, {{vtx(3, 0)}}));
+        sheet.nets.insert(11, net(11, {{vtx(nan, 0), vtx(inf, 0)}}));
+        design.sheets.insert(1, sheet);
+        for (const char *reference : {"U1", "U2", "U3", "U4", "U5"})
+            addSignal(design, reference, {{reference, {"1"}}});
+        design.assignPinSignals();
+        QCOMPARE(design.sheets[1].nets[10].signalId, 4);
+        QCOMPARE(design.sheets[1].nets[11].signalId, 0);
     }
 
     void joinBusEnds_data()
