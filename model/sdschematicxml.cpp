@@ -221,12 +221,14 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
         return 0;
     }
 
+    bool hasSheetList = false;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
         if (v.isEmpty())
             return;
         if (is(n, u"sheetcount")) {
             sheetCount = toInt(v);
         } else if (is(n, u"sheets")) {
+            hasSheetList = true;
             if (v.contains(QLatin1Char(','))) {
                 for (QStringView part : v.split(QLatin1Char(',')))
                     sheetNumbers.append(toInt(part));
@@ -234,12 +236,13 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
             } else {
                 sheetNumbers.append(toInt(v));
             }
-            if (bar)
-                bar->setRange(0, sheetCount);
         } else if (is(n, u"name")) {
             name = v.toString();
         }
     });
+    // The range is the root's sheet count, whichever order the attributes stand in.
+    if (bar && hasSheetList)
+        bar->setRange(0, sheetCount);
 
     // Elements of other names are not skipped: their content is read as if it stood under the root.
     while (!xml.atEnd()) {

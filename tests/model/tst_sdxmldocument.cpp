@@ -168,6 +168,17 @@ private slots:
         QVERIFY(!design.loaded);
     }
 
+    // The progress range is the root's sheet count, also when "sheets" stands before "sheetcount".
+    void progressRange()
+    {
+        writeFile(path("range.xml"), "<SDSCM sheets='1,2' sheetcount='2'/>");
+        QProgressBar bar;
+        SDSchematic design;
+        QString p = path("range.xml");
+        QCOMPARE(design.readXml(p, &bar), 1);
+        QCOMPARE(bar.maximum(), 2);
+    }
+
     void sheetNumbersWritten()
     {
         SDSchematic design;
