@@ -454,9 +454,12 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
     }
     if (!netPages.isEmpty()) {
         xml.writeStartElement(QStringLiteral("netpages"));
-        forEachSorted(netPages, [&](const SDNetPage &net) {
+        QStringList netNames = netPages.keys();
+        std::sort(netNames.begin(), netNames.end());
+        for (const QString &netName : netNames) {
+            const SDNetPage &net = *netPages.constFind(netName);
             xml.writeStartElement(QStringLiteral("net"));
-            attrText(xml, QStringLiteral("name"), net.name);
+            attrText(xml, QStringLiteral("name"), netName); // the key the entry is filed under
             xml.writeStartElement(QStringLiteral("pages"));
             QList<std::pair<int, int>> placements;
             placements.reserve(net.pages.size());
@@ -470,7 +473,7 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
             }
             xml.writeEndElement();
             xml.writeEndElement();
-        });
+        }
         xml.writeEndElement();
     }
 }
