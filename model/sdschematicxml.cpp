@@ -221,12 +221,14 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
         return 0;
     }
 
+    bool hasSheetList = false;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
         if (v.isEmpty())
             return;
         if (is(n, u"sheetcount")) {
             sheetCount = toInt(v);
         } else if (is(n, u"sheets")) {
+            hasSheetList = true;
             if (v.contains(QLatin1Char(','))) {
                 for (QStringView part : v.split(QLatin1Char(',')))
                     sheetNumbers.append(toInt(part));
@@ -234,12 +236,13 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
             } else {
                 sheetNumbers.append(toInt(v));
             }
-            if (bar)
-                bar->setRange(0, sheetCount);
         } else if (is(n, u"name")) {
             name = v.toString();
         }
     });
+    // The range is the root's sheet count, whichever order the attributes stand in.
+    if (bar && hasSheetList)
+        bar->setRange(0, sheetCount);
 
     // Elements of other names are not skipped: their content is read as if it stood under the root.
     while (!xml.atEnd()) {
@@ -451,9 +454,12 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
     }
     if (!netPages.isEmpty()) {
         xml.writeStartElement(QStringLiteral("netpages"));
-        forEachSorted(netPages, [&](const SDNetPage &net) {
+        QStringList netNames = netPages.keys();
+        std::sort(netNames.begin(), netNames.end());
+        for (const QString &netName : netNames) {
+            const SDNetPage &net = *netPages.constFind(netName);
             xml.writeStartElement(QStringLiteral("net"));
-            attrText(xml, QStringLiteral("name"), net.name);
+            attrText(xml, QStringLiteral("name"), netName); // the key the entry is filed under
             xml.writeStartElement(QStringLiteral("pages"));
             QList<std::pair<int, int>> placements;
             placements.reserve(net.pages.size());
@@ -467,7 +473,7 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
             }
             xml.writeEndElement();
             xml.writeEndElement();
-        });
+        }
         xml.writeEndElement();
     }
 }

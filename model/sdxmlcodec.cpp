@@ -54,6 +54,27 @@ QString safeText(const QString &text)
     return out;
 }
 
+void writeStringLine(QXmlStreamWriter &xml, const QString &line)
+{
+    static const QString element = QStringLiteral("string");
+    qsizetype cr = line.indexOf(QLatin1Char('\r'));
+    if (cr < 0) {
+        xml.writeTextElement(element, line);
+        return;
+    }
+    xml.writeStartElement(element);
+    qsizetype from = 0;
+    for (; cr >= 0; cr = line.indexOf(QLatin1Char('\r'), from)) {
+        if (cr > from)
+            xml.writeCharacters(line.mid(from, cr - from));
+        xml.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    if (from < line.size())
+        xml.writeCharacters(line.mid(from));
+    xml.writeEndElement();
+}
+
 QStringList writtenLines(const QStringList &lines)
 {
     QStringList out;

@@ -84,11 +84,9 @@ inline void attrChar(QXmlStreamWriter &xml, const QString &name, QChar v)
 {
     xml.writeAttribute(name, safeText(QString(v)));
 }
-// A text element ("string") holding the line.
-inline void writeStringLine(QXmlStreamWriter &xml, const QString &line)
-{
-    xml.writeTextElement(QStringLiteral("string"), line);
-}
+// A text element ("string") holding the line. A carriage return goes in as a character reference, since a
+// reader turns a literal one into a line feed.
+void writeStringLine(QXmlStreamWriter &xml, const QString &line);
 
 // Letter codes: letters[i - 1] is the letter of the value i; other values are written "-", and on reading
 // any text but one of the letters (exact case) gives 0.

@@ -168,6 +168,17 @@ private slots:
         QVERIFY(!design.loaded);
     }
 
+    // The progress range is the root's sheet count, also when "sheets" stands before "sheetcount".
+    void progressRange()
+    {
+        writeFile(path("range.xml"), "<SDSCM sheets='1,2' sheetcount='2'/>");
+        QProgressBar bar;
+        SDSchematic design;
+        QString p = path("range.xml");
+        QCOMPARE(design.readXml(p, &bar), 1);
+        QCOMPARE(bar.maximum(), 2);
+    }
+
     void sheetNumbersWritten()
     {
         SDSchematic design;
@@ -387,6 +398,9 @@ private slots:
         net.addPage(3, 1);
         net.addPage(3, 2);
         design.netPages.insert(net.name, net);
+        SDNetPage keyed; // its name left empty: the key it is filed under names it in the file
+        keyed.addPage(8, 3);
+        design.netPages.insert("N2", keyed);
         QVERIFY(design.writeXml(path("pages.xml"), QString(), true));
         const QByteArray text = fileContent(path("pages.xml"));
         QVERIFY(text.contains(R"(<comp reference="U1" pagenr="1" scmid="4" pos="12.500 -3.000">)"));
@@ -394,6 +408,7 @@ private slots:
         QVERIFY(!text.contains("U9"));
         QVERIFY(text.contains("<net name=\"\">\n      <pages>\n        <page scmid=\"3\" sheetnr=\"1\"/>\n"
                               "        <page scmid=\"3\" sheetnr=\"2\"/>\n      </pages>"));
+        QVERIFY(text.contains("<net name=\"N2\">"));
 
         SDSchematic back;
         QString p = path("pages.xml");
@@ -403,6 +418,7 @@ private slots:
         QCOMPARE(u1.at(0).x, 12.5); // read back in the opposite order
         QCOMPARE(u1.at(0).y, -3.0);
         QCOMPARE(back.netPages.value(QString()).pages.size(), 2);
+        QCOMPARE(back.netPages.value("N2").pages.value(8), 3);
 
         writeFile(path("pages2.xml"),
                   "<SDSCM><comppages><comp pagenr='1'><pin pinnr='1' label='x'/></comp>"

@@ -256,10 +256,10 @@ private slots:
     // between the string children.
     void propertyLines()
     {
-        SDProperty p = prop("p", {"a", "", "  ", "x & <y>"});
+        SDProperty p = prop("p", {"a", "", "  ", "x & <y>", "\r1\r\n2\r"});
         p = readBack(&SDXmlElements::readProp, written(writeProp, p));
-        QCOMPARE(p.lines, QStringList({"a", "  ", "x & <y>"}));
-        QCOMPARE(p.linecount, 3);
+        QCOMPARE(p.lines, QStringList({"a", "  ", "x & <y>", "\r1\r\n2\r"}));
+        QCOMPARE(p.linecount, 4);
         p = readBack(
             &SDXmlElements::readProp,
             "<PROP name='n' linecount='2'><string>1</string><string>2</string><string>3</string></PROP>");
