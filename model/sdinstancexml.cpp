@@ -1,5 +1,6 @@
 // The element "SDInstance" of the schematic file: the hierarchy-instance database.
 
+#include "model/sdxmlcodec.h"
 #include "model/sdinstance.h"
 
 #include <QXmlStreamReader>
@@ -33,7 +34,7 @@ void takeOptional(const QXmlStreamAttributes &attributes, const QString &name, Q
 void writeOptional(QXmlStreamWriter &xml, const QString &name, const QString &value)
 {
     if (!value.isEmpty())
-        xml.writeAttribute(name, value);
+        xml.writeAttribute(name, sdxml::safeText(value));
 }
 
 // Writes the entries of a table in ascending key order, so that a file does not change from run to run.
@@ -158,10 +159,10 @@ void SDInstProperty::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement("property");
     xml.writeAttribute("count", QString::number(count));
-    xml.writeAttribute("name", name);
+    xml.writeAttribute("name", sdxml::safeText(name));
     const int written = std::min<qsizetype>(count, values.size());
     for (int i = 0; i < written; ++i)
-        xml.writeAttribute(QString("value%1").arg(i + 1), values.at(i));
+        xml.writeAttribute(QString("value%1").arg(i + 1), sdxml::safeText(values.at(i)));
     xml.writeEndElement();
 }
 
@@ -198,8 +199,8 @@ void SDInstNet::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement("net");
     xml.writeAttribute("id", QString::number(id));
-    xml.writeAttribute("netlabel", netlabel);
-    xml.writeAttribute("instlabel", instlabel);
+    xml.writeAttribute("netlabel", sdxml::safeText(netlabel));
+    xml.writeAttribute("instlabel", sdxml::safeText(instlabel));
     writeList(xml, "pointlist", pointlist);
     xml.writeEndElement();
 }
@@ -238,9 +239,9 @@ void SDInstComponent::writeXml(QXmlStreamWriter &xml) const
     xml.writeAttribute("id", QString::number(id));
     xml.writeAttribute("pageid", QString::number(pageid));
     xml.writeAttribute("type", QString::number(type));
-    xml.writeAttribute("symbolname", symbolname);
+    xml.writeAttribute("symbolname", sdxml::safeText(symbolname));
     xml.writeAttribute("pathid", QString::number(pathid));
-    xml.writeAttribute("path", path);
+    xml.writeAttribute("path", sdxml::safeText(path));
     writeOptional(xml, "compname", compname);
     writeProperties(xml, propertylist);
     writeList(xml, "pinlist", pinlist);
@@ -270,7 +271,7 @@ void SDInstComponent::readXml(QXmlStreamReader &xml)
 void SDInstSheet::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement("sheet");
-    xml.writeAttribute("sheetid", sheetid);
+    xml.writeAttribute("sheetid", sdxml::safeText(sheetid));
     writeProperties(xml, propertylist);
     writeList(xml, "componentlist", componentlist);
     writeList(xml, "netlist", netlist);
@@ -299,9 +300,9 @@ void SDInstBlock::writeXml(QXmlStreamWriter &xml) const
     xml.writeAttribute("id", QString::number(id));
     xml.writeAttribute("type", QString::number(type));
     xml.writeAttribute("pathid", QString::number(pathid));
-    xml.writeAttribute("path", path);
-    xml.writeAttribute("subcir", subcir);
-    xml.writeAttribute("symbol", symbol);
+    xml.writeAttribute("path", sdxml::safeText(path));
+    xml.writeAttribute("subcir", sdxml::safeText(subcir));
+    xml.writeAttribute("symbol", sdxml::safeText(symbol));
     writeOptional(xml, "symbol1", symbol1);
     writeOptional(xml, "symbol2", symbol2);
     writeList(xml, "pinlist", pinlist);
@@ -320,7 +321,7 @@ void SDInstSheetInfo::writeXml(QXmlStreamWriter &xml) const
     xml.writeStartElement("sheetinfo");
     xml.writeAttribute("id", QString::number(id));
     xml.writeAttribute("sheetnr", QString::number(sheetnr));
-    xml.writeAttribute("info", info);
+    xml.writeAttribute("info", sdxml::safeText(info));
     if (!blocklist.isEmpty()) {
         xml.writeStartElement("blocklist");
         writeSorted(xml, blocklist);
@@ -337,8 +338,8 @@ void SDInstSheetInfo::readXml(QXmlStreamReader &xml)
 void SDInstance::writeDatabase(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement("database");
-    xml.writeAttribute("designpath", designpath);
-    xml.writeAttribute("designname", designname);
+    xml.writeAttribute("designpath", sdxml::safeText(designpath));
+    xml.writeAttribute("designname", sdxml::safeText(designname));
     xml.writeAttribute("id", QString::number(id));
     writeSheetInfos(xml, sheetlist);
     xml.writeEndElement();
@@ -362,7 +363,7 @@ void SDInstance::readDatabase(QXmlStreamReader &xml)
 void SDInstance::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement("SDInstance");
-    xml.writeAttribute("version", version);
+    xml.writeAttribute("version", sdxml::safeText(version));
     writeDatabase(xml);
     writeSorted(xml, instanceSheets);
     xml.writeEndElement();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/rufxml.h"
+
 #include <QChar>
 #include <QHash>
 #include <QMap>
@@ -48,18 +50,9 @@ inline QString realText(double v)
     return QString::number(v, 'g', 6);
 }
 
-// The text without the characters XML 1.0 cannot carry (the null character, the control characters other
-// than tab, LF and CR, U+FFFE, U+FFFF and unpaired surrogates). Shares the original when nothing is dropped.
-QString safeText(const QString &text);
-inline bool isSafeText(const QString &text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || (u >= 0xD800 && (u < 0xE000 || u >= 0xFFFE)))
-            return false;
-    }
-    return true;
-}
+// Texts lose the characters XML cannot carry (shared with the design-rule writers).
+using rufXml::isSafeText;
+using rufXml::safeText;
 
 inline void attrInt(QXmlStreamWriter &xml, const QString &name, int v)
 {

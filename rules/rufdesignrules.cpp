@@ -1,3 +1,4 @@
+#include "rules/rufxml.h"
 #include "rules/rufdesignrules.h"
 
 #include "rules/rufcbparse.h"
@@ -83,7 +84,7 @@ void rufDesignRules::writeXml(QXmlStreamWriter &xml) const
     xml.writeStartElement(QStringLiteral("designrules"));
     QString name = designName;
     xml.writeAttribute(QStringLiteral("designname"),
-                       name.replace(QLatin1String(".cir"), QLatin1String(".ruf")));
+                       rufXml::safeText(name.replace(QLatin1String(".cir"), QLatin1String(".ruf"))));
     if (rule)
         rule->writeXml(xml);
     rufWritePropertiesXml(xml, properties);

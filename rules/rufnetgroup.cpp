@@ -72,9 +72,9 @@ void writeCommonHead(QXmlStreamWriter &xml, const Group &group, const QString &e
                      const QString &nameAttribute)
 {
     xml.writeStartElement(element);
-    xml.writeAttribute(nameAttribute, group.name);
+    xml.writeAttribute(nameAttribute, rufXml::safeText(group.name));
     if (!group.designRuleStack.isEmpty())
-        xml.writeAttribute(QStringLiteral("designrulestack"), group.designRuleStack);
+        xml.writeAttribute(QStringLiteral("designrulestack"), rufXml::safeText(group.designRuleStack));
     if (group.sameLeng) {
         xml.writeStartElement(QStringLiteral("sameleng"));
         xml.writeAttribute(QStringLiteral("switch"), QStringLiteral("ON"));
@@ -86,7 +86,7 @@ void writeCommonHead(QXmlStreamWriter &xml, const Group &group, const QString &e
 template <class Group> void writeCommonTail(QXmlStreamWriter &xml, const Group &group)
 {
     if (!group.list.isEmpty())
-        xml.writeTextElement(QStringLiteral("list"), group.list.join(QLatin1Char(' ')));
+        xml.writeTextElement(QStringLiteral("list"), rufXml::safeText(group.list.join(QLatin1Char(' '))));
     rufWritePropertiesXml(xml, group.properties);
     xml.writeEndElement();
 }

@@ -1,3 +1,4 @@
+#include "rules/rufxml.h"
 #include "rules/rufproperty.h"
 
 #include "rules/rufcbparse.h"
@@ -108,18 +109,18 @@ void rufProperty::writeXml(QXmlStreamWriter &xml) const
     switch (type) {
     case TypeInt:
         xml.writeStartElement(QStringLiteral("propertyi"));
-        xml.writeAttribute(QStringLiteral("name"), name);
+        xml.writeAttribute(QStringLiteral("name"), rufXml::safeText(name));
         xml.writeAttribute(QStringLiteral("val"), QString::number(value.toInt()));
         break;
     case TypeFloat:
         xml.writeStartElement(QStringLiteral("propertyf"));
-        xml.writeAttribute(QStringLiteral("name"), name);
+        xml.writeAttribute(QStringLiteral("name"), rufXml::safeText(name));
         xml.writeAttribute(QStringLiteral("val"), QString::number(double(value.toFloat()), 'f', 6));
         break;
     default:
         xml.writeStartElement(QStringLiteral("propertys"));
-        xml.writeAttribute(QStringLiteral("name"), name);
-        xml.writeAttribute(QStringLiteral("val"), value.toString());
+        xml.writeAttribute(QStringLiteral("name"), rufXml::safeText(name));
+        xml.writeAttribute(QStringLiteral("val"), rufXml::safeText(value.toString()));
         break;
     }
     xml.writeEndElement();

@@ -244,12 +244,12 @@ void rufRule::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("rule"));
     if (!defaultPadstack.isEmpty())
-        xml.writeAttribute(QStringLiteral("defaultpadstack"), defaultPadstack);
+        xml.writeAttribute(QStringLiteral("defaultpadstack"), rufXml::safeText(defaultPadstack));
     xml.writeAttribute(QStringLiteral("voltage"), rufXml::exponentNumber(voltage));
     xml.writeAttribute(QStringLiteral("highpeakvtg"), rufXml::exponentNumber(highPeakVtg));
     xml.writeAttribute(QStringLiteral("lowpeakvtg"), rufXml::exponentNumber(lowPeakVtg));
     if (!defaultTestpad.isEmpty())
-        xml.writeAttribute(QStringLiteral("defaulttestpad"), defaultTestpad);
+        xml.writeAttribute(QStringLiteral("defaulttestpad"), rufXml::safeText(defaultTestpad));
 
     for (const rufNetGroup &group : netGroups)
         group.writeXml(xml);
@@ -263,14 +263,14 @@ void rufRule::writeXml(QXmlStreamWriter &xml) const
         xml.writeStartElement(QStringLiteral("clearanceclasslist"));
         for (const QString &name : std::as_const(names)) {
             xml.writeStartElement(QStringLiteral("cleranceclass"));
-            xml.writeAttribute(QStringLiteral("name"), name);
+            xml.writeAttribute(QStringLiteral("name"), rufXml::safeText(name));
             xml.writeEndElement();
         }
         xml.writeEndElement();
     }
     for (const QString &name : padstacks)
-        xml.writeTextElement(QStringLiteral("padstack"), name);
+        xml.writeTextElement(QStringLiteral("padstack"), rufXml::safeText(name));
     for (const QString &name : availableTestpads)
-        xml.writeTextElement(QStringLiteral("availabletestpad"), name);
+        xml.writeTextElement(QStringLiteral("availabletestpad"), rufXml::safeText(name));
     xml.writeEndElement();
 }

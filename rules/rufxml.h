@@ -28,6 +28,19 @@ inline bool isSet(double value)
     return std::fabs(value) > 1e-12;
 }
 
+// The text without the characters XML 1.0 cannot carry (the null character, the control characters other
+// than tab, LF and CR, U+FFFE, U+FFFF and unpaired surrogates). Shares the original when nothing is dropped.
+QString safeText(const QString &text);
+inline bool isSafeText(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || (u >= 0xD800 && (u < 0xE000 || u >= 0xFFFE)))
+            return false;
+    }
+    return true;
+}
+
 // The words of a name-list text element; returns on its end tag.
 QStringList readNameList(QXmlStreamReader &xml);
 

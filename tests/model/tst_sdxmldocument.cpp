@@ -343,15 +343,30 @@ private slots:
         QVERIFY(QFile::exists(here.filePath("d.xml")));
         QVERIFY(QFile::exists(here.filePath("sht005.xml")));
 
-        // A stream-writer error (the rule writer passes its texts on unfiltered) keeps the earlier file.
-        const QString old = here.filePath("d.xml");
-        writeFile(old, "old");
-        rufDesignRules rules;
-        rules.designName = QStringLiteral("bad") + QChar(0);
-        design.setDesignRules(rules);
-        QVERIFY(!design.writeXml(old, QString(), true));
-        QCOMPARE(fileContent(old), QByteArray("old"));
         QCOMPARE(QDir(here.path()).entryList(QDir::Files).filter("d.xml").size(), 1); // no temporary left
+    }
+
+    // Texts of the design rules and of the hierarchy-instance data lose the characters XML cannot carry, as
+    // the sheets' texts do, instead of making the save fail.
+    void rulesAndInstanceTextsSave()
+    {
+        SDSchematic design;
+        fillDesign(design);
+        rufDesignRules rules;
+        rules.designName = QStringLiteral("bad") + QChar(0) + QStringLiteral("name");
+        design.setDesignRules(rules);
+        design.instance.designname = QStringLiteral("inst") + QChar(1) + QStringLiteral("ance");
+        SDInstSheet sheet;
+        sheet.sheetid = QStringLiteral("S") + QChar(0x1b) + QStringLiteral("1");
+        design.instance.instanceSheets.insert(sheet.sheetid, sheet);
+        QString file = path("unsafe.xml");
+        QVERIFY(design.writeXml(file, QString(), true));
+        SDSchematic back;
+        QVERIFY(back.readXml(file) != 0);
+        QVERIFY(back.designRules);
+        QCOMPARE(back.designRules->designName, QString("badname"));
+        QCOMPARE(back.instance.designname, QString("instance"));
+        QCOMPARE(back.instance.instanceSheets.keys(), QList<QString>{"S1"});
     }
 
     void signalList()
