@@ -382,7 +382,8 @@ void MainWindow::hasConnectionToKorbalinth(bool connected)
         pcbSwitch->startReconnectTimer();
     }
     ribbonDock->setEnabled(connected);
-    QCoreApplication::processEvents();
+    // Repaint now; user input waits for the event loop, since this call may arrive inside loading or paging.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindow::getKennungFromKorbalinth(QString id)

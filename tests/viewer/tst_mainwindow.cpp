@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <qpa/qwindowsysteminterface.h>
+
 #include <functional>
 #include <memory>
 
@@ -273,6 +275,31 @@ private slots:
         QTRY_VERIFY(!pcbSwitch->reconnectTimerActive());
         action("connectAction")->setChecked(true);
         QVERIFY(pcbSwitch->reconnectTimerActive());
+    }
+
+    // A change of the link repaints at once but leaves queued user input for the event loop: the layout
+    // viewer's call may arrive in the middle of loading or paging, and a click must not run inside that step.
+    void linkChangeLeavesQueuedInputAlone()
+    {
+        struct ClickCounter : QWidget
+        {
+            int presses = 0;
+            void mousePressEvent(QMouseEvent *) override { ++presses; }
+        } target;
+        target.resize(50, 50);
+        target.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&target));
+        const QPointF at(10, 10);
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            target.windowHandle(), at, target.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+            QEvent::MouseButtonPress);
+        window->hasConnectionToKorbalinth(true);
+        window->hasConnectionToKorbalinth(false);
+        QCOMPARE(target.presses, 0);
+        // The click is kept for later, not lost.
+        QCOMPARE(QWindowSystemInterface::windowSystemEventsQueued(), 1);
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+        QCOMPARE(target.presses, 1);
     }
 
     void closeWritesSettingsAndTellsThePeer()
