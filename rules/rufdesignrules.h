@@ -3,7 +3,7 @@
 #include "rules/rufproperty.h"
 #include "rules/rufrule.h"
 #include "rules/sections/rufassign.h"
-#include "rules/sections/rufboardspec.h"
+#include "rules/sections/rufboarddesc.h"
 #include "rules/sections/rufheader.h"
 #include "rules/sections/rufnetlistattribute.h"
 
