@@ -92,10 +92,11 @@ void SDSchematic::setLafReader(LafReader reader)
     lafReader = reader;
 }
 
-void SDSchematic::parseLafDirectory()
+bool SDSchematic::parseLafDirectory()
 {
     if (lafDirectory.isEmpty())
-        return;
+        return true;
+    bool whole = true;
     if (lafFiles.isEmpty())
         lafFiles = QDir(lafDirectory).entryList({QStringLiteral("*.laf")}, QDir::Files, QDir::Name);
     const QStringList files = lafFiles;
@@ -107,15 +108,18 @@ void SDSchematic::parseLafDirectory()
         FILE *file = std::fopen(QFile::encodeName(path).constData(), "r");
         if (!file) {
             failedLafFiles.append(path);
+            lafDiagnostics.append({path, 0, SDDiagnostic::Error, QStringLiteral("cannot be opened")});
+            whole = false;
             continue;
         }
-        if (lafReader)
-            lafReader(*this, file);
+        if (lafReader && !lafReader(*this, file, path, lafDiagnostics))
+            whole = false;
         std::fclose(file);
     }
     deriveNetLabels();
     if (!sheets.isEmpty())
         loaded = true;
+    return whole;
 }
 
 void SDSchematic::setDesignRules(const rufDesignRules &rules)

@@ -2,6 +2,7 @@
 
 #include "model/clearancematrix.h"
 #include "model/netgroupcolors.h"
+#include "model/sddiagnostic.h"
 #include "model/sdinstance.h"
 #include "model/sdlibcell.h"
 #include "model/sdpages.h"
@@ -34,8 +35,9 @@ public:
     static constexpr int VuvareDerizuva = 256; // file word "VuvareDerizuva"
     static constexpr int DesignGateway = 257;  // file word "DesignGateWay"
 
-    // Reads the records of one open ".laf" file into the design.
-    using LafReader = void (*)(SDSchematic &design, FILE *file);
+    // Reads the records of one open ".laf" file (opened from path) into the design. Problems are appended to
+    // diagnostics; false when the file could not be read whole (what was read is kept).
+    using LafReader = bool (*)(SDSchematic &design, FILE *file, const QString &path, SDDiagnostics &diagnostics);
 
     SDSchematic();
     // Imports the ".laf" files of the work directory; a Design Gateway design when designGateway is true.
@@ -48,8 +50,9 @@ public:
     // files are opened and read no further.
     static void setLafReader(LafReader reader);
     // Reads the ".laf" files of lafDirectory (listing them into lafFiles when that is empty), then derives
-    // the net labels. Files that cannot be opened are listed in failedLafFiles.
-    void parseLafDirectory();
+    // the net labels. Files that cannot be opened are listed in failedLafFiles; every problem met is appended
+    // to lafDiagnostics. False when a file could not be opened or read whole.
+    bool parseLafDirectory();
     // Names nets after the label components whose pins sit on them.
     void deriveNetLabels();
     // Gives the design a net-group table from the design rules when it has none, then keeps only the groups
@@ -109,6 +112,7 @@ public:
     rufDesignRules *designRules = nullptr; // owned
     int schematicType = VuvareDerizuva;
     QStringList failedLafFiles; // paths of ".laf" files that could not be opened
+    SDDiagnostics lafDiagnostics; // problems met by the last parseLafDirectory
     // The first error of the last readXml (an ill-formed or truncated file): the file, its line and the
     // stream reader's message; what was read before it is kept. Empty message: no error.
     QString readErrorFile;

@@ -3,58 +3,51 @@
 
 #include "rules/rufcbparse.h"
 #include "rules/rufkeyed.h"
-#include "rules/rufowned.h"
+#include "rules/rufkeywords.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-rufDesignRules::rufDesignRules() = default;
+namespace {
 
-rufDesignRules::rufDesignRules(const rufDesignRules &other)
+// "(japanese SJIS ON)": three tokens, the ")" included; a shorter list ends at its ")".
+void parseJapanese(rufDesignRules &, rufCbParse *parser)
 {
-    *this = other;
+    for (int i = 0; i < 3; ++i) {
+        if (parser->nextToken() == rufCbParse::CloseToken)
+            break;
+    }
 }
 
-rufDesignRules &rufDesignRules::operator=(const rufDesignRules &other)
+// The sections after the design name are read as top-level lists; the ")" of "design" ends the reading.
+// An empty "(design)" gives no name, and the lists after it are read as top-level lists.
+void parseDesign(rufDesignRules &rules, rufCbParse *parser)
 {
-    if (this == &other)
-        return *this;
-    designName = other.designName;
-    header = other.header;
-    properties = other.properties;
-    rufOwned::copy(boardSpec, other.boardSpec);
-    rufOwned::copy(rule, other.rule);
-    rufOwned::copy(netlistAttribute, other.netlistAttribute);
-    rufOwned::copy(assign, other.assign);
-    return *this;
+    if (parser->nextToken() != rufCbParse::CloseToken)
+        rules.designName = QString::fromUtf8(parser->token.toLatin1());
 }
 
-rufDesignRules::~rufDesignRules()
+// The top-level lists of a rule file and the child elements of "designrules".
+const rufKeywordTable<rufDesignRules> &topKeywords()
 {
-    rufOwned::release(boardSpec);
-    rufOwned::release(rule);
-    rufOwned::release(netlistAttribute);
-    rufOwned::release(assign);
+    using Row = rufKeywordTable<rufDesignRules>::Row;
+    static const rufKeywordTable<rufDesignRules> table{
+        Row{"japanese", parseJapanese, nullptr, nullptr},
+        Row{"design", parseDesign, nullptr, nullptr},
+        Row{"rule", [](rufDesignRules &r, rufCbParse *p) { r.rule.renew()->parse(p); }, "rule",
+            [](rufDesignRules &r, QXmlStreamReader &x) { r.rule.renew()->readXml(x); }},
+    };
+    return table;
 }
+
+} // namespace
 
 bool rufDesignRules::parse(rufCbParse *parser)
 {
     while (parser->nextKeyword()) {
-        const QString &keyword = parser->token; // compared before any sub-reader reads on
-        if (keyword == QLatin1String("japanese")) {
-            // "(japanese SJIS ON)": three tokens, the ")" included; a shorter list ends at its ")".
-            for (int i = 0; i < 3; ++i) {
-                if (parser->nextToken() == rufCbParse::CloseToken)
-                    break;
-            }
-        } else if (keyword == QLatin1String("design")) {
-            // The sections after the name are read as top-level lists; the ")" of "design" ends the reading.
-            // An empty "(design)" gives no name, and the lists after it are read as top-level lists.
-            if (parser->nextToken() != rufCbParse::CloseToken)
-                designName = QString::fromUtf8(parser->token.toLatin1());
-        } else if (keyword == QLatin1String("rule")) {
-            rufOwned::renew(rule)->parse(parser);
-        } else if (rufProperty::isPropertyName(keyword)) {
+        if (topKeywords().parse(*this, parser))
+            continue;
+        if (rufProperty::isPropertyName(parser->token)) {
             rufKeyed::parseInto(parser, properties, &rufProperty::name);
         } else {
             // Unknown lists, and the header, board spec, netlist attributes and assignments until
@@ -69,10 +62,9 @@ void rufDesignRules::readXml(QXmlStreamReader &xml)
 {
     designName = xml.attributes().value(QLatin1String("designname")).toString();
     while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("rule"))
-            rufOwned::renew(rule)->readXml(xml);
-        else if (rufProperty::isPropertyName(element))
+        if (topKeywords().readXml(*this, xml))
+            continue;
+        if (rufProperty::isPropertyName(xml.name()))
             rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
         else
             xml.skipCurrentElement();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufholder.h"
 #include "rules/rufproperty.h"
 #include "rules/rufrule.h"
 #include "rules/sections/rufassign.h"
@@ -15,15 +16,10 @@ class rufCbParse;
 
 // The design rules of one design, read from a ".ruf" rule file and kept in the schematic file as the element
 // "designrules". Owns its board spec, rule record, netlist attributes and assignments (each null
-// when the file held none); copies are deep.
+// when the file held none) through holders; copies are deep.
 class rufDesignRules
 {
 public:
-    rufDesignRules();
-    rufDesignRules(const rufDesignRules &other);
-    rufDesignRules &operator=(const rufDesignRules &other);
-    ~rufDesignRules();
-
     // Reads the top level of a rule file. Stops at the first ")" that no section consumed (the end of the
     // "design" list) or at the end of the file. Always true; a truncated file sets the tokeniser's error
     // flag.
@@ -34,9 +30,9 @@ public:
 
     QString designName;
     rufHeader header;
-    rufBoardSpec *boardSpec = nullptr;
+    rufHolder<rufBoardSpec> boardSpec;
     rufPropertyTable properties;
-    rufRule *rule = nullptr;
-    rufNetlistAttribute *netlistAttribute = nullptr;
-    rufAssign *assign = nullptr;
+    rufHolder<rufRule> rule;
+    rufHolder<rufNetlistAttribute> netlistAttribute;
+    rufHolder<rufAssign> assign;
 };

@@ -2,7 +2,7 @@
 
 #include "rules/rufcbparse.h"
 #include "rules/rufkeyed.h"
-#include "rules/rufowned.h"
+#include "rules/rufkeywords.h"
 #include "rules/rufxml.h"
 
 #include <QDebug>
@@ -13,165 +13,104 @@
 
 namespace {
 
-// Lists and elements of sections whose records are not read yet: passed over whole, without a report.
-bool isPendingSection(QStringView keyword)
+// The sub-lists of "rule" and their XML elements. Rows without a reader are sections whose records are not read
+// yet: passed over whole, without a report.
+const rufKeywordTable<rufRule> &ruleKeywords()
 {
-    static const char *const pending[] = {
-        "application",
-        "board",
-        "placementrule",
-        "markingrule",
-        "testrule",
-        "holerule",
-        "solderresistrule",
-        "panelrule",
-        "buildupviarule",
-        "clearanceclassmatrix",
-        "designruleunit",
-        "designboardruleunit",
-        "designrulestack",
-        "boarddesignrulestack",
-        "tracerulestack",
-        "diffpairspacerulestack",
-        "diffpairdesignrulestack",
-        "diffpairdesignrulestackgrouping",
-        "net",
-        "electricalnet",
-        "enetpair",
-        "netclassrule",
-        "enetnetclassrule",
-        "enetpath",
-        "enetbus",
-        "pinpairgroup",
-        "pinpairgroupgroup",
-        "layer",
-        "qualifiedpadstack",
-        "qualifiedtestpad",
+    using Row = rufKeywordTable<rufRule>::Row;
+    static const rufKeywordTable<rufRule> table{
+        Row{"netgroup", [](rufRule &r, rufCbParse *p) { rufKeyed::parseInto(p, r.netGroups, &rufNetGroup::name); },
+            "netgroup",
+            [](rufRule &r, QXmlStreamReader &x) { rufKeyed::readXmlInto(x, r.netGroups, &rufNetGroup::name); }},
+        Row{"netgroupgroup",
+            [](rufRule &r, rufCbParse *p) { rufKeyed::parseInto(p, r.netGroupGroups, &rufNetGroupGroup::name); },
+            "netgroupgroup",
+            [](rufRule &r, QXmlStreamReader &x) {
+                rufKeyed::readXmlInto(x, r.netGroupGroups, &rufNetGroupGroup::name);
+            }},
+        Row{"clearanceclasslist", [](rufRule &r, rufCbParse *p) { r.parseClearanceClassList(p); },
+            "clearanceclasslist", [](rufRule &r, QXmlStreamReader &x) { r.readClearanceClassListXml(x); }},
+        Row{"enetpairclass", [](rufRule &r, rufCbParse *p) { r.parseEnetPairClass(p); }, nullptr, nullptr},
+        Row{"defaultpadstack", [](rufRule &r, rufCbParse *p) { r.defaultPadstack = p->readValueText(); }, nullptr,
+            nullptr},
+        Row{"defaulttestpad", [](rufRule &r, rufCbParse *p) { r.defaultTestpad = p->readValueText(); }, nullptr,
+            nullptr},
+        Row{"voltage", [](rufRule &r, rufCbParse *p) { r.voltage = p->readValueDouble(); }, nullptr, nullptr},
+        Row{"highpeakvtg", [](rufRule &r, rufCbParse *p) { r.highPeakVtg = p->readValueDouble(); }, nullptr, nullptr},
+        Row{"lowpeakvtg", [](rufRule &r, rufCbParse *p) { r.lowPeakVtg = p->readValueDouble(); }, nullptr, nullptr},
+        Row{"padstack", [](rufRule &r, rufCbParse *p) { r.padstacks.append(p->readValueText()); }, "padstack",
+            [](rufRule &r, QXmlStreamReader &x) {
+                r.padstacks.append(x.readElementText(QXmlStreamReader::SkipChildElements));
+            }},
+        Row{"availabletestpad", [](rufRule &r, rufCbParse *p) { r.availableTestpads.append(p->readValueText()); },
+            "availabletestpad",
+            [](rufRule &r, QXmlStreamReader &x) {
+                r.availableTestpads.append(x.readElementText(QXmlStreamReader::SkipChildElements));
+            }},
+        Row{"materialcombitable", nullptr, nullptr, nullptr},
+        // Sections still to come.
+        Row{"application", nullptr, nullptr, nullptr},
+        Row{"board", nullptr, nullptr, nullptr},
+        Row{"placementrule", nullptr, nullptr, nullptr},
+        Row{"markingrule", nullptr, nullptr, nullptr},
+        Row{"testrule", nullptr, nullptr, nullptr},
+        Row{"holerule", nullptr, nullptr, nullptr},
+        Row{"solderresistrule", nullptr, nullptr, nullptr},
+        Row{"panelrule", nullptr, nullptr, nullptr},
+        Row{"buildupviarule", nullptr, nullptr, nullptr},
+        Row{"clearanceclassmatrix", nullptr, nullptr, nullptr},
+        Row{"designruleunit", nullptr, nullptr, nullptr},
+        Row{"designboardruleunit", nullptr, nullptr, nullptr},
+        Row{"designrulestack", nullptr, nullptr, nullptr},
+        Row{"boarddesignrulestack", nullptr, nullptr, nullptr},
+        Row{"tracerulestack", nullptr, nullptr, nullptr},
+        Row{"diffpairspacerulestack", nullptr, nullptr, nullptr},
+        Row{"diffpairdesignrulestack", nullptr, nullptr, nullptr},
+        Row{"diffpairdesignrulestackgrouping", nullptr, nullptr, nullptr},
+        Row{"net", nullptr, nullptr, nullptr},
+        Row{"electricalnet", nullptr, nullptr, nullptr},
+        Row{"enetpair", nullptr, nullptr, nullptr},
+        Row{"netclassrule", nullptr, nullptr, nullptr},
+        Row{"enetnetclassrule", nullptr, nullptr, nullptr},
+        Row{"enetpath", nullptr, nullptr, nullptr},
+        Row{"enetbus", nullptr, nullptr, nullptr},
+        Row{"pinpairgroup", nullptr, nullptr, nullptr},
+        Row{"pinpairgroupgroup", nullptr, nullptr, nullptr},
+        Row{"layer", nullptr, nullptr, nullptr},
+        Row{"qualifiedpadstack", nullptr, nullptr, nullptr},
+        Row{"qualifiedtestpad", nullptr, nullptr, nullptr},
     };
-    return std::any_of(std::begin(pending), std::end(pending),
-                       [keyword](const char *word) { return keyword == QLatin1String(word); });
+    return table;
 }
 
 } // namespace
 
-rufRule::rufRule() = default;
-
-rufRule::rufRule(const rufRule &other)
-{
-    *this = other;
-}
-
-rufRule &rufRule::operator=(const rufRule &other)
-{
-    if (this == &other)
-        return *this;
-    rufOwned::copy(application, other.application);
-    rufOwned::copy(board, other.board);
-    rufOwned::copy(placementRule, other.placementRule);
-    rufOwned::copy(markingRule, other.markingRule);
-    rufOwned::copy(testRule, other.testRule);
-    rufOwned::copy(holeRule, other.holeRule);
-    rufOwned::copy(solderResistRule, other.solderResistRule);
-    panelClearances = other.panelClearances;
-    rufOwned::copy(buildupViaRule, other.buildupViaRule);
-    defaultPadstack = other.defaultPadstack;
-    defaultTestpad = other.defaultTestpad;
-    voltage = other.voltage;
-    highPeakVtg = other.highPeakVtg;
-    lowPeakVtg = other.lowPeakVtg;
-    rufOwned::copy(clearanceClassMatrix, other.clearanceClassMatrix);
-    diffPairStackGrouping = other.diffPairStackGrouping;
-    designRuleUnits = other.designRuleUnits;
-    designRuleStacks = other.designRuleStacks;
-    designBoardRuleUnits = other.designBoardRuleUnits;
-    boardDesignRuleStacks = other.boardDesignRuleStacks;
-    traceRuleStacks = other.traceRuleStacks;
-    diffPairSpaceRuleStacks = other.diffPairSpaceRuleStacks;
-    diffPairDesignRuleStacks = other.diffPairDesignRuleStacks;
-    nets = other.nets;
-    netGroups = other.netGroups;
-    netGroupGroups = other.netGroupGroups;
-    electricalNets = other.electricalNets;
-    enetPairs = other.enetPairs;
-    enetPairClasses = other.enetPairClasses;
-    netClassRules = other.netClassRules;
-    enetNetClassRules = other.enetNetClassRules;
-    enetPaths = other.enetPaths;
-    enetBuses = other.enetBuses;
-    pinPairGroups = other.pinPairGroups;
-    pinPairGroupGroups = other.pinPairGroupGroups;
-    layers = other.layers;
-    qualifiedPadstacks = other.qualifiedPadstacks;
-    padstacks = other.padstacks;
-    qualifiedTestpads = other.qualifiedTestpads;
-    availableTestpads = other.availableTestpads;
-    clearanceClasses = other.clearanceClasses;
-    properties = other.properties;
-    return *this;
-}
-
-rufRule::~rufRule()
-{
-    clearOwned();
-}
-
-void rufRule::clearOwned()
-{
-    rufOwned::release(application);
-    rufOwned::release(board);
-    rufOwned::release(placementRule);
-    rufOwned::release(markingRule);
-    rufOwned::release(testRule);
-    rufOwned::release(holeRule);
-    rufOwned::release(solderResistRule);
-    rufOwned::release(buildupViaRule);
-    rufOwned::release(clearanceClassMatrix);
-}
-
 bool rufRule::parse(rufCbParse *parser)
 {
     while (parser->nextKeyword()) {
-        const QString &keyword = parser->token; // compared before any sub-reader reads on
-        if (keyword == QLatin1String("netgroup")) {
-            rufKeyed::parseInto(parser, netGroups, &rufNetGroup::name);
-        } else if (keyword == QLatin1String("netgroupgroup")) {
-            rufKeyed::parseInto(parser, netGroupGroups, &rufNetGroupGroup::name);
-        } else if (keyword == QLatin1String("clearanceclasslist")) {
-            parseClearanceClassList(parser);
-        } else if (keyword == QLatin1String("enetpairclass")) {
-            // "(enetpairclass FIRST SECOND)"; a list cut short stores nothing and ends at its own ")".
-            if (parser->nextToken() == rufCbParse::CloseToken)
-                continue;
-            const QString first = parser->token;
-            if (parser->nextToken() == rufCbParse::CloseToken)
-                continue;
-            const QString second = parser->token;
-            parser->nextToken(); // the ")"
-            enetPairClasses.insert(first, second);
-        } else if (keyword == QLatin1String("defaultpadstack")) {
-            defaultPadstack = parser->readValueText();
-        } else if (keyword == QLatin1String("defaulttestpad")) {
-            defaultTestpad = parser->readValueText();
-        } else if (keyword == QLatin1String("voltage")) {
-            voltage = parser->readValueDouble();
-        } else if (keyword == QLatin1String("highpeakvtg")) {
-            highPeakVtg = parser->readValueDouble();
-        } else if (keyword == QLatin1String("lowpeakvtg")) {
-            lowPeakVtg = parser->readValueDouble();
-        } else if (keyword == QLatin1String("padstack")) {
-            padstacks.append(parser->readValueText());
-        } else if (keyword == QLatin1String("availabletestpad")) {
-            availableTestpads.append(parser->readValueText());
-        } else if (rufProperty::isPropertyName(keyword)) {
+        if (ruleKeywords().parse(*this, parser))
+            continue;
+        if (rufProperty::isPropertyName(parser->token)) {
             rufKeyed::parseInto(parser, properties, &rufProperty::name);
-        } else if (keyword == QLatin1String("materialcombitable") || isPendingSection(keyword)) {
-            parser->skipList();
         } else {
-            qDebug().noquote() << "Overread" << keyword;
+            qDebug().noquote() << "Overread" << parser->token;
             parser->skipList();
         }
     }
     return true;
+}
+
+// "(enetpairclass FIRST SECOND)"; a list cut short stores nothing and ends at its own ")".
+void rufRule::parseEnetPairClass(rufCbParse *parser)
+{
+    if (parser->nextToken() == rufCbParse::CloseToken)
+        return;
+    const QString first = parser->token;
+    if (parser->nextToken() == rufCbParse::CloseToken)
+        return;
+    const QString second = parser->token;
+    parser->nextToken(); // the ")"
+    enetPairClasses.insert(first, second);
 }
 
 // "(clearanceclasslist (clearanceclass NAME (propertys ...) ...) ...)"
@@ -214,20 +153,8 @@ void rufRule::readXml(QXmlStreamReader &xml)
         defaultTestpad = attributes.value(QLatin1String("defaulttestpad")).toString();
 
     while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("netgroup")) {
-            rufKeyed::readXmlInto(xml, netGroups, &rufNetGroup::name);
-        } else if (element == QLatin1String("netgroupgroup")) {
-            rufKeyed::readXmlInto(xml, netGroupGroups, &rufNetGroupGroup::name);
-        } else if (element == QLatin1String("clearanceclasslist")) {
-            readClearanceClassListXml(xml);
-        } else if (element == QLatin1String("padstack")) {
-            padstacks.append(xml.readElementText(QXmlStreamReader::SkipChildElements));
-        } else if (element == QLatin1String("availabletestpad")) {
-            availableTestpads.append(xml.readElementText(QXmlStreamReader::SkipChildElements));
-        } else {
+        if (!ruleKeywords().readXml(*this, xml))
             xml.skipCurrentElement();
-        }
     }
 }
 

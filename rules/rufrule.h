@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufholder.h"
 #include "rules/rufnetgroup.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufapplication.h"
@@ -40,37 +41,32 @@ class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 
-// The "rule" list of a rule file: every rule kind of a design. Owns its single sub-rules through pointers
+// The "rule" list of a rule file: every rule kind of a design. Owns its single sub-rules through holders
 // (null when the file held no such list) and keeps its keyed sections by value. Copies are deep.
 class rufRule
 {
 public:
-    rufRule();
-    rufRule(const rufRule &other);
-    rufRule &operator=(const rufRule &other);
-    ~rufRule();
-
     // Reads the body of "(rule ...)" up to and including its ")"; the current token is the keyword.
     bool parse(rufCbParse *parser);
     // Reads a "rule" element into this fresh record; returns on its end tag.
     void readXml(QXmlStreamReader &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
-    rufApplication *application = nullptr;
-    rufBoardRule *board = nullptr;
-    rufPlacementRule *placementRule = nullptr;
-    rufMarkingRule *markingRule = nullptr;
-    rufTestRule *testRule = nullptr;
-    rufHoleRule *holeRule = nullptr;
-    rufSolderResistRule *solderResistRule = nullptr;
+    rufHolder<rufApplication> application;
+    rufHolder<rufBoardRule> board;
+    rufHolder<rufPlacementRule> placementRule;
+    rufHolder<rufMarkingRule> markingRule;
+    rufHolder<rufTestRule> testRule;
+    rufHolder<rufHoleRule> holeRule;
+    rufHolder<rufSolderResistRule> solderResistRule;
     QList<rufClearanceEntry> panelClearances;
-    rufBuildupViaRule *buildupViaRule = nullptr;
+    rufHolder<rufBuildupViaRule> buildupViaRule;
     QString defaultPadstack;
     QString defaultTestpad;
     double voltage = 0;
     double highPeakVtg = 0;
     double lowPeakVtg = 0;
-    rufClearanceClassMatrix *clearanceClassMatrix = nullptr;
+    rufHolder<rufClearanceClassMatrix> clearanceClassMatrix;
     rufDiffPairStackGrouping diffPairStackGrouping;
     QHash<QString, rufDesignRuleUnit> designRuleUnits;
     QHash<QString, rufDesignRuleStack> designRuleStacks;
@@ -99,8 +95,8 @@ public:
     QHash<QString, QList<rufProperty>> clearanceClasses; // class name -> its properties
     QMap<QString, rufProperty> properties;
 
-private:
-    void clearOwned();
+    // Readers of the sub-lists that have no record of their own (called through the keyword table).
     void parseClearanceClassList(rufCbParse *parser);
     void readClearanceClassListXml(QXmlStreamReader &xml);
+    void parseEnetPairClass(rufCbParse *parser);
 };

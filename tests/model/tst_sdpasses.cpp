@@ -72,7 +72,7 @@ SDNet groupNet(int id, const QString &group, bool bus = false)
 rufDesignRules rulesWithGroups(const QStringList &groups)
 {
     rufDesignRules rules;
-    rules.rule = new rufRule;
+    rules.rule.reset(new rufRule);
     for (const QString &name : groups) {
         rufNetGroup group;
         group.name = name;

@@ -14,11 +14,13 @@ namespace {
 // file read is recorded by its first line.
 QStringList readLines;
 
-void readFirstLine(SDSchematic &design, FILE *file)
+bool readFirstLine(SDSchematic &design, FILE *file, const QString &path, SDDiagnostics &diagnostics)
 {
     char buffer[64] = {};
-    if (!std::fgets(buffer, sizeof buffer, file))
-        return;
+    if (!std::fgets(buffer, sizeof buffer, file)) {
+        diagnostics.append({path, 1, SDDiagnostic::Error, QStringLiteral("empty")});
+        return false;
+    }
     const QString line = QString::fromLatin1(buffer).trimmed();
     readLines.append(line);
     if (line.startsWith("CIR ")) {
@@ -26,6 +28,7 @@ void readFirstLine(SDSchematic &design, FILE *file)
         sheet.sheetnr = line.mid(4).toInt();
         design.sheets.insert(sheet.sheetnr, sheet);
     }
+    return true;
 }
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -138,7 +141,9 @@ private slots:
         design.lafDirectory = dirPath;
         design.lafFiles = QStringList{"b.laf", "missing.laf", "lib.laf"};
         QSignalSpy spy(&design, &SDSchematic::message);
-        design.parseLafDirectory();
+        QVERIFY(!design.parseLafDirectory());
+        QCOMPARE(design.lafDiagnostics.size(), 1);
+        QCOMPARE(design.lafDiagnostics.at(0).file, dirPath + "/missing.laf");
         QCOMPARE(spy.count(), 3);
         QCOMPARE(spy.at(0).at(0).toString(), dirPath + "/b.laf");
         QCOMPARE(spy.at(1).at(0).toString(), dirPath + "/missing.laf");

@@ -87,7 +87,7 @@ void fillDesign(SDSchematic &d)
     d.netPages.insert(net.name, net);
     rufDesignRules rules;
     rules.designName = QStringLiteral("d.cir");
-    rules.rule = new rufRule;
+    rules.rule.reset(new rufRule);
     rufNetGroup group;
     group.name = QStringLiteral("G1");
     group.list = QStringList({"CLK", "VCC"});

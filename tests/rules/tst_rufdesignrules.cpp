@@ -235,8 +235,8 @@ void TestRufDesignRules::deepCopy()
 {
     auto source = std::make_unique<rufDesignRules>();
     readRuleFile(dataPath("design.ruf"), *source);
-    source->boardSpec = new rufBoardSpec;
-    source->assign = new rufAssign;
+    source->boardSpec.reset(new rufBoardSpec);
+    source->assign.reset(new rufAssign);
     const QString original = xmlOf(*source);
 
     rufDesignRules copy(*source);
@@ -252,7 +252,7 @@ void TestRufDesignRules::deepCopy()
 
     // Assignment replaces what the target owned; assignment to itself changes nothing.
     rufDesignRules other;
-    other.netlistAttribute = new rufNetlistAttribute;
+    other.netlistAttribute.reset(new rufNetlistAttribute);
     other = copy;
     QVERIFY(!other.netlistAttribute);
     QVERIFY(other.rule && other.rule != copy.rule);

@@ -405,8 +405,8 @@ void TestRufRecords::ruleReadXml()
 void TestRufRecords::ruleCopy()
 {
     auto *source = new rufRule;
-    source->board = new rufBoardRule;
-    source->clearanceClassMatrix = new rufClearanceClassMatrix;
+    source->board.reset(new rufBoardRule);
+    source->clearanceClassMatrix.reset(new rufClearanceClassMatrix);
     source->netGroups.insert(QStringLiteral("G"), rufNetGroup());
     source->netGroups["G"].list = QStringList{"N1"};
     source->enetPairClasses.insert(QStringLiteral("a"), QStringLiteral("b"));
@@ -426,7 +426,7 @@ void TestRufRecords::ruleCopy()
 
     // Assigning over a record with owned sub-rules, and to itself, keeps one valid set.
     rufRule other;
-    other.holeRule = new rufHoleRule;
+    other.holeRule.reset(new rufHoleRule);
     other = copy;
     QVERIFY(!other.holeRule);
     QVERIFY(other.board && other.board != copy.board);
