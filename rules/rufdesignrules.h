@@ -28,6 +28,19 @@ public:
     void readXml(QXmlStreamReader &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
+    // The member nets of the net groups of a net-class pair (see rufNetClassMembers); false without a rule
+    // record or when either group is missing.
+    bool netClassMembers(const QString &rowGroup, const QString &columnGroup, QStringList &rowNets,
+                         QStringList &columnNets) const
+    {
+        if (!rule) {
+            rowNets.clear();
+            columnNets.clear();
+            return false;
+        }
+        return rufNetClassMembers(rule->netGroups, rowGroup, columnGroup, rowNets, columnNets);
+    }
+
     QString designName;
     rufHeader header;
     rufHolder<rufBoardSpec> boardSpec;

@@ -241,3 +241,17 @@ void rufNetGroupGroup::writeXml(QXmlStreamWriter &xml) const
     writeCommonHead(xml, *this, QStringLiteral("netgroupgroup"), QStringLiteral("netgroupgroupname"));
     writeCommonTail(xml, *this);
 }
+
+bool rufNetClassMembers(const rufNetGroupMap &groups, const QString &rowGroup, const QString &columnGroup,
+                        QStringList &rowNets, QStringList &columnNets)
+{
+    rowNets.clear();
+    columnNets.clear();
+    const auto row = groups.constFind(rowGroup);
+    const auto column = groups.constFind(columnGroup);
+    if (row == groups.constEnd() || column == groups.constEnd())
+        return false;
+    rowNets = row->list;
+    columnNets = column->list;
+    return true;
+}

@@ -82,3 +82,9 @@ public:
 
 typedef QMap<QString, rufNetGroup> rufNetGroupMap;
 typedef QMap<QString, rufNetGroupGroup> rufNetGroupGroupMap;
+
+// The member nets of a net-class pair, as a layout viewer receives them: the list of the row group and the
+// list of the column group, each in list order. False, with both lists left empty, when either group is
+// missing.
+bool rufNetClassMembers(const rufNetGroupMap &groups, const QString &rowGroup, const QString &columnGroup,
+                        QStringList &rowNets, QStringList &columnNets);

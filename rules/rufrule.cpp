@@ -67,15 +67,33 @@ const rufKeywordTable<rufRule> &ruleKeywords()
         Row{"diffpairspacerulestack", nullptr, nullptr, nullptr},
         Row{"diffpairdesignrulestack", nullptr, nullptr, nullptr},
         Row{"diffpairdesignrulestackgrouping", nullptr, nullptr, nullptr},
-        Row{"net", nullptr, nullptr, nullptr},
-        Row{"electricalnet", nullptr, nullptr, nullptr},
-        Row{"enetpair", nullptr, nullptr, nullptr},
-        Row{"netclassrule", nullptr, nullptr, nullptr},
-        Row{"enetnetclassrule", nullptr, nullptr, nullptr},
-        Row{"enetpath", nullptr, nullptr, nullptr},
-        Row{"enetbus", nullptr, nullptr, nullptr},
-        Row{"pinpairgroup", nullptr, nullptr, nullptr},
-        Row{"pinpairgroupgroup", nullptr, nullptr, nullptr},
+        Row{"net", [](rufRule &r, rufCbParse *p) { rufKeyed::parseInto(p, r.nets, &rufNet::name); },
+            "net",
+            [](rufRule &r, QXmlStreamReader &x) { rufKeyed::readXmlInto(x, r.nets, &rufNet::name); }},
+        Row{"electricalnet", [](rufRule &r, rufCbParse *p) { rufKeyed::parseInto(p, r.electricalNets, &rufElectricalNet::name); },
+            "electricalnet",
+            [](rufRule &r, QXmlStreamReader &x) { rufKeyed::readXmlInto(x, r.electricalNets, &rufElectricalNet::name); }},
+        Row{"enetpair", [](rufRule &r, rufCbParse *p) { rufKeyed::parseInto(p, r.enetPairs, &rufEnetPair::enetPairId); },
+            "enetpair",
+            [](rufRule &r, QXmlStreamReader &x) { rufKeyed::readXmlInto(x, r.enetPairs, &rufEnetPair::enetPairId); }},
+        Row{"netclassrule", [](rufRule &r, rufCbParse *p) { rufKeyed::parseInto(p, r.netClassRules, &rufNetClassRule::netClassId); },
+            "netclassrule",
+            [](rufRule &r, QXmlStreamReader &x) { rufKeyed::readXmlInto(x, r.netClassRules, &rufNetClassRule::netClassId); }},
+        Row{"enetnetclassrule", [](rufRule &r, rufCbParse *p) { rufKeyed::parseInto(p, r.enetNetClassRules, &rufEnetNetClassRule::enetNetClassId); },
+            "enetnetclassrule",
+            [](rufRule &r, QXmlStreamReader &x) { rufKeyed::readXmlInto(x, r.enetNetClassRules, &rufEnetNetClassRule::enetNetClassId); }},
+        Row{"enetpath", [](rufRule &r, rufCbParse *p) { rufKeyed::parseInto(p, r.enetPaths, &rufEnetPath::enetPathId); },
+            "enetpath",
+            [](rufRule &r, QXmlStreamReader &x) { rufKeyed::readXmlInto(x, r.enetPaths, &rufEnetPath::enetPathId); }},
+        Row{"enetbus", [](rufRule &r, rufCbParse *p) { rufKeyed::parseInto(p, r.enetBuses, &rufEnetBus::enetBusId); },
+            "enetbus",
+            [](rufRule &r, QXmlStreamReader &x) { rufKeyed::readXmlInto(x, r.enetBuses, &rufEnetBus::enetBusId); }},
+        Row{"pinpairgroup", [](rufRule &r, rufCbParse *p) { rufKeyed::parseInto(p, r.pinPairGroups, &rufPinPairGroup::name); },
+            "pinpairgroup",
+            [](rufRule &r, QXmlStreamReader &x) { rufKeyed::readXmlInto(x, r.pinPairGroups, &rufPinPairGroup::name); }},
+        Row{"pinpairgroupgroup", [](rufRule &r, rufCbParse *p) { rufKeyed::parseInto(p, r.pinPairGroupGroups, &rufPinPairGroupGroup::name); },
+            "pinpairgroupgroup",
+            [](rufRule &r, QXmlStreamReader &x) { rufKeyed::readXmlInto(x, r.pinPairGroupGroups, &rufPinPairGroupGroup::name); }},
         Row{"layer", nullptr, nullptr, nullptr},
         Row{"qualifiedpadstack", nullptr, nullptr, nullptr},
         Row{"qualifiedtestpad", nullptr, nullptr, nullptr},
@@ -178,9 +196,27 @@ void rufRule::writeXml(QXmlStreamWriter &xml) const
     if (!defaultTestpad.isEmpty())
         xml.writeAttribute(QStringLiteral("defaulttestpad"), rufXml::safeText(defaultTestpad));
 
+    for (const rufNet &net : nets)
+        net.writeXml(xml);
     for (const rufNetGroup &group : netGroups)
         group.writeXml(xml);
     for (const rufNetGroupGroup &group : netGroupGroups)
+        group.writeXml(xml);
+    for (const rufElectricalNet &net : electricalNets)
+        net.writeXml(xml);
+    for (const rufEnetPair &pair : enetPairs)
+        pair.writeXml(xml);
+    for (const rufNetClassRule &classRule : netClassRules)
+        classRule.writeXml(xml);
+    for (const rufEnetNetClassRule &classRule : enetNetClassRules)
+        classRule.writeXml(xml);
+    for (const rufEnetPath &path : enetPaths)
+        path.writeXml(xml);
+    for (const rufEnetBus &bus : enetBuses)
+        bus.writeXml(xml);
+    for (const rufPinPairGroup &group : pinPairGroups)
+        group.writeXml(xml);
+    for (const rufPinPairGroupGroup &group : pinPairGroupGroups)
         group.writeXml(xml);
 
     if (!clearanceClasses.isEmpty()) {

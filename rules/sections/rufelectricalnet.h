@@ -1,7 +1,132 @@
 #pragma once
 
-// Place of the electrical nets. Its reader and its XML form come with its own section; until then the rule
-// file's "electricalnet" lists and elements are skipped whole and the record stays empty.
+#include "rules/rufholder.h"
+#include "rules/rufproperty.h"
+#include "rules/sections/rufpinpair.h"
+
+#include <QString>
+#include <QStringList>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// Topology styles of electrical nets and differential pairs; 0 stands for none.
+enum rufTopologyStyle
+{
+    rufTopologyDaisyChain = 7000,
+    rufTopologyDataBus = 7001,
+    rufTopologyDiffPair = 7002,
+    rufTopologyFree = 7003,
+    rufTopologyRemoteStar = 7004,
+    rufTopologySeriesTerm = 7005,
+    rufTopologyStar = 7006,
+    rufTopologyUser = 7007,
+    rufTopologyHTree = 7008,
+    rufTopologyNull = 7009
+};
+
+// The word of a topology-style code; empty for any other code.
+QString topologyStyleName(int code);
+// The code of a topology-style word, compared exactly; 0 for any other word.
+int topologyStyleCode(QStringView word);
+
+// One end of a pin pair: a pin of a component, or a junction, on a named net. Of the function terminal only
+// the component and the pin are used.
+class rufPinPairEnd
+{
+public:
+    // Reads "(net NAME ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads an end element (the callers use "net"); returns on its end tag. The net name is not read.
+    void readXml(QXmlStreamReader &xml);
+    // Writes the element "net"; the net name is not written.
+    void writeXml(QXmlStreamWriter &xml) const;
+    // True when the end names no component, junction or junction via.
+    bool isEmpty() const
+    {
+        return funcTerm.functionid.isEmpty() && junction.isEmpty() && junctionVia.isEmpty();
+    }
+
+    // Places end into first while first is empty, else into second.
+    static void place(const rufPinPairEnd &end, rufPinPairEnd &first, rufPinPairEnd &second)
+    {
+        (first.isEmpty() ? first : second) = end;
+    }
+
+    QString netName;
+    rufFuncTerm funcTerm;
+    QString junction;
+    QString junctionVia;
+};
+
+// The pin pair of one electrical net.
+class rufEnetPinPair
+{
+public:
+    // Reads "(enetpinpair ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads an "enetpinpair" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    rufPinPairEnd end1;
+    rufPinPairEnd end2;
+    QString tracerulestack;
+    rufPropertyTable properties;
+    double maxleng = 0;
+    double minleng = 0;
+    double maxdelay = 0;
+    double mindelay = 0;
+    double maximpedance = 0;
+    double minimpedance = 0;
+};
+
+// An electrical net with its limits, shield, topology style, via count, colour and optional pin pair. Copies
+// are deep: a copy owns its own pin pair.
 class rufElectricalNet
 {
+public:
+    // Reads "(electricalnet NAME ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads an "electricalnet" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString name;
+    QStringList netList;
+    bool sameDelay = false;
+    double sameDelayTolerance = 0;
+    bool pinPairSameLeng = false;
+    double sameLengthTolerance = 0;
+    bool shield = false;
+    QString shieldNet;
+    QString stimulus;
+    QString enetNetClass;
+    rufPropertyTable properties;
+    rufHolder<rufEnetPinPair> enetPinPair; // null when there is none
+    double maxleng = 0;
+    double minleng = 0;
+    double maximpedance = 0;
+    double minimpedance = 0;
+    double pinpairmaxdelay = 0;
+    double pinpairmindelay = 0;
+    double maxstub = 0;
+    double calcmaxstub = 0;
+    double maxxtalk = 0;
+    double maxovershoot = 0;
+    double calcmaxcharimp = 0;
+    double calcmincharimp = 0;
+    double calcmaxxtalk = 0;
+    double calcmaxovershoot = 0;
+    double samelengtlc = 0;
+    double pinpairmaxleng = 0;
+    double pinpairminleng = 0;
+    double shieldgap = 0;
+    double period = 0;
+    double risetime = 0;
+    double voltamplitude = 0;
+    int rgb[3] = {0, 0, 0}; // in list order
+    int topologyStyle = 0;
+    int maxViaCount = 0;
 };

@@ -1,7 +1,51 @@
 #pragma once
 
-// Place of the paths of electrical nets. Its reader and its XML form come with its own section; until then
-// the rule file's "enetpath" lists and elements are skipped whole and the record stays empty.
+#include "rules/rufholder.h"
+#include "rules/rufproperty.h"
+#include "rules/sections/rufelectricalnet.h"
+
+#include <QString>
+#include <QStringList>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// The active pin pair of a path: two pin-pair ends. Written by its path.
+class rufActivePinPair
+{
+public:
+    // Reads "(activepinpair ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads an "activepinpair" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+
+    rufPinPairEnd end1;
+    rufPinPairEnd end2;
+    rufPropertyTable properties;
+};
+
+// A path of electrical nets with an optional active pin pair and pin-pair delay and length limits. Copies are
+// deep: a copy owns its own active pin pair.
 class rufEnetPath
 {
+public:
+    // Reads "(enetpath ID ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads an "enetpath" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    rufHolder<rufActivePinPair> activePinPair; // null when there is none
+    QStringList electricalNetList;
+    QString comment;
+    bool sameDelay = false;
+    double sameDelayTolerance = 0;
+    rufPropertyTable properties;
+    QString enetPathId;
+    double pinpairmaxdelay = 0;
+    double pinpairmaxleng = 0;
+    double samelengtlc = 0;
+    double pinpairmindelay = 0;
+    double pinpairminleng = 0;
 };

@@ -1,7 +1,58 @@
 #pragma once
 
-// Place of the net-class rules. Its reader and its XML form come with its own section; until then the rule
-// file's "netclassrule" lists and elements are skipped whole and the record stays empty.
+#include "rules/rufproperty.h"
+
+#include <QString>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// The rules of a class of nets: trace and pin-pair lengths, same-length tolerance, shield and parallel
+// limits, delay, stub, impedance and crosstalk limits, signal values, via counts, a shield and the prior
+// layers.
 class rufNetClassRule
 {
+public:
+    enum PriorLayerMode
+    {
+        PriorLayerNone = 9000,
+        PriorLayerOneSide = 9001,
+        PriorLayerOrder = 9002,
+        PriorLayerEqual = 9003
+    };
+
+    // Reads "(netclassrule ID ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "netclassrule" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString netClassId;
+    bool shield = false;
+    QString shieldNet;
+    int conductive1 = 0;
+    int conductive2 = 0;
+    rufPropertyTable properties;
+    QString shieldtracerulestk;
+    double maxtrclength = 0;
+    double mintrclength = 0;
+    double pinpairmaxleng = 0;
+    double pinpairminleng = 0;
+    double samelengtlc = 0;
+    double shieldgap = 0;
+    double parallelgap = 0;
+    double parallellength = 0;
+    double maxdelay = 0;
+    double stublength = 0;
+    double maximpedance = 0;
+    double minimpedance = 0;
+    double period = 0;
+    double duty = 0;
+    double risetime = 0;
+    double voltamplitude = 0;
+    double maxxtalk = 0;
+    int maxviacount = 0;
+    int viacountforfanout = 0;
+    int priorlayermode = PriorLayerNone;
 };

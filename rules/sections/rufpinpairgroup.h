@@ -1,7 +1,92 @@
 #pragma once
 
-// Place of the pin-pair groups. Its reader and its XML form come with its own section; until then the rule
-// file's "pinpairgroup" lists and elements are skipped whole and the record stays empty.
+#include "rules/rufholder.h"
+#include "rules/rufproperty.h"
+#include "rules/sections/rufelectricalnet.h"
+#include "rules/sections/rufenetpair.h"
+#include "rules/sections/rufpinpair.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// A pin pair on a named net: two pins, of which only the component and the pin are used.
+class rufNetPinPair
+{
+public:
+    // Reads "(net NAME (pinpair (functerm ...) (functerm ...)))" up to and including its ")"; the current
+    // token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "net" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString netName;
+    rufFuncTerm end1;
+    rufFuncTerm end2;
+};
+
+// The base pin pair of a pin-pair list: at most one net pin pair, one differential pair and one electrical
+// net. Copies are deep.
+class rufBasePinPair
+{
+public:
+    // Reads "(basepinpair ...)" up to and including its ")"; the current token is the keyword. False when the
+    // list held a list of another kind (which is passed over).
+    bool parse(rufCbParse *parser);
+    // Reads a "basepinpair" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    // The pin-pair list writes the element; this writes its children.
+    void writeChildrenXml(QXmlStreamWriter &xml) const;
+
+    rufHolder<rufNetPinPair> netPinPair;
+    rufHolder<rufEnetPair> enetPair;
+    rufHolder<rufElectricalNet> electricalNet;
+};
+
+// The members of a pin-pair group. Copies are deep: a copy owns its own base pin pair and its records.
+class rufPinPairList
+{
+public:
+    // Reads "(pinpairlist ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "pinpairlist" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QList<rufNetPinPair> netPinPairs;               // in file order
+    QList<rufEnetPair> enetPairs;                   // in file order
+    QMap<QString, rufElectricalNet> electricalNets; // by name
+    rufHolder<rufBasePinPair> basePinPair;          // null when there is none
+};
+
+// A set of pin pairs sharing length and delay rules.
 class rufPinPairGroup
 {
+public:
+    // Reads "(pinpairgroup NAME ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "pinpairgroup" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString name;
+    bool sameLeng = false;
+    double sameLengthTolerance = 0;
+    bool sameDelay = false;
+    double sameDelayTolerance = 0;
+    rufPinPairList pinPairList;
+    rufPropertyTable properties;
+    double maxleng = 0;
+    double minleng = 0;
+    double maxrelativelength = 0;
+    double minrelativelength = 0;
+    double pinpairmaxleng = 0;
+    double pinpairminleng = 0;
+    double pinpairmaxdelay = 0;
+    double pinpairmindelay = 0;
 };

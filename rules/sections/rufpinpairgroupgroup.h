@@ -1,7 +1,27 @@
 #pragma once
 
-// Place of the groups of pin-pair groups. Its reader and its XML form come with its own section; until then
-// the rule file's "pinpairgroupgroup" lists and elements are skipped whole and the record stays empty.
+#include "rules/rufproperty.h"
+
+#include <QString>
+#include <QStringList>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// A named set of pin-pair groups with a same-length requirement of its own.
 class rufPinPairGroupGroup
 {
+public:
+    // Reads "(pinpairgroupgroup NAME ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "pinpairgroupgroup" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString name;
+    QStringList list; // pin-pair group names, in file order
+    bool sameLeng = false;
+    double sameLengthTolerance = 0;
+    rufPropertyTable properties;
 };
