@@ -17,10 +17,11 @@
 // and including its own ")", also when the list is cut short or holds more than the form names.
 namespace rufNetForms {
 
-// The name token after a keyword, whatever its kind; false when the list ends at once ("(net)").
+// The name token after a keyword, whatever its kind; false when the list or the file ends at once ("(net)").
 inline bool readHead(rufCbParse *parser, QString &text)
 {
-    if (parser->nextToken() == rufCbParse::CloseToken)
+    const int kind = parser->nextToken();
+    if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
         return false;
     text = parser->token;
     if (parser->isKeyword)
