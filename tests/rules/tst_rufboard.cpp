@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <memory>
+
 // The header, the board spec with its stack-up and pattern figures, the netlist attributes and the
 // assignments of a rule set.
 class TestRufBoard : public QObject
@@ -224,11 +226,6 @@ void TestRufBoard::headerBoardUnit()
     rufHeader back;
     QVERIFY(readXmlInto(xml, back));
     QCOMPARE(back.boardUnit, readBack);
-
-    // XML maps every value it does not know to millimetres.
-    rufHeader other;
-    QVERIFY(readXmlInto("<header boardunit=\"mil\"/>", other));
-    QCOMPARE(other.boardUnit, 1000);
 }
 
 void TestRufBoard::headerEmpty()
@@ -237,6 +234,11 @@ void TestRufBoard::headerEmpty()
     QVERIFY(parseInto("(header (numberofconductorlayer six) (manufacteringProcess ABC))", header));
     QCOMPARE(header.numberOfConductorLayer, 0u);
     QCOMPARE(xmlOf(header), QStringLiteral("<header manuprocname=\"ABC\"/>"));
+
+    // XML maps every board unit it does not know to millimetres.
+    rufHeader other;
+    QVERIFY(readXmlInto("<header boardunit=\"mil\"/>", other));
+    QCOMPARE(other.boardUnit, 1000);
 
     // An absent attribute leaves the value as it was.
     rufHeader back;
@@ -282,10 +284,15 @@ void TestRufBoard::boardSpecDefaults()
 
     // The XML readers map an absent code word to the other code.
     rufBoardSpec back;
-    QVERIFY(readXmlInto("<boardspec><basicparameter/><drillingrule/><patternwidth/></boardspec>", back));
+    QVERIFY(readXmlInto(
+        "<boardspec><basicparameter/><drillingrule/><patternwidth><allowedpattern distance=\"2\"/>"
+        "</patternwidth></boardspec>",
+        back));
     QCOMPARE(back.basicParameter->placementLayer, 3001);
     QCOMPARE(back.drillingRule->ruleType, 3401);
     QCOMPARE(back.patternWidth->pattern, 3601);
+    QCOMPARE(back.patternWidth->allowedPatterns.value(0).shape, 3500);
+    QCOMPARE(back.patternWidth->allowedPatterns.value(0).width, 2.0);
 }
 
 void TestRufBoard::boardSpecCopyKeepsFigureKinds()
