@@ -34,8 +34,18 @@ const rufKeywordTable<rufDesignRules> &topKeywords()
     static const rufKeywordTable<rufDesignRules> table{
         Row{"japanese", parseJapanese, nullptr, nullptr},
         Row{"design", parseDesign, nullptr, nullptr},
+        Row{"header", [](rufDesignRules &r, rufCbParse *p) { r.header.parse(p); }, "header",
+            [](rufDesignRules &r, QXmlStreamReader &x) { r.header.readXml(x); }},
+        Row{"boardspec", [](rufDesignRules &r, rufCbParse *p) { r.boardSpec.renew()->parse(p); }, "boardspec",
+            [](rufDesignRules &r, QXmlStreamReader &x) { r.boardSpec.renew()->readXml(x); }},
         Row{"rule", [](rufDesignRules &r, rufCbParse *p) { r.rule.renew()->parse(p); }, "rule",
             [](rufDesignRules &r, QXmlStreamReader &x) { r.rule.renew()->readXml(x); }},
+        Row{"netlistattribute",
+            [](rufDesignRules &r, rufCbParse *p) { r.netlistAttribute.renew()->parse(p); },
+            "netlistattribute",
+            [](rufDesignRules &r, QXmlStreamReader &x) { r.netlistAttribute.renew()->readXml(x); }},
+        Row{"assign", [](rufDesignRules &r, rufCbParse *p) { r.assign.renew()->parse(p); }, "assign",
+            [](rufDesignRules &r, QXmlStreamReader &x) { r.assign.renew()->readXml(x); }},
     };
     return table;
 }
@@ -50,8 +60,7 @@ bool rufDesignRules::parse(rufCbParse *parser)
         if (rufProperty::isPropertyName(parser->token)) {
             rufKeyed::parseInto(parser, properties, &rufProperty::name);
         } else {
-            // Unknown lists, and the header, board spec, netlist attributes and assignments until
-            // their readers exist.
+            // Unknown lists.
             parser->skipList();
         }
     }
@@ -77,8 +86,15 @@ void rufDesignRules::writeXml(QXmlStreamWriter &xml) const
     QString name = designName;
     xml.writeAttribute(QStringLiteral("designname"),
                        rufXml::safeText(name.replace(QLatin1String(".cir"), QLatin1String(".ruf"))));
+    header.writeXml(xml);
+    if (boardSpec)
+        boardSpec->writeXml(xml);
     if (rule)
         rule->writeXml(xml);
+    if (netlistAttribute)
+        netlistAttribute->writeXml(xml);
+    if (assign)
+        assign->writeXml(xml);
     rufWritePropertiesXml(xml, properties);
     xml.writeEndElement();
 }

@@ -1,7 +1,159 @@
 #pragma once
 
-// Place of the assignments of the rule set. Its reader and its XML form come with its own section; until then
-// the rule file's "assign" list and "assign" element are skipped whole and the record stays empty.
+#include "rules/rufholder.h"
+#include "rules/rufproperty.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// The part assigned to a component or capacitor: stock part, package, mounter, footprints, placement and
+// wiring limits. Written as the element "assign".
+class rufPart
+{
+public:
+    // Placement-side codes of a part.
+    enum PlacementLayer
+    {
+        SideA = 9000,
+        SideB = 9001,
+        SideBoth = 9002
+    };
+
+    // Reads "(assign ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads an "assign" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString part;
+    QString stockId;
+    QString package;
+    QString mounter;
+    QString footprintSpec;
+    QString footprint1;
+    QString footprint2;
+    double decoupleDist = 0;
+    double gndWireMaxLength = 0;
+    double pwrWireMaxLength = 0;
+    double gndWireMinWidth = 0;
+    double pwrWireMinWidth = 0;
+    double hsPassiveValue = 0;
+    int placementLayer = SideA;
+    int placementAngle = 0;
+};
+
+// The part assigned to a jumper; its placement sides have codes of their own.
+class rufJumperPart
+{
+public:
+    enum PlacementLayer
+    {
+        SideA = 9100,
+        SideB = 9101,
+        SideBoth = 9102
+    };
+
+    // Reads "(assign ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads an "assign" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString part;
+    QString stockId;
+    QString package;
+    QString mounter;
+    QString footprint1;
+    QString footprint2;
+    int placementLayer = SideA;
+    int placementAngle = 0;
+};
+
+// The part chosen per destination for a component.
+class rufDestinationInfo
+{
+public:
+    // Reads "(destinationinfo ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "destinationinfo" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QHash<QString, QString> destinations; // destination name -> part name; written in name order
+    bool generateForDestination = false;
+};
+
+// The assignment of one component or auxiliary component. Owns its part and destination record (null until
+// read); copies are deep.
+class rufCompAssign
+{
+public:
+    // Reads "(comp ID ...)" or "(auxcomp ID ...)" up to and including its ")"; the current token is the
+    // keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "comp" or "auxcomp" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    // Writes the attributes and children of the element its caller has opened.
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString componentId;
+    rufHolder<rufPart> part;
+    rufHolder<rufDestinationInfo> destinationInfo;
+    rufPropertyTable properties;
+    QMap<QString, QList<QPair<QString, QString>>> auxCompPinMaps; // auxiliary component -> its pin pairs
+};
+
+// The assignment of one capacitor: its part and the pairs of nets it sits between. Owns its part (null until
+// read); copies are deep.
+class rufCapacitorAssign
+{
+public:
+    // Reads "(capacitor N ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "capacitor" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    rufHolder<rufPart> part;
+    QList<QPair<QString, QString>> netAssigns; // pairs of net names, in file order
+    rufPropertyTable properties;
+    int capacitorNumber = 0;
+};
+
+// The assignment of one jumper. Owns its part (null until read); copies are deep.
+class rufJumperAssign
+{
+public:
+    // Reads "(jumper N ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "jumper" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    rufHolder<rufJumperPart> part;
+    rufPropertyTable properties;
+    int jumperNumber = 0;
+};
+
+// The assignments of a rule set: parts for components, auxiliary components, capacitors and jumpers.
 class rufAssign
 {
+public:
+    // Reads "(assign ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads an "assign" element into this fresh record; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QMap<QString, rufCompAssign> comps;
+    QMap<QString, rufCompAssign> auxComps;
+    QMap<int, rufCapacitorAssign> capacitors;
+    QMap<int, rufJumperAssign> jumpers;
 };

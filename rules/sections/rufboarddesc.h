@@ -1,8 +1,113 @@
 #pragma once
 
-// Place of the board spec of the rule set. Its reader and its XML form come with its own section;
-// until then the rule file's "boardspec" list and "boardspec" element are skipped whole and the record stays
-// empty.
+#include "rules/rufholder.h"
+#include "rules/rufproperty.h"
+#include "rules/sections/rufbareboard.h"
+#include "rules/sections/rufpatternwidth.h"
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QtGlobal>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// Board size, core layers and the sides that carry parts.
+class rufBasicParameter
+{
+public:
+    enum PlacementLayer
+    {
+        Single = 3000,
+        Both = 3001
+    };
+
+    // Reads "(basicparameter ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "basicparameter" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    double boardSizeX = 0;
+    double boardSizeY = 0;
+    quint32 coreLayerFrom = 0;
+    quint32 coreLayerTo = 0;
+    int placementLayer = Both;
+};
+
+// The names of the default grids. Its element is read and written by the board spec.
+class rufDefaultGrid
+{
+public:
+    // Reads "(defaultgrid ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+
+    QString artworkGrid;
+    QString placementGrid;
+    QString wiringGrid;
+    QString viaGrid;
+};
+
+// One named grid: pitch and origin.
+class rufGridDef
+{
+public:
+    // Reads "(griddef NAME ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "griddef" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString gridName;
+    double pitchX = 0;
+    double pitchY = 0;
+    double originX = 0;
+    double originY = 0;
+};
+
+// Which pairs of layers a hole may connect.
+class rufDrillingRule
+{
+public:
+    enum RuleType
+    {
+        Through = 3400,
+        Interstitial = 3401
+    };
+
+    // Reads "(drillingrule WORD (allowed FROM TO) ...)" up to and including its ")"; the current token is the
+    // keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "drillingrule" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QList<QPair<quint32, quint32>> allowed; // (from, to), in file order
+    int ruleType = Through;
+};
+
+// The board spec of a rule set: board, bare board with its stack-up, grids, drilling rule and the two
+// pattern figures. Its parts are null until read; copies are deep and keep each figure's kind.
 class rufBoardSpec
 {
+public:
+    // Reads "(boardspec ...)" up to and including its ")"; the current token is the keyword. A part read a
+    // second time replaces the first whole.
+    bool parse(rufCbParse *parser);
+    // Reads a "boardspec" element into this fresh record; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString specName;
+    rufHolder<rufBasicParameter> basicParameter;
+    rufHolder<rufBareBoard> bareBoard;
+    rufHolder<rufDefaultGrid> defaultGrid;
+    rufHolder<rufDrillingRule> drillingRule;
+    rufHolder<rufPatternWidth> patternWidth;
+    rufHolder<rufMeshCutoutFigure> meshCutoutFigure;
+    QMap<QString, rufGridDef> gridDefs; // by name
+    rufPropertyTable properties;
 };

@@ -1,7 +1,43 @@
 #pragma once
 
-// Place of the design header of the rule set. Its reader and its XML form come with its own section; until
-// then the rule file's "header" list and "header" element are skipped whole and the record stays empty.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// The design header of a rule set: board unit, rule, technology and process names, a comment, the number of
+// conductor layers, the footprint specifications and the destination marks. Kept and written back, not
+// interpreted.
 class rufHeader
 {
+public:
+    // Board-unit codes; 0 when the file gave none.
+    enum BoardUnit
+    {
+        UnitMM = 1000,
+        UnitInch = 1001,
+        UnitMil = 1002,
+        UnitDBUnit = 1003
+    };
+
+    // Reads the body of "(header ...)" up to and including its ")"; the current token is the keyword. A
+    // second header list overwrites the values it names and appends to the two lists.
+    bool parse(rufCbParse *parser);
+    // Reads a "header" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString comment;
+    QString technology;
+    QString manuProcName;
+    QString designRuleName;
+    QStringList footprintSpecs;
+    QList<QPair<QString, QString>> destinationMarks; // (id, dest)
+    quint32 numberOfConductorLayer = 0;
+    int boardUnit = 0;
 };

@@ -90,7 +90,8 @@ void TestRufDesignRules::readFixture()
     QCOMPARE(rules.properties.value("thickness").value, QVariant(1.6f));
     QCOMPARE(rules.properties.value("owner").value, QVariant("Lab (north) \\\"A\\\""));
     QCOMPARE(rules.properties.value("revision").value, QVariant("B"));
-    QVERIFY(!rules.boardSpec && !rules.netlistAttribute && !rules.assign);
+    QCOMPARE(rules.header.comment, QStringLiteral("x"));
+    QVERIFY(rules.boardSpec && rules.netlistAttribute && rules.assign);
 
     QVERIFY(rules.rule);
     const rufRule &rule = *rules.rule;
@@ -207,7 +208,7 @@ void TestRufDesignRules::designNameXml()
     rufDesignRules rules;
     rules.designName = name;
     const QString xml = xmlOf(rules);
-    QCOMPARE(xml, QStringLiteral("<designrules designname=\"%1\"/>").arg(written));
+    QCOMPARE(xml, QStringLiteral("<designrules designname=\"%1\"><header/></designrules>").arg(written));
     rufDesignRules back;
     QVERIFY(readXmlInto(xml, back));
     QCOMPARE(back.designName, written);
@@ -237,6 +238,7 @@ void TestRufDesignRules::deepCopy()
     readRuleFile(dataPath("design.ruf"), *source);
     source->boardSpec.reset(new rufBoardSpec);
     source->assign.reset(new rufAssign);
+    source->netlistAttribute.reset();
     const QString original = xmlOf(*source);
 
     rufDesignRules copy(*source);

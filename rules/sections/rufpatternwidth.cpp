@@ -1,0 +1,109 @@
+#include "rules/sections/rufpatternwidth.h"
+
+#include "rules/rufcbparse.h"
+#include "rules/rufxml.h"
+#include "rules/sections/ruflisthead.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+int shapeOfWord(QStringView word)
+{
+    if (word == QLatin1String("SQUARE"))
+        return rufAllowedPattern::Square;
+    if (word == QLatin1String("OCTAGON"))
+        return rufAllowedPattern::Octagon;
+    return rufAllowedPattern::Circle;
+}
+
+QString shapeWord(int shape)
+{
+    switch (shape) {
+    case rufAllowedPattern::Square:
+        return QStringLiteral("SQUARE");
+    case rufAllowedPattern::Octagon:
+        return QStringLiteral("OCTAGON");
+    default:
+        return QStringLiteral("CIRCLE");
+    }
+}
+
+// "(width V (shape WORD))". A width without a shape list is a circle; "(width)" gives no pattern.
+void parseWidth(rufCbParse *parser, QList<rufAllowedPattern> &patterns)
+{
+    rufRead::ListHead head(parser);
+    QString value;
+    const bool hasValue = head.value(value);
+    rufAllowedPattern pattern;
+    pattern.width = value.toDouble();
+    while (head.nextKeyword()) {
+        if (parser->token == QLatin1String("shape"))
+            pattern.shape = shapeOfWord(rufRead::scalar(parser));
+        else
+            parser->skipList();
+    }
+    if (hasValue)
+        patterns.append(pattern);
+}
+
+} // namespace
+
+rufPatternWidth::~rufPatternWidth() = default;
+
+rufMeshCutoutFigure::~rufMeshCutoutFigure() = default;
+
+bool rufPatternWidth::parse(rufCbParse *parser)
+{
+    rufRead::ListHead head(parser);
+    QString word;
+    head.value(word);
+    pattern = word == QLatin1String("FREE") ? Free : Restricted;
+    while (head.nextKeyword()) {
+        if (parser->token == QLatin1String("width"))
+            parseWidth(parser, allowedPatterns);
+        else
+            parser->skipList();
+    }
+    return true;
+}
+
+void rufPatternWidth::readXml(QXmlStreamReader &xml)
+{
+    pattern = xml.attributes().value(QLatin1String("pattern")) == QLatin1String("FREE") ? Free : Restricted;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("allowedpattern")) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            rufAllowedPattern allowed;
+            allowed.width = attributes.value(QLatin1String("distance")).toDouble();
+            allowed.shape = shapeOfWord(attributes.value(QLatin1String("shape")));
+            allowedPatterns.append(allowed);
+        }
+        xml.skipCurrentElement();
+    }
+}
+
+void rufPatternWidth::writeXmlAs(QXmlStreamWriter &xml, const QString &element) const
+{
+    xml.writeStartElement(element);
+    xml.writeAttribute(QStringLiteral("pattern"),
+                       pattern == Free ? QStringLiteral("FREE") : QStringLiteral("RESTRICTED"));
+    for (const rufAllowedPattern &allowed : allowedPatterns) {
+        xml.writeStartElement(QStringLiteral("allowedpattern"));
+        xml.writeAttribute(QStringLiteral("distance"), rufXml::number(allowed.width));
+        xml.writeAttribute(QStringLiteral("shape"), shapeWord(allowed.shape));
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void rufPatternWidth::writeXml(QXmlStreamWriter &xml) const
+{
+    writeXmlAs(xml, QStringLiteral("patternwidth"));
+}
+
+void rufMeshCutoutFigure::writeXml(QXmlStreamWriter &xml) const
+{
+    writeXmlAs(xml, QStringLiteral("meshcutoutfigure"));
+}
