@@ -28,8 +28,8 @@ SDLine SDLafReader::parseLine(SDParse &parser)
         const QString &word = parser.text;
         if (word == QLatin1String("POINT")) {
             SDLinePoint point;
-            const QString arc = text(parser);
-            point.arc = arc == QLatin1String("N") ? 1 : arc == QLatin1String("P") ? 2 : 0;
+            const std::string &arc = code(parser);
+            point.arc = arc == "N" ? 1 : arc == "P" ? 2 : 0;
             point.x = number(parser);
             point.y = number(parser);
             line.points.append(point);
@@ -61,16 +61,10 @@ SDHatch SDLafReader::parseHat(SDParse &parser)
 SDHatchPoint SDLafReader::parseHatPoint(SDParse &parser)
 {
     SDHatchPoint point;
-    const QString arc = text(parser);
-    point.arc = arc == QLatin1String("C")   ? 1
-                : arc == QLatin1String("N") ? 2
-                : arc == QLatin1String("P") ? 3
-                                            : 0;
-    const QString figure = text(parser);
-    point.figure = figure == QLatin1String("O")   ? 1
-                   : figure == QLatin1String("S") ? 2
-                   : figure == QLatin1String("E") ? 3
-                                                  : 0;
+    const std::string &arc = code(parser);
+    point.arc = arc == "C" ? 1 : arc == "N" ? 2 : arc == "P" ? 3 : 0;
+    const std::string &figure = code(parser);
+    point.figure = figure == "O" ? 1 : figure == "S" ? 2 : figure == "E" ? 3 : 0;
     point.x = number(parser);
     point.y = number(parser);
     point.radius = number(parser);
@@ -109,7 +103,7 @@ SDFrame SDLafReader::parseFrame(SDParse &parser)
     frame.blocklinetype = integer(parser);
     frame.color = integer(parser);
     frame.linewidth = integer(parser);
-    frame.frametype = text(parser) == QLatin1String("1") ? 1 : 2;
+    frame.frametype = code(parser) == "1" ? 1 : 2;
     frame.x = number(parser);
     frame.y = number(parser);
     frame.width = number(parser);
@@ -117,7 +111,7 @@ SDFrame SDLafReader::parseFrame(SDParse &parser)
     frame.angle = number(parser);
     frame.scale = number(parser);
     frame.mirror = flag(parser);
-    frame.filetype = text(parser) == QLatin1String("circuit") ? 0 : 1;
+    frame.filetype = code(parser) == "circuit" ? 0 : 1;
     frame.outputflag = flag(parser);
     frame.filepath = text(parser);
     while (nextWord(parser)) {

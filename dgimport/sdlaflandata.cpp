@@ -13,8 +13,8 @@ SDLanData SDLafReader::parseLandata(SDParse &parser)
         const QString &word = parser.text;
         if (word == QLatin1String("PATH")) {
             SDPathEntry entry;
-            const QString identflag = text(parser);
-            entry.identflag = identflag == QLatin1String("S") ? 0 : identflag == QLatin1String("B") ? 1 : 2;
+            const std::string &identflag = code(parser);
+            entry.identflag = identflag == "S" ? 0 : identflag == "B" ? 1 : 2;
             entry.pathnr = integer(parser);
             entry.aliasname = text(parser);
             entry.path = text(parser);
@@ -97,11 +97,8 @@ SDLanData SDLafReader::parseLandata(SDParse &parser)
             landata.variation.targetprop = text(parser);
         } else if (word == QLatin1String("NOMOUNT")) {
             SDNoMount &m = landata.nomount;
-            const QString style = text(parser);
-            m.displaystyle = style == QLatin1String("1")   ? 1
-                             : style == QLatin1String("2") ? 2
-                             : style == QLatin1String("3") ? 3
-                                                           : 0;
+            const std::string &style = code(parser);
+            m.displaystyle = style == "1" ? 1 : style == "2" ? 2 : style == "3" ? 3 : 0;
             m.aliaspropname = text(parser);
             m.aliaspropvalue = text(parser);
             m.extravalue = QVariant(text(parser));

@@ -70,7 +70,8 @@ bool SDLafReader::nextWord(SDParse &parser)
 QString SDLafReader::text(SDParse &parser)
 {
     parser.nextToken();
-    return parser.text;
+    // A copy of its own, of the text's size: the parser's text keeps its storage for the next token.
+    return QString::fromLatin1(parser.buffer.data(), qsizetype(parser.buffer.size()));
 }
 
 int SDLafReader::integer(SDParse &parser)
@@ -89,6 +90,12 @@ bool SDLafReader::flag(SDParse &parser)
 {
     parser.nextToken();
     return parser.buffer.size() == 1 && parser.buffer[0] == '1';
+}
+
+const std::string &SDLafReader::code(SDParse &parser)
+{
+    parser.nextToken();
+    return parser.buffer;
 }
 
 QChar SDLafReader::character(SDParse &parser)
@@ -151,7 +158,7 @@ int SDLafReader::readValueLines(SDParse &parser, int count, QStringList &lines, 
             metEndText = true;
             break;
         }
-        lines.append(parser.text);
+        lines.append(QString::fromLatin1(line.data(), qsizetype(line.size())));
         ++read;
     }
     return read;
@@ -173,11 +180,11 @@ SDSheet SDLafReader::parseCir(SDParse &parser)
         } else if (word == QLatin1String("COMP")) {
             SDComponent component = parseComp(parser);
             const auto key = component.id;
-            sheet.components.insert(key, std::move(component));
+            sheet.components.emplace(key, std::move(component));
         } else if (word == QLatin1String("NET")) {
             SDNet net = parseNet(parser);
             const auto key = net.id;
-            (net.busflag ? sheet.buses : sheet.nets).insert(key, std::move(net));
+            (net.busflag ? sheet.buses : sheet.nets).emplace(key, std::move(net));
         } else if (word == QLatin1String("TEXT")) {
             sheet.texts.append(parseText(parser));
         } else if (word == QLatin1String("LINE")) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <string>
 
 class SDParse;
 
@@ -72,6 +73,9 @@ public:
     static double number(SDParse &parser);
     static bool flag(SDParse &parser);
     static QChar character(SDParse &parser);
+    // The Latin-1 bytes of the next token, for comparing with the letters of a code; valid up to the next
+    // token.
+    static const std::string &code(SDParse &parser);
 
     // Characters that start no token, passed over by the block loop.
     int skippedChars = 0;

@@ -24,7 +24,7 @@ SDView SDLafReader::parseView(SDParse &parser)
     SDView view;
     view.id = integer(parser);
     view.display = flag(parser);
-    view.displaymode = text(parser) == QLatin1String("0") ? 0 : 1;
+    view.displaymode = code(parser) == "0" ? 0 : 1;
     view.font = integer(parser);
     view.color = integer(parser);
     view.x = number(parser);
@@ -66,7 +66,7 @@ SDSheetFormat SDLafReader::parseSht(SDParse &parser)
 SDComponent SDLafReader::parseComp(SDParse &parser)
 {
     SDComponent component;
-    component.symbolblockflag = text(parser) == QLatin1String("S") ? 0 : 1;
+    component.symbolblockflag = code(parser) == "S" ? 0 : 1;
     component.outputflag = flag(parser);
     component.color = integer(parser);
     component.id = integer(parser);
@@ -202,14 +202,11 @@ SDSignalPoint SDLafReader::parseSigp(SDParse &parser)
     point.id = integer(parser);
     point.x = number(parser);
     point.y = number(parser);
-    const QString ripperType = text(parser);
-    point.rippertype = ripperType == QLatin1String("A") ? 1 : ripperType == QLatin1String("S") ? 2 : 0;
-    const QString ripperDir = text(parser);
-    point.ripperdir = ripperDir == QLatin1String("R") ? 1 : ripperDir == QLatin1String("L") ? 2 : 0;
-    const QString connect = text(parser);
-    point.connectinfo = connect == QLatin1String("S")   ? 1
-                        : connect == QLatin1String("B") ? 2
-                        : connect == QLatin1String("T") ? 3
-                                                        : 0;
+    const std::string &ripperType = code(parser);
+    point.rippertype = ripperType == "A" ? 1 : ripperType == "S" ? 2 : 0;
+    const std::string &ripperDir = code(parser);
+    point.ripperdir = ripperDir == "R" ? 1 : ripperDir == "L" ? 2 : 0;
+    const std::string &connect = code(parser);
+    point.connectinfo = connect == "S" ? 1 : connect == "B" ? 2 : connect == "T" ? 3 : 0;
     return point;
 }

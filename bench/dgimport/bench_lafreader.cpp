@@ -158,6 +158,24 @@ int main(int argc, char **argv)
     }
     const qint64 lockedNs = timer.nsecsElapsed();
 
+    // The tokeniser alone: every token of every file, no record kept.
+    timer.restart();
+    qint64 tokens = 0;
+    for (const QString &name : names) {
+        FILE *file = std::fopen(QFile::encodeName(dir.filePath(name)).constData(), "r");
+        if (!file)
+            return 1;
+        SDParse parser(file);
+        while (parser.nextToken() != SDParse::EndOfFileToken) {
+            ++tokens;
+            if (parser.currentChar != EOF && !SDParse::isWhiteSpace(parser.currentChar) && !parser.isWord &&
+                !parser.isString)
+                parser.readChar();
+        }
+        std::fclose(file);
+    }
+    const qint64 tokenNs = timer.nsecsElapsed();
+
     // The import's road: a design over the directory reads every file and derives the net labels.
     const double baseline = peakMegabytes();
     installLafReader();
@@ -177,6 +195,8 @@ int main(int argc, char **argv)
                 qint64(design.cells.size()));
     std::printf("getc pass       %8.1f MB/s (unlocked, as the tokeniser reads)\n", plain);
     std::printf("fgetc pass      %8.1f MB/s (locked)\n", megabytesPerSecond(bytes, lockedNs));
+    std::printf("tokeniser       %8.1f MB/s (%lld tokens, nothing kept)\n",
+                megabytesPerSecond(bytes, tokenNs), tokens);
     std::printf("laf reader      %8.1f MB/s\n", read);
     std::printf("ratio           %8.2f (reader speed / getc pass speed)\n", plain > 0 ? read / plain : 0.0);
     std::printf("peak memory     %8.1f MB before reading, %.1f MB after: %.2f x the input\n", baseline, peak,
