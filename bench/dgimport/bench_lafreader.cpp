@@ -179,29 +179,53 @@ int main(int argc, char **argv)
     // The import's road: a design over the directory reads every file and derives the net labels.
     const double baseline = peakMegabytes();
     installLafReader();
-    timer.restart();
-    SDSchematic design(dir.path(), true);
-    const qint64 readNs = timer.nsecsElapsed();
-    const double peak = peakMegabytes();
-
+    qint64 readNs = 0;
+    double peak = 0;
     qint64 components = 0;
-    for (const SDSheet &sheet : std::as_const(design.sheets))
-        components += sheet.components.size();
+    qsizetype sheetCount = 0;
+    qsizetype cellCount = 0;
+    bool clean = false;
+    {
+        timer.restart();
+        SDSchematic design(dir.path(), true);
+        readNs = timer.nsecsElapsed();
+        peak = peakMegabytes();
+        for (const SDSheet &sheet : std::as_const(design.sheets))
+            components += sheet.components.size();
+        sheetCount = design.sheets.size();
+        cellCount = design.cells.size();
+        clean = design.lafDiagnostics.isEmpty();
+    }
+
+    // The reader file by file, each file's records dropped after it (their release timed too): the same
+    // parsing and record building without the growth of the design's memory.
+    timer.restart();
+    for (const QString &name : names) {
+        const QString path = dir.filePath(name);
+        FILE *file = std::fopen(QFile::encodeName(path).constData(), "r");
+        if (!file)
+            return 1;
+        SDSchematic scratch;
+        SDDiagnostics diagnostics;
+        readLafFile(scratch, file, path, diagnostics);
+        std::fclose(file);
+    }
+    const qint64 droppedNs = timer.nsecsElapsed();
 
     const double plain = megabytesPerSecond(bytes, plainNs);
     const double read = megabytesPerSecond(bytes, readNs);
     std::printf("input           %.1f MB in %lld files, %lld lines, %lld components, %lld cells\n",
-                double(bytes) / 1e6, qint64(names.size()), lineFeeds, components,
-                qint64(design.cells.size()));
+                double(bytes) / 1e6, qint64(names.size()), lineFeeds, components, qint64(cellCount));
     std::printf("getc pass       %8.1f MB/s (unlocked, as the tokeniser reads)\n", plain);
     std::printf("fgetc pass      %8.1f MB/s (locked)\n", megabytesPerSecond(bytes, lockedNs));
     std::printf("tokeniser       %8.1f MB/s (%lld tokens, nothing kept)\n",
                 megabytesPerSecond(bytes, tokenNs), tokens);
-    std::printf("laf reader      %8.1f MB/s\n", read);
+    std::printf("laf reader      %8.1f MB/s (records of each file dropped after it)\n",
+                megabytesPerSecond(bytes, droppedNs));
+    std::printf("laf reader      %8.1f MB/s (the import's road: the whole design kept)\n", read);
     std::printf("ratio           %8.2f (reader speed / getc pass speed)\n", plain > 0 ? read / plain : 0.0);
     std::printf("peak memory     %8.1f MB before reading, %.1f MB after: %.2f x the input\n", baseline, peak,
                 (peak - baseline) / (double(bytes) / (1024.0 * 1024.0)));
-    const bool sound = design.lafDiagnostics.isEmpty() && design.sheets.size() == sheets &&
-                       design.cells.size() == 50 && lineFeeds == lockedLineFeeds;
+    const bool sound = clean && sheetCount == sheets && cellCount == 50 && lineFeeds == lockedLineFeeds;
     return sound ? 0 : 1;
 }
