@@ -1,3 +1,4 @@
+#include "dgimport/sdlafreader.h"
 #include "peer/scmpcbswitch.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QGuiApplication::setWindowIcon(QIcon(resourcePath + "/quorbeline.png"));
     setVersionNumbers(QStringLiteral("6.0.0"));
+    // Designs built over a work directory read its ".laf" record files.
+    installLafReader();
 
     // The command line is handled before the remote object is put on the local node: a copy started only to
     // print its version must not take the node over from a copy that is running.

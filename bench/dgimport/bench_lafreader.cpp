@@ -1,0 +1,231 @@
+// Generates a large work directory of ".laf" record files (sheets and symbols), then reads it the way the
+// import does and prints the reader's speed beside that of a plain character pass over the same bytes with
+// the same character function; the ratio of the two is the figure that counts. The peak memory of the
+// process is given against the size of the input.
+//
+// Usage: bench_lafreader [megabytes] [sheets]   (defaults 256 and 16)
+
+#include "dgimport/sdlafreader.h"
+#include "dgimport/sdparse.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include <sys/resource.h>
+
+namespace {
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+double megabytesPerSecond(qint64 bytes, qint64 nanoseconds)
+{
+    return nanoseconds > 0 ? (double(bytes) / 1e6) / (double(nanoseconds) / 1e9) : 0.0;
+}
+
+const char landata[] =
+    "LANDATA\n"
+    "PATH S 1 sym C:/lib/sym\nPATH B 1 blk C:/lib/blk\n"
+    "FONT 1 0.8 1.0 0.05 0.2 0.0 std.fnt kanji.fnt Standard\n"
+    "LINEWIDTH 1 0.25\nLINETYPE 2 1.0 0.5 0.25 dash\nFILL 1 1 0.5 0.5 45 135 cross\n"
+    "DEFCOLOR 9 12 7 7 12 12 12 3\nDEFWIDE 0 0 0 2 0\nDEFTYPE 0 0 0 2 0\nDEFFILL 0\n"
+    "DEFFONT 1 1\nNOTATION %% %% [ ] , - -\nDISPPAR 0.6 2.0 0.5 5\nVARIATION 0 * reference\n"
+    "NOMOUNT 0 noMount - 0\nCONTENTS 0 0 None\nENDLANDATA\n"
+    "ZONE 1 3 1 5.0 5.0 0 0 0 A 1\nGRID 0 0 0 0 1.0 1.0 0 0\n"
+    "SHT 1 1 1 0 0 841 594\nPROP 0 title 1\nGenerated sheet\nENDPROP\nENDSHT\n";
+
+// One block of records: a component with two pins, a net with a wire of two paths, a text, a polyline, a
+// filled figure and a circle.
+void writeRecords(FILE *out, int n)
+{
+    const double x = (n % 200) * 4.0;
+    const double y = (n / 200 % 200) * 4.0;
+    std::fprintf(out,
+                 "COMP S 1 -1 %d 1 0 4 %.2f %.2f 0 1 0 0 1 res.smb \n"
+                 "PROP 0 reference 1\nR%d\nENDPROP\n"
+                 "PROP 0 partName 1\nRES_10K\nENDPROP\n"
+                 "VIEW 1 1 1 1 3 %.2f %.2f 0 1 0 reference\n"
+                 "COMPPIN 1 1 %.2f %.2f 1\nPROP 0 pinNumber 1\n1\nENDPROP\nENDCOMPPIN\n"
+                 "COMPPIN 2 1 %.2f %.2f 1\nPROP 0 pinNumber 1\n2\nENDPROP\nENDCOMPPIN\n"
+                 "ENDCOMP\n",
+                 n, x, y, n, x + 1, y + 1, x - 2, y, x + 2, y);
+    std::fprintf(out,
+                 "NET %d 0\nPROP 0 netGroup 1\nSIGNALS\nENDPROP\n"
+                 "WIRE 1 7 0 1\nSIGP 2 %.2f %.2f - - S\nSIGP 0 %.2f %.2f - - -\n"
+                 "PROP 0 netLabel 1\nN%d\nENDPROP\nVIEW 2 1 0 1 3 %.2f %.2f 0 1 0 netLabel\n"
+                 "SIGP 0 %.2f %.2f - - -\nSIGP 0 %.2f %.2f - - T\nENDWIRE\nENDNET\n",
+                 n + 1000000, x + 2, y, x + 3, y, n, x + 3, y + 1, x + 3, y, x + 3, y + 2);
+    std::fprintf(out,
+                 "TEXT 1 1 12 %.2f %.2f 0 4 1 2\nNote %d\nsecond line of the note\nENDTEXT\n"
+                 "LINE 1 0 12 0\nPOINT - %.2f %.2f\nPOINT N %.2f %.2f\nPOINT - %.2f %.2f\nENDLIN\n"
+                 "HAT 1 0 3 0 1\nHATP - S %.2f %.2f 0\nHATP - - %.2f %.2f 0\nHATP - E %.2f %.2f 0\nENDHAT\n"
+                 "CIRC 1 0 12 0 %.2f %.2f 0.5\n",
+                 x, y + 3, n, x, y, x + 1, y, x + 1, y + 1, x, y, x + 1, y, x, y + 1, x + 1.5, y + 1.5);
+}
+
+const char symbol[] = "LIB %s\nSHT 0 1 1 -5 -2 10 4\nENDSHT\n"
+                      "PROP 0 partName 1\nRES_10K\nENDPROP\n"
+                      "PIN 1 1 -5 0\nPROP 0 pinNumber 1\n1\nENDPROP\nENDPIN\n"
+                      "PIN 2 1 5 0\nPROP 0 pinNumber 1\n2\nENDPROP\nENDPIN\n"
+                      "LINE 1 0 12 1\nPOINT - -5 0\nPOINT - 5 0\nENDLIN\n"
+                      "TEXT 1 1 12 0 -3 0 1 1 1\n%s\nENDTEXT\nENDLIB\n";
+
+// Writes the directory; returns the number of bytes written.
+qint64 generate(const QString &dir, qint64 targetBytes, int sheets)
+{
+    qint64 total = 0;
+    const qint64 perSheet = targetBytes / sheets;
+    int record = 0;
+    for (int s = 1; s <= sheets; ++s) {
+        const QString path = QStringLiteral("%1/bench_%2.laf").arg(dir).arg(s, 3, 10, QLatin1Char('0'));
+        FILE *out = std::fopen(QFile::encodeName(path).constData(), "w");
+        if (!out)
+            return -1;
+        std::fprintf(out, "CIR bench %d\n%s", s, landata);
+        while (std::ftell(out) < perSheet)
+            writeRecords(out, ++record);
+        std::fputs("ENDCIR\n", out);
+        total += std::ftell(out);
+        std::fclose(out);
+    }
+    for (int c = 0; c < 50; ++c) {
+        const QByteArray name = "sym" + QByteArray::number(c);
+        FILE *out =
+            std::fopen(QFile::encodeName(QStringLiteral("%1/%2.laf").arg(dir, name)).constData(), "w");
+        if (!out)
+            return -1;
+        std::fprintf(out, symbol, name.constData(), name.constData());
+        total += std::ftell(out);
+        std::fclose(out);
+    }
+    return total;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 256;
+    const int sheets = argc > 2 ? QByteArray(argv[2]).toInt() : 16;
+    if (megabytes <= 0 || sheets <= 0) {
+        std::fprintf(stderr, "usage: bench_lafreader [megabytes] [sheets]\n");
+        return 2;
+    }
+
+    QTemporaryDir dir;
+    const qint64 bytes = generate(dir.path(), megabytes * 1000 * 1000, sheets);
+    if (bytes < 0) {
+        std::fprintf(stderr, "cannot write the work directory %s\n", qPrintable(dir.path()));
+        return 1;
+    }
+    const QStringList names = QDir(dir.path()).entryList({QStringLiteral("*.laf")}, QDir::Files, QDir::Name);
+
+    // Plain pass: every byte through the character function the tokeniser uses, nothing else.
+    QElapsedTimer timer;
+    timer.start();
+    qint64 lineFeeds = 0;
+    for (const QString &name : names) {
+        FILE *file = std::fopen(QFile::encodeName(dir.filePath(name)).constData(), "r");
+        if (!file)
+            return 1;
+        for (int c = QB_GETC_UNLOCKED(file); c != EOF; c = QB_GETC_UNLOCKED(file))
+            lineFeeds += c == '\n';
+        std::fclose(file);
+    }
+    const qint64 plainNs = timer.nsecsElapsed();
+
+    // The same pass through the locked fgetc, for reference.
+    timer.restart();
+    qint64 lockedLineFeeds = 0;
+    for (const QString &name : names) {
+        FILE *file = std::fopen(QFile::encodeName(dir.filePath(name)).constData(), "r");
+        if (!file)
+            return 1;
+        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+            lockedLineFeeds += c == '\n';
+        std::fclose(file);
+    }
+    const qint64 lockedNs = timer.nsecsElapsed();
+
+    // The tokeniser alone: every token of every file, no record kept.
+    timer.restart();
+    qint64 tokens = 0;
+    for (const QString &name : names) {
+        FILE *file = std::fopen(QFile::encodeName(dir.filePath(name)).constData(), "r");
+        if (!file)
+            return 1;
+        SDParse parser(file);
+        while (parser.nextToken() != SDParse::EndOfFileToken) {
+            ++tokens;
+            if (parser.currentChar != EOF && !SDParse::isWhiteSpace(parser.currentChar) && !parser.isWord &&
+                !parser.isString)
+                parser.readChar();
+        }
+        std::fclose(file);
+    }
+    const qint64 tokenNs = timer.nsecsElapsed();
+
+    // The import's road: a design over the directory reads every file and derives the net labels.
+    const double baseline = peakMegabytes();
+    installLafReader();
+    qint64 readNs = 0;
+    double peak = 0;
+    qint64 components = 0;
+    qsizetype sheetCount = 0;
+    qsizetype cellCount = 0;
+    bool clean = false;
+    {
+        timer.restart();
+        SDSchematic design(dir.path(), true);
+        readNs = timer.nsecsElapsed();
+        peak = peakMegabytes();
+        for (const SDSheet &sheet : std::as_const(design.sheets))
+            components += sheet.components.size();
+        sheetCount = design.sheets.size();
+        cellCount = design.cells.size();
+        clean = design.lafDiagnostics.isEmpty();
+    }
+
+    // The reader file by file, each file's records dropped after it (their release timed too): the same
+    // parsing and record building without the growth of the design's memory.
+    timer.restart();
+    for (const QString &name : names) {
+        const QString path = dir.filePath(name);
+        FILE *file = std::fopen(QFile::encodeName(path).constData(), "r");
+        if (!file)
+            return 1;
+        SDSchematic scratch;
+        SDDiagnostics diagnostics;
+        readLafFile(scratch, file, path, diagnostics);
+        std::fclose(file);
+    }
+    const qint64 droppedNs = timer.nsecsElapsed();
+
+    const double plain = megabytesPerSecond(bytes, plainNs);
+    const double read = megabytesPerSecond(bytes, readNs);
+    std::printf("input           %.1f MB in %lld files, %lld lines, %lld components, %lld cells\n",
+                double(bytes) / 1e6, qint64(names.size()), lineFeeds, components, qint64(cellCount));
+    std::printf("getc pass       %8.1f MB/s (unlocked, as the tokeniser reads)\n", plain);
+    std::printf("fgetc pass      %8.1f MB/s (locked)\n", megabytesPerSecond(bytes, lockedNs));
+    std::printf("tokeniser       %8.1f MB/s (%lld tokens, nothing kept)\n",
+                megabytesPerSecond(bytes, tokenNs), tokens);
+    std::printf("laf reader      %8.1f MB/s (records of each file dropped after it)\n",
+                megabytesPerSecond(bytes, droppedNs));
+    std::printf("laf reader      %8.1f MB/s (the import's road: the whole design kept)\n", read);
+    std::printf("ratio           %8.2f (reader speed / getc pass speed)\n", plain > 0 ? read / plain : 0.0);
+    std::printf("peak memory     %8.1f MB before reading, %.1f MB after: %.2f x the input\n", baseline, peak,
+                (peak - baseline) / (double(bytes) / (1024.0 * 1024.0)));
+    const bool sound = clean && sheetCount == sheets && cellCount == 50 && lineFeeds == lockedLineFeeds;
+    return sound ? 0 : 1;
+}

@@ -1,0 +1,259 @@
+#include "dgimport/sdlafreader.h"
+
+#include "dgimport/sdparse.h"
+
+SDLafReader::SDLafReader(const QString &path, SDDiagnostics &diagnostics)
+    : m_path(path), m_diagnostics(diagnostics)
+{
+}
+
+void SDLafReader::report(SDDiagnostic::Severity severity, int line, const QString &message)
+{
+    m_diagnostics.append({m_path, line, severity, message});
+}
+
+bool SDLafReader::readFile(SDSchematic &design, FILE *file)
+{
+    SDParse parser(file);
+    parser.nextToken();
+    bool whole = true;
+    QString endWord;
+    if (parser.text == QLatin1String("CIR")) {
+        SDSheet sheet = parseCir(parser);
+        const int number = sheet.sheetnr;
+        design.sheets.insert(number, std::move(sheet));
+        endWord = QStringLiteral("ENDCIR");
+    } else if (parser.text == QLatin1String("LIB")) {
+        SDLibCell cell = parseLib(parser);
+        const QString name = cell.name;
+        design.cells.insert(name, std::move(cell));
+        endWord = QStringLiteral("ENDLIB");
+    } else {
+        report(SDDiagnostic::Warning, parser.lineNumber,
+               QStringLiteral("holds neither a CIR nor a LIB block"));
+    }
+    if (skippedChars > 0)
+        report(SDDiagnostic::Warning, m_firstSkippedLine,
+               QStringLiteral("%1 character(s) that start no token skipped, the first of code %2")
+                   .arg(skippedChars)
+                   .arg(m_firstSkippedChar));
+    if (std::ferror(file)) {
+        report(SDDiagnostic::Error, parser.lineNumber, QStringLiteral("read error"));
+        whole = false;
+    } else if (!endWord.isEmpty() && parser.endOfFile) {
+        // The block loop only stops at the end of the file when the end word never came.
+        report(SDDiagnostic::Error, parser.lineNumber,
+               QStringLiteral("the file ends before %1").arg(endWord));
+        whole = false;
+    }
+    return whole;
+}
+
+bool SDLafReader::nextWord(SDParse &parser)
+{
+    while (!parser.endOfFile) {
+        const int kind = parser.nextToken();
+        if (kind == SDParse::WordToken)
+            return true;
+        if (kind == SDParse::OtherToken) {
+            // Nothing consumes such a character otherwise: pass over it so that reading goes on.
+            if (skippedChars++ == 0) {
+                m_firstSkippedLine = parser.lineNumber;
+                m_firstSkippedChar = parser.currentChar;
+            }
+            parser.readChar();
+        }
+    }
+    return false;
+}
+
+QString SDLafReader::text(SDParse &parser)
+{
+    parser.nextToken();
+    // A copy of its own, of the text's size: the parser's text keeps its storage for the next token.
+    return QString::fromLatin1(parser.buffer.data(), qsizetype(parser.buffer.size()));
+}
+
+int SDLafReader::integer(SDParse &parser)
+{
+    parser.nextToken();
+    return parser.bufferToInt();
+}
+
+double SDLafReader::number(SDParse &parser)
+{
+    parser.nextToken();
+    return parser.bufferToDouble();
+}
+
+bool SDLafReader::flag(SDParse &parser)
+{
+    parser.nextToken();
+    return parser.buffer.size() == 1 && parser.buffer[0] == '1';
+}
+
+const std::string &SDLafReader::code(SDParse &parser)
+{
+    parser.nextToken();
+    return parser.buffer;
+}
+
+QChar SDLafReader::character(SDParse &parser)
+{
+    parser.nextToken();
+    return parser.text.isEmpty() ? QChar() : parser.text.at(0);
+}
+
+int SDLafReader::readValueLines(SDParse &parser, int count, QStringList &lines, bool stopAtEndText)
+{
+    metEndText = false;
+    int read = 0;
+    while (read < count) {
+        // Line start: the rest of the current line (of the header, or a NUL's line) is passed over.
+        if (parser.currentChar == '\n') {
+            parser.readChar();
+        } else {
+            while (parser.currentChar != '\n' && parser.currentChar != EOF)
+                parser.readChar();
+            if (parser.currentChar == '\n')
+                parser.readChar();
+        }
+        if (parser.currentChar == EOF)
+            break; // no line starts here: the count claimed more lines than the file holds
+        std::string &line = parser.buffer;
+        line.clear();
+        for (;;) {
+            int c = parser.currentChar;
+            if (c == '\n' || c == 0 || c == EOF)
+                break;
+            if (c == '\r') {
+                parser.readChar();
+                if (parser.currentChar == '\n')
+                    break; // CR LF ends the line like LF alone
+                line.push_back('\r');
+                continue;
+            }
+            line.push_back(char(c));
+            parser.readChar();
+            if (c == '\\') {
+                c = parser.currentChar;
+                if (c == EOF)
+                    break;
+                if (c == '\r') {
+                    parser.readChar();
+                    if (parser.currentChar != '\n') {
+                        line.push_back('\r');
+                        continue;
+                    }
+                    c = '\n';
+                }
+                line.push_back(char(c));
+                parser.readChar();
+            }
+        }
+        parser.takeBuffer();
+        parser.isString = true;
+        parser.isWord = false;
+        if (stopAtEndText && parser.text == QLatin1String("ENDTEXT")) {
+            metEndText = true;
+            break;
+        }
+        lines.append(QString::fromLatin1(line.data(), qsizetype(line.size())));
+        ++read;
+    }
+    return read;
+}
+
+SDSheet SDLafReader::parseCir(SDParse &parser)
+{
+    SDSheet sheet;
+    sheet.name = text(parser);
+    sheet.sheetnr = integer(parser);
+    while (nextWord(parser)) {
+        const QString &word = parser.text;
+        if (word == QLatin1String("PROP")) {
+            SDProperty property = parseProp(parser);
+            const auto key = property.name;
+            sheet.properties.insert(key, std::move(property));
+        } else if (word == QLatin1String("VIEW")) {
+            sheet.views.append(parseView(parser));
+        } else if (word == QLatin1String("COMP")) {
+            SDComponent component = parseComp(parser);
+            const auto key = component.id;
+            sheet.components.emplace(key, std::move(component));
+        } else if (word == QLatin1String("NET")) {
+            SDNet net = parseNet(parser);
+            const auto key = net.id;
+            (net.busflag ? sheet.buses : sheet.nets).emplace(key, std::move(net));
+        } else if (word == QLatin1String("TEXT")) {
+            sheet.texts.append(parseText(parser));
+        } else if (word == QLatin1String("LINE")) {
+            sheet.polylines.append(parseLine(parser));
+        } else if (word == QLatin1String("CIRC")) {
+            sheet.circles.append(parseCirc(parser));
+        } else if (word == QLatin1String("HAT")) {
+            sheet.hatches.append(parseHat(parser));
+        } else if (word == QLatin1String("FRAME")) {
+            sheet.frames.append(parseFrame(parser));
+        } else if (word == QLatin1String("SHT")) {
+            sheet.sht = parseSht(parser);
+        } else if (word == QLatin1String("LANDATA")) {
+            sheet.landata = parseLandata(parser);
+        } else if (word == QLatin1String("ZONE")) {
+            sheet.zone = parseZone(parser);
+        } else if (word == QLatin1String("GRID")) {
+            sheet.grid = parseGrid(parser);
+        } else if (word == QLatin1String("ENDCIR")) {
+            break;
+        }
+    }
+    return sheet;
+}
+
+SDLibCell SDLafReader::parseLib(SDParse &parser)
+{
+    SDLibCell cell;
+    cell.name = text(parser).toUpper();
+    while (nextWord(parser)) {
+        const QString &word = parser.text;
+        if (word == QLatin1String("PROP")) {
+            SDProperty property = parseProp(parser);
+            const auto key = property.name;
+            cell.properties.insert(key, std::move(property));
+        } else if (word == QLatin1String("VIEW")) {
+            cell.views.append(parseView(parser));
+        } else if (word == QLatin1String("PIN")) {
+            SDLibPin pin = parsePin(parser);
+            const auto key = pin.id;
+            cell.pins.insert(key, std::move(pin));
+        } else if (word == QLatin1String("TEXT")) {
+            cell.texts.append(parseText(parser));
+        } else if (word == QLatin1String("LINE")) {
+            cell.polylines.append(parseLine(parser));
+        } else if (word == QLatin1String("CIRC")) {
+            cell.circles.append(parseCirc(parser));
+        } else if (word == QLatin1String("HAT")) {
+            cell.hatches.append(parseHat(parser));
+        } else if (word == QLatin1String("SHT")) {
+            cell.sht = parseSht(parser);
+        } else if (word == QLatin1String("ZONE")) {
+            cell.zone = parseZone(parser);
+        } else if (word == QLatin1String("GRID")) {
+            cell.grid = parseGrid(parser);
+        } else if (word == QLatin1String("ENDLIB")) {
+            break;
+        }
+    }
+    return cell;
+}
+
+bool readLafFile(SDSchematic &design, FILE *file, const QString &path, SDDiagnostics &diagnostics)
+{
+    SDLafReader reader(path, diagnostics);
+    return reader.readFile(design, file);
+}
+
+void installLafReader()
+{
+    SDSchematic::setLafReader(readLafFile);
+}

@@ -1,0 +1,212 @@
+// Readers of the structure records: properties, views, the sheet outline, components and their pins,
+// library pins, nets, wires and wire vertices.
+#include "dgimport/sdlafreader.h"
+
+#include "dgimport/sdparse.h"
+
+SDProperty SDLafReader::parseProp(SDParse &parser)
+{
+    SDProperty property;
+    property.autocreate = flag(parser);
+    property.name = text(parser);
+    property.linecount = integer(parser);
+    if (property.linecount > 0) {
+        const int read = readValueLines(parser, property.linecount, property.lines);
+        if (read < property.linecount)
+            property.linecount = read; // the file ended before the lines it announced
+    }
+    parser.nextToken(); // the record's closing word
+    return property;
+}
+
+SDView SDLafReader::parseView(SDParse &parser)
+{
+    SDView view;
+    view.id = integer(parser);
+    view.display = flag(parser);
+    view.displaymode = code(parser) == "0" ? 0 : 1;
+    view.font = integer(parser);
+    view.color = integer(parser);
+    view.x = number(parser);
+    view.y = number(parser);
+    view.angle = number(parser);
+    if (view.angle >= 360)
+        view.angle -= 360;
+    view.scale = number(parser);
+    view.originpos = integer(parser);
+    view.name = text(parser);
+    return view;
+}
+
+SDSheetFormat SDLafReader::parseSht(SDParse &parser)
+{
+    SDSheetFormat sht;
+    sht.type = integer(parser);
+    sht.display = flag(parser);
+    sht.color = integer(parser);
+    sht.x = number(parser);
+    sht.y = number(parser);
+    sht.width = number(parser);
+    sht.height = number(parser);
+    while (nextWord(parser)) {
+        const QString &word = parser.text;
+        if (word == QLatin1String("PROP")) {
+            SDProperty property = parseProp(parser);
+            const auto key = property.name;
+            sht.properties.insert(key, std::move(property));
+        } else if (word == QLatin1String("VIEW")) {
+            sht.views.append(parseView(parser));
+        } else if (word == QLatin1String("ENDSHT")) {
+            break;
+        }
+    }
+    return sht;
+}
+
+SDComponent SDLafReader::parseComp(SDParse &parser)
+{
+    SDComponent component;
+    component.symbolblockflag = code(parser) == "S" ? 0 : 1;
+    component.outputflag = flag(parser);
+    component.color = integer(parser);
+    component.id = integer(parser);
+    component.bitcount = integer(parser);
+    component.functiontype = integer(parser);
+    component.comptype = integer(parser);
+    component.x = number(parser);
+    component.y = number(parser);
+    component.angle = number(parser);
+    component.scale = number(parser);
+    component.mirror = flag(parser);
+    component.contentflag = flag(parser);
+    component.pathnr = integer(parser);
+    component.filename = text(parser).toUpper();
+    while (nextWord(parser)) {
+        const QString &word = parser.text;
+        if (word == QLatin1String("PROP")) {
+            SDProperty property = parseProp(parser);
+            const auto key = property.name;
+            component.properties.insert(key, std::move(property));
+        } else if (word == QLatin1String("VIEW")) {
+            component.views.append(parseView(parser));
+        } else if (word == QLatin1String("COMPPIN")) {
+            SDCompPin pin = parseCompPin(parser);
+            const auto key = pin.pinid;
+            component.pins.insert(key, std::move(pin));
+        } else if (word == QLatin1String("ENDCOMP")) {
+            break;
+        }
+    }
+    return component;
+}
+
+SDCompPin SDLafReader::parseCompPin(SDParse &parser)
+{
+    SDCompPin pin;
+    pin.pinid = integer(parser);
+    pin.bitcount = integer(parser);
+    pin.x = number(parser);
+    pin.y = number(parser);
+    pin.connect = flag(parser);
+    while (nextWord(parser)) {
+        const QString &word = parser.text;
+        if (word == QLatin1String("PROP")) {
+            SDProperty property = parseProp(parser);
+            const auto key = property.name;
+            pin.properties.insert(key, std::move(property));
+        } else if (word == QLatin1String("VIEW")) {
+            pin.views.append(parseView(parser));
+        } else if (word == QLatin1String("ENDCOMPPIN")) {
+            break;
+        }
+    }
+    return pin;
+}
+
+SDLibPin SDLafReader::parsePin(SDParse &parser)
+{
+    SDLibPin pin;
+    pin.id = integer(parser);
+    pin.bitcount = integer(parser);
+    pin.x = number(parser);
+    pin.y = number(parser);
+    while (nextWord(parser)) {
+        const QString &word = parser.text;
+        if (word == QLatin1String("PROP")) {
+            SDProperty property = parseProp(parser);
+            const auto key = property.name;
+            pin.properties.insert(key, std::move(property));
+        } else if (word == QLatin1String("VIEW")) {
+            pin.views.append(parseView(parser));
+        } else if (word == QLatin1String("ENDPIN")) {
+            break;
+        }
+    }
+    return pin;
+}
+
+SDNet SDLafReader::parseNet(SDParse &parser)
+{
+    SDNet net;
+    net.id = integer(parser);
+    net.busflag = flag(parser);
+    while (nextWord(parser)) {
+        const QString &word = parser.text;
+        if (word == QLatin1String("WIRE")) {
+            net.wires.append(parseWire(parser));
+        } else if (word == QLatin1String("PROP")) {
+            SDProperty property = parseProp(parser);
+            const auto key = property.name;
+            net.properties.insert(key, std::move(property));
+        } else if (word == QLatin1String("ENDNET")) {
+            break;
+        }
+    }
+    return net;
+}
+
+SDWire SDLafReader::parseWire(SDParse &parser)
+{
+    SDWire wire;
+    wire.display = flag(parser);
+    wire.color = integer(parser);
+    wire.linetype = integer(parser);
+    wire.linewidth = integer(parser);
+    // A property closes the path before it and opens the next one, which it belongs to with the views and
+    // vertices that follow.
+    SDNetPath path;
+    while (nextWord(parser)) {
+        const QString &word = parser.text;
+        if (word == QLatin1String("SIGP")) {
+            path.signalPoints.append(parseSigp(parser));
+        } else if (word == QLatin1String("PROP")) {
+            wire.paths.append(std::move(path));
+            path = SDNetPath();
+            SDProperty property = parseProp(parser);
+            const auto key = property.name;
+            path.properties.insert(key, std::move(property));
+        } else if (word == QLatin1String("VIEW")) {
+            path.views.append(parseView(parser));
+        } else if (word == QLatin1String("ENDWIRE")) {
+            if (!path.signalPoints.isEmpty())
+                wire.paths.append(std::move(path));
+            break;
+        }
+    }
+    return wire;
+}
+
+SDSignalPoint SDLafReader::parseSigp(SDParse &parser)
+{
+    SDSignalPoint point;
+    point.id = integer(parser);
+    point.x = number(parser);
+    point.y = number(parser);
+    const std::string &ripperType = code(parser);
+    point.rippertype = ripperType == "A" ? 1 : ripperType == "S" ? 2 : 0;
+    const std::string &ripperDir = code(parser);
+    point.ripperdir = ripperDir == "R" ? 1 : ripperDir == "L" ? 2 : 0;
+    const std::string &connect = code(parser);
+    point.connectinfo = connect == "S" ? 1 : connect == "B" ? 2 : connect == "T" ? 3 : 0;
+    return point;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <cstdio>
+#include <string>
+
+#if defined(_WIN32)
+#define QB_GETC_UNLOCKED _getc_nolock
+#else
+#define QB_GETC_UNLOCKED getc_unlocked
+#endif
+
+// Tokeniser of a ".laf" record file: words, quoted strings and single characters read byte by byte from an
+// open C stream (not owned, never closed). Each byte is the Latin-1 character of the same value. The record
+// readers look at text, currentChar and the flags directly, and the raw value-line readers call readChar()
+// themselves.
+class SDParse : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Kinds returned by nextToken().
+    enum TokenKind
+    {
+        OtherToken = 3,    // a character that starts no token; not consumed, text unchanged
+        WordToken = 4,     // text holds the word
+        StringToken = 5,   // text holds the quoted string without its quotes
+        EndOfFileToken = 6 // text unchanged
+    };
+
+    SDParse();
+    explicit SDParse(FILE *file);
+    ~SDParse() override;
+
+    // Reads the next character into currentChar (EOF, -1, at the end of the file or after a read error),
+    // counting characters and lines.
+    void readChar()
+    {
+        currentChar = input ? QB_GETC_UNLOCKED(input) : EOF;
+        ++charCount;
+        if (currentChar == '\n')
+            ++lineNumber;
+        if (++charsSinceSignal >= 10000)
+            signalProgress();
+    }
+    int nextToken();
+
+    static bool isWhiteSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+    // Printable ASCII but the double quote, the parentheses, the semicolon and the backslash.
+    static bool isWordStart(int c)
+    {
+        return c >= 0x21 && c <= 0x7E && c != '"' && c != '(' && c != ')' && c != ';' && c != '\\';
+    }
+
+    FILE *input = nullptr;
+    int currentChar = ' '; // look-ahead; EOF after the end of the file
+    QString text;          // the last word or quoted string
+    bool endOfFile = false;
+    bool isWord = false;
+    bool isString = false;
+    int lineNumber = 1;
+    qint64 charCount = 0; // reads at the end of the file included
+    int charsSinceSignal = 0;
+    // The Latin-1 bytes of the last token or value line; keeps its capacity from token to token.
+    std::string buffer;
+
+    // Sets text to the Latin-1 bytes of buffer. The text's own storage is reused unless a reader kept a
+    // copy of it, so a token that is only looked at costs no allocation.
+    void takeBuffer();
+    // The buffer as a decimal integer or a floating-point number in C notation (exponent allowed); 0 when it
+    // is not one. Common forms are converted here, the others as QString::toInt and QString::toDouble do.
+    int bufferToInt() const;
+    double bufferToDouble() const;
+
+signals:
+    void bytesRead(int total);
+
+private:
+    void signalProgress();
+    void readQuoted();
+};
