@@ -68,6 +68,9 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbSwitch, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The base destructor hides the docks; a shown ribbon would then report itself hidden to this window,
+    // which is no longer one.
+    disconnect(communicationAction, nullptr, this, nullptr);
     sayGoodbye();
     delete helpLauncher;
     releaseDesigns();
@@ -254,6 +257,7 @@ void MainWindow::createRibbon()
     addDockWidget(Qt::TopDockWidgetArea, ribbonDock);
     ribbonDock->hide();
     connect(communicationAction, &QAction::toggled, this, &MainWindow::scmRibbonDockToggle);
+    connectRibbon();
     ribbonDock->setEnabled(false);
 }
 

@@ -50,6 +50,17 @@ bool naturalLess(const QString &a, const QString &b);
 // would lead out of that directory (a directory part, "..", a separator of either kind).
 QString blockDesignPath(const QString &designFile, const QString &blockName);
 
+// What the messages to the layout viewer need of a selected net, bus or component. It is kept by value, so
+// an entry outlives the item it was made from when another sheet is shown.
+struct SelectedItem
+{
+    SelectedItem() = default;
+    // Takes the kind of the item; the item itself is not kept.
+    SelectedItem(const ScmItem *item);
+
+    bool isBus = false;
+};
+
 // The program's one top-level window: sheet view, docks, tool bars, status bar, and the state of the
 // loaded designs and of the layout-viewer link.
 class MainWindow : public QMainWindow
@@ -98,8 +109,15 @@ public:
     const QStringList &sheetNumberList() const { return sheetNumbers; }
     const QString &currentDesignName() const { return designName; }
     bool hasTextRenderer() const { return textRenderer != nullptr; }
-    const QHash<QString, ScmItem *> &selectedNetTable() const { return selectedNets; }
-    const QHash<QString, ScmItem *> &selectedCompTable() const { return selectedComps; }
+    const QMap<QString, SelectedItem> &selectedNetTable() const { return selectedNets; }
+    const QMap<QString, SelectedItem> &selectedCompTable() const { return selectedComps; }
+    int sendImmediatelyModeValue() const { return sendImmediatelyMode; }
+
+    // Appends the member nets of a bus name to out, each followed by one blank.
+    void expandBusName(QString &out, const QString &bus) const;
+    // Shows a selection made in the layout viewer: the items of the sheet on screen that carry these names
+    // are highlighted and recorded as selected, and nothing of it goes back to the layout viewer.
+    void selectFromLayoutViewer(const QStringList &nets, const QStringList &comps);
 
 signals:
     void closeAll();
@@ -128,6 +146,13 @@ public slots:
     void hasConnectionToKorbalinth(bool connected);
     void getKennungFromKorbalinth(QString id);
     void connectToKorbalinth(bool on);
+    void sendToKorbalinth();
+    void requestNetLength();
+    void requestNetGeometry();
+    void onSendReferenceToPcb(QStringList refs, QString ref);
+    void getNetLength(bool on);
+    void getNetGeometry(bool on);
+    void sendImmediately(bool on);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -139,6 +164,13 @@ private:
     void createMenus();
     void createDockWindows();
     void createRibbon();
+    // Connects the ribbon's boxes and send button to the send modes and the send road.
+    void connectRibbon();
+    // Emits one command string to the layout viewer; dropped while no layout viewer is connected and while
+    // a selection of the layout viewer is being shown.
+    void sendCommand(const QString &message);
+    // The selected nets of a list message, buses expanded, each followed by one blank.
+    QString selectedNetList() const;
     void createToolBars();
     QDockWidget *createTreeDock(const QString &title, QTreeWidget *&tree, const QStringList &headers);
     void sayGoodbye();
@@ -146,7 +178,7 @@ private:
     void connectSheetRoad();
     // Shows the items of the sheet-item table in a new scene; with show false it is made but not shown.
     void putItemsOnNewScene(bool show, const QRectF &frame, bool fit);
-    // Removes and deletes the items of the sheet on screen and forgets the selections that pointed to them.
+    // Removes and deletes the items of the sheet on screen; the selection sets hold no items and stay.
     void deleteSheetItems();
     // The stroke-text item of one text record; null when nothing is drawn.
     ScmItem *strokeTextItem(const QStringList &lines, int lineCount, int font, double x, double y,
@@ -215,8 +247,8 @@ private:
     QMultiHash<QString, std::pair<QString, ScmSymbol>> symbolCache;
     QMultiHash<QString, ScmItem *> sheetItems;
     QStringList sheetNumbers;
-    QHash<QString, ScmItem *> selectedNets;
-    QHash<QString, ScmItem *> selectedComps;
+    QMap<QString, SelectedItem> selectedNets;
+    QMap<QString, SelectedItem> selectedComps;
     QMap<QString, QRectF> pageFrames;
     DlgComponents *compListWindow = nullptr;
     DlgNets *netListWindow = nullptr;
@@ -234,5 +266,6 @@ private:
     bool useNetGroupColorsFlag = false;
     ScmPcbSwitch *pcbSwitch;
     int peerKind = 0;
+    bool showingPeerSelection = false; // set while a selection of the layout viewer is shown here
     bool goodbyeSent = false;
 };

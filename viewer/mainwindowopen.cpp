@@ -190,6 +190,8 @@ void MainWindow::loadDesign(QString &path, int page)
 void MainWindow::releaseDesigns()
 {
     deleteSheetItems();
+    selectedNets.clear();
+    selectedComps.clear();
     QGraphicsScene *shown = view->scene();
     view->setScene(nullptr);
     if (shown != sheetScene)

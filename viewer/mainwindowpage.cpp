@@ -128,9 +128,7 @@ void MainWindow::fillNavigation()
 
 void MainWindow::deleteSheetItems()
 {
-    // The selection sets point to items of the sheet on screen; they go with the items.
-    selectedNets.clear();
-    selectedComps.clear();
+    // The selection sets keep what their messages need by value, so they stay as they are.
     const QList<ScmItem *> items = sheetItems.values();
     sheetItems.clear();
     // Items outside a scene one by one; the scenes' items in bulk, which spares the scene index the
