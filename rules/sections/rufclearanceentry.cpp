@@ -232,7 +232,13 @@ void rufClearanceEntry::parseInto(rufCbParse *parser, QList<rufClearanceEntry> &
 {
     rufClearanceEntry entry;
     entry.parse(parser);
-    entries.append(static_cast<const rufClearanceEntry &>(entry));
+    if (entry.elementPair) {
+        entry.padstackElement.reset();
+        entry.padstackPair.reset();
+    } else if (entry.padstackElement) {
+        entry.padstackPair.reset();
+    }
+    entries.append(std::move(entry));
 }
 
 void rufClearanceEntry::readXmlInto(QXmlStreamReader &xml, QList<rufClearanceEntry> &entries)

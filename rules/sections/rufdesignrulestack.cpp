@@ -4,11 +4,8 @@
 #include "rules/rufxml.h"
 #include "rules/sections/rufsectionread.h"
 
-#include <QList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
-#include <algorithm>
 
 namespace {
 
@@ -57,10 +54,8 @@ void writeStackXml(QXmlStreamWriter &xml, const Stack &stack, const QString &ele
 {
     xml.writeStartElement(element);
     xml.writeAttribute(nameAttribute, rufXml::safeText(stack.name));
-    QList<uint> layers = stack.layers.keys();
-    std::sort(layers.begin(), layers.end());
-    for (const uint layer : std::as_const(layers))
-        writeLayer(layer, stack.layers.value(layer));
+    for (auto layer = stack.layers.cbegin(); layer != stack.layers.cend(); ++layer)
+        writeLayer(layer.key(), layer.value());
     xml.writeEndElement();
 }
 

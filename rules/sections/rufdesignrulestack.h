@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QMap>
 #include <QString>
 
 class QXmlStreamReader;
@@ -41,12 +41,13 @@ struct rufDiffPairDesign
 };
 
 // A named layer rule stack: one value per conductive layer number (a later layer of the same number replaces
-// the earlier). Written in ascending layer order.
+// the earlier). An ordered map: a stack holds a few layers, and a small map costs far less than a hash table;
+// it is written in ascending layer order.
 template <class V> class rufDesignRuleStack
 {
 public:
     QString name;
-    QHash<uint, V> layers;
+    QMap<uint, V> layers;
 };
 
 // "designrulestack" and "boarddesignrulestack": a rule-unit name per layer.

@@ -59,21 +59,35 @@ inline QString text(rufCbParse *parser)
     return value;
 }
 
+// The first value of "(name VALUE)" converted by convert(token); fallback when the list holds none.
+template <class T, class Convert> T firstValue(rufCbParse *parser, T fallback, Convert convert)
+{
+    T value = fallback;
+    list(
+        parser,
+        [&](int index) {
+            if (index == 0)
+                value = convert(parser->token);
+        },
+        [&] { parser->skipList(); });
+    return value;
+}
+
 // "(name NUMBER)": 0 when the value is missing or no number.
 inline double number(rufCbParse *parser)
 {
-    return text(parser).toDouble();
+    return firstValue(parser, 0.0, [](const QString &token) { return token.toDouble(); });
 }
 
 inline int integer(rufCbParse *parser)
 {
-    return text(parser).toInt(nullptr, 10);
+    return firstValue(parser, 0, [](const QString &token) { return token.toInt(nullptr, 10); });
 }
 
 // "(name ON)": true when the value is exactly "ON".
 inline bool isOn(rufCbParse *parser)
 {
-    return text(parser) == QLatin1String("ON");
+    return firstValue(parser, false, [](const QString &token) { return token == QLatin1String("ON"); });
 }
 
 // "(name A B C)": every value in file order, sub-lists skipped.
