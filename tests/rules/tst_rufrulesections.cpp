@@ -29,6 +29,8 @@ private slots:
 
     void listsEndAtTheirOwnClose_data();
     void listsEndAtTheirOwnClose();
+    void truncatedFile();
+    void applicationReadXml();
     void readXmlAnyOrderSkipsUnknown();
     void markingAnglesXml_data();
     void markingAnglesXml();
@@ -470,6 +472,43 @@ void TestRufRuleSections::listsEndAtTheirOwnClose()
     else if (!rule.qualifiedTestpads.isEmpty())
         rule.qualifiedTestpads.first().writeXml(writer);
     QCOMPARE(text, xml);
+}
+
+void TestRufRuleSections::truncatedFile()
+{
+    // The end of the file ends every open list; what was read is kept.
+    RufTestStream stream(
+        "(rule (designruleunit U (clearance 0.5 (padstack P) (element VIA)) (clearance 0.25 (elem");
+    rufRule rule;
+    stream.parser->nextKeyword();
+    QVERIFY(rule.parse(stream.parser));
+    QVERIFY(stream.parser->error);
+    const rufDesignRuleUnit unit = rule.designRuleUnits.value("U");
+    QCOMPARE(unit.clearances.size(), 2);
+    QCOMPARE(unit.clearances[0].padstackElement->element, 5015);
+    QCOMPARE(unit.clearances[1].distance, 0.25);
+}
+
+void TestRufRuleSections::applicationReadXml()
+{
+    rufApplication application;
+    application.usedCoreClearance = true;
+    application.diffPairClearancePriority = 4000;
+    QVERIFY(
+        readXmlInto(R"(<application usedcoreclearance="on" usedmateriallayerrule="" diffwiringspaceclr="ON")"
+                    R"( diffpairclearancepriority="SHIELDGAP" shieldpriority="CLEARANCE">)"
+                    R"(<clearancepriority value="x" class="NETCLASS"><z/></clearancepriority><other/>)"
+                    R"(<clearancepriority value="3" class="netclass"/></application>)",
+                    application));
+    QVERIFY(!application.usedCoreClearance);
+    QVERIFY(!application.usedMaterialLayerRule);
+    QVERIFY(application.diffWiringSpaceClr);
+    QCOMPARE(application.diffPairClearancePriority, 4000); // a word of the other field keeps the code
+    QCOMPARE(application.shieldPriority, 4002);
+    QCOMPARE(application.clearancePriority.size(), 2);
+    QCOMPARE(application.clearancePriority[0].value, 0);
+    QCOMPARE(application.clearancePriority[0].classCode, 4006);
+    QCOMPARE(application.clearancePriority[1].classCode, 0);
 }
 
 void TestRufRuleSections::readXmlAnyOrderSkipsUnknown()
