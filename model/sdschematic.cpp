@@ -13,8 +13,8 @@ SDSchematic::LafReader lafReader = nullptr;
 
 SDSchematic::SDSchematic() = default;
 
-SDSchematic::SDSchematic(const QString &lafDirectory, bool designGateway)
-    : lafDirectory(lafDirectory), schematicType(designGateway ? DesignGateway : VuvareDerizuva)
+SDSchematic::SDSchematic(const QString &directory, bool designGateway)
+    : lafDirectory(directory), schematicType(designGateway ? DesignGateway : VuvareDerizuva)
 {
     parseLafDirectory();
 }
