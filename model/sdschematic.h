@@ -74,8 +74,10 @@ public:
 
     // XML schematic file (sdschematicxml.cpp).
     // Writes the master file at path and, unless inlineSheets, one sheet file per sheet beside it; name is
-    // the design name to write (empty: the file's base name). Every file goes through a temporary file that
-    // replaces the old one only when it was written completely. True when every file was written.
+    // the design name to write (empty: the file's base name); sheet 0 stays in the master. The files are
+    // written under temporary names and replace the old ones only when all were written completely, the
+    // master last; a save stopped part way leaves the old design or the new one, and the next read or write
+    // finishes it. True when every file was written; on false the old files are untouched.
     bool writeXml(const QString &path, const QString &name, bool inlineSheets, QProgressBar *bar = nullptr,
                   QLabel *label = nullptr);
     // Reads the master file at path (sheetNr 0) or only that sheet's file beside it; clear empties the

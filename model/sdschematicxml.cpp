@@ -1,3 +1,4 @@
+#include "model/sdsavefile.h"
 #include "model/sdschematic.h"
 #include "model/sdxmlcodec.h"
 #include "rules/rufdesignrules.h"
@@ -38,7 +39,7 @@ template <class F> bool saveDocument(QSaveFile &file, F writeContent)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return sdsave::commit(file);
 }
 
 void toFirstStartTag(QXmlStreamReader &xml)
@@ -99,9 +100,23 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         bar->setRange(0, int(sheetNumbers.size()));
         keepInterfaceAlive();
     }
+    // A save stopped part way is finished first, so that no stale switch replaces what is written now.
+    sdsave::finishSwitch(path);
+    // Sheet files and the master are written under temporary names and switched over together, the master
+    // last: a save stopped at any moment leaves the earlier design or the new one whole. Sheet 0 stands in
+    // the master, since fetching sheet 0 reads the master.
+    const bool sheetFiles = !inlineSheets && !sheets.isEmpty();
+    QList<int> fileSheets = sheets.keys();
+    std::sort(fileSheets.begin(), fileSheets.end());
+    fileSheets.removeAll(0);
+    QStringList switched;
+    for (int number : std::as_const(fileSheets))
+        switched.append(sheetFileName(path, number));
+    switched.append(path);
+
     bool complete = true;
     int progress = 0;
-    QSaveFile master(path);
+    QSaveFile master(sheetFiles ? sdsave::pendingName(path) : path);
     if (master.open(QIODevice::WriteOnly)) {
         if (label) {
             label->setText(QFileInfo(path).fileName());
@@ -125,6 +140,8 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
                     writeCir(xml, sheet);
                     keepInterfaceAlive();
                 });
+            } else if (sheets.contains(0)) {
+                writeCir(xml, *sheets.constFind(0));
             }
             if (!instance.isEmpty())
                 instance.writeXml(xml);
@@ -143,17 +160,17 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         complete = false;
     }
 
-    if (inlineSheets || sheets.isEmpty())
+    if (!sheetFiles)
         return complete;
-    QList<int> numbers = sheets.keys();
-    std::sort(numbers.begin(), numbers.end());
-    for (int number : numbers) {
+    for (int number : std::as_const(fileSheets)) {
+        if (!complete)
+            break;
         const QString fileName = sheetFileName(path, number);
         if (label) {
             label->setText(QFileInfo(fileName).fileName());
             keepInterfaceAlive();
         }
-        QSaveFile file(fileName);
+        QSaveFile file(sdsave::pendingName(fileName));
         if (file.open(QIODevice::WriteOnly)) {
             const SDSheet &sheet = *sheets.constFind(number);
             if (!saveDocument(file, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); }))
@@ -164,7 +181,11 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         if (bar)
             bar->setValue(++progress);
     }
-    return complete;
+    if (!complete) {
+        sdsave::discardPending(switched);
+        return false;
+    }
+    return sdsave::switchFiles(switched);
 }
 
 int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool clear)
@@ -179,11 +200,13 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
     if (bar)
         bar->reset();
     if (sheetNr != 0) {
+        sdsave::finishSwitch(path);
         readSheetFile(path, sheetNr);
         loaded = false;
         return finishRead(sheetNr);
     }
 
+    sdsave::finishSwitch(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return finishRead(0);
@@ -209,6 +232,7 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
         if (!isPlainFileName(masterName))
             return 0;
         path = QStringLiteral("%1/%2.xml").arg(QFileInfo(path).absolutePath(), masterName);
+        sdsave::finishSwitch(path);
         file.setFileName(path);
         if (!file.open(QIODevice::ReadOnly))
             return 0;
@@ -291,6 +315,13 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
         // The sheet file lies beside its master; the design keeps its master's name.
         readSheetFile(path, showSheet);
         return showSheet;
+    }
+    // A master holding sheet 0 inline with the other sheets in their files: those are fetched on demand.
+    for (int number : std::as_const(sheetNumbers)) {
+        if (!loaded || sheets.isEmpty())
+            break;
+        if (!sheets.contains(number) && QFileInfo::exists(sheetFileName(path, number)))
+            loaded = false;
     }
     return finishRead(0);
 }
@@ -430,10 +461,14 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
         QStringList references = compPages.uniqueKeys();
         std::sort(references.begin(), references.end());
         for (const QString &reference : references) {
-            // Under one reference the most recently added entry comes first.
+            // Under one reference the multi-hash gives the most recently added entry first; written oldest
+            // first, the entries read back in the order they were added, save after save.
+            QVarLengthArray<const SDCompPage *, 4> entries;
             for (auto it = compPages.constFind(reference); it != compPages.cend() && it.key() == reference;
-                 ++it) {
-                const SDCompPage &page = it.value();
+                 ++it)
+                entries.append(&it.value());
+            for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+                const SDCompPage &page = **entry;
                 if (page.pins.isEmpty())
                     continue;
                 xml.writeStartElement(QStringLiteral("comp"));
