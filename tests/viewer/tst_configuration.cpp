@@ -195,6 +195,44 @@ private slots:
 
     // A control character in a setting (a net-group name, a path) is dropped instead of failing the save;
     // names that become one after dropping it are written once.
+    // The one command-line argument: what cannot be used gets a message instead of an empty window.
+    void commandLineProblems_data()
+    {
+        QTest::addColumn<QString>("entry"); // created in a temporary directory: "dir/", "file"
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("start"); // of the message; empty: none
+        QTest::newRow("missing") << QString() << "nothing.xml"
+                                 << "The path\n";
+        QTest::newRow("schematic file") << "d.xml"
+                                        << "d.xml"
+                                        << "";
+        QTest::newRow("other file") << "notes.txt"
+                                    << "notes.txt"
+                                    << "The file\n";
+        QTest::newRow("project") << "top.cir/1.sht"
+                                 << "top.cir"
+                                 << "";
+        QTest::newRow("directory without sheets") << "empty.cir/x.txt"
+                                                  << "empty.cir"
+                                                  << "The directory\n";
+    }
+    void commandLineProblems()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, argument);
+        QFETCH(QString, start);
+        QTemporaryDir dir;
+        if (!entry.isEmpty()) {
+            QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(entry)).path()));
+            writeText(dir.filePath(entry), "x");
+        }
+        const QString message = commandLineProblem(dir.filePath(argument));
+        if (start.isEmpty())
+            QCOMPARE(message, QString());
+        else
+            QVERIFY2(message.startsWith(start) && message.contains(argument), qPrintable(message));
+    }
+
     void controlCharactersInSettings()
     {
         QTemporaryDir dir;
