@@ -85,13 +85,12 @@ bool switchFiles(const QStringList &paths)
 
 void finishSwitch(const QString &path)
 {
+    // Without a record no switch had started: the files from before are whole. What a stopped save left under
+    // temporary names is not touched here (path may be a sheet file whose pending file belongs to the switch
+    // of its master); the next save writes over it.
     QFile record(recordName(path));
-    if (!record.open(QIODevice::ReadOnly)) {
-        // No switch had started: what a stopped save left under the temporary name goes.
-        if (!record.exists())
-            QFile::remove(pendingName(path));
+    if (!record.open(QIODevice::ReadOnly))
         return;
-    }
     const QString dir = QFileInfo(path).path();
     QStringList names;
     bool whole = false;

@@ -466,17 +466,23 @@ private slots:
         for (const QString &name : names)
             QVERIFY(QFile::copy(other.filePath(name), here.filePath(name + ".new")));
         expectDesign(file, QStringLiteral("old"), 2);
-        QCOMPARE(QFileInfo::exists(file + ".new"), false);
-
-        // The record written and the first sheet switched: the open finishes the switch.
-        for (const QString &name : names)
-            QVERIFY(QFile::copy(other.filePath(name), here.filePath(name + ".new")) ||
-                    QFileInfo::exists(here.filePath(name + ".new")));
+        // The record written and the first sheet switched: the next read finishes the switch, also when it
+        // only fetches a sheet.
         writeFile(file + ".switch", names.join('\n').toUtf8() + '\n');
         QVERIFY(QFile::remove(here.filePath("sht001.xml")));
         QVERIFY(QFile::rename(here.filePath("sht001.xml.new"), here.filePath("sht001.xml")));
+        SDSchematic fetched;
+        QString p = file;
+        QCOMPARE(fetched.readXml(p, nullptr, 2, true), 2);
+        QCOMPARE(fetched.sheets.value(2).name, QStringLiteral("new 2"));
         expectDesign(file, QStringLiteral("new"), 3);
         QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch"}, QDir::Files), QStringList());
+
+        // A later save writes over what a stopped save left under temporary names.
+        for (const QString &name : names)
+            QVERIFY(QFile::copy(here.filePath(name), here.filePath(name + ".new")));
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        expectDesign(file, QStringLiteral("old"), 2);
     }
 
     // A large sheet-file save killed at many moments leaves the earlier design or the new one, whole.
@@ -578,6 +584,8 @@ private slots:
         rufNetGroup g1, g2;
         g1.name = "G" + ctl;
         g2.name = "G";
+        g1.designRuleStack = ctl; // g1 is kept: the later of the two in name order
+        g1.list = QStringList{"N1", ctl, "N2"};
         rules.rule->netGroups.insert(g1.name, g1);
         rules.rule->netGroups.insert(g2.name, g2);
         design.setDesignRules(rules);
@@ -600,6 +608,7 @@ private slots:
         sheet.componentlist.append(comp);
         design.instance.instanceSheets.insert(sheet.sheetid, sheet);
         design.netGroupColors->insert("G" + ctl, QColor(Qt::blue));
+        design.sheets[1].properties.insert("title" + ctl, prop("title" + ctl, {"C"}));
         design.clearanceMatrix->external.insert("G1", {"G3", "0.4"});
         design.clearanceMatrix->external.insert("G1", {"G4", "0.5"});
         design.compPages.insert("U1", compPage("U1", 1, 4, 1, 2, {{1, "A"}}));
@@ -627,6 +636,9 @@ private slots:
         QVERIFY(!previous.contains("netname"));
         QCOMPARE(previous.count("<property count=\"1\" name=\"ref\""), 1);
         QCOMPARE(previous.count("<netgroup name=\"G\""), 1);
+        QVERIFY(!previous.contains("designrulestack"));
+        QVERIFY(previous.contains("<list>N1 N2</list>"));
+        QCOMPARE(previous.count("<PROP autocreate=\"1\" name=\"title\""), 3); // one per sheet
         QVERIFY(previous.indexOf("group2=\"G3\"") < previous.indexOf("group2=\"G4\""));
     }
 
