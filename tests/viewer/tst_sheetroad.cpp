@@ -618,6 +618,8 @@ private slots:
                                  << "ERROR: The file\n%1\ndoes not exist.";
         QTest::newRow("directory") << "dir.xml"
                                    << "ERROR: The file\n%1\ncannot be read: it is a directory.";
+        QTest::newRow("no permission") << "locked.xml"
+                                       << "ERROR: The file\n%1\ncannot be read: ";
     }
     void unreadableFile()
     {
@@ -626,9 +628,18 @@ private slots:
         const QString path = temp.path() + "/" + name;
         if (name.startsWith("dir"))
             QVERIFY(QDir().mkpath(path));
+        if (name.startsWith("locked")) {
+            QVERIFY(QFile::copy(sampleDir + "/sample.xml", path));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            QFile probe(path);
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("Files without read permission can be read here (running as root)");
+        }
         BoxAnswers boxes({QMessageBox::Ok});
         open(path);
-        QCOMPARE(boxes.seen, QStringList(expected.arg(QDir::toNativeSeparators(path))));
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().startsWith(expected.arg(QDir::toNativeSeparators(path))),
+                 qPrintable(boxes.seen.first()));
         QVERIFY(!design());
     }
 
