@@ -30,13 +30,19 @@ bool replaceByPending(const QString &path)
 
 } // namespace
 
-bool commit(QSaveFile &file)
+bool commit(QSaveFile &file, QString *error)
 {
     if (!file.flush() || file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 QString pendingName(const QString &path)

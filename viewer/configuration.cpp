@@ -206,8 +206,9 @@ bool Configuration::writeFile(const QString &dir) const
         qDebug() << "Cannot write the settings file" << file.fileName() << file.errorString();
         return false;
     }
-    if (!sdsave::commit(file)) {
-        qDebug() << "Cannot write the settings file" << file.fileName() << file.errorString();
+    QString error;
+    if (!sdsave::commit(file, &error)) {
+        qDebug() << "Cannot write the settings file" << file.fileName() << error;
         return false;
     }
     return true;
