@@ -15,6 +15,7 @@ QString recordName(const QString &path)
     return path + QStringLiteral(".switch");
 }
 
+// A name the switch record may hold: a plain file name in the record's own directory.
 bool isPlainName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
@@ -114,7 +115,8 @@ void finishSwitch(const QString &path)
         whole = record.atEnd();
     }
     record.close();
-    if (whole) {
+    // The record names its own set: the file it stands beside comes last.
+    if (whole && !names.isEmpty() && names.last() == QFileInfo(path).fileName()) {
         for (const QString &name : std::as_const(names)) {
             const QString target = QDir(dir).filePath(name);
             if (QFileInfo::exists(pendingName(target)))

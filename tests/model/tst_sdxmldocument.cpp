@@ -483,6 +483,16 @@ private slots:
             QVERIFY(QFile::copy(here.filePath(name), here.filePath(name + ".new")));
         QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
         expectDesign(file, QStringLiteral("old"), 2);
+
+        // A record that does not end with its own master, or names a file elsewhere, is not followed.
+        for (const QByteArray &record :
+             {QByteArray("sht001.xml\nother.xml\n"), QByteArray("../sht001.xml\nd.xml\n")}) {
+            QFile::remove(here.filePath("sht001.xml.new"));
+            QVERIFY(QFile::copy(other.filePath("sht001.xml"), here.filePath("sht001.xml.new")));
+            writeFile(file + ".switch", record);
+            expectDesign(file, QStringLiteral("old"), 2);
+            QVERIFY(!QFileInfo::exists(file + ".switch"));
+        }
     }
 
     // A large sheet-file save killed at many moments leaves the earlier design or the new one, whole.
