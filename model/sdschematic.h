@@ -84,7 +84,7 @@ public:
     // sheets and cells first. A sheet file opened directly rewrites path to its master's. Returns the sheet
     // to show first, 0 when nothing usable was read. A reading error is kept in readError* below.
     int readXml(QString &path, QProgressBar *bar = nullptr, int sheetNr = 0, bool clear = true);
-    // Reads the sheet file of sheetNr beside path into sheets.
+    // Reads the sheet file of sheetNr beside path into sheets (sheet 0 without a sheet file: from the master).
     void readSheetFile(const QString &path, int sheetNr);
     // "%1/sht%2.xml": the directory of the master's path and the sheet number in at least three digits.
     static QString sheetFileName(const QString &masterPath, int sheetNr);
@@ -127,6 +127,7 @@ signals:
 
 private:
     void recordReadError(const QString &file, const QXmlStreamReader &xml);
+    void readMasterSheetZero(const QString &path);
     int finishRead(int sheetNr);
     void deleteSignals();
     void deleteOwnedTables();

@@ -341,6 +341,10 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
 {
     const QString fileName = sheetFileName(path, sheetNr);
     name = QFileInfo(path).baseName();
+    if (sheetNr == 0 && !QFileInfo::exists(fileName)) {
+        readMasterSheetZero(path);
+        return;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -357,6 +361,29 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
     }
     if (xml.hasError())
         recordReadError(fileName, xml);
+}
+
+void SDSchematic::readMasterSheetZero(const QString &path)
+{
+    // A sheet-file save keeps sheet 0 in the master (fetching sheet 0 reads the master).
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QXmlStreamReader xml(&file);
+    toFirstStartTag(xml);
+    if (!xml.isStartElement() || !is(xml.name(), u"SDSCM"))
+        return;
+    readChildren(xml, [&](QStringView element) {
+        if (!is(element, u"CIR") || sheets.contains(0))
+            return false;
+        SDSheet sheet;
+        readCir(xml, sheet);
+        if (sheet.sheetnr == 0 && !sheet.name.isEmpty())
+            sheets.emplace(0, std::move(sheet));
+        return true;
+    });
+    if (xml.hasError())
+        recordReadError(path, xml);
 }
 
 void SDSchematic::recordReadError(const QString &file, const QXmlStreamReader &xml)

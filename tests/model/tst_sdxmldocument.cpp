@@ -447,6 +447,10 @@ private slots:
             p = file;
             fetched.readXml(p, nullptr, n, true);
             QCOMPARE(fetched.sheets.value(n).name, QStringLiteral("z %1").arg(n));
+            SDSchematic one;
+            one.readSheetFile(file, n);
+            QCOMPARE(one.sheets.keys(), QList<int>{n});
+            QCOMPARE(one.sheets.value(n).name, QStringLiteral("z %1").arg(n));
         }
     }
 
