@@ -69,6 +69,7 @@ public:
             QPainterPath trace;
             trace.addRect(10, 10 + 8 * i, 70, 2);
             trace.addEllipse(QPointF(80, 11 + 8 * i), 3, 3);
+            trace.setFillRule(Qt::WindingFill);
             records.append({net, "#ff4040", 1, "Wiring1", trace});
             ++i;
         }

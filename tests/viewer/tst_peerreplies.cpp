@@ -409,8 +409,9 @@ private slots:
         QCOMPARE(byName.value("65535")->brush().style(), Qt::NoBrush);
         QCOMPARE(geometry.frame, QRectF(0, 0, 10, 5));
         QCOMPARE(geometry.layerColors.value("Empty"), QColor("red"));
-        QVERIFY(buildPcbGeometry({shape("A", "red", 1, "Wiring1")}).frame.isNull());
-        delete buildPcbGeometry({}).scene;
+        const PcbGeometry frameless = buildPcbGeometry({shape("A", "red", 1, "Wiring1")});
+        delete frameless.scene;
+        QVERIFY(frameless.frame.isNull());
     }
 
     // A peer's geometry opens a window with its layers; size 0 opens none; the layer list switches,
