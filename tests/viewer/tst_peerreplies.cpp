@@ -184,10 +184,21 @@ private slots:
     {
         loadSample();
         // Without a layout viewer nothing goes out and nobody waits.
+        QElapsedTimer clock;
+        clock.start();
         QVERIFY(!window->fetchCompPositions(60000));
+        QVERIFY(clock.elapsed() < 30000);
         QVERIFY(!window->isWaitingForPositions());
 
         connectPeer();
+        // A link whose state says "down" (a peer identified before the first announcement) is not asked.
+        pcbSwitch->stopReconnectTimer();
+        pcbSwitch->setCurrState(false);
+        QVERIFY(!window->fetchCompPositions(60000));
+        QTest::qWait(50);
+        QVERIFY(peer->strings.isEmpty());
+        pcbSwitch->setCurrState(true);
+
         QVERIFY(window->fetchCompPositions());
         QCOMPARE(window->compPositionTable().keys(), QStringList({"R1", "U1"}));
         QCOMPARE(window->compPositionTable().value("U1"), std::make_pair(false, QPointF(-4, 7.25)));
