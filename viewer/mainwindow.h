@@ -270,10 +270,10 @@ private:
     int sendMode = 105;
     int sendImmediatelyMode = 102;
     bool waitingForPositions = false;
-    QEventLoop *positionsWait = nullptr;  // the running wait for component positions
-    QString positionsDesign;              // key of the design a positions request was sent for
-    QString skewReportDesign;             // key of the design the last skew report was asked for
-    bool peerRepliesClosed = false;       // set when the window closes: later replies are ignored
+    QEventLoop *positionsWait = nullptr; // the running wait for component positions
+    QString positionsDesign;             // key of the design a positions request was sent for
+    QString skewReportDesign;            // key of the design the last skew report was asked for
+    bool peerRepliesClosed = false;      // set when the window closes: later replies are ignored
     QMap<QString, std::pair<bool, QPointF>> compPositions;
     QString currentFile;
     QString appDataDir;
