@@ -40,6 +40,16 @@ struct SDComponent
     bool contentflag = false;
     int pathnr = 0;
     QString filename; // the symbol or block file
+
+    // Types 32, 64 and 512 place a label, not a part.
+    bool isLabelComponent() const { return comptype == 32 || comptype == 64 || comptype == 512; }
+    // A hierarchical block: the block flag 1 on type 16, or on type 4 when the component has a reference.
+    bool isHierarchicalBlock() const
+    {
+        if (symbolblockflag != 1)
+            return false;
+        return comptype == 16 || (comptype == 4 && !getReference(properties).isEmpty());
+    }
 };
 
 // A pin of a library cell (element PIN).

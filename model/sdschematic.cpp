@@ -18,8 +18,8 @@ template <class T> T *copyOf(const T *source)
 
 SDSchematic::SDSchematic() = default;
 
-SDSchematic::SDSchematic(const QString &lafDirectory, bool designGateway)
-    : lafDirectory(lafDirectory), schematicType(designGateway ? DesignGateway : VuvareDerizuva)
+SDSchematic::SDSchematic(const QString &lafDir, bool designGateway)
+    : lafDirectory(lafDir), schematicType(designGateway ? DesignGateway : VuvareDerizuva)
 {
     parseLafDirectory();
 }

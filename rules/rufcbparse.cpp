@@ -27,7 +27,7 @@ inline char lowerLatin1(int c)
 
 rufCbParse::rufCbParse() = default;
 
-rufCbParse::rufCbParse(FILE *file) : file(file) {}
+rufCbParse::rufCbParse(FILE *input) : file(input) {}
 
 rufCbParse::~rufCbParse() = default;
 

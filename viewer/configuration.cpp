@@ -1,6 +1,8 @@
 #include "viewer/configuration.h"
 
-#include <QDebug>
+#include "viewer/scmsheetstyle.h"
+#include "viewer/viewerlog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -141,12 +143,12 @@ void Configuration::readFile(const QString &dir)
 bool Configuration::writeFile(const QString &dir) const
 {
     if (!QDir().mkpath(dir)) {
-        qDebug() << "Cannot create the settings directory" << dir;
+        qCDebug(qbViewerLog) << "Cannot create the settings directory" << dir;
         return false;
     }
     QSaveFile file(dir + "/" + fileName());
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "Cannot write the settings file" << file.fileName() << file.errorString();
+        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << file.errorString();
         return false;
     }
     QXmlStreamWriter xml(&file);
@@ -185,7 +187,7 @@ bool Configuration::writeFile(const QString &dir) const
     xml.writeEndElement();
     xml.writeEndDocument();
     if (xml.hasError() || !file.commit()) {
-        qDebug() << "Cannot write the settings file" << file.fileName() << file.errorString();
+        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << file.errorString();
         return false;
     }
     return true;
@@ -220,4 +222,20 @@ void PcbLayerConfig::writeXml(QXmlStreamWriter &xml) const
         xml.writeAttribute("fillstyle", QString::number(it.value().fillstyle));
     }
     xml.writeEndElement();
+}
+
+ScmSheetStyle ScmSheetStyle::fromConfiguration(const Configuration &config)
+{
+    ScmSheetStyle style;
+    style.netWire = config.colNetWire;
+    style.netBus = config.colNetBus;
+    style.compAttribute = config.colCompAttribute;
+    style.compFigure = config.colCompFigure;
+    style.text = config.colText;
+    style.select = config.colSelect;
+    style.wireWidth = config.wireWidth;
+    style.busWidth = config.busWidth;
+    style.figureWidth = config.figureWidth;
+    style.selectWireWidth = config.selectWireWidth;
+    return style;
 }

@@ -6,7 +6,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-DgToXmlScm::DgToXmlScm(const QString &dgscmdir) : dgscmdir(dgscmdir) {}
+DgToXmlScm::DgToXmlScm(const QString &directory) : dgscmdir(directory) {}
 
 void DgToXmlScm::readXml(QXmlStreamReader &xml)
 {
