@@ -25,7 +25,7 @@ struct SDComponent
     SDPropertyTable properties;
     QList<SDView> views;
     QMap<int, SDCompPin> pins; // by pinid, ascending
-    int symbolblockflag = 0;    // 0: symbol ("S"), otherwise a hierarchical block ("B")
+    int symbolblockflag = 0;   // 0: symbol ("S"), otherwise a hierarchical block ("B")
     bool outputflag = true;
     int color = -1;
     int id = 0; // element id within the sheet

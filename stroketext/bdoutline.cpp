@@ -202,7 +202,8 @@ void outlineStrokes(QList<bdFigure> &out, float width, const QList<bdFigure> &ce
             out.append(outline);
         }
     } catch (const std::exception &error) {
-        qCWarning(bdStrokeTextLog) << "Outlining a character failed, drawing its plain strokes:" << error.what();
+        qCWarning(bdStrokeTextLog) << "Outlining a character failed, drawing its plain strokes:"
+                                   << error.what();
         out.resize(before);
         strokeCentrelines(out, width, centrelines);
     }

@@ -30,7 +30,8 @@ int main(int argc, char **argv)
     QRemoteObjectHost host(QUrl(QStringLiteral("local:replica")), QUrl(),
                            QRemoteObjectHost::BuiltInSchemasOnly);
     if (host.lastError() != QRemoteObjectNode::NoError)
-        qCDebug(qbViewerLog) << "The layout-viewer link cannot listen on local:replica, error" << host.lastError();
+        qCDebug(qbViewerLog) << "The layout-viewer link cannot listen on local:replica, error"
+                             << host.lastError();
     if (!host.enableRemoting(&pcbSwitch))
         qCDebug(qbViewerLog) << "The layout-viewer link is not available, error" << host.lastError();
 

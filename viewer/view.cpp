@@ -227,8 +227,9 @@ void View::mousePressEvent(QMouseEvent *event)
             if (item->childItems().isEmpty())
                 continue;
             if (queryMode) {
-                QToolTip::showText(
-                    globalPos, item->isNet() ? propertyString(item->name, item->properties) : item->name, this);
+                QToolTip::showText(globalPos,
+                                   item->isNet() ? propertyString(item->name, item->properties) : item->name,
+                                   this);
                 continue;
             }
             const bool wasOn = item->isHighlighted();

@@ -40,8 +40,9 @@ void buildDesign(SDSchematic &design, int sheetCount, int componentsPerSheet)
                 net.id = c * 10 + p;
                 SDWire wire;
                 SDNetPath path;
-                path.signalPoints = {sdVertex(pin.x + 100, pin.y + 50, 0), sdVertex(pin.x + 100, pin.y + 10, 1),
-                                     sdVertex(pin.x, pin.y + 10, 0), sdVertex(pin.x, pin.y, 0)};
+                path.signalPoints = {sdVertex(pin.x + 100, pin.y + 50, 0),
+                                     sdVertex(pin.x + 100, pin.y + 10, 1), sdVertex(pin.x, pin.y + 10, 0),
+                                     sdVertex(pin.x, pin.y, 0)};
                 wire.paths.append(path);
                 net.wires.append(wire);
                 sheet.nets.insert(net.id, net);

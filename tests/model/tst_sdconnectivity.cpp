@@ -51,7 +51,8 @@ private slots:
         SDSchematic design;
         SDSheet sheet;
         sheet.components.insert(
-            1, sdComponent(1, "U1", {sdPin(1, "1", 0, 5), sdPin(2, "2", 100.0000001, 5), sdPin(3, "3", 50, 50)}));
+            1, sdComponent(1, "U1",
+                           {sdPin(1, "1", 0, 5), sdPin(2, "2", 100.0000001, 5), sdPin(3, "3", 50, 50)}));
         sheet.components.insert(2, sdComponent(2, "U2", {sdPin(1, "1", 50, 50)}));
         SDComponent noReference = sdComponent(3, "R1", {sdPin(1, "1", 60, 60)});
         noReference.properties["reference"].lines.clear();
@@ -123,11 +124,13 @@ private slots:
             << QList{sdVertex(10, 0), sdVertex(10, 0), sdVertex(10, -10)} << entryLast << none;
         QTest::newRow("start crossing only") << QList{sdVertex(9, -0.3), sdVertex(9, 5)} << none << none;
         QTest::newRow("start already joined") << QList{sdVertex(10, 0, 2), sdVertex(10, -10)} << none << none;
-        QTest::newRow("end beside the entry") << QList{sdVertex(9, 5), sdVertex(9, -0.3)} << none << entryLast;
+        QTest::newRow("end beside the entry")
+            << QList{sdVertex(9, 5), sdVertex(9, -0.3)} << none << entryLast;
         QTest::newRow("end crossing the chord") << QList{sdVertex(9, 5), sdVertex(9, -1)} << none << none;
         QTest::newRow("end on the entry, crossing the chord")
             << QList{sdVertex(8, -2), sdVertex(10, 0)} << none << entryLast;
-        QTest::newRow("end on the entry, along the net") << QList{sdVertex(20, 0), sdVertex(10, 0)} << none << none;
+        QTest::newRow("end on the entry, along the net")
+            << QList{sdVertex(20, 0), sdVertex(10, 0)} << none << none;
         QTest::newRow("single vertex") << QList{sdVertex(10, 0)} << none << none;
     }
 
@@ -156,7 +159,8 @@ private slots:
         SDNet entry = sdNet(1, {{sdVertex(10, 0, 2), sdVertex(0, 0)}});
         entry.wires[0].paths[0].signalPoints[0].setCorners({QPointF(8.56, 0), QPointF(10, -1.44)});
         sheet.nets.insert(1, entry);
-        sheet.buses.insert(5, sdNet(5, {{sdVertex(10, -10), sdVertex(10, 0)}, {sdVertex(10, 0), sdVertex(10, -10)}}));
+        sheet.buses.insert(
+            5, sdNet(5, {{sdVertex(10, -10), sdVertex(10, 0)}, {sdVertex(10, 0), sdVertex(10, -10)}}));
         sheet.joinBusWireEnds();
         QCOMPARE(cornersOf(sheet.buses[5].wires[0].signalPoints().last()), QList<QPointF>{QPointF(8.56, 0)});
         QCOMPARE(cornersOf(sheet.buses[5].wires[1].signalPoints().first()), QList<QPointF>{QPointF(8.56, 0)});

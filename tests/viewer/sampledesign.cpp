@@ -382,23 +382,24 @@ void buildMain(SDSchematic &design)
     s1.nets[101].wires[1].paths[0].views.append(view(201, "netLabel", 88, 127.5, 1));
     setProp(s1.nets[101].wires[1].paths[0].properties, "netLabel", {"SIG_IN"});
     // GND with the diode clamp.
-    s1.nets.insert(102,
-                   net(102,
-                       {wire({{sdVertex(80, 105), sdVertex(80, 95)}}),
-                        wire({{sdVertex(36, 122), sdVertex(45, 122), sdVertex(45, 100), sdVertex(80, 100, 1)}}),
-                        wire({{sdVertex(55, 114), sdVertex(45, 114, 1)}})},
-                       "GND", "POWER", 46, 101));
+    s1.nets.insert(
+        102, net(102,
+                 {wire({{sdVertex(80, 105), sdVertex(80, 95)}}),
+                  wire({{sdVertex(36, 122), sdVertex(45, 122), sdVertex(45, 100), sdVertex(80, 100, 1)}}),
+                  wire({{sdVertex(55, 114), sdVertex(45, 114, 1)}})},
+                 "GND", "POWER", 46, 101));
     // J1.1 to R1: a net without netlist signal or label.
     s1.nets.insert(103, net(103, {wire({{sdVertex(36, 126), sdVertex(55, 126)}})}, QString(), "ANALOG"));
     // OUT from the block through R2 (mirrored) to the bus rippers.
-    s1.nets.insert(104,
-                   net(104, {wire({{sdVertex(158, 126), sdVertex(185, 126)}})}, "AMP_OUT", "ANALOG", 162, 127.5));
+    s1.nets.insert(
+        104, net(104, {wire({{sdVertex(158, 126), sdVertex(185, 126)}})}, "AMP_OUT", "ANALOG", 162, 127.5));
     // Data lines D0..D3 from J1.3/J1.4 ... into the bus with rippers.
     for (int i = 0; i < 4; ++i) {
         const double y = 80 - 8.0 * i;
         const QString label = QStringLiteral("D%1").arg(i);
         s1.nets.insert(110 + i,
-                       net(110 + i, {wire({{sdVertex(120, y), sdVertex(158, y), sdVertex(160, y - 2, 2, 1, 1)}})},
+                       net(110 + i,
+                           {wire({{sdVertex(120, y), sdVertex(158, y), sdVertex(160, y - 2, 2, 1, 1)}})},
                            label, "DIGITAL", 124, y + 1, 210 + i));
     }
     SDNet bus;
@@ -428,8 +429,8 @@ void buildMain(SDSchematic &design)
     s2.components[5].comptype = 32;
     s2.components[5].views.clear();
     s2.components.insert(6, component(6, "CAP", "C2", "10u", "CAP-1206", 150, 130, 270, cells["CAP"], 4));
-    s2.nets.insert(201,
-                   net(201, {wire({{sdVertex(60, 123), sdVertex(112, 123)}})}, "AMP_OUT", "ANALOG", 64, 124.5));
+    s2.nets.insert(
+        201, net(201, {wire({{sdVertex(60, 123), sdVertex(112, 123)}})}, "AMP_OUT", "ANALOG", 64, 124.5));
     s2.nets.insert(202, net(202, {wire({{sdVertex(85, 117), sdVertex(80, 117), sdVertex(80, 100)}})}, "GND",
                             "POWER", 81, 105));
     s2.nets.insert(203, net(203,
@@ -440,11 +441,12 @@ void buildMain(SDSchematic &design)
                             {wire({{sdVertex(129, 120), sdVertex(140, 120, 1), sdVertex(170, 120)}}),
                              wire({{sdVertex(125, 150), sdVertex(140, 150), sdVertex(140, 120, 1)}})},
                             "VOUT", "ANALOG", 160, 121.5));
-    s2.nets.insert(205, net(205, {wire({{sdVertex(150, 135), sdVertex(150, 150)}})}, "+5V", "POWER", 151, 140));
+    s2.nets.insert(205,
+                   net(205, {wire({{sdVertex(150, 135), sdVertex(150, 150)}})}, "+5V", "POWER", 151, 140));
     // An active-low enable, written with the negation marks of the drawing settings.
     s2.components.insert(7, component(7, "RES", "R5", "100k", "RES-0603", 200, 90, 90, cells["RES"], 1));
-    s2.nets.insert(206, net(206, {wire({{sdVertex(200, 95), sdVertex(200, 110), sdVertex(230, 110)}})}, "%RESET%",
-                            "DIGITAL", 205, 111.5));
+    s2.nets.insert(206, net(206, {wire({{sdVertex(200, 95), sdVertex(200, 110), sdVertex(230, 110)}})},
+                            "%RESET%", "DIGITAL", 205, 111.5));
     s2.texts.append(text({"Gain = 1 + R3/R4"}, 100, 170, 5, 0, 0));
     s2.texts.append(text({"rotated note"}, 40, 60, 2, 30, 4));
     design.sheets.insert(2, s2);
@@ -522,7 +524,8 @@ void buildBlock(SDSchematic &design)
     s.components.insert(2, component(2, "RES", "R?", "10k", "RES-0603", 100, 113, 0, cells["RES"], 1));
     s.nets.insert(11, net(11, {wire({{sdVertex(60, 113), sdVertex(95, 113)}})}, "IN", QString(), 62, 114.5));
     s.nets.insert(12, net(12, {wire({{sdVertex(105, 113), sdVertex(132, 113)}})}, QString()));
-    s.nets.insert(13, net(13, {wire({{sdVertex(149, 110), sdVertex(190, 110)}})}, "OUT", QString(), 170, 111.5));
+    s.nets.insert(13,
+                  net(13, {wire({{sdVertex(149, 110), sdVertex(190, 110)}})}, "OUT", QString(), 170, 111.5));
     design.sheets.insert(1, s);
     design.sheetNumbers = {1};
     indexSheet(design, s);
