@@ -1,7 +1,7 @@
 // The scene of the densest sheet of a large generated design: reading, item building (text outlines
 // separately) and the first full paint into an image, beside the XML read time of that sheet.
 //
-//   qb_bench_sheetscene [components nets texts]   (per sheet; default 3000 4000 3000, three sheets)
+//   qb_bench_sheetscene [components nets texts [sheets]]   (per sheet; default 3000 4000 3000, three sheets)
 #include "bench/model/sdxmlsynth.h"
 #include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
@@ -10,13 +10,17 @@
 #include "viewer/view.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,13 +47,16 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     const QStringList args = app.arguments();
     SDSynthSize size;
-    size.sheets = 3;
+    size.sheets = std::max(1, args.value(4, "3").toInt());
     size.components = args.value(1, "3000").toInt();
     size.nets = args.value(2, "4000").toInt();
     size.texts = args.value(3, "3000").toInt();
 
     QTemporaryDir dir;
     const QString master = dir.path() + "/synth.xml";
+    // The same design without fonts: its texts are not outlined.
+    const QString bareMaster = dir.path() + "/bare/synth.xml";
+    QDir(dir.path()).mkdir("bare");
     {
         SDSchematic design;
         fillSyntheticDesign(design, size);
@@ -57,12 +64,22 @@ int main(int argc, char **argv)
             out << "cannot write " << master << Qt::endl;
             return 1;
         }
+        for (SDSheet &sheet : design.sheets)
+            sheet.landata.fonts.clear();
+        if (!design.writeXml(bareMaster, "synth", false)) {
+            out << "cannot write " << bareMaster << Qt::endl;
+            return 1;
+        }
     }
-    out << QStringLiteral("design: %1 sheets of %2 components, %3 nets, %4 texts (sheet files)")
+    qint64 designBytes = 0; // the master and its sheet files
+    for (const QFileInfo &file : QDir(dir.path()).entryInfoList(QDir::Files))
+        designBytes += file.size();
+    out << QStringLiteral("design: %1 sheets of %2 components, %3 nets, %4 texts (sheet files), %5 MB")
                .arg(size.sheets)
                .arg(size.components)
                .arg(size.nets)
                .arg(size.texts)
+               .arg(double(designBytes) / 1e6, 0, 'f', 1)
         << Qt::endl;
 
     // The generated sheets are alike, so the first is as dense as any.
@@ -135,7 +152,7 @@ int main(int argc, char **argv)
     line("build: free texts", texts);
     line("build: figures", figures);
     line("build: all items", all);
-    line("  of which text outlines", all - withoutText);
+    line("  of which text outlines (warm glyph cache)", all - withoutText);
     out << QStringLiteral("%1 %2 items").arg("  items built", -44).arg(items, 8) << Qt::endl;
 
     // The whole sheet display as the user gets it: the shown sheet's items deleted, the sheet file read,
@@ -161,5 +178,26 @@ int main(int argc, char **argv)
     line(QStringLiteral("first full paint %1 x %2").arg(image.width()).arg(image.height()), ms(timer));
     if (args.contains("--save"))
         image.save("sheetscene.png");
+
+    // Text outlines with a cold glyph cache: the design opened afresh (a new text renderer that has outlined
+    // nothing yet) with its fonts and without them, alternately; the difference of the medians is what
+    // outlining the first sheet's texts costs.
+    QList<double> withFonts;
+    QList<double> withoutFonts;
+    for (int run = 0; run < 3; ++run) {
+        for (const QString &file : {master, bareMaster}) {
+            window.clearScematic(false);
+            QCoreApplication::processEvents();
+            QString openPath = file;
+            timer.restart();
+            window.readXml(openPath);
+            (file == master ? withFonts : withoutFonts).append(ms(timer));
+        }
+    }
+    std::sort(withFonts.begin(), withFonts.end());
+    std::sort(withoutFonts.begin(), withoutFonts.end());
+    line("open with fonts (median of 3)", withFonts.at(1));
+    line("open without fonts (median of 3)", withoutFonts.at(1));
+    line("  text outlines (cold glyph cache)", withFonts.at(1) - withoutFonts.at(1));
     return 0;
 }
