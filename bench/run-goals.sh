@@ -29,7 +29,7 @@ echo "running bench_rufparse ..." >&2
 
 # The first number after the given text on the first line that holds it.
 figure() {
-    grep -F -- "$2" "$log/$1" | head -n 1 | sed -e "s/.*$2//" | grep -o -E -- '-?[0-9]+(\.[0-9]+)?' | head -n 1
+    grep -F -- "$2" "$log/$1" | head -n 1 | sed -e "s|.*$2||" | grep -o -E -- '-?[0-9]+(\.[0-9]+)?' | head -n 1
 }
 
 row() {
@@ -38,8 +38,8 @@ row() {
 
 peak=$(grep -F "peak memory after reading" "$log/xml" | head -n 1 | sed -e 's/.*MB, \([0-9.]*\) x.*/\1/')
 scene_size=$(grep -F "design:" "$log/scene" | head -n 1)
-textpath_ratio=$(grep -F "ratio textPath / addText" "$log/text" | sed -e 's/.*first sheet \([0-9.e+-]*\).*/\1/')
-textpath_again=$(grep -F "ratio textPath / addText" "$log/text" | sed -e 's/.*again \([0-9.e+-]*\).*/\1/')
+textpath_ratio=$(grep -F "ratio textPath / addText" "$log/text" | sed -e 's/.*addText: first sheet \([0-9.e+-]*\),.*/\1/')
+textpath_again=$(grep -F "ratio textPath / addText" "$log/text" | sed -e 's/.*, again \([0-9.e+-]*\),.*/\1/')
 
 row "what" "measured" "goal"
 row "XML read, one thread (x a bare QXmlStreamReader pass)" "$(figure xml 'read ratio readXml / bare pass:')" "<= 1.2"
