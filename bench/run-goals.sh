@@ -50,5 +50,5 @@ row "XML write (x a writer replaying the same content)" "$(figure xml 'write rat
 row "stroke text, cold glyph cache (x addText speed)" "$textpath_ratio" ">= 2"
 row "stroke text, warm glyph cache (x addText speed)" "$textpath_again" "faster than cold"
 row "sheet text outlines, cold glyph cache (ms)" "$(figure scene 'text outlines (cold glyph cache)')" "(reported)"
-row "sheet text outlines, warm glyph cache (ms)" "$(figure scene 'of which text outlines (warm glyph cache)')" "(reported)"
+row "sheet text outlines, first build (ms)" "$(figure scene 'of which text outlines (first build)')" "(reported)"
 row "\".ruf\" reader (x a plain fgetc pass)" "$(figure ruf 'ratio')" "<= 3"
