@@ -115,16 +115,17 @@ bool DgImport::prepare(const DgImportSettings &settings, QString *errorText)
     workDir = QStringLiteral("%1/%2").arg(cacheDir, xmlName);
     resultXmlFile = xmlFile;
     importError = false;
+    stopped = false;
     report.clear();
     return true;
 }
 
 bool DgImport::run()
 {
-    if (!checkSymbolDirectory()) {
-        importError = true;
+    // Without symbol files the import ends with the warning already shown.
+    stopped = !checkSymbolDirectory();
+    if (stopped)
         return false;
-    }
     if (!prepareWorkDirectory(workDir, dgDir))
         return false;
     if (convertSchematic(dgDir, true)) {

@@ -42,7 +42,8 @@ public:
     // Takes the settings and derives the files of the import; false with the reason in errorText when
     // they cannot be used (nothing has been converted or written then).
     bool prepare(const DgImportSettings &settings, QString *errorText);
-    // Converts the main design and, when it converted, its siblings. The result is !importError.
+    // Converts the main design and, when it converted, its siblings. The result is !importError; false with
+    // stopped set when the symbol library holds no symbol files (nothing was converted).
     bool run();
 
     // Steps of the import, usable on their own.
@@ -73,6 +74,7 @@ public:
     QStringList workFiles;
     QSet<QString> usedSymbols;
     bool importError = false;
+    bool stopped = false; // the import ended before converting anything
     QString lastError;
     // What went wrong or was passed over, one entry per event, for the report window.
     QStringList report;

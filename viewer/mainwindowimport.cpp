@@ -1,4 +1,4 @@
-// The Design Gateway import as the window drives it: the dialog, the messages, the progress state, the
+// The Design Gateway importer as the window drives it: the dialog, the messages, the progress state, the
 // report window and the opening of the result. The conversion itself is DgImport's.
 #include "dgimport/dgimport.h"
 #include "viewer/configuration.h"
@@ -36,64 +36,64 @@ void MainWindow::onExtractFromDg()
     // A stored record may name the converter relatively: only a program found on the PATH runs then.
     if (!QDir::isAbsolutePath(record.zndgaout))
         record.zndgaout = QStandardPaths::findExecutable(QFileInfo(record.zndgaout).fileName());
+    DgImport importer;
+    importer.warn = [this](const QString &title, const QString &text) {
+        QMessageBox::warning(this, title, text, QMessageBox::Ok);
+    };
+    importer.status = [this](const QString &text) { statusLine->setText(text); };
+    importer.busy = [this](bool running) {
+        if (running) {
+            progressBar->setRange(0, 0);
+        } else {
+            progressBar->setRange(0, 100);
+            progressBar->reset();
+        }
+    };
+    QString refusal;
+    const DgImportSettings settings{record.zndgaout, record.dgscmdir, record.symbollib, record.xmlname,
+                                    cacheDir};
+    if (!importer.prepare(settings, &refusal)) {
+        QApplication::restoreOverrideCursor();
+        QMessageBox::warning(this, tr("WARNING"), refusal, QMessageBox::Ok);
+        return;
+    }
+    // The answer does not stop the import: No keeps the designs until the result is opened.
     if (!designs.isEmpty())
         clearScematic(true);
-
-    DgImport import;
-    import.warn = [this](const QString &title, const QString &text) {
-        QMessageBox::warning(this, title, text, QMessageBox::Ok);
-};
-import.status = [this](const QString &text) { statusLine->setText(text);
-}
-;
-import.busy = [this](bool running) { if (running) { progressBar->setRange(0, 0);
-}
-else
-{
-    progressBar->setRange(0, 100);
-    progressBar->reset();
-}
-}
-;
-QString refusal;
-const DgImportSettings settings{record.zndgaout, record.dgscmdir, record.symbollib, record.xmlname, cacheDir};
-if (!import.prepare(settings, &refusal)) {
-    QApplication::restoreOverrideCursor();
-    QMessageBox::warning(this, tr("WARNING"), refusal, QMessageBox::Ok);
-    return;
-}
-// The cleaned paths are what is stored.
-record.dgscmdir = import.dgDir;
-record.symbollib = import.symbolLibDir;
-record.xmlpath = import.xmlFile;
-appConfig.setDgToXmlScm(record);
-
-import.run();
-QApplication::restoreOverrideCursor();
-
-if (import.importError) {
-    QMessageBox::warning(this, tr("WARNING"), tr("An error has occurred."), QMessageBox::Ok);
-    auto *report = new TextView(this);
-    report->setText(import.report.join(QLatin1String("\n\n")));
-    return;
-}
-QMessageBox::information(this, tr("INFO"), tr("Conversion successful!"), QMessageBox::Ok);
-if (QFileInfo::exists(import.resultXmlFile)) {
-    QString path = import.resultXmlFile;
-    readXml(path);
-    appConfig.dataPath = import.resultXmlFile;
+    // The cleaned paths are what is stored.
+    record.dgscmdir = importer.dgDir;
+    record.symbollib = importer.symbolLibDir;
+    record.xmlpath = importer.xmlFile;
     appConfig.setDgToXmlScm(record);
-    currentFile = import.resultXmlFile;
-}
-const QString log = QStringLiteral("%1/scmtoxml.log")
-                        .arg(QFileInfo(QFileInfo(import.dgDir).absolutePath()).absoluteFilePath());
-if (QFileInfo::exists(log)) {
-    auto *view = new TextView(this);
-    view->load(log);
-}
-// What was passed over (a sibling that would have replaced the result) is shown too.
-if (!import.report.isEmpty()) {
-    auto *notes = new TextView(this);
-    notes->setText(import.report.join(QLatin1String("\n\n")));
-}
+
+    importer.run();
+    QApplication::restoreOverrideCursor();
+    if (importer.stopped)
+        return;
+
+    if (importer.importError) {
+        QMessageBox::warning(this, tr("WARNING"), tr("An error has occurred."), QMessageBox::Ok);
+        auto *report = new TextView(this);
+        report->setText(importer.report.join(QLatin1String("\n\n")));
+        return;
+    }
+    QMessageBox::information(this, tr("INFO"), tr("Conversion successful!"), QMessageBox::Ok);
+    if (QFileInfo::exists(importer.resultXmlFile)) {
+        QString path = importer.resultXmlFile;
+        readXml(path);
+        appConfig.dataPath = importer.resultXmlFile;
+        appConfig.setDgToXmlScm(record);
+        currentFile = importer.resultXmlFile;
+    }
+    const QString log = QStringLiteral("%1/scmtoxml.log")
+                            .arg(QFileInfo(QFileInfo(importer.dgDir).absolutePath()).absoluteFilePath());
+    if (QFileInfo::exists(log)) {
+        auto *view = new TextView(this);
+        view->load(log);
+    }
+    // What was passed over (a sibling that would have replaced the result) is shown too.
+    if (!importer.report.isEmpty()) {
+        auto *notes = new TextView(this);
+        notes->setText(importer.report.join(QLatin1String("\n\n")));
+    }
 }

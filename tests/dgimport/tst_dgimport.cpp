@@ -73,308 +73,326 @@ class tst_DgImport : public QObject
         return dir;
     }
 
-    void connect(DgImport &import)
+    void connect(DgImport &importer)
     {
         warnings.clear();
         statusTexts.clear();
-        import.warn = [this](const QString &title, const QString &text) { warnings << title + ": " + text;
-    };
-    import.status = [this](const QString &text) { statusTexts << text;
-};
-}
+        importer.warn = [this](const QString &title, const QString &text) {
+            warnings << title + ": " + text;
+        };
+        importer.status = [this](const QString &text) { statusTexts << text; };
+    }
 
-DgImportSettings settings(const QString &dir, const QString &name)
-{
-    return {QStandardPaths::findExecutable(QStringLiteral("zndgaout.exe")), dir,
-            root + QStringLiteral("/lib"), name, cache};
-}
+    DgImportSettings settings(const QString &dir, const QString &name)
+    {
+        return {QStandardPaths::findExecutable(QStringLiteral("zndgaout.exe")), dir,
+                root + QStringLiteral("/lib"), name, cache};
+    }
 
-int counter = 0;
+    int counter = 0;
 
 private slots:
-void initTestCase()
-{
-    installLafReader();
-    QVERIFY(tmp.isValid());
-    savedPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(standinDir) + ':' + savedPath);
-    QVERIFY(QFileInfo(QStandardPaths::findExecutable(QStringLiteral("zndgaout.exe"))).isExecutable());
-}
-void init()
-{
-    for (const char *name :
-         {"ZNDGAOUT_FAIL_SHEETS", "ZNDGAOUT_FAIL_SYMBOLS", "ZNDGAOUT_ERR", "ZNDGAOUT_SLEEP"})
-        qunsetenv(name);
-}
-
-void convertsProjectWithSiblings_data()
-{
-    QTest::addColumn<QString>("project");
-    QTest::addColumn<QString>("suffix"); // appended to the project path as given
-    QTest::newRow("plain") << "top"
-                           << "";
-    QTest::newRow("trailing slash") << "top"
-                                    << "/";
-    QTest::newRow("non-ASCII name") << QStringLiteral("Prüfung") << "/./";
-}
-void convertsProjectWithSiblings()
-{
-    QFETCH(QString, project);
-    QFETCH(QString, suffix);
-    const QString dir = setUpProject(project);
-    QVERIFY(!dir.isEmpty());
-    DgImport import;
-    connect(import);
-    QString error;
-    QVERIFY2(import.prepare(settings(dir + suffix, QStringLiteral("Top")), &error), qPrintable(error));
-    QVERIFY2(import.run(), qPrintable(import.report.join('\n')));
-    QVERIFY(warnings.isEmpty());
-    QCOMPARE(import.resultXmlFile, QFileInfo(root).canonicalFilePath() + QStringLiteral("/Top.xml"));
-
-    // The exact arguments of both runs of each design.
-    const QString rootPath = QFileInfo(root).canonicalFilePath();
-    QCOMPARE(readAll(logFile).split('\n', Qt::SkipEmptyParts),
-             (QStringList{QStringLiteral("[-o][%1/Top][%2]").arg(cache, dir),
-                          QStringLiteral("[-o][%1/Top][%1/Top/symbols]").arg(cache),
-                          QStringLiteral("[-o][%1/sub][%2/sub.cir]").arg(cache, rootPath),
-                          QStringLiteral("[-o][%1/sub][%1/sub/symbols]").arg(cache)}));
-    // Work folders are gone, the cache folder stays.
-    QVERIFY(QDir(cache).isEmpty());
-
-    SDSchematic top;
-    QString path = import.resultXmlFile;
-    QVERIFY(top.readXml(path) != 0);
-    QCOMPARE(top.name, QStringLiteral("Top"));
-    QCOMPARE(top.sheets.keys().size(), 2);
-    QVERIFY(top.cells.contains(QStringLiteral("RES")));
-    QVERIFY(top.cells.contains(QStringLiteral("GND")));
-    // Netlist: ids in first-met order, kinds, components and pins.
-    QCOMPARE(top.signalsByName.keys(), (QStringList{"GND", "N1"}));
-    QCOMPARE(top.signalsByName.value("N1")->comps.keys(), (QStringList{"R1", "R2"}));
-    QCOMPARE(top.signalsByName.value("N1")->comps.value("R1").pins.value("2"), QStringLiteral("B"));
-    QCOMPARE(top.signalsByName.value("GND")->type, 2);
-    // Page index.
-    QCOMPARE(top.sheetNumbers, (QList<int>{1, 2}));
-    // The net of sheet 1 is named after the ground symbol on it.
-    QCOMPARE(top.netPages.keys().size(), 2); // buses are not indexed
-    QCOMPARE(top.netPages.value(QStringLiteral("N1")).pages, (QMultiHash<int, int>{{5, 2}}));
-    QCOMPARE(top.netPages.value(QStringLiteral("GND")).pages, (QMultiHash<int, int>{{20, 1}}));
-    QCOMPARE(top.compPages.value(QStringLiteral("R2")).pagenr, 2);
-    QCOMPARE(top.compPages.value(QStringLiteral("R1")).pins.value(1), QStringLiteral("1"));
-    // Rules, net groups kept to the groups nets use, clearance tables, instance data.
-    QVERIFY(top.designRules);
-    QVERIFY(top.netGroupColors);
-    QCOMPARE(top.netGroupColors->keys(), QStringList{"POWER"});
-    QVERIFY(top.clearanceMatrix);
-    QVERIFY(!top.clearanceMatrix->external.isEmpty());
-    QVERIFY(!top.clearanceMatrix->internal.isEmpty());
-    QVERIFY(!top.instance.isEmpty());
-
-    SDSchematic sub;
-    path = QFileInfo(root).canonicalFilePath() + QStringLiteral("/sub.xml");
-    QVERIFY(sub.readXml(path) != 0);
-    QCOMPARE(sub.name, project);
-    QVERIFY(sub.signalsById.isEmpty());
-    QVERIFY(sub.compPages.isEmpty());
-    QVERIFY(!sub.designRules);
-    QVERIFY(!sub.clearanceMatrix);
-    QVERIFY(!sub.instance.isEmpty());
-}
-
-void failuresKeepEarlierResult_data()
-{
-    QTest::addColumn<QByteArray>("env");     // NAME=value;NAME=value
-    QTest::addColumn<QString>("prepare");    // shell-free set-up of the project: see below
-    QTest::addColumn<QString>("reportText"); // part of the report
-    QTest::addColumn<bool>("xmlWritten");
-    QTest::newRow("sheet run fails") << QByteArray("ZNDGAOUT_FAIL_SHEETS=3;ZNDGAOUT_ERR=bad sheet 2") << ""
-                                     << "Error 3\nUnknown error zndgaout.exe\nFile " << false;
-    QTest::newRow("error file readable")
-        << QByteArray("ZNDGAOUT_FAIL_SHEETS=5;ZNDGAOUT_ERR=bad sheet 2") << ""
-        << "bad sheet 2" << false;
-    QTest::newRow("symbol run fails") << QByteArray("ZNDGAOUT_FAIL_SYMBOLS=4") << ""
-                                      << "/symbols" << true;
-    QTest::newRow("no sheet files") << QByteArray() << "nosheets"
-                                    << "does not contain sheet files" << false;
-    QTest::newRow("no numbered sheet") << QByteArray() << "nonumbered"
-                                       << "numbered sheet" << false;
-    QTest::newRow("faulty rules") << QByteArray() << "badruf"
-                                  << "RUF-Read Error at line" << true;
-    QTest::newRow("converter missing") << QByteArray() << "noconverter"
-                                       << "Error -2" << false;
-    QTest::newRow("converter hangs") << QByteArray("ZNDGAOUT_SLEEP=20") << "timeout"
-                                     << "did not end" << false;
-    QTest::newRow("unreadable sheet record") << QByteArray() << "badlaf"
-                                             << "could not be read whole" << true;
-}
-void failuresKeepEarlierResult()
-{
-    QFETCH(QByteArray, env);
-    QFETCH(QString, prepare);
-    QFETCH(QString, reportText);
-    QFETCH(bool, xmlWritten);
-    const QString dir = setUpProject();
-    for (const QByteArray &pair : env.split(';')) {
-        if (!pair.isEmpty())
-            qputenv(pair.left(pair.indexOf('=')).constData(), pair.mid(pair.indexOf('=') + 1));
+    void initTestCase()
+    {
+        installLafReader();
+        QVERIFY(tmp.isValid());
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(standinDir) + ':' + savedPath);
+        QVERIFY(QFileInfo(QStandardPaths::findExecutable(QStringLiteral("zndgaout.exe"))).isExecutable());
     }
-    const QString xml = root + QStringLiteral("/Top.xml");
-    writeText(xml, "earlier");
-    DgImportSettings s = settings(dir, QStringLiteral("Top"));
-    if (prepare == QLatin1String("nosheets") || prepare == QLatin1String("nonumbered")) {
-        for (const QString &name : QDir(dir).entryList({"*.sht"}))
-            QVERIFY(QFile::remove(dir + '/' + name));
-        if (prepare == QLatin1String("nonumbered"))
-            writeText(dir + "/abc.sht", "CIR top 1\nENDCIR\n");
-    } else if (prepare == QLatin1String("badruf")) {
-        writeText(dir + "/ext/top.ruf", "(DESIGN \"x\"\n (rule\n  (voltage 5)\n");
-    } else if (prepare == QLatin1String("noconverter")) {
-        s.zndgaout = tmp.path() + QStringLiteral("/nowhere/zndgaout.exe");
-    } else if (prepare == QLatin1String("badlaf")) {
-        QFile sheet(dir + "/2.sht");
-        QVERIFY(sheet.resize(60));
+    void init()
+    {
+        for (const char *name :
+             {"ZNDGAOUT_FAIL_SHEETS", "ZNDGAOUT_FAIL_SYMBOLS", "ZNDGAOUT_ERR", "ZNDGAOUT_SLEEP"})
+            qunsetenv(name);
     }
-    DgImport import;
-    connect(import);
-    if (prepare == QLatin1String("timeout"))
-        import.runTimeoutMs = 300;
-    QVERIFY(import.prepare(s, nullptr));
-    QVERIFY(!import.run());
-    QVERIFY(import.importError);
-    QVERIFY2(import.report.join('\n').contains(reportText), qPrintable(import.report.join('\n')));
-    if (xmlWritten)
-        QVERIFY(readAll(xml) != QLatin1String("earlier"));
-    else
-        QCOMPARE(readAll(xml), QStringLiteral("earlier"));
-    if (prepare == QLatin1String("badruf")) {
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings.first().startsWith("ERROR: RUF-Read Error at line 4 Keyword "));
+
+    void convertsProjectWithSiblings_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("suffix"); // appended to the project path as given
+        QTest::newRow("plain") << "top"
+                               << "";
+        QTest::newRow("trailing slash") << "top"
+                                        << "/";
+        QTest::newRow("non-ASCII name") << QStringLiteral("Prüfung") << "/./";
     }
-    if (reportText.startsWith("Error 3")) {
-        QCOMPARE(import.lastError, QStringLiteral("Error 3\nUnknown error zndgaout.exe\nFile %1 -o %2 %3")
-                                       .arg(s.zndgaout, QDir::toNativeSeparators(cache + "/Top"), dir));
-        QCOMPARE(statusTexts.last(), import.lastError);
-        // The work folder stays after a failed run; no sibling was converted.
-        QVERIFY(QFileInfo(cache + "/Top").isDir());
-        QVERIFY(!QFile::exists(root + "/sub.xml"));
+    void convertsProjectWithSiblings()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, suffix);
+        const QString dir = setUpProject(project);
+        QVERIFY(!dir.isEmpty());
+        DgImport importer;
+        connect(importer);
+        QString error;
+        QVERIFY2(importer.prepare(settings(dir + suffix, QStringLiteral("Top")), &error), qPrintable(error));
+        QVERIFY2(importer.run(), qPrintable(importer.report.join('\n')));
+        QVERIFY(warnings.isEmpty());
+        QCOMPARE(importer.resultXmlFile, QFileInfo(root).canonicalFilePath() + QStringLiteral("/Top.xml"));
+
+        // The exact arguments of both runs of each design.
+        const QString rootPath = QFileInfo(root).canonicalFilePath();
+        QCOMPARE(readAll(logFile).split('\n', Qt::SkipEmptyParts),
+                 (QStringList{QStringLiteral("[-o][%1/Top][%2]").arg(cache, dir),
+                              QStringLiteral("[-o][%1/Top][%1/Top/symbols]").arg(cache),
+                              QStringLiteral("[-o][%1/sub][%2/sub.cir]").arg(cache, rootPath),
+                              QStringLiteral("[-o][%1/sub][%1/sub/symbols]").arg(cache)}));
+        // Work folders are gone, the cache folder stays.
+        QVERIFY(QDir(cache).isEmpty());
+
+        SDSchematic top;
+        QString path = importer.resultXmlFile;
+        QVERIFY(top.readXml(path) != 0);
+        QCOMPARE(top.name, QStringLiteral("Top"));
+        QCOMPARE(top.sheets.keys().size(), 2);
+        QVERIFY(top.cells.contains(QStringLiteral("RES")));
+        QVERIFY(top.cells.contains(QStringLiteral("GND")));
+        // Netlist: ids in first-met order, kinds, components and pins.
+        QCOMPARE(top.signalsByName.keys(), (QStringList{"GND", "N1"}));
+        QCOMPARE(top.signalsByName.value("N1")->comps.keys(), (QStringList{"R1", "R2"}));
+        QCOMPARE(top.signalsByName.value("N1")->comps.value("R1").pins.value("2"), QStringLiteral("B"));
+        QCOMPARE(top.signalsByName.value("GND")->type, 2);
+        // Page index.
+        QCOMPARE(top.sheetNumbers, (QList<int>{1, 2}));
+        // The net of sheet 1 is named after the ground symbol on it.
+        QCOMPARE(top.netPages.keys().size(), 2); // buses are not indexed
+        QCOMPARE(top.netPages.value(QStringLiteral("N1")).pages, (QMultiHash<int, int>{{5, 2}}));
+        QCOMPARE(top.netPages.value(QStringLiteral("GND")).pages, (QMultiHash<int, int>{{20, 1}}));
+        QCOMPARE(top.compPages.value(QStringLiteral("R2")).pagenr, 2);
+        QCOMPARE(top.compPages.value(QStringLiteral("R1")).pins.value(1), QStringLiteral("1"));
+        // Rules, net groups kept to the groups nets use, clearance tables, instance data.
+        QVERIFY(top.designRules);
+        QVERIFY(top.netGroupColors);
+        QCOMPARE(top.netGroupColors->keys(), QStringList{"POWER"});
+        QVERIFY(top.clearanceMatrix);
+        QVERIFY(!top.clearanceMatrix->external.isEmpty());
+        QVERIFY(!top.clearanceMatrix->internal.isEmpty());
+        QVERIFY(!top.instance.isEmpty());
+
+        SDSchematic sub;
+        path = QFileInfo(root).canonicalFilePath() + QStringLiteral("/sub.xml");
+        QVERIFY(sub.readXml(path) != 0);
+        QCOMPARE(sub.name, project);
+        QVERIFY(sub.signalsById.isEmpty());
+        QVERIFY(sub.compPages.isEmpty());
+        QVERIFY(!sub.designRules);
+        QVERIFY(!sub.clearanceMatrix);
+        QVERIFY(!sub.instance.isEmpty());
     }
-}
 
-void refusedSettings_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("valid");
-    QTest::newRow("plain") << "Top" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("slash") << "a/b" << false;
-    QTest::newRow("backslash") << "a\\b" << false;
-    QTest::newRow("dots") << "a..b" << false;
-    QTest::newRow("parent") << ".." << false;
-    QTest::newRow("leading dot") << ".hidden" << false;
-}
-void refusedSettings()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, valid);
-    const QString dir = setUpProject();
-    DgImport import;
-    QString error;
-    QCOMPARE(import.prepare(settings(dir, name), &error), valid);
-    QCOMPARE(error.isEmpty(), valid);
-    QCOMPARE(QDir(cache).isEmpty(), true);
-}
+    void failuresKeepEarlierResult_data()
+    {
+        QTest::addColumn<QByteArray>("env");     // NAME=value;NAME=value
+        QTest::addColumn<QString>("prepare");    // how the project is spoilt before the import
+        QTest::addColumn<QString>("reportText"); // part of the report
+        QTest::addColumn<bool>("xmlWritten");
+        QTest::newRow("sheet run fails")
+            << QByteArray("ZNDGAOUT_FAIL_SHEETS=3;ZNDGAOUT_ERR=bad sheet 2") << ""
+            << "Error 3\nUnknown error zndgaout.exe\nFile " << false;
+        QTest::newRow("error file readable")
+            << QByteArray("ZNDGAOUT_FAIL_SHEETS=5;ZNDGAOUT_ERR=bad sheet 2") << ""
+            << "bad sheet 2" << false;
+        QTest::newRow("symbol run fails") << QByteArray("ZNDGAOUT_FAIL_SYMBOLS=4") << ""
+                                          << "/symbols" << true;
+        QTest::newRow("no sheet files") << QByteArray() << "nosheets"
+                                        << "does not contain sheet files" << false;
+        QTest::newRow("no numbered sheet") << QByteArray() << "nonumbered"
+                                           << "numbered sheet" << false;
+        QTest::newRow("faulty rules") << QByteArray() << "badruf"
+                                      << "RUF-Read Error at line" << true;
+        QTest::newRow("converter missing") << QByteArray() << "noconverter"
+                                           << "Error -2" << false;
+        QTest::newRow("converter hangs") << QByteArray("ZNDGAOUT_SLEEP=20") << "timeout"
+                                         << "did not end" << false;
+        QTest::newRow("unreadable sheet record") << QByteArray() << "badlaf"
+                                                 << "could not be read whole" << true;
+    }
+    void failuresKeepEarlierResult()
+    {
+        QFETCH(QByteArray, env);
+        QFETCH(QString, prepare);
+        QFETCH(QString, reportText);
+        QFETCH(bool, xmlWritten);
+        const QString dir = setUpProject();
+        for (const QByteArray &pair : env.split(';')) {
+            if (!pair.isEmpty())
+                qputenv(pair.left(pair.indexOf('=')).constData(), pair.mid(pair.indexOf('=') + 1));
+        }
+        const QString xml = root + QStringLiteral("/Top.xml");
+        writeText(xml, "earlier");
+        DgImportSettings s = settings(dir, QStringLiteral("Top"));
+        if (prepare == QLatin1String("nosheets") || prepare == QLatin1String("nonumbered")) {
+            for (const QString &name : QDir(dir).entryList({"*.sht"}))
+                QVERIFY(QFile::remove(dir + '/' + name));
+            if (prepare == QLatin1String("nonumbered"))
+                writeText(dir + "/abc.sht", "CIR top 1\nENDCIR\n");
+        } else if (prepare == QLatin1String("badruf")) {
+            writeText(dir + "/ext/top.ruf", "(DESIGN \"x\"\n (rule\n  (voltage 5)\n");
+        } else if (prepare == QLatin1String("noconverter")) {
+            s.zndgaout = tmp.path() + QStringLiteral("/nowhere/zndgaout.exe");
+        } else if (prepare == QLatin1String("badlaf")) {
+            QFile sheet(dir + "/2.sht");
+            QVERIFY(sheet.resize(60));
+        }
+        DgImport importer;
+        connect(importer);
+        if (prepare == QLatin1String("timeout"))
+            importer.runTimeoutMs = 300;
+        QVERIFY(importer.prepare(s, nullptr));
+        QVERIFY(!importer.run());
+        QVERIFY(importer.importError);
+        QVERIFY2(importer.report.join('\n').contains(reportText), qPrintable(importer.report.join('\n')));
+        if (xmlWritten)
+            QVERIFY(readAll(xml) != QLatin1String("earlier"));
+        else
+            QCOMPARE(readAll(xml), QStringLiteral("earlier"));
+        if (prepare == QLatin1String("badruf")) {
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY(warnings.first().startsWith("ERROR: RUF-Read Error at line 4 Keyword "));
+        }
+        if (reportText.startsWith("Error 3")) {
+            QCOMPARE(importer.lastError,
+                     QStringLiteral("Error 3\nUnknown error zndgaout.exe\nFile %1 -o %2 %3")
+                         .arg(s.zndgaout, QDir::toNativeSeparators(cache + "/Top"), dir));
+            QCOMPARE(statusTexts.last(), importer.lastError);
+            // The work folder stays after a failed run; no sibling was converted.
+            QVERIFY(QFileInfo(cache + "/Top").isDir());
+            QVERIFY(!QFile::exists(root + "/sub.xml"));
+        }
+    }
 
-void staleWorkFilesAreNotRead()
-{
-    const QString dir = setUpProject();
-    QDir().mkpath(cache + "/Top/symbols");
-    QDir().mkpath(dir + "/log");
-    writeText(cache + "/Top/old_9.laf", "CIR old 9\nENDCIR\n");
-    writeText(cache + "/Top/symbols/stale.smb", "LIB stale\nENDLIB\n");
-    writeText(dir + "/log/zndgaout.err", "old error");
-    DgImport import;
-    connect(import);
-    QVERIFY(import.prepare(settings(dir, QStringLiteral("Top")), nullptr));
-    QVERIFY(import.run());
-    SDSchematic top;
-    QString path = import.resultXmlFile;
-    QVERIFY(top.readXml(path) != 0);
-    QVERIFY(!top.sheets.contains(9));
-    QVERIFY(!top.cells.contains(QStringLiteral("STALE")));
-    QVERIFY(!QFile::exists(dir + "/log/zndgaout.err"));
-}
+    void refusedSettings_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "Top" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("dots") << "a..b" << false;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("leading dot") << ".hidden" << false;
+    }
+    void refusedSettings()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        const QString dir = setUpProject();
+        DgImport importer;
+        QString error;
+        QCOMPARE(importer.prepare(settings(dir, name), &error), valid);
+        QCOMPARE(error.isEmpty(), valid);
+        QCOMPARE(QDir(cache).isEmpty(), true);
+    }
 
-void siblingReplacingResultIsSkipped()
-{
-    const QString dir = setUpProject();
-    DgImport import;
-    connect(import);
-    QVERIFY(import.prepare(settings(dir, QStringLiteral("sub")), nullptr));
-    QVERIFY(import.run());
-    QVERIFY(import.report.join('\n').contains("would replace the result"));
-    SDSchematic result;
-    QString path = import.resultXmlFile;
-    QVERIFY(result.readXml(path) != 0);
-    QCOMPARE(result.name, QStringLiteral("sub"));
-    QVERIFY(result.designRules); // the main design's, not overwritten by the sibling
-}
+    void symbolLibraryWithoutSymbols()
+    {
+        const QString dir = setUpProject();
+        DgImport importer;
+        connect(importer);
+        DgImportSettings s = settings(dir, QStringLiteral("Top"));
+        s.symbolLibDir = dir + "/ext";
+        QVERIFY(importer.prepare(s, nullptr));
+        QVERIFY(!importer.run());
+        QVERIFY(importer.stopped);
+        QCOMPARE(warnings,
+                 QStringList{"WARNING: Directory " + dir + "/ext\ndoes not contains symbol files!"});
+        QVERIFY(!QFile::exists(logFile));
+        QVERIFY(!QFile::exists(root + "/Top.xml"));
+    }
 
-void cleanUpStaysInCache()
-{
-    const QString dir = setUpProject();
-    DgImport import;
-    QVERIFY(import.prepare(settings(dir, QStringLiteral("Top")), nullptr));
-    const QString outside = tmp.path() + "/keep";
-    QDir().mkpath(outside);
-    writeText(outside + "/file.txt", "x");
-    import.workFiles = {outside + "/file.txt"};
-    import.cleanWorkDirectory(outside);
-    import.workFiles = {outside + "/file.txt"};
-    import.cleanWorkDirectory(cache);
-    QVERIFY(QFile::exists(outside + "/file.txt"));
-    QVERIFY(QFileInfo(cache).isDir());
-    QVERIFY(import.workFiles.isEmpty());
-}
+    void staleWorkFilesAreNotRead()
+    {
+        const QString dir = setUpProject();
+        QDir().mkpath(cache + "/Top/symbols");
+        QDir().mkpath(dir + "/log");
+        writeText(cache + "/Top/old_9.laf", "CIR old 9\nENDCIR\n");
+        writeText(cache + "/Top/symbols/stale.smb", "LIB stale\nENDLIB\n");
+        writeText(dir + "/log/zndgaout.err", "old error");
+        DgImport importer;
+        connect(importer);
+        QVERIFY(importer.prepare(settings(dir, QStringLiteral("Top")), nullptr));
+        QVERIFY(importer.run());
+        SDSchematic top;
+        QString path = importer.resultXmlFile;
+        QVERIFY(top.readXml(path) != 0);
+        QVERIFY(!top.sheets.contains(9));
+        QVERIFY(!top.cells.contains(QStringLiteral("STALE")));
+        QVERIFY(!QFile::exists(dir + "/log/zndgaout.err"));
+    }
 
-void readsNetlist()
-{
-    QTemporaryDir dir;
-    QDir().mkpath(dir.path() + "/x.cir/ext");
-    writeText(dir.path() + "/x.cir/ext/x.ndf", "\"B\": POWER\r\n :\"P\"::\"R1\":\"1\":::\"a\";"
-                                               "\"A\":power:\"P\"::\"R1\":\"2\":::\"b\";"
-                                               "\"B\":GROUND:\"Q\"::\"R1\":\"1\":::\"c\";"
-                                               "\"B\"::\"P\"::\"C3\":\"1\";"
-                                               "; comment;\"C\":GROUND;\n");
-    DgImport import;
-    import.dgDir = dir.path() + "/x.cir";
-    SDSchematic design;
-    import.readNdf(&design);
-    QCOMPARE(design.signalsById.size(), 3);
-    QCOMPARE(design.signalsById.value(1)->name, QStringLiteral("B"));
-    QCOMPARE(design.signalsById.value(2)->name, QStringLiteral("A"));
-    QCOMPARE(design.signalsById.value(3)->name, QStringLiteral("C"));
-    const SDSignal *b = design.signalsByName.value("B");
-    QCOMPARE(b->type, 1); // the first kind holds
-    QCOMPARE(design.signalsByName.value("A")->type, 0);
-    QCOMPARE(design.signalsByName.value("C")->type, 2);
-    QCOMPARE(b->comps.keys(), (QStringList{"C3", "R1"}));
-    QCOMPARE(b->comps.value("R1").partName, QStringLiteral("P"));
-    QCOMPARE(b->comps.value("R1").pins.value("1"), QStringLiteral("c")); // the later pin name holds
-    QCOMPARE(b->comps.value("C3").pins.value("1"), QString());
-}
+    void siblingReplacingResultIsSkipped()
+    {
+        const QString dir = setUpProject();
+        DgImport importer;
+        connect(importer);
+        QVERIFY(importer.prepare(settings(dir, QStringLiteral("sub")), nullptr));
+        QVERIFY(importer.run());
+        QVERIFY(importer.report.join('\n').contains("would replace the result"));
+        SDSchematic result;
+        QString path = importer.resultXmlFile;
+        QVERIFY(result.readXml(path) != 0);
+        QCOMPARE(result.name, QStringLiteral("sub"));
+        QVERIFY(result.designRules); // the main design's, not overwritten by the sibling
+    }
 
-void collectsUsedSymbols()
-{
-    QTemporaryDir work;
-    writeText(work.path() + "/a_1.laf", "CIR a 1\r\nCOMP S 1 R1.smb x\r\nCOMPX y.smb\r\nCOMP S end.smb\r\n");
-    writeText(work.path() + "/a_2.laf", "LIB a\nCOMP S 1 other.smb x\n");
-    DgImport import;
-    import.workFiles = {work.path() + "/a_1.laf", work.path() + "/a_2.laf", work.path()};
-    import.collectUsedSymbols();
-    QCOMPARE(import.usedSymbols, (QSet<QString>{"R1.smb", "end.smb"}));
-}
-}
-;
+    void cleanUpStaysInCache()
+    {
+        const QString dir = setUpProject();
+        DgImport importer;
+        QVERIFY(importer.prepare(settings(dir, QStringLiteral("Top")), nullptr));
+        const QString outside = tmp.path() + "/keep";
+        QDir().mkpath(outside);
+        writeText(outside + "/file.txt", "x");
+        importer.workFiles = {outside + "/file.txt"};
+        importer.cleanWorkDirectory(outside);
+        importer.workFiles = {outside + "/file.txt"};
+        importer.cleanWorkDirectory(cache);
+        QVERIFY(QFile::exists(outside + "/file.txt"));
+        QVERIFY(QFileInfo(cache).isDir());
+        QVERIFY(importer.workFiles.isEmpty());
+    }
+
+    void readsNetlist()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.path() + "/x.cir/ext");
+        writeText(dir.path() + "/x.cir/ext/x.ndf", "\"B\": POWER\r\n :\"P\"::\"R1\":\"1\":::\"a\";"
+                                                   "\"A\":power:\"P\"::\"R1\":\"2\":::\"b\";"
+                                                   "\"B\":GROUND:\"Q\"::\"R1\":\"1\":::\"c\";"
+                                                   "\"B\"::\"P\"::\"C3\":\"1\";"
+                                                   "; comment;\"C\":GROUND;\n");
+        DgImport importer;
+        importer.dgDir = dir.path() + "/x.cir";
+        SDSchematic design;
+        importer.readNdf(&design);
+        QCOMPARE(design.signalsById.size(), 3);
+        QCOMPARE(design.signalsById.value(1)->name, QStringLiteral("B"));
+        QCOMPARE(design.signalsById.value(2)->name, QStringLiteral("A"));
+        QCOMPARE(design.signalsById.value(3)->name, QStringLiteral("C"));
+        const SDSignal *b = design.signalsByName.value("B");
+        QCOMPARE(b->type, 1); // the first kind holds
+        QCOMPARE(design.signalsByName.value("A")->type, 0);
+        QCOMPARE(design.signalsByName.value("C")->type, 2);
+        QCOMPARE(b->comps.keys(), (QStringList{"C3", "R1"}));
+        QCOMPARE(b->comps.value("R1").partName, QStringLiteral("P"));
+        QCOMPARE(b->comps.value("R1").pins.value("1"), QStringLiteral("c")); // the later pin name holds
+        QCOMPARE(b->comps.value("C3").pins.value("1"), QString());
+    }
+
+    void collectsUsedSymbols()
+    {
+        QTemporaryDir work;
+        writeText(work.path() + "/a_1.laf",
+                  "CIR a 1\r\nCOMP S 1 R1.smb x\r\nCOMPX y.smb\r\nCOMP S end.smb\r\n");
+        writeText(work.path() + "/a_2.laf", "LIB a\nCOMP S 1 other.smb x\n");
+        DgImport importer;
+        importer.workFiles = {work.path() + "/a_1.laf", work.path() + "/a_2.laf", work.path()};
+        importer.collectUsedSymbols();
+        QCOMPARE(importer.usedSymbols, (QSet<QString>{"R1.smb", "end.smb"}));
+    }
+};
 
 QTEST_GUILESS_MAIN(tst_DgImport)
 #include "tst_dgimport.moc"

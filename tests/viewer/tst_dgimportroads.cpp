@@ -144,13 +144,13 @@ private slots:
         if (road == QLatin1String("action")) {
             appConfig.dgToXmlScm.dgscmdir = dir;
             responder.xmlName = expectedName = QStringLiteral("Top");
-            QAction *import = nullptr;
+            QAction *importAction = nullptr;
             for (QAction *action : window->findChildren<QAction *>()) {
                 if (action->text() == QLatin1String("Import XML From DG"))
-                    import = action;
+                    importAction = action;
             }
-            QVERIFY(import);
-            import->trigger();
+            QVERIFY(importAction);
+            importAction->trigger();
         } else if (road == QLatin1String("command line")) {
             // As main does with one argument; the trailing "/" must not matter.
             storeProjectArgument(appConfig, dir + "/");
