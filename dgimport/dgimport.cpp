@@ -2,6 +2,7 @@
 // clearance tables, and the XML files written beside the project.
 #include "dgimport/dgimport.h"
 
+#include "dgimport/dglogging.h"
 #include "model/clearancematrix.h"
 #include "model/netgroupcolors.h"
 #include "model/sdproperty.h"
@@ -10,7 +11,6 @@
 #include "rules/rufdesignrules.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -338,7 +338,7 @@ bool DgImport::runZndgaout(const QString &outDir, const QString &inDir)
     if (code == 0)
         return true;
 
-    qDebug() << "zndgaout Zeile 320 return value" << code << zndgaoutPath;
+    qCDebug(lcDgImport) << "zndgaout Zeile 320 return value" << code << zndgaoutPath;
     const QString command = QStringLiteral("%1 -o %2 %3").arg(zndgaoutPath, out, inDir);
     const QString errorText = QStringLiteral("Error %1\n%2\nFile %3").arg(code).arg(reason, command);
     QString entry = errorText;
@@ -530,7 +530,7 @@ void DgImport::readRuf(SDSchematic *design)
             if (warn)
                 warn(QCoreApplication::translate("DgImport", "ERROR"), text);
             fail(QStringLiteral("%1: %2").arg(path, text));
-            qDebug() << "Ruferror";
+            qCDebug(lcDgImport) << "Ruferror";
         } else {
             design->setDesignRules(*rules);
         }

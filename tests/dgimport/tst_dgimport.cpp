@@ -302,6 +302,20 @@ private slots:
         QVERIFY(!QFile::exists(root + "/Top.xml"));
     }
 
+    void failedXmlWriteIsAnError()
+    {
+        const QString dir = setUpProject();
+        // A folder where the XML file should go: the file cannot be written.
+        QVERIFY(QDir().mkpath(root + "/Top.xml"));
+        DgImport importer;
+        connect(importer);
+        QVERIFY(importer.prepare(settings(dir, QStringLiteral("Top")), nullptr));
+        QVERIFY(!importer.run());
+        QVERIFY(importer.importError);
+        QVERIFY(importer.report.join('\n').contains("could not be written"));
+        QVERIFY(QFileInfo(root + "/Top.xml").isDir());
+    }
+
     void staleWorkFilesAreNotRead()
     {
         const QString dir = setUpProject();
