@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -54,6 +55,20 @@ bool DgImport::isValidXmlName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            !name.contains(QLatin1String("..")) && !name.startsWith(QLatin1Char('.'));
+}
+
+QString DgImport::findConverter()
+{
+    QStringList dirs;
+    const QStringList parts = qEnvironmentVariable("PATH").split(QDir::listSeparator());
+    for (const QString &part : parts) {
+        if (!part.isEmpty() && QDir::isAbsolutePath(part))
+            dirs.append(part);
+    }
+    if (dirs.isEmpty())
+        return QString();
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("zndgaout.exe"), dirs);
+    return found.isEmpty() ? found : cleanAbsolutePath(QDir::fromNativeSeparators(found));
 }
 
 QString DgImport::cleanAbsolutePath(const QString &path)

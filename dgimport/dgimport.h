@@ -36,6 +36,9 @@ public:
     // True when name can name an XML file and a work folder: not empty, no "/", "\", "..", and no
     // leading ".".
     static bool isValidXmlName(const QString &name);
+    // zndgaout.exe in the absolute directories of the PATH (empty and relative entries are passed over, so
+    // a program in the working directory never runs); empty when there is none.
+    static QString findConverter();
     // The absolute, clean form of a path.
     static QString cleanAbsolutePath(const QString &path);
 

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 
 void Ui_DlgDgToXmlScm::setupUi(QDialog *dialog)
 {
@@ -120,18 +119,8 @@ DlgDgToXmlScm::~DlgDgToXmlScm()
 bool DlgDgToXmlScm::findZndgaout()
 {
     // Only absolute PATH entries are searched: a program in the working directory never runs.
-    QStringList dirs;
-    const QStringList parts = qEnvironmentVariable("PATH").split(QDir::listSeparator());
-    for (const QString &part : parts) {
-        if (!part.isEmpty() && QDir::isAbsolutePath(part))
-            dirs.append(part);
-    }
-    const QString found =
-        dirs.isEmpty() ? QString() : QStandardPaths::findExecutable(QStringLiteral("zndgaout.exe"), dirs);
-    if (found.isEmpty())
-        return false;
-    zndgaoutExe = DgImport::cleanAbsolutePath(QDir::fromNativeSeparators(found));
-    return true;
+    zndgaoutExe = DgImport::findConverter();
+    return !zndgaoutExe.isEmpty();
 }
 
 DgToXmlScm DlgDgToXmlScm::getDgToXmlScm(bool fromWidgetsOnly) const

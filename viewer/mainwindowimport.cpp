@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QStandardPaths>
 
 void MainWindow::onExtractFromDg()
 {
@@ -35,7 +34,7 @@ void MainWindow::onExtractFromDg()
     }
     // A stored record may name the converter relatively: only a program found on the PATH runs then.
     if (!QDir::isAbsolutePath(record.zndgaout))
-        record.zndgaout = QStandardPaths::findExecutable(QFileInfo(record.zndgaout).fileName());
+        record.zndgaout = DgImport::findConverter();
     DgImport importer;
     importer.warn = [this](const QString &title, const QString &text) {
         QMessageBox::warning(this, title, text, QMessageBox::Ok);
