@@ -4,8 +4,8 @@
 #include "stroketext/bdoutline.h"
 
 #include "stroketext/bdgeometry.h"
+#include "stroketext/bdlog.h"
 
-#include <QDebug>
 #include <QPainterPathStroker>
 #include <QTransform>
 #include <algorithm>
@@ -211,7 +211,8 @@ void outlineStrokes(QList<bdFigure> &out, float width, const QList<bdFigure> &ce
             out.append(outline);
         }
     } catch (const std::exception &error) {
-        qWarning() << "Outlining a character failed, drawing its plain strokes:" << error.what();
+        qCWarning(bdStrokeTextLog) << "Outlining a character failed, drawing its plain strokes:"
+                                   << error.what();
         out.resize(before);
         strokeCentrelines(out, width, centrelines);
     }
