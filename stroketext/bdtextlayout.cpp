@@ -70,9 +70,9 @@ const bdOutlineCache::Glyph &bdOutlineCache::outlined(int font, int code, const 
     outlineStrokes(entry.glyph.figures, strokeWidth, centrelines, endPointsPerCircle);
     entry.glyph.path.setFillRule(Qt::OddEvenFill);
     for (const bdFigure &figure : entry.glyph.figures) {
-        QPainterPath own;
-        figure.toPainterPath(own);
-        entry.glyph.path.addPath(own);
+        QPainterPath figurePath;
+        figure.toPainterPath(figurePath);
+        entry.glyph.path.addPath(figurePath);
     }
     const Key &key = sharedTaken && entries.contains(shared) ? own : shared;
     return entries.insert(key, entry)->glyph;

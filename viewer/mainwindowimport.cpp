@@ -87,8 +87,8 @@ void MainWindow::onExtractFromDg()
     const QString log = QStringLiteral("%1/scmtoxml.log")
                             .arg(QFileInfo(QFileInfo(importer.dgDir).absolutePath()).absoluteFilePath());
     if (QFileInfo::exists(log)) {
-        auto *view = new TextView(this);
-        view->load(log);
+        auto *logView = new TextView(this);
+        logView->load(log);
     }
     // What was passed over (a sibling that would have replaced the result) is shown too.
     if (!importer.report.isEmpty()) {

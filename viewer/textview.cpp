@@ -84,13 +84,13 @@ bool TextView::load(const QString &path)
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return false;
     actionSaveAs->setEnabled(true);
-    const QByteArray data = file.readAll();
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(data);
-    const QString text = decoder.isValid() ? decoder.decode(data) : QString();
+    const QByteArray content = file.readAll();
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(content);
+    const QString text = decoder.isValid() ? decoder.decode(content) : QString();
     if (Qt::mightBeRichText(text))
         textEdit->setHtml(text);
     else
-        textEdit->setPlainText(QString::fromLocal8Bit(data));
+        textEdit->setPlainText(QString::fromLocal8Bit(content));
     setCurrentFileName(path);
     return true;
 }
