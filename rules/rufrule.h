@@ -69,12 +69,12 @@ public:
     rufHolder<rufClearanceClassMatrix> clearanceClassMatrix;
     rufDiffPairStackGrouping diffPairStackGrouping;
     QHash<QString, rufDesignRuleUnit> designRuleUnits;
-    QHash<QString, rufDesignRuleStack> designRuleStacks;
-    QHash<QString, rufDesignRuleUnit> designBoardRuleUnits;
-    QHash<QString, rufDesignRuleStack> boardDesignRuleStacks;
-    QHash<QString, rufDesignRuleStack> traceRuleStacks;
-    QHash<QString, rufDesignRuleStack> diffPairSpaceRuleStacks;
-    QHash<QString, rufDesignRuleStack> diffPairDesignRuleStacks;
+    QHash<QString, rufUnitRuleStack> designRuleStacks;
+    QHash<QString, rufDesignRuleUnit> designBoardRuleUnits; // rule file only
+    QHash<QString, rufUnitRuleStack> boardDesignRuleStacks;
+    QHash<QString, rufTraceRuleStack> traceRuleStacks;
+    QHash<QString, rufDiffPairSpaceRuleStack> diffPairSpaceRuleStacks;
+    QHash<QString, rufDiffPairDesignRuleStack> diffPairDesignRuleStacks; // rule file only
     QMap<QString, rufNet> nets;
     rufNetGroupMap netGroups;
     rufNetGroupGroupMap netGroupGroups;

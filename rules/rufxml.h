@@ -16,6 +16,13 @@ inline QString number(double value)
     return QString::number(value, 'f', 6);
 }
 
+// Fixed notation with five digits after the point (0.1234567 gives "0.12346"): clearance distances and the
+// board rule's values.
+inline QString number5(double value)
+{
+    return QString::number(value, 'f', 5);
+}
+
 // Exponent notation with six digits after the point (5 gives "5.000000e+00").
 inline QString exponentNumber(double value)
 {

@@ -1,8 +1,45 @@
 #pragma once
 
-// Place of the application rule of the rule record. Its reader and its XML form come with its own section;
-// until then the rule file's "application" list and "application" element are skipped whole and the record
-// stays empty.
+#include <QList>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// Priority codes of the application rule; 0 means not set.
+enum rufPriorityCode
+{
+    rufPrioritySafety = 4000,
+    rufPriorityDiffPairClearance = 4001,
+    rufPriorityClearance = 4002,
+    rufPriorityShieldGap = 4003,
+    rufClassNetGroupGroup = 4004,
+    rufClassNetGroup = 4005,
+    rufClassNet = 4006,
+    rufClassBoard = 4007
+};
+
+// The priority of one clearance class: "(clearancepriority N (class WORD))".
+struct rufClearancePriority
+{
+    int value = 0;
+    int classCode = 0; // 4004..4007, 0 for none
+};
+
+// The application rule ("application"): clearance-class priorities, three switches and the priorities of
+// differential-pair clearances and shields.
 class rufApplication
 {
+public:
+    // Reads "(application ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QList<rufClearancePriority> clearancePriority; // file order
+    bool usedCoreClearance = false;
+    bool usedMaterialLayerRule = false;
+    bool diffWiringSpaceClr = false;
+    int diffPairClearancePriority = 0; // 4000, 4001 or 4002
+    int shieldPriority = 0;            // 4000, 4002 or 4003
 };

@@ -1,8 +1,21 @@
 #pragma once
 
-// Place of the build-up via rule of the rule record. Its reader and its XML form come with its own section;
-// until then the rule file's "buildupviarule" list and "buildupviarule" element are skipped whole and the
-// record stays empty.
+#include "rules/sections/rufclearanceentry.h"
+
+#include <QList>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// The build-up-via rule ("buildupviarule"): clearances and same-net clearances.
 class rufBuildupViaRule
 {
+public:
+    bool parse(rufCbParse *parser);
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QList<rufClearanceEntry> clearances;
+    QList<rufClearanceEntry> sameNetClearances;
 };

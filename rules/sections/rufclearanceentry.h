@@ -1,8 +1,89 @@
 #pragma once
 
-// Place of the clearance entries of the panel rule. Its reader and its XML form come with its own section;
-// until then the rule file's "panelrule" list and "panelrule" element are skipped whole and the record stays
-// empty.
+#include "rules/rufholder.h"
+
+#include <QList>
+#include <QString>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// Element-type codes of the clearance entries: 5001 to 5040 name the types of the rule file ("COC" to
+// "VIAHOLEPROHIBIT"); 5000 stands for any other name.
+enum rufElementType
+{
+    rufElementUnknown = 5000,
+    rufElementFirst = 5001,
+    rufElementLast = 5040
+};
+
+// Two element types.
+struct rufElementTypePair
+{
+    int element1 = rufElementUnknown;
+    int element2 = rufElementUnknown;
+};
+
+// A padstack and an element type.
+struct rufPadstackElement
+{
+    QString padstack;
+    int element = rufElementUnknown;
+};
+
+// Two padstacks.
+struct rufPadstackPair
+{
+    QString padstack1;
+    QString padstack2;
+};
+
+// One minimum distance between two element types, a padstack and an element type, or two padstacks. The
+// owner names the list under which the entry stands ("clearance", "heightclearance", ...); the body is the
+// same whatever its name. Normally one pair is set; an entry without any keeps its distance alone.
 class rufClearanceEntry
 {
+public:
+    rufClearanceEntry() = default;
+    // A copy keeps the distance and the first pair that is set (element pair, padstack-element pair,
+    // padstack pair, in this order); it shares nothing with the source.
+    rufClearanceEntry(const rufClearanceEntry &other);
+    rufClearanceEntry &operator=(const rufClearanceEntry &other);
+    rufClearanceEntry(rufClearanceEntry &&other) noexcept = default;
+    rufClearanceEntry &operator=(rufClearanceEntry &&other) noexcept = default;
+    ~rufClearanceEntry() = default;
+
+    // Code of an element-type name (exact, case-sensitive); 5000 for any other text.
+    static int elementTypeFromName(const QString &name);
+    // Name of a code 5001..5040; empty for any other code.
+    static QString elementTypeName(int code);
+
+    // Reads "(KEYWORD DISTANCE (element T1 T2))", "(KEYWORD DISTANCE (padstack P) (element T))" or
+    // "(KEYWORD DISTANCE (padstack P1) (padstack P2))" up to and including its ")"; the current token is the
+    // owner's keyword. Always true.
+    bool parse(rufCbParse *parser);
+    // Reads the entry's element (whatever its name); returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    // Writes the entry as one empty element of the owner's name.
+    void writeXml(const QString &elementName, QXmlStreamWriter &xml) const;
+
+    // Reads a list of entries: every sub-list named entryKeyword is an entry appended to entries, any other
+    // sub-list is skipped; up to and including the list's ")".
+    static void parseList(rufCbParse *parser, const char *entryKeyword, QList<rufClearanceEntry> &entries);
+    // Reads an element of entries: every child named entryElement is appended, any other skipped.
+    static void readXmlList(QXmlStreamReader &xml, const char *entryElement,
+                            QList<rufClearanceEntry> &entries);
+    // Reads one entry (the current token is its keyword) and appends it.
+    static void parseInto(rufCbParse *parser, QList<rufClearanceEntry> &entries);
+    // Reads one entry element and appends it.
+    static void readXmlInto(QXmlStreamReader &xml, QList<rufClearanceEntry> &entries);
+    // Writes every entry as an element of the given name, in list order.
+    static void writeXmlList(QXmlStreamWriter &xml, const QString &elementName,
+                             const QList<rufClearanceEntry> &entries);
+
+    rufHolder<rufElementTypePair> elementPair;
+    rufHolder<rufPadstackElement> padstackElement;
+    rufHolder<rufPadstackPair> padstackPair;
+    double distance = 0;
 };

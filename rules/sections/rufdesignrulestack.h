@@ -1,8 +1,88 @@
 #pragma once
 
-// Place of the layer rule stacks. Its reader and its XML form come with its own section; until then the rule
-// file's rule-stack lists and elements ("designrulestack" and the like) are skipped whole and the record
-// stays empty.
-class rufDesignRuleStack
+#include <QMap>
+#include <QString>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// The trace-width rule of one layer of a trace-rule stack: "(layer N (width W) (minwidth A) (minlandoverlap
+// B) (maxwirewidth C) (minwirewidth D))".
+class rufLayerTraceRule
 {
+public:
+    // Reads the layer list up to and including its ")"; the current token is "layer".
+    bool parse(rufCbParse *parser);
+    // Reads a "layertracerule" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    uint layer = 0;
+    double width = 0;
+    double minWidth = 0;
+    double minLandOverlap = 0;
+    double maxWireWidth = 0;
+    double minWireWidth = 0;
 };
+
+// The differential-pair spacing of one layer: "(layer N (diffpairspace S))".
+struct rufDiffPairSpace
+{
+    uint layer = 0;
+    double space = 0;
+};
+
+// The differential-pair width and spacing of one layer: "(layer N (width W) (space S))".
+struct rufDiffPairDesign
+{
+    double width = 0;
+    double space = 0;
+};
+
+// A named layer rule stack: one value per conductive layer number (a later layer of the same number replaces
+// the earlier). An ordered map: a stack holds a few layers, and a small map costs far less than a hash table;
+// it is written in ascending layer order.
+template <class V> class rufDesignRuleStack
+{
+public:
+    QString name;
+    QMap<uint, V> layers;
+};
+
+// "designrulestack" and "boarddesignrulestack": a rule-unit name per layer.
+typedef rufDesignRuleStack<QString> rufUnitRuleStack;
+// "tracerulestack".
+typedef rufDesignRuleStack<rufLayerTraceRule> rufTraceRuleStack;
+// "diffpairspacerulestack".
+typedef rufDesignRuleStack<rufDiffPairSpace> rufDiffPairSpaceRuleStack;
+// "diffpairdesignrulestack": rule file only, no XML form.
+typedef rufDesignRuleStack<rufDiffPairDesign> rufDiffPairDesignRuleStack;
+
+// Readers and writers of the stack kinds. Every reader takes the stack's name first and reads its layer
+// lists up to and including the stack's ")"; the XML readers are called on the stack's start tag and return
+// on its end tag.
+namespace rufRuleStacks {
+
+// The two kinds of unit stacks.
+enum UnitStackKind
+{
+    DesignStack, // "designrulestack", "(layer N (unit NAME))"
+    BoardStack   // "boarddesignrulestack", "(layer N (boardunit NAME))"
+};
+
+bool parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStackKind kind);
+void readXml(QXmlStreamReader &xml, rufUnitRuleStack &stack, UnitStackKind kind);
+void writeXml(QXmlStreamWriter &xml, const rufUnitRuleStack &stack, UnitStackKind kind);
+
+bool parse(rufCbParse *parser, rufTraceRuleStack &stack);
+void readXml(QXmlStreamReader &xml, rufTraceRuleStack &stack);
+void writeXml(QXmlStreamWriter &xml, const rufTraceRuleStack &stack);
+
+bool parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack);
+void readXml(QXmlStreamReader &xml, rufDiffPairSpaceRuleStack &stack);
+void writeXml(QXmlStreamWriter &xml, const rufDiffPairSpaceRuleStack &stack);
+
+bool parse(rufCbParse *parser, rufDiffPairDesignRuleStack &stack);
+
+} // namespace rufRuleStacks

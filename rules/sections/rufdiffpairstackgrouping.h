@@ -1,8 +1,20 @@
 #pragma once
 
-// Place of the differential-pair rule-stack grouping. Its reader and its XML form come with its own section;
-// until then the rule file's "diffpairdesignrulestackgrouping" list and element are skipped whole and the
-// record stays empty.
+#include <QString>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// Whether differential-pair rule stacks are grouped, and the separator of the group names:
+// "(diffpairdesignrulestackgrouping ON (separator TEXT))".
 class rufDiffPairStackGrouping
 {
+public:
+    bool parse(rufCbParse *parser);
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    bool grouping = false;
+    QString separator;
 };

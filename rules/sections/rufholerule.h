@@ -1,7 +1,21 @@
 #pragma once
 
-// Place of the hole rule of the rule record. Its reader and its XML form come with its own section; until
-// then the rule file's "holerule" list and "holerule" element are skipped whole and the record stays empty.
+#include "rules/sections/rufclearanceentry.h"
+
+#include <QList>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// The hole rule ("holerule"): clearances and the interstitial hole clearance.
 class rufHoleRule
 {
+public:
+    bool parse(rufCbParse *parser);
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QList<rufClearanceEntry> clearances;
+    double interstitialHoleClearance = 0;
 };

@@ -1,8 +1,39 @@
 #pragma once
 
-// Place of the marking rule of the rule record. Its reader and its XML form come with its own section; until
-// then the rule file's "markingrule" list and "markingrule" element are skipped whole and the record stays
-// empty.
+#include "rules/sections/rufclearanceentry.h"
+
+#include <QList>
+#include <QSet>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// One allowed text size of the marking rule: "(textsize (width W) (height H) (gap G))".
+class rufTextSize
+{
+public:
+    bool parse(rufCbParse *parser);
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    double width = 0;
+    double height = 0;
+    double gap = 0;
+};
+
+// The marking rule ("markingrule"): clearances, text sizes and the allowed text angles.
 class rufMarkingRule
 {
+public:
+    bool parse(rufCbParse *parser);
+    void readXml(QXmlStreamReader &xml);
+    // The angle sets are written in ascending order.
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QList<rufClearanceEntry> clearances;
+    QList<rufTextSize> textSizes;
+    QSet<int> textAngleSideA;
+    QSet<int> textAngleSideB;
+    QSet<int> textAngle;
 };

@@ -1,7 +1,22 @@
 #pragma once
 
-// Place of the qualified padstacks. Its reader and its XML form come with its own section; until then the
-// rule file's "qualifiedpadstack" lists and elements are skipped whole and the record stays empty.
+#include <QString>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// A padstack qualified for the layers from..to, optionally for one net ("qualifiedpadstack NAME").
 class rufQualifiedPadstack
 {
+public:
+    // Reads "(qualifiedpadstack NAME (net N) (from F) (to T))" up to and including its ")".
+    bool parse(rufCbParse *parser);
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString padstackName;
+    QString net;
+    int from = 0;
+    int to = 0;
 };

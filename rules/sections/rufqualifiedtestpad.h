@@ -1,7 +1,29 @@
 #pragma once
 
-// Place of the qualified test pads. Its reader and its XML form come with its own section; until then the
-// rule file's "qualifiedtestpad" lists and elements are skipped whole and the record stays empty.
+#include <QString>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// A padstack qualified as test pad, with its net and placement side ("qualifiedtestpad NAME").
 class rufQualifiedTestpad
 {
+public:
+    // Placement sides.
+    enum PlacementLayer
+    {
+        SideA = 4100,
+        SideB = 4101,
+        BothSides = 4102 // written "BOTH"; any other word when read
+    };
+
+    // Reads "(qualifiedtestpad NAME (net N) (placementlayer A))" up to and including its ")".
+    bool parse(rufCbParse *parser);
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QString padstackName;
+    QString net;
+    int placementLayer = SideB;
 };

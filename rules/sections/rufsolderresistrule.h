@@ -1,8 +1,22 @@
 #pragma once
 
-// Place of the solder-resist rule of the rule record. Its reader and its XML form come with its own section;
-// until then the rule file's "solderresistrule" list and "solderresistrule" element are skipped whole and the
-// record stays empty.
+#include "rules/sections/rufclearanceentry.h"
+
+#include <QList>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// The solder-resist rule ("solderresistrule"): clearances for flow and for reflow soldering.
 class rufSolderResistRule
 {
+public:
+    // Reads "(solderresistrule (flow (clearance ...) ...) (reflow (clearance ...) ...))".
+    bool parse(rufCbParse *parser);
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QList<rufClearanceEntry> flowClearances;
+    QList<rufClearanceEntry> reflowClearances;
 };

@@ -1,7 +1,21 @@
 #pragma once
 
-// Place of the test rule of the rule record. Its reader and its XML form come with its own section; until
-// then the rule file's "testrule" list and "testrule" element are skipped whole and the record stays empty.
+#include "rules/sections/rufclearanceentry.h"
+
+#include <QList>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class rufCbParse;
+
+// The test rule ("testrule"): clearances and the probe gap.
 class rufTestRule
 {
+public:
+    bool parse(rufCbParse *parser);
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    QList<rufClearanceEntry> clearances;
+    double probeGap = 0;
 };

@@ -7,6 +7,8 @@
 #include "tests/rules/ruftestxml.h"
 
 #include <QFile>
+#include <QSet>
+#include <QXmlStreamReader>
 #include <QTest>
 
 #include <memory>
@@ -19,6 +21,7 @@ class TestRufBoard : public QObject
 
 private slots:
     void fixture();
+    void allSectionsFixture();
     void fixtureEveryPrefix();
     void sectionsConsumeOwnList_data();
     void sectionsConsumeOwnList();
@@ -134,6 +137,46 @@ void TestRufBoard::fixture()
     QCOMPARE(back.netlistAttribute->compGroups.value("GRP1").list, (QStringList{"U1", "R", "1", "R2"}));
     QCOMPARE(back.assign->comps.value("U1").part->decoupleDist, 0.0);
     const rufDesignRules copy(back);
+    QCOMPARE(indentedXml(copy).trimmed(), expected);
+}
+
+// One rule file that holds every section: its XML is exactly the expected file, holds every element the
+// single-area fixtures give, and reads back into a tree that writes the same bytes.
+void TestRufBoard::allSectionsFixture()
+{
+    const QByteArray ruf = dataFile("allsections.ruf");
+    QVERIFY(!ruf.isEmpty());
+    rufDesignRules rules;
+    RufTestStream stream(ruf);
+    rules.parse(stream.parser);
+    QVERIFY(!stream.parser->error);
+
+    const QString expected = QString::fromUtf8(dataFile("allsections.xml")).trimmed();
+    const QString written = indentedXml(rules).trimmed();
+    QCOMPARE(written, expected);
+
+    const auto elementNames = [](const QString &text) {
+        QSet<QString> names;
+        QXmlStreamReader xml(text);
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement)
+                names.insert(xml.name().toString());
+        }
+        return names;
+    };
+    const QSet<QString> all = elementNames(written);
+    for (const char *part : {"design.xml", "board.xml", "rulesections.xml", "netrules.xml"}) {
+        const QSet<QString> missing = elementNames(QString::fromUtf8(dataFile(part))) - all;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(
+                                        QLatin1String(part), QStringList(missing.values()).join(' '))));
+    }
+
+    rufDesignRules back;
+    QVERIFY(readXmlInto(written, back));
+    const QString again = indentedXml(back).trimmed();
+    QCOMPARE(again, expected);
+    rufDesignRules copy;
+    copy = back;
     QCOMPARE(indentedXml(copy).trimmed(), expected);
 }
 

@@ -106,7 +106,7 @@ void TestRufDesignRules::readFixture()
     QVERIFY(rule.clearanceClasses.contains("PWR"));
     QCOMPARE(rule.enetPairClasses.value("DP_P"), QStringLiteral("DP_N"));
     QCOMPARE(rule.properties.value("rulecount").value, QVariant(3));
-    QVERIFY(!rule.board);
+    QVERIFY(rule.board);
 
     QCOMPARE(rule.netGroups.keys(), (QStringList{"ANALOG", "CLOCK", "POWER"}));
     const rufNetGroup power = rule.netGroups.value("POWER");

@@ -314,7 +314,7 @@ void TestRufRecords::ruleParse()
     QCOMPARE(rule.enetPairClasses.value("N1"), QStringLiteral("N2"));
     QCOMPARE(rule.properties.size(), 1);
     QCOMPARE(rule.properties.value("p").value, QVariant(5));
-    QVERIFY(!rule.board);
+    QVERIFY(rule.board); // its unknown list is skipped
 }
 
 void TestRufRecords::ruleParseVoltageOnly()
@@ -322,10 +322,10 @@ void TestRufRecords::ruleParseVoltageOnly()
     rufRule rule;
     QVERIFY(parseInto("(rule (voltage 5))", rule));
     QCOMPARE(rule.voltage, 5.0);
-    // Nothing else is set: the XML holds the voltages only.
+    // Nothing else is set: the XML holds the voltages and the always-written rule-stack grouping only.
     QCOMPARE(xmlOf(rule),
-             QStringLiteral(
-                 R"(<rule voltage="5.000000e+00" highpeakvtg="0.000000e+00" lowpeakvtg="0.000000e+00"/>)"));
+             QStringLiteral(R"(<rule voltage="5.000000e+00" highpeakvtg="0.000000e+00" lowpeakvtg="0.000000e+00">)"
+                            R"(<diffpairdesignrulestackgrouping grouping="OFF" separator=""/></rule>)"));
     QVERIFY(debugMessages.isEmpty());
 }
 
@@ -371,6 +371,7 @@ void TestRufRecords::ruleXml()
     QCOMPARE(xml, QStringLiteral(R"(<rule voltage="5.000000e+00" highpeakvtg="1.200000e+01")"
                                  R"( lowpeakvtg="0.000000e+00" defaulttestpad="TP">)"
                                  R"(<netgroup netgroupname="B"/><netgroup netgroupname="b"/>)"
+                                 R"(<diffpairdesignrulestackgrouping grouping="OFF" separator=""/>)"
                                  R"(<clearanceclasslist><cleranceclass name="C1"/><cleranceclass name="C2"/>)"
                                  R"(</clearanceclasslist><padstack>A</padstack><padstack>B</padstack>)"
                                  R"(<availabletestpad>T</availabletestpad></rule>)"));

@@ -1,0 +1,255 @@
+#include "rules/sections/rufclearanceentry.h"
+
+#include "rules/rufcbparse.h"
+#include "rules/rufxml.h"
+#include "rules/sections/rufsectionread.h"
+
+#include <QHash>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+// Names of the codes 5001..5040, in code order.
+const char *const elementTypeNames[] = {
+    "COC",
+    "ARC",
+    "PLACEPROHIBIT",
+    "HEIGHTLIMIT",
+    "MARKING",
+    "SOLDERRESIST",
+    "TESTPAD",
+    "BOARDSHAPE",
+    "HOLE",
+    "CONDUCTOR",
+    "BOARD",
+    "PANEL",
+    "SMDPIN",
+    "THROUGHHOLEPIN",
+    "VIA",
+    "WIRE",
+    "THROUGHHOLEVIA",
+    "INTERSTITIALVIA",
+    "NOPAD",
+    "WIREPROHIBIT",
+    "VIAPROHIBIT",
+    "TURN",
+    "LAYOUTAREA",
+    "BUILDUPVIA",
+    "BUILDUPLANDLESSVIA",
+    "BUILDUPSKIPSTACKVIA",
+    "INTERSTITIALNOLANDVIA",
+    "SURFACE",
+    "BUILDUPVIAHOLE",
+    "BUILDUPVIAHOLEOTHERLAY",
+    "VIAPASSINGCORE",
+    "VIAINCORE",
+    "NOLANDVIAPASSINGCORE",
+    "NOLANDVIAINCORE",
+    "NOPLATINGVIA",
+    "INTERSTITIALNOPLATINGVIA",
+    "NOPLATINGVIAPASSINGCORE",
+    "NOPLATINGVIAINCORE",
+    "VIAHOLE",
+    "VIAHOLEPROHIBIT",
+};
+static_assert(sizeof(elementTypeNames) / sizeof(elementTypeNames[0]) == rufElementLast - rufElementFirst + 1);
+
+const QHash<QString, int> &elementTypeCodes()
+{
+    static const QHash<QString, int> codes = [] {
+        QHash<QString, int> table;
+        for (int code = rufElementFirst; code <= rufElementLast; ++code)
+            table.insert(QLatin1String(elementTypeNames[code - rufElementFirst]), code);
+        return table;
+    }();
+    return codes;
+}
+
+} // namespace
+
+rufClearanceEntry::rufClearanceEntry(const rufClearanceEntry &other)
+{
+    *this = other;
+}
+
+rufClearanceEntry &rufClearanceEntry::operator=(const rufClearanceEntry &other)
+{
+    if (this == &other)
+        return *this;
+    distance = other.distance;
+    // Built before the own pairs are dropped, so the source stays intact whatever it shares with this entry.
+    rufHolder<rufElementTypePair> newElementPair;
+    rufHolder<rufPadstackElement> newPadstackElement;
+    rufHolder<rufPadstackPair> newPadstackPair;
+    if (other.elementPair)
+        newElementPair = other.elementPair;
+    else if (other.padstackElement)
+        newPadstackElement = other.padstackElement;
+    else if (other.padstackPair)
+        newPadstackPair = other.padstackPair;
+    elementPair = std::move(newElementPair);
+    padstackElement = std::move(newPadstackElement);
+    padstackPair = std::move(newPadstackPair);
+    return *this;
+}
+
+int rufClearanceEntry::elementTypeFromName(const QString &name)
+{
+    return elementTypeCodes().value(name, rufElementUnknown);
+}
+
+QString rufClearanceEntry::elementTypeName(int code)
+{
+    if (code < rufElementFirst || code > rufElementLast)
+        return QString();
+    return QLatin1String(elementTypeNames[code - rufElementFirst]);
+}
+
+bool rufClearanceEntry::parse(rufCbParse *parser)
+{
+    // The first value is the distance. A padstack list followed directly by an element list or by a second
+    // padstack list makes a padstack-element or padstack pair; any item between them breaks the pairing.
+    QString pendingPadstack;
+    bool afterPadstack = false;
+    rufSectionRead::list(
+        parser,
+        [&](int index) {
+            if (index == 0)
+                distance = parser->token.toDouble();
+            afterPadstack = false;
+        },
+        [&] {
+            if (rufSectionRead::keywordIs(parser, "element")) {
+                QString names[2];
+                rufSectionRead::list(
+                    parser,
+                    [&](int index) {
+                        if (index < 2)
+                            names[index] = parser->token;
+                    },
+                    [&] { parser->skipList(); });
+                if (afterPadstack) {
+                    rufPadstackElement *pair = new rufPadstackElement;
+                    pair->padstack = pendingPadstack;
+                    pair->element = elementTypeFromName(names[0]);
+                    padstackElement.reset(pair);
+                } else {
+                    rufElementTypePair *pair = new rufElementTypePair;
+                    pair->element1 = elementTypeFromName(names[0]);
+                    pair->element2 = elementTypeFromName(names[1]);
+                    elementPair.reset(pair);
+                }
+                afterPadstack = false;
+            } else if (rufSectionRead::keywordIs(parser, "padstack")) {
+                const QString name = rufSectionRead::text(parser);
+                if (afterPadstack) {
+                    rufPadstackPair *pair = new rufPadstackPair;
+                    pair->padstack1 = pendingPadstack;
+                    pair->padstack2 = name;
+                    padstackPair.reset(pair);
+                    afterPadstack = false;
+                } else {
+                    pendingPadstack = name;
+                    afterPadstack = true;
+                }
+            } else {
+                parser->skipList();
+                afterPadstack = false;
+            }
+        });
+    return true;
+}
+
+void rufClearanceEntry::readXml(QXmlStreamReader &xml)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    distance = attributes.value(QLatin1String("distance")).toDouble();
+    const QString element1 = attributes.value(QLatin1String("element1")).toString();
+    const QString padstack = attributes.value(QLatin1String("padstack")).toString();
+    const QString padstack1 = attributes.value(QLatin1String("padstack1")).toString();
+    if (!element1.isEmpty()) {
+        rufElementTypePair *pair = new rufElementTypePair;
+        pair->element1 = elementTypeFromName(element1);
+        pair->element2 = elementTypeFromName(attributes.value(QLatin1String("element2")).toString());
+        elementPair.reset(pair);
+    } else if (!padstack.isEmpty()) {
+        rufPadstackElement *pair = new rufPadstackElement;
+        pair->padstack = padstack;
+        pair->element = elementTypeFromName(attributes.value(QLatin1String("element")).toString());
+        padstackElement.reset(pair);
+    } else if (!padstack1.isEmpty()) {
+        rufPadstackPair *pair = new rufPadstackPair;
+        pair->padstack1 = padstack1;
+        pair->padstack2 = attributes.value(QLatin1String("padstack2")).toString();
+        padstackPair.reset(pair);
+    }
+    xml.skipCurrentElement();
+}
+
+void rufClearanceEntry::writeXml(const QString &elementName, QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement(elementName);
+    xml.writeAttribute(QStringLiteral("distance"), rufXml::number5(distance));
+    if (elementPair) {
+        xml.writeAttribute(QStringLiteral("element1"), elementTypeName(elementPair->element1));
+        xml.writeAttribute(QStringLiteral("element2"), elementTypeName(elementPair->element2));
+    } else if (padstackElement) {
+        xml.writeAttribute(QStringLiteral("padstack"), rufXml::safeText(padstackElement->padstack));
+        xml.writeAttribute(QStringLiteral("element"), elementTypeName(padstackElement->element));
+    } else if (padstackPair) {
+        xml.writeAttribute(QStringLiteral("padstack1"), rufXml::safeText(padstackPair->padstack1));
+        xml.writeAttribute(QStringLiteral("padstack2"), rufXml::safeText(padstackPair->padstack2));
+    }
+    xml.writeEndElement();
+}
+
+void rufClearanceEntry::parseList(rufCbParse *parser, const char *entryKeyword,
+                                  QList<rufClearanceEntry> &entries)
+{
+    rufSectionRead::lists(parser, [&] {
+        if (rufSectionRead::keywordIs(parser, entryKeyword))
+            parseInto(parser, entries);
+        else
+            parser->skipList();
+    });
+}
+
+void rufClearanceEntry::readXmlList(QXmlStreamReader &xml, const char *entryElement,
+                                    QList<rufClearanceEntry> &entries)
+{
+    rufSectionRead::children(xml, [&] {
+        if (!rufSectionRead::elementIs(xml, entryElement))
+            return false;
+        readXmlInto(xml, entries);
+        return true;
+    });
+}
+
+// The list keeps a copy of the entry read, as every keyed or listed record: an entry that read two kinds of
+// pair keeps the first one only.
+void rufClearanceEntry::parseInto(rufCbParse *parser, QList<rufClearanceEntry> &entries)
+{
+    rufClearanceEntry entry;
+    entry.parse(parser);
+    if (entry.elementPair) {
+        entry.padstackElement.reset();
+        entry.padstackPair.reset();
+    } else if (entry.padstackElement) {
+        entry.padstackPair.reset();
+    }
+    entries.append(std::move(entry));
+}
+
+void rufClearanceEntry::readXmlInto(QXmlStreamReader &xml, QList<rufClearanceEntry> &entries)
+{
+    entries.append(rufClearanceEntry());
+    entries.last().readXml(xml);
+}
+
+void rufClearanceEntry::writeXmlList(QXmlStreamWriter &xml, const QString &elementName,
+                                     const QList<rufClearanceEntry> &entries)
+{
+    for (const rufClearanceEntry &entry : entries)
+        entry.writeXml(elementName, xml);
+}
