@@ -459,12 +459,11 @@ void buildMain(SDSchematic &design)
     s1.nets[101].wires[1].paths[0].views.append(view(201, "netLabel", 88, 127.5, 1));
     setProp(s1.nets[101].wires[1].paths[0].properties, "netLabel", {"SIG_IN"});
     // GND with the diode clamp.
-    s1.nets.insert(102,
-                   net(102,
-                       {wire({{vertex(80, 105), vertex(80, 95)}}),
-                        wire({{vertex(36, 122), vertex(45, 122), vertex(45, 100), vertex(80, 100, 1)}}),
-                        wire({{vertex(55, 114), vertex(45, 114, 1)}})},
-                       "GND", "POWER", 46, 101));
+    s1.nets.insert(102, net(102,
+                            {wire({{vertex(80, 105), vertex(80, 95)}}),
+                             wire({{vertex(36, 122), vertex(45, 122), vertex(45, 100), vertex(80, 100, 1)}}),
+                             wire({{vertex(55, 114), vertex(45, 114, 1)}})},
+                            "GND", "POWER", 46, 101));
     // J1.1 to R1: a net without netlist signal or label.
     s1.nets.insert(103, net(103, {wire({{vertex(36, 126), vertex(55, 126)}})}, QString(), "ANALOG"));
     // OUT from the block through R2 (mirrored) to the bus rippers.
@@ -542,10 +541,10 @@ void buildMain(SDSchematic &design)
     s3.texts.append(text({"zpafont0 ABC abc 0123"}, 20, 90, 4));
     s3.texts.append(text({"zafont ABC abc 0123"}, 20, 80, 1));
     // The shield tie: GND reaches this sheet as well.
-    s3.components.insert(1, component(1, "GND", "GND", QString(), "GND", 150, 40, 0, cells["GND"]));
+    s3.components.insert(1, component(1, "GND", "GND", QString(), "GND", 150, 70, 0, cells["GND"]));
     s3.components[1].comptype = 32;
     s3.components[1].views.clear();
-    s3.nets.insert(301, net(301, {wire({{vertex(150, 60), vertex(150, 40)}})}, "GND", "POWER", 151, 50));
+    s3.nets.insert(301, net(301, {wire({{vertex(150, 90), vertex(150, 70)}})}, "GND", "POWER", 151, 80));
     s3.circles.append(circle(200, 100, 20));
     s3.circles.append(circle(200, 100, 10));
     design.sheets.insert(3, s3);
