@@ -309,7 +309,8 @@ private:
     SDInstance *parentInstance = nullptr;
     int selectedBlockId = 0;
     QList<HierarchyEntry> hierarchy;
-    int enteredBlockId = 0; // the block instance whose data the design on screen shows
+    // The block instance whose data the design on screen shows (0: none).
+    int enteredBlockId = 0;
     bool enteringBlock = false;           // set by the hierarchy descent while it loads the block's design
     QGraphicsScene *sheetScene = nullptr; // the scene last made for the sheet-item table
     // Text outlines of the sheet being built, each with the position it was laid out at.
