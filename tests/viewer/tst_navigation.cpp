@@ -584,6 +584,67 @@ private slots:
         QCOMPARE(window->currentPageNumber(), 2);
     }
 
+    // Two levels down (sample, AMP, INNER) and back: each level comes back with its page, scale and scroll
+    // positions; the second step up disables Hierarchie Up.
+    void twoLevelsDownAndUp()
+    {
+        const QString sample = copySample("twolevels", "AMP.xml", false);
+        QVERIFY(!sample.isEmpty());
+        const QString dir = QFileInfo(sample).absolutePath();
+        SDSchematic innerDesign;
+        QString innerPath = sampleDir + "/AMP.xml";
+        QVERIFY(innerDesign.readXml(innerPath) != 0);
+        innerDesign.name = "INNER";
+        QVERIFY(innerDesign.writeXml(dir + "/INNER.xml", "INNER", true));
+        SDSchematic top;
+        QString path = sample;
+        QVERIFY(top.readXml(path) != 0);
+        SDSchematic amp;
+        path = dir + "/AMP.xml";
+        QVERIFY(amp.readXml(path) != 0);
+        SDComponent inner = top.sheets.value(1).components.value(6);
+        inner.id = 9;
+        inner.filename = "INNER";
+        amp.sheets[1].components.insert(9, inner);
+        amp.cells.insert("INNER", top.cells.value("AMP"));
+        amp.cells["INNER"].name = "INNER";
+        QVERIFY(amp.writeXml(dir + "/AMP.xml", "AMP", true));
+
+        open(sample);
+        window->showPage(2);
+        view()->setScale(4.0);
+        view()->centerOn(200, 150);
+        int h1 = 0, v1 = 0;
+        view()->scrollPositions(&h1, &v1);
+        selectBlock(8);
+        action("hierarchyDownAction")->trigger();
+        QCOMPARE(window->currentDesignName(), QString("AMP"));
+        view()->setScale(2.0);
+        view()->centerOn(100, 100);
+        int h2 = 0, v2 = 0;
+        view()->scrollPositions(&h2, &v2);
+        emit view()->addHierBlock(QStringLiteral("INNER"), 9);
+        action("hierarchyDownAction")->trigger();
+        QCOMPARE(window->currentDesignName(), QString("INNER"));
+        QCOMPARE(window->hierarchyList().size(), 2);
+
+        action("hierarchyUpAction")->trigger();
+        QCOMPARE(window->currentDesignName(), QString("AMP"));
+        QCOMPARE(view()->scale(), 2.0);
+        int h = 0, v = 0;
+        view()->scrollPositions(&h, &v);
+        QCOMPARE(QPoint(h, v), QPoint(h2, v2));
+        QVERIFY(action("hierarchyUpAction")->isEnabled());
+
+        action("hierarchyUpAction")->trigger();
+        QCOMPARE(window->currentDesignName(), QString("sample"));
+        QCOMPARE(window->currentPageNumber(), 2);
+        QCOMPARE(view()->scale(), 4.0);
+        view()->scrollPositions(&h, &v);
+        QCOMPARE(QPoint(h, v), QPoint(h1, v1));
+        QVERIFY(!action("hierarchyUpAction")->isEnabled());
+    }
+
     void blockNameLeavingTheFolderIsRefused()
     {
         open(sampleDir + "/sample.xml");
