@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMessageBox>
 #include <QRemoteObjectHost>
 
 int main(int argc, char **argv)
@@ -46,8 +47,10 @@ int main(int argc, char **argv)
     // A project directory is a directory; an existing XML file given instead (the bundled sample, a design
     // opened from a file manager) is opened as a schematic.
     const QFileInfo argument(arguments.value(0));
-    if (arguments.size() == 1 && argument.isFile() &&
-        argument.suffix().compare("xml", Qt::CaseInsensitive) == 0) {
+    const QString problem = arguments.size() == 1 ? commandLineProblem(arguments.first()) : QString();
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(&window, QObject::tr("ERROR"), problem);
+    } else if (arguments.size() == 1 && argument.isFile()) {
         QString path = argument.absoluteFilePath();
         window.readXml(path);
     } else if (arguments.size() == 1) {

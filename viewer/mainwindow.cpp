@@ -65,6 +65,7 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbSwitch, QWidget *parent)
 
     connect(pcbSwitch, &ScmPcbSwitch::hasConnection, this, &MainWindow::hasConnectionToKorbalinth);
     connect(pcbSwitch, &ScmPcbSwitch::getKennungFromKorbalinth, this, &MainWindow::getKennungFromKorbalinth);
+    connectPeerReplies();
 }
 
 MainWindow::~MainWindow()
@@ -72,6 +73,9 @@ MainWindow::~MainWindow()
     // The base destructor hides the docks; a shown ribbon would then report itself hidden to this window,
     // which is no longer one.
     disconnect(communicationAction, nullptr, this, nullptr);
+    // Replies of the layout viewer that arrive while the window goes are not for it any more.
+    disconnect(pcbSwitch, nullptr, this, nullptr);
+    peerRepliesClosed = true;
     sayGoodbye();
     delete helpLauncher;
     releaseDesigns();
@@ -212,7 +216,7 @@ void MainWindow::createMenus()
     reportsMenu->addAction(tr("Component List"));
     reportsMenu->addAction(tr("Net List"));
     reportsMenu->addAction(tr("One Pin Nets"));
-    reportsMenu->addAction(tr("Skew Report"));
+    reportsMenu->addAction(tr("Skew Report"), this, &MainWindow::getSkewReport);
 
     QMenu *utilsMenu = menuBar()->addMenu(tr("Utils"));
     utilsMenu->addAction(netClassAction);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/sdproperty.h"
+#include "viewer/configuration.h"
 #include "viewer/scmsymbol.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -19,6 +21,7 @@ class QAction;
 class QGraphicsScene;
 class QTransform;
 class QComboBox;
+class QEventLoop;
 class QDockWidget;
 class QLineEdit;
 class QMenu;
@@ -149,6 +152,16 @@ public:
     View *sheetView() const { return view; }
     // Re-applies the configured colours and widths to the items of the sheet on screen.
     void applyColors();
+    // How long the component table waits for the layout viewer's positions, in ms.
+    static constexpr int compPositionsWait = 5000;
+    // Asks the layout viewer for all component positions; false when nothing was sent (the link is not up).
+    bool requestCompPositions();
+    // Asks for the component positions and, only when the request went out, waits handling events until the
+    // reply arrives, the link is lost, the window closes or timeoutMs passes. True when the reply arrived;
+    // compPositions holds what is at hand either way.
+    bool fetchCompPositions(int timeoutMs = compPositionsWait);
+    const QMap<QString, std::pair<bool, QPointF>> &compPositionTable() const { return compPositions; }
+    bool isWaitingForPositions() const { return waitingForPositions; }
 
 signals:
     void closeAll();
@@ -184,6 +197,15 @@ public slots:
     void getNetLength(bool on);
     void getNetGeometry(bool on);
     void sendImmediately(bool on);
+    void getStringFromKorbalinth(QString text);
+    void getCompPositionsFromKorbalinth(QMap<QString, std::pair<bool, QPointF>> positions);
+    void getNetLengthFromKorbalinth(QMap<QString, double> lengths);
+    void getSkewReport();
+    void getSkewReportPathFromKorbalinth(QString text);
+    void getNetGeometriesFromKorbalinth(QByteArray block, int size);
+    void sendNetClassesToDesign(QString netGroupRow, QString netGroupColumn, double space, QColor colRow,
+                                QColor colColumn);
+    void pcbWindowHasClosed(PcbLayerConfig config);
     void componentSelected(const QModelIndex &index);
     void netSelected(const QModelIndex &index);
     void onSendReferenceToScm(QString reference, QString page);
@@ -207,6 +229,14 @@ private:
     void createRibbon();
     // Connects the ribbon's boxes and send button to the send modes and the send road.
     void connectRibbon();
+    // Connects the layout viewer's replies to their handlers.
+    void connectPeerReplies();
+    // Ends a wait for component positions, answered or not.
+    void endPositionsWait();
+    // The key of the design on screen (its XML file's base name); empty without one.
+    QString currentDesignKey() const;
+    // Shows a skew report file of the layout viewer in a report window, when it is a readable file.
+    void showSkewReport(const QString &path);
     // Emits one command string to the layout viewer; dropped while no layout viewer is connected and while
     // a selection of the layout viewer is being shown.
     void sendCommand(const QString &message);
@@ -288,6 +318,10 @@ private:
     int sendMode = 105;
     int sendImmediatelyMode = 102;
     bool waitingForPositions = false;
+    QEventLoop *positionsWait = nullptr; // the running wait for component positions
+    QString positionsDesign;             // key of the design a positions request was sent for
+    QString skewReportDesign;            // key of the design the last skew report was asked for
+    bool peerRepliesClosed = false;      // set when the window closes: later replies are ignored
     QMap<QString, std::pair<bool, QPointF>> compPositions;
     QString currentFile;
     QString appDataDir;

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsScene>
@@ -22,6 +24,26 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+
+namespace {
+
+// Why a design file gave nothing: it cannot be opened (missing, a directory, no permission), or it is no
+// schematic file of this program.
+QString notReadMessage(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path))
+        return MainWindow::tr("The file\n%1\ndoes not exist.").arg(QDir::toNativeSeparators(path));
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString reason =
+            QFileInfo(path).isDir() ? MainWindow::tr("it is a directory") : file.errorString();
+        return MainWindow::tr("The file\n%1\ncannot be read: %2.")
+            .arg(QDir::toNativeSeparators(path), reason);
+    }
+    return MainWindow::tr("Selected file\n%1\n not a SD-Xml-File!").arg(path);
+}
+
+} // namespace
 
 bool sheetNumberLess(const QString &a, const QString &b)
 {
@@ -164,10 +186,10 @@ void MainWindow::loadDesign(QString &path, int page)
     if (currentDesign == designs.end()) {
         auto *design = new SDSchematic;
         first = design->readXml(path, progressTo(progressBar), 0, true);
+        progressBar->reset(); // reading has ended, whether the file was read whole, partly or not at all
         if (first == 0) {
             QApplication::restoreOverrideCursor();
-            QMessageBox::warning(this, tr("ERROR"), tr("Selected file\n%1\n not a SD-Xml-File!").arg(path),
-                                 QMessageBox::Ok);
+            QMessageBox::warning(this, tr("ERROR"), notReadMessage(path), QMessageBox::Ok);
             delete design;
             currentDesign = designs.end();
             return;

@@ -301,12 +301,20 @@ void View::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+QString mousePosText(const QPointF &pos)
+{
+    // A position that is no number or absurdly far out (a broken scene) is not shown as digits.
+    auto coordinate = [](double v) {
+        return std::isfinite(v) && std::fabs(v) < 1.0e9 ? QString::number(v, 'f', 3) : QStringLiteral("-");
+    };
+    return QStringLiteral("X %1 Y %2").arg(coordinate(pos.x()), coordinate(pos.y()));
+}
+
 void View::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     lastScenePos = mapToScene(pos);
-    emit mousePos(
-        QStringLiteral("X %1 Y %2").arg(lastScenePos.x(), 0, 'f', 3).arg(lastScenePos.y(), 0, 'f', 3));
+    emit mousePos(mousePosText(lastScenePos));
     if ((zoomFrameMode || selectFrameMode) && rubberBand)
         rubberBand->setGeometry(QRect(bandOrigin, pos).normalized());
 }
