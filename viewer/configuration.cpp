@@ -3,7 +3,9 @@
 #include "model/sdsavefile.h"
 #include "rules/rufxml.h"
 
-#include <QDebug>
+#include "viewer/scmsheetstyle.h"
+#include "viewer/viewerlog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -151,12 +153,12 @@ void Configuration::readFile(const QString &dir)
 bool Configuration::writeFile(const QString &dir) const
 {
     if (!QDir().mkpath(dir)) {
-        qDebug() << "Cannot create the settings directory" << dir;
+        qCDebug(qbViewerLog) << "Cannot create the settings directory" << dir;
         return false;
     }
     QSaveFile file(dir + "/" + fileName());
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "Cannot write the settings file" << file.fileName() << file.errorString();
+        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << file.errorString();
         return false;
     }
     QXmlStreamWriter xml(&file);
@@ -203,12 +205,12 @@ bool Configuration::writeFile(const QString &dir) const
     xml.writeEndDocument();
     if (xml.hasError()) {
         file.cancelWriting();
-        qDebug() << "Cannot write the settings file" << file.fileName() << file.errorString();
+        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << file.errorString();
         return false;
     }
     QString error;
     if (!sdsave::commit(file, &error)) {
-        qDebug() << "Cannot write the settings file" << file.fileName() << error;
+        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << error;
         return false;
     }
     return true;
@@ -243,4 +245,20 @@ void PcbLayerConfig::writeXml(QXmlStreamWriter &xml) const
         xml.writeAttribute("fillstyle", QString::number(it.value().fillstyle));
     }
     xml.writeEndElement();
+}
+
+ScmSheetStyle ScmSheetStyle::fromConfiguration(const Configuration &config)
+{
+    ScmSheetStyle style;
+    style.netWire = config.colNetWire;
+    style.netBus = config.colNetBus;
+    style.compAttribute = config.colCompAttribute;
+    style.compFigure = config.colCompFigure;
+    style.text = config.colText;
+    style.select = config.colSelect;
+    style.wireWidth = config.wireWidth;
+    style.busWidth = config.busWidth;
+    style.figureWidth = config.figureWidth;
+    style.selectWireWidth = config.selectWireWidth;
+    return style;
 }

@@ -4,10 +4,10 @@
 #include "viewer/mainwindow.h"
 #include "viewer/startup.h"
 #include "viewer/version.h"
+#include "viewer/viewerlog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -34,9 +34,10 @@ int main(int argc, char **argv)
     QRemoteObjectHost host(QUrl(QStringLiteral("local:replica")), QUrl(),
                            QRemoteObjectHost::BuiltInSchemasOnly);
     if (host.lastError() != QRemoteObjectNode::NoError)
-        qDebug() << "The layout-viewer link cannot listen on local:replica, error" << host.lastError();
+        qCDebug(qbViewerLog) << "The layout-viewer link cannot listen on local:replica, error"
+                             << host.lastError();
     if (!host.enableRemoting(&pcbSwitch))
-        qDebug() << "The layout-viewer link is not available, error" << host.lastError();
+        qCDebug(qbViewerLog) << "The layout-viewer link is not available, error" << host.lastError();
 
     showSplash();
     MainWindow window(&pcbSwitch);
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
         window.readXml(path);
     } else if (arguments.size() == 1) {
         storeProjectArgument(appConfig, arguments.first());
+        window.onExtractFromDg();
     }
 
     return app.exec();

@@ -2,6 +2,8 @@
 
 #include "model/sdproperty.h"
 #include "viewer/configuration.h"
+#include "viewer/scmsheetbuilder.h"
+#include "viewer/scmsheetstyle.h"
 #include "viewer/scmsymbol.h"
 
 #include <QByteArray>
@@ -133,6 +135,10 @@ public:
     const QStringList &sheetNumberList() const { return sheetNumbers; }
     const QString &currentDesignName() const { return designName; }
     bool hasTextRenderer() const { return textRenderer != nullptr; }
+    const bdTextRenderer *textRendererObject() const { return textRenderer; }
+    const ScmSymbolCache &symbolCacheTable() const { return symbolCache; }
+    // The drawing style of the sheets on screen: the user's settings and the net-group colour switch.
+    ScmSheetStyle sheetStyle() const;
     const QMap<QString, SelectedItem> &selectedNetTable() const { return selectedNets; }
     const QMap<QString, SelectedItem> &selectedCompTable() const { return selectedComps; }
     int sendImmediatelyModeValue() const { return sendImmediatelyMode; }
@@ -251,11 +257,10 @@ private:
     void putItemsOnNewScene(bool show, const QRectF &frame, bool fit);
     // Removes and deletes the items of the sheet on screen; the selection sets hold no items and stay.
     void deleteSheetItems();
-    // The stroke-text item of one text record; null when nothing is drawn.
-    ScmItem *strokeTextItem(const QStringList &lines, int lineCount, int font, double x, double y,
-                            double angle, double scale, int justify, int flip, const SDSheet &sheet,
-                            const QColor &color);
-    void addItem(const QString &page, ScmItem *item);
+    // Files built items in the sheet-item table under the page key.
+    void addItems(const QString &page, const QList<ScmItem *> &items);
+    // Runs one step of the sheet builder for the design on screen and files its items under the page key.
+    template <class Build> void buildInto(const QString &page, Build &&build);
     // Shows the entry of the page combo as the sheet on screen, with the frame stored for its page.
     void showComboEntry(int index);
     // Shows the following (1) or preceding (-1) entry of the design's sheet numbers.
@@ -305,6 +310,22 @@ private:
     QAction *nextPageAction = nullptr;
     QAction *previousPageAction = nullptr;
     QAction *connectAction = nullptr;
+    // The menus' own entries.
+    QAction *newAction = nullptr;
+    QAction *openMenuAction = nullptr;
+    QAction *printAction = nullptr;
+    QAction *printAllAction = nullptr;
+    QAction *pdfAction = nullptr;
+    QAction *configurationAction = nullptr;
+    QAction *exitAction = nullptr;
+    QAction *componentListAction = nullptr;
+    QAction *netListAction = nullptr;
+    QAction *onePinNetsAction = nullptr;
+    QAction *skewReportAction = nullptr;
+    QAction *netGroupColorsAction = nullptr;
+    QAction *helpAction = nullptr;
+    QAction *aboutAction = nullptr;
+    QAction *aboutQtAction = nullptr;
     QMenu *windowsMenu = nullptr;
     QComboBox *pageCombo = nullptr;
     QTreeWidget *componentTree = nullptr;
@@ -328,7 +349,7 @@ private:
     QString cacheDir;
     QString designName;
     QString selectedBlockName;
-    QMultiHash<QString, std::pair<QString, ScmSymbol>> symbolCache;
+    ScmSymbolCache symbolCache;
     QMultiHash<QString, ScmItem *> sheetItems;
     QStringList sheetNumbers;
     QMap<QString, SelectedItem> selectedNets;
@@ -347,8 +368,8 @@ private:
     int enteredBlockId = 0;
     bool enteringBlock = false;           // set by the hierarchy descent while it loads the block's design
     QGraphicsScene *sheetScene = nullptr; // the scene last made for the sheet-item table
-    // Text outlines of the sheet being built, each with the position it was laid out at.
-    QHash<QByteArray, std::pair<QPainterPath, QPointF>> textOutlines;
+    // Text outlines of the sheet being built by the single item builders above.
+    ScmTextOutlines textOutlines;
     int currentPage = 0;
     bool useNetGroupColorsFlag = false;
     ScmPcbSwitch *pcbSwitch;

@@ -65,7 +65,7 @@ void MainWindow::applyColors()
     for (ScmItem *item : std::as_const(sheetItems)) {
         if (item->isHighlighted())
             item->setHighlighted(false);
-        if (item->isNet) {
+        if (item->isNet()) {
             QColor color = appConfig.colNetWire;
             if (byGroup && sheet) {
                 const auto net = sheet->nets.constFind(item->id);
@@ -94,9 +94,9 @@ void MainWindow::applyColors()
                     dot->setBrush(brush);
                 }
             }
-        } else if (item->isBus) {
+        } else if (item->isBus()) {
             setWirePens(item, appConfig.colNetBus, appConfig.busWidth);
-        } else if (item->isComponent || item->isGraphic) {
+        } else if (item->isComponent() || item->isGraphic()) {
             recolourFigures(item, appConfig.colCompFigure);
         } else {
             recolourFigures(item, appConfig.colFigure);
@@ -115,7 +115,7 @@ void MainWindow::useNetGroupColors(bool on)
 void MainWindow::showNetClass(QString netGroup1, QString netGroup2, QColor col1, QColor col2)
 {
     for (ScmItem *item : std::as_const(sheetItems)) {
-        if (!item->isNet)
+        if (!item->isNet())
             continue;
         const auto group = item->properties.constFind(QStringLiteral("netGroup"));
         if (group == item->properties.cend())

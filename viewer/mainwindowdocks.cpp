@@ -77,7 +77,7 @@ void MainWindow::updateComponentTree(int page)
     QMultiHash<QString, ScmItem *> byName;
     QList<ScmItem *> components;
     for (ScmItem *item : sheetItems.values(key)) {
-        if (item->isComponent)
+        if (item->isComponent())
             components.append(item);
     }
     std::sort(components.begin(), components.end(),

@@ -54,7 +54,7 @@ void MainWindow::addHierBlock(QString name, int id)
 void MainWindow::delHierBlock()
 {
     for (ScmItem *item : std::as_const(sheetItems)) {
-        if (item->isHierBlock && item->isHighlighted())
+        if (item->isHierBlock() && item->isHighlighted())
             item->setHighlighted(false);
     }
     selectedBlockName.clear();

@@ -7,6 +7,7 @@
 #include "viewer/progressadapter.h"
 #include "viewer/scmitem.h"
 #include "viewer/view.h"
+#include "viewer/viewerlog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTreeWidget>
@@ -69,6 +69,7 @@ SDSchematic *MainWindow::currentDesignObject() const
 void MainWindow::connectSheetRoad()
 {
     const auto unique = Qt::UniqueConnection;
+    connect(importAction, &QAction::triggered, this, &MainWindow::onExtractFromDg, unique);
     connect(openAction, &QAction::triggered, this, &MainWindow::openXml, unique);
     connect(clearAction, &QAction::triggered, this, qOverload<>(&MainWindow::clearScematic), unique);
     connect(nextPageAction, &QAction::triggered, this, &MainWindow::nextPage, unique);
@@ -78,18 +79,9 @@ void MainWindow::connectSheetRoad()
     connect(selectFrameAction, &QAction::triggered, view, &View::selectFrame, unique);
     connect(queryAction, &QAction::toggled, view, &View::query, unique);
     connect(unselectAction, &QAction::triggered, this, &MainWindow::unselect, unique);
-    for (QAction *menu : menuBar()->actions()) {
-        if (!menu->menu() || menu->text() != tr("File"))
-            continue;
-        for (QAction *entry : menu->menu()->actions()) {
-            if (entry->text() == tr("New"))
-                connect(entry, &QAction::triggered, this, qOverload<>(&MainWindow::clearScematic), unique);
-            else if (entry->text() == tr("Open Xml-Schematic"))
-                connect(entry, &QAction::triggered, this, &MainWindow::openXml, unique);
-            else if (entry->text() == tr("Print current sheet"))
-                connect(entry, &QAction::triggered, view, &View::print, unique);
-        }
-    }
+    connect(newAction, &QAction::triggered, this, qOverload<>(&MainWindow::clearScematic), unique);
+    connect(openMenuAction, &QAction::triggered, this, &MainWindow::openXml, unique);
+    connect(printAction, &QAction::triggered, view, &View::print, unique);
     connect(view, &View::addSelNet, this, &MainWindow::addSelNet, unique);
     connect(view, &View::delSelNet, this, &MainWindow::delSelNet, unique);
     connect(view, &View::addSelComp, this, &MainWindow::addSelComp, unique);
@@ -119,7 +111,7 @@ void MainWindow::openXml()
         QString chosen = path;
         readXml(chosen);
     }
-    qDebug() << "DesignName" << designName;
+    qCDebug(qbViewerLog) << "DesignName" << designName;
     requestDesignName(designName);
 }
 

@@ -3,6 +3,7 @@
 #include "model/sdschematic.h"
 #include "viewer/mainwindow.h"
 #include "viewer/scmitem.h"
+#include "viewer/scmsheetbuilder.h"
 #include "viewer/view.h"
 
 #include <QApplication>
@@ -123,16 +124,7 @@ void MainWindow::buildSymbolCache()
     SDSchematic *design = currentDesignObject();
     if (!design)
         return;
-    for (const SDLibCell &cell : std::as_const(design->cells)) {
-        if (symbolCache.contains(cell.name))
-            continue;
-        ScmSymbol symbol(cell.name);
-        symbol.circles = cell.circles;
-        symbol.lines = cell.polylines;
-        symbol.hatches = cell.hatches;
-        symbol.texts = cell.texts;
-        symbolCache.insert(cell.name, std::make_pair(cell.name, symbol));
-    }
+    ScmSheetBuilder::cacheSymbols(*design, symbolCache);
 }
 
 void MainWindow::fillNavigation()
@@ -294,15 +286,10 @@ void MainWindow::showPage(int page)
 
     SDSheet &sheet = design->sheets[page];
     textOutlines.clear();
-    addComponentItems(sheet, key);
-    addNetItems(sheet, key);
-    sheet.joinBusWireEnds();
-    addBusItems(sheet, key);
-    addTextItems(sheet, key);
-    addCircleItems(sheet, key);
-    addLineItems(sheet, key);
-    addHatchItems(sheet, key);
-    textOutlines.clear();
+    {
+        ScmSheetBuilder builder(design, textRenderer, symbolCache, sheetStyle());
+        addItems(key, builder.buildSheet(sheet));
+    }
 
     const int leftOut = leaveOutUnplaceable(sheetItems, key);
     QRectF frame = sheet.sht.rect();

@@ -159,7 +159,7 @@ QString View::propertyString(QString title, QHash<QString, QString> &properties)
 
 bool View::isSelectable(const QGraphicsItem *item)
 {
-    return item->type() == ScmItem::Type && (item->zValue() == 100 || item->zValue() == 200);
+    return item->type() == ScmItem::Type && static_cast<const ScmItem *>(item)->isSelectable();
 }
 
 void View::toggleNet(ScmItem *item)
@@ -223,19 +223,20 @@ void View::mousePressEvent(QMouseEvent *event)
         if (!isSelectable(hit))
             continue;
         auto *item = static_cast<ScmItem *>(hit);
-        if (item->isNet || item->isBus) {
+        if (item->isNet() || item->isBus()) {
             if (item->childItems().isEmpty())
                 continue;
             if (queryMode) {
-                QToolTip::showText(
-                    globalPos, item->isNet ? propertyString(item->name, item->properties) : item->name, this);
+                QToolTip::showText(globalPos,
+                                   item->isNet() ? propertyString(item->name, item->properties) : item->name,
+                                   this);
                 continue;
             }
             const bool wasOn = item->isHighlighted();
             toggleNet(item);
             if (!wasOn)
                 emit delHierBlock();
-        } else if (item->isComponent) {
+        } else if (item->isComponent()) {
             if (queryMode) {
                 queryItem(item, globalPos);
                 continue;
@@ -244,7 +245,7 @@ void View::mousePressEvent(QMouseEvent *event)
             toggleComponent(item);
             if (!wasOn)
                 emit delHierBlock();
-        } else if (item->isHierBlock) {
+        } else if (item->isHierBlock()) {
             if (queryMode) {
                 queryItem(item, globalPos);
                 continue;
@@ -255,7 +256,7 @@ void View::mousePressEvent(QMouseEvent *event)
             } else {
                 emit delAllSelItems();
                 item->setHighlighted(true);
-                emit addHierBlock(item->name, item->data(16).toInt());
+                emit addHierBlock(item->name, item->id);
             }
         }
     }
@@ -291,9 +292,9 @@ void View::mouseReleaseEvent(QMouseEvent *event)
                 if (!isSelectable(hit) || queryMode)
                     continue;
                 auto *item = static_cast<ScmItem *>(hit);
-                if ((item->isNet || item->isBus) && !item->childItems().isEmpty())
+                if ((item->isNet() || item->isBus()) && !item->childItems().isEmpty())
                     toggleNet(item);
-                else if (item->isComponent)
+                else if (item->isComponent())
                     toggleComponent(item);
             }
         }

@@ -1,22 +1,26 @@
 // The scene of the densest sheet of a large generated design: reading, item building (text outlines
 // separately) and the first full paint into an image, beside the XML read time of that sheet.
 //
-//   qb_bench_sheetscene [components nets texts]   (per sheet; default 3000 4000 3000, three sheets)
+//   qb_bench_sheetscene [components nets texts [sheets]]   (per sheet; default 3000 4000 3000, three sheets)
 #include "bench/model/sdxmlsynth.h"
 #include "model/sdschematic.h"
-#include "peer/scmpcbswitch.h"
-#include "viewer/mainwindow.h"
+#include "stroketext/bdtextrenderer.h"
 #include "viewer/scmitem.h"
-#include "viewer/view.h"
+#include "viewer/scmsheetbuilder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -40,10 +44,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     const QStringList args = app.arguments();
     SDSynthSize size;
-    size.sheets = 3;
+    size.sheets = std::max(1, args.value(4, "3").toInt());
     size.components = args.value(1, "3000").toInt();
     size.nets = args.value(2, "4000").toInt();
     size.texts = args.value(3, "3000").toInt();
@@ -58,11 +61,15 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    out << QStringLiteral("design: %1 sheets of %2 components, %3 nets, %4 texts (sheet files)")
+    qint64 designBytes = 0; // the master and its sheet files
+    for (const QFileInfo &file : QDir(dir.path()).entryInfoList(QDir::Files))
+        designBytes += file.size();
+    out << QStringLiteral("design: %1 sheets of %2 components, %3 nets, %4 texts (sheet files), %5 MB")
                .arg(size.sheets)
                .arg(size.components)
                .arg(size.nets)
                .arg(size.texts)
+               .arg(double(designBytes) / 1e6, 0, 'f', 1)
         << Qt::endl;
 
     // The generated sheets are alike, so the first is as dense as any.
@@ -83,51 +90,65 @@ int main(int argc, char **argv)
         line(QStringLiteral("XML read of sheet %1 alone").arg(densest), ms(timer));
     }
 
-    ScmPcbSwitch pcbSwitch;
-    MainWindow window(&pcbSwitch);
-    window.resize(1600, 1000);
+    // The design as the window holds it: loaded, with its fonts and prepared symbols.
     timer.restart();
-    QString path = master;
-    window.readXml(path);
-    line("open: load design, show first sheet", ms(timer));
-    QCoreApplication::processEvents();
-    SDSchematic *design = window.currentDesignObject();
-    if (!design || design->sheets.isEmpty()) {
-        out << "the design did not load" << Qt::endl;
-        return 1;
+    SDSchematic design;
+    {
+        QString path = master;
+        if (design.readXml(path) == 0 || design.sheetNumbers.isEmpty()) {
+            out << "the design did not load" << Qt::endl;
+            return 1;
+        }
     }
+    design.assignPinSignals();
+    bdTextRenderer fonts;
+    fonts.buildFonts();
+    ScmSymbolCache symbols;
+    ScmSheetBuilder::cacheSymbols(design, symbols);
+    const ScmSheetStyle style;
+    line("load design, fonts and symbols", ms(timer));
 
-    // The sheet's own items, builder by builder, on a page key of their own.
-    SDSheet sheet = design->sheets.value(densest);
-    QString key = "bench";
-    timer.restart();
-    window.addComponentItems(sheet, key);
-    const double comps = ms(timer);
-    window.addNetItems(sheet, key);
-    sheet.joinBusWireEnds();
-    window.addBusItems(sheet, key);
-    const double nets = ms(timer);
-    window.addTextItems(sheet, key);
-    const double texts = ms(timer);
-    window.addCircleItems(sheet, key);
-    window.addLineItems(sheet, key);
-    window.addHatchItems(sheet, key);
-    const double figures = ms(timer);
-    const qsizetype items = window.sheetItemTable().count(key);
+    // The sheet's own items, builder by builder.
+    SDSheet sheet;
+    {
+        SDSchematic sheetFile;
+        QString path = master;
+        sheetFile.readXml(path, nullptr, densest, true);
+        sheet = sheetFile.sheets.value(densest);
+    }
+    QList<ScmItem *> built;
+    double comps = 0, nets = 0, texts = 0, figures = 0;
+    {
+        ScmSheetBuilder builder(&design, &fonts, symbols, style);
+        timer.restart();
+        builder.addComponentItems(sheet, built);
+        comps = ms(timer);
+        builder.addNetItems(sheet, built);
+        sheet.joinBusWireEnds();
+        builder.addBusItems(sheet, built);
+        nets = ms(timer);
+        builder.addTextItems(sheet, built);
+        texts = ms(timer);
+        builder.addCircleItems(sheet, built);
+        builder.addLineItems(sheet, built);
+        builder.addHatchItems(sheet, built);
+        figures = ms(timer);
+    }
+    const qsizetype items = built.size();
+    qDeleteAll(built);
+    built.clear();
 
     // The same without fonts: no text outlines are made.
     SDSheet bare = sheet;
     bare.landata.fonts.clear();
-    key = "bench-bare";
-    timer.restart();
-    window.addComponentItems(bare, key);
-    window.addNetItems(bare, key);
-    window.addBusItems(bare, key);
-    window.addTextItems(bare, key);
-    window.addCircleItems(bare, key);
-    window.addLineItems(bare, key);
-    window.addHatchItems(bare, key);
+    {
+        ScmSheetBuilder builder(&design, &fonts, symbols, style);
+        timer.restart();
+        built = builder.buildSheet(bare);
+    }
     const double withoutText = ms(timer);
+    qDeleteAll(built);
+    built.clear();
     const double all = comps + nets + texts + figures;
 
     line("build: components with their texts", comps);
@@ -135,20 +156,31 @@ int main(int argc, char **argv)
     line("build: free texts", texts);
     line("build: figures", figures);
     line("build: all items", all);
-    line("  of which text outlines", all - withoutText);
+    line("  of which text outlines (first build)", all - withoutText);
     out << QStringLiteral("%1 %2 items").arg("  items built", -44).arg(items, 8) << Qt::endl;
 
-    // The whole sheet display as the user gets it: the shown sheet's items deleted, the sheet file read,
-    // the items built, the scene made. The first display also drops the items built above.
-    window.showPage(densest);
-    QCoreApplication::processEvents(); // the event loop runs between two displays
+    // The whole sheet display as the window does it: the sheet file read, the items built, the scene made.
+    auto display = [&]() {
+        SDSchematic sheetFile;
+        QString path = master;
+        sheetFile.readXml(path, nullptr, densest, true);
+        SDSheet shown = sheetFile.sheets.value(densest);
+        ScmSheetBuilder builder(&design, &fonts, symbols, style);
+        auto made = std::make_unique<QGraphicsScene>();
+        for (ScmItem *item : builder.buildSheet(shown))
+            made->addItem(item);
+        return std::make_pair(std::move(made), shown.sht.rect());
+    };
+    auto first = display();
     timer.restart();
-    window.showPage(densest);
+    first.first.reset();
+    auto shown = display();
     line(QStringLiteral("show sheet %1 (delete + read + build + scene)").arg(densest), ms(timer));
 
-    auto *view = window.findChild<View *>("view");
-    QGraphicsScene *scene = view->scene();
-    const QRectF frame = view->frame();
+    QGraphicsScene *scene = shown.first.get();
+    QRectF frame = shown.second;
+    if (!frame.isValid())
+        frame = scene->itemsBoundingRect();
     QImage image(2400, int(2400 * frame.height() / frame.width()), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     timer.restart();
@@ -161,5 +193,28 @@ int main(int argc, char **argv)
     line(QStringLiteral("first full paint %1 x %2").arg(image.width()).arg(image.height()), ms(timer));
     if (args.contains("--save"))
         image.save("sheetscene.png");
+
+    // Text outlines with a cold glyph cache: the sheet built by a fresh text renderer that has outlined nothing
+    // yet, with its fonts and without them, alternately; the difference of the medians is what outlining the
+    // sheet's texts costs the first time.
+    QList<double> withFonts;
+    QList<double> withoutFonts;
+    for (int run = 0; run < 3; ++run) {
+        for (const bool withText : {true, false}) {
+            bdTextRenderer coldFonts;
+            coldFonts.buildFonts();
+            SDSheet copy = withText ? sheet : bare;
+            ScmSheetBuilder builder(&design, &coldFonts, symbols, style);
+            timer.restart();
+            QList<ScmItem *> made = builder.buildSheet(copy);
+            (withText ? withFonts : withoutFonts).append(ms(timer));
+            qDeleteAll(made);
+        }
+    }
+    std::sort(withFonts.begin(), withFonts.end());
+    std::sort(withoutFonts.begin(), withoutFonts.end());
+    line("build with fonts, cold (median of 3)", withFonts.at(1));
+    line("build without fonts, cold (median of 3)", withoutFonts.at(1));
+    line("  text outlines (cold glyph cache)", withFonts.at(1) - withoutFonts.at(1));
     return 0;
 }

@@ -92,20 +92,20 @@ private:
         window->readXml(chosen);
     }
     // The item of the sheet on screen with this name (and kind), lowest element id first.
-    ScmItem *item(const QString &name, bool ScmItem::*flag)
+    ScmItem *item(const QString &name, bool (ScmItem::*flag)() const)
     {
         ScmItem *found = nullptr;
         for (ScmItem *candidate : window->sheetItemTable()) {
-            if (candidate->name == name && candidate->*flag && (!found || candidate->id < found->id))
+            if (candidate->name == name && (candidate->*flag)() && (!found || candidate->id < found->id))
                 found = candidate;
         }
         return found;
     }
-    QStringList shownNames(bool ScmItem::*flag)
+    QStringList shownNames(bool (ScmItem::*flag)() const)
     {
         QStringList names;
         for (ScmItem *candidate : window->sheetItemTable()) {
-            if (candidate->*flag)
+            if ((candidate->*flag)())
                 names << candidate->name;
         }
         names.sort();

@@ -43,7 +43,13 @@ public:
     {
         timer.setInterval(10);
         connect(&timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QWidget *modal = QApplication::activeModalWidget();
+            // The import dialog of the conversion road is cancelled.
+            if (modal && modal->objectName() == QLatin1String("DlgDgToXmlScm")) {
+                QMetaObject::invokeMethod(modal, "reject");
+                return;
+            }
+            auto *box = qobject_cast<QMessageBox *>(modal);
             if (!box || box->property("answered").toBool())
                 return;
             box->setProperty("answered", true);
@@ -69,11 +75,11 @@ private:
 };
 
 // The top-level items of one kind, keyed by element id.
-QMap<int, ScmItem *> itemsById(const QList<ScmItem *> &items, bool ScmItem::*flag)
+QMap<int, ScmItem *> itemsById(const QList<ScmItem *> &items, ScmItem::Kind kind)
 {
     QMap<int, ScmItem *> found;
     for (ScmItem *item : items) {
-        if (item->*flag)
+        if (item->kind() == kind)
             found.insert(item->id, item);
     }
     return found;
@@ -332,10 +338,10 @@ private slots:
     {
         open(sampleDir + "/sample.xml");
         const QList<ScmItem *> all = items("1");
-        const QMap<int, ScmItem *> comps = itemsById(all, &ScmItem::isComponent);
-        const QMap<int, ScmItem *> blocks = itemsById(all, &ScmItem::isHierBlock);
-        const QMap<int, ScmItem *> nets = itemsById(all, &ScmItem::isNet);
-        const QMap<int, ScmItem *> buses = itemsById(all, &ScmItem::isBus);
+        const QMap<int, ScmItem *> comps = itemsById(all, ScmItem::Kind::Component);
+        const QMap<int, ScmItem *> blocks = itemsById(all, ScmItem::Kind::HierBlock);
+        const QMap<int, ScmItem *> nets = itemsById(all, ScmItem::Kind::Net);
+        const QMap<int, ScmItem *> buses = itemsById(all, ScmItem::Kind::Bus);
 
         // Components: the reference as name, placement as transform, properties joined, symbol drawn.
         QCOMPARE(comps.keys(), QList<int>({1, 2, 3, 4, 5, 7, 8}));
@@ -352,10 +358,10 @@ private slots:
                 1e-9);
         QCOMPARE(comps.value(8)->sceneTransform().map(QPointF(-5, 0)), QPointF(195, 126));
 
-        // The block: the file name as its name, its element id as data 16.
+        // The block: the file name as its name, its element id as its id.
         QCOMPARE(blocks.keys(), QList<int>({6}));
         QCOMPARE(blocks.value(6)->name, QString("AMP"));
-        QCOMPARE(blocks.value(6)->data(16).toInt(), 6);
+        QCOMPARE(blocks.value(6)->id, 6);
         QCOMPARE(blocks.value(6)->toolTip(), QString("Hierarchical Block"));
 
         // Nets: the netlist signal's name, else the label, else none; junction dots where wires meet.
@@ -386,11 +392,11 @@ private slots:
         for (ScmItem *item : all) {
             if (item->name == "VIEW") {
                 ++labels;
-                QVERIFY(item->isGraphic);
+                QVERIFY(item->isGraphic());
                 QCOMPARE(item->toolTip(), QString("Property"));
                 QCOMPARE(item->zValue(), 0.0);
                 QVERIFY(!item->selectionShape.isEmpty());
-            } else if (item->isGraphic) {
+            } else if (item->isGraphic()) {
                 ++graphics;
                 QCOMPARE(item->id, 0);
             }
@@ -431,9 +437,9 @@ private slots:
         QFETCH(int, way);
         open(sampleDir + "/sample.xml");
         const QList<ScmItem *> all = items("1");
-        ScmItem *net = itemsById(all, &ScmItem::isNet).value(101);
-        ScmItem *r1 = itemsById(all, &ScmItem::isComponent).value(2);
-        ScmItem *block = itemsById(all, &ScmItem::isHierBlock).value(6);
+        ScmItem *net = itemsById(all, ScmItem::Kind::Net).value(101);
+        ScmItem *r1 = itemsById(all, ScmItem::Kind::Component).value(2);
+        ScmItem *block = itemsById(all, ScmItem::Kind::HierBlock).value(6);
         QVERIFY(net && r1 && block);
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->mapFromScene(QPointF(100, 126)));
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
@@ -530,7 +536,7 @@ private slots:
         action("previousPageAction")->trigger();
         QCOMPARE(window->currentPageNumber(), 2);
         // A sheet read from its file is drawn: the output stage has its op-amp.
-        QVERIFY(itemsById(items("2"), &ScmItem::isComponent).contains(1));
+        QVERIFY(itemsById(items("2"), ScmItem::Kind::Component).contains(1));
         action("previousPageAction")->trigger();
         action("previousPageAction")->trigger();
         QCOMPARE(window->currentPageNumber(), 1);
@@ -548,7 +554,7 @@ private slots:
         QCOMPARE(window->currentDesignName(), QString("direct"));
         action("previousPageAction")->trigger();
         QCOMPARE(window->currentPageNumber(), 1);
-        QVERIFY(itemsById(items("1"), &ScmItem::isHierBlock).contains(6));
+        QVERIFY(itemsById(items("1"), ScmItem::Kind::HierBlock).contains(6));
     }
 
     void sheetFileCutShort()
@@ -667,7 +673,7 @@ private slots:
         for (ScmItem *item : shown) {
             const QRectF r = item->sceneBoundingRect();
             QVERIFY(std::isfinite(r.left()) && std::isfinite(r.width()) && std::fabs(r.left()) < 1e6);
-            QVERIFY(!(item->isComponent && item->id == compId));
+            QVERIFY(!(item->isComponent() && item->id == compId));
         }
         const QRectF scene = view()->scene()->itemsBoundingRect();
         QVERIFY(std::isfinite(scene.width()) && scene.width() < 1e6);
