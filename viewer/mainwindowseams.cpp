@@ -203,4 +203,3 @@ void MainWindow::connectRibbon()
     // On press: holding the button down is enough to send.
     connect(panel->sendButton(), &QToolButton::pressed, this, &MainWindow::sendToKorbalinth);
 }
-
