@@ -61,6 +61,7 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbLink, QWidget *parent)
     createToolBars();
     setCentralWidget(view);
     connectSheetRoad();
+    connectNavigation();
 
     connect(pcbSwitch, &ScmPcbSwitch::hasConnection, this, &MainWindow::hasConnectionToKorbalinth);
     connect(pcbSwitch, &ScmPcbSwitch::getKennungFromKorbalinth, this, &MainWindow::getKennungFromKorbalinth);

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <QPainterPath>
@@ -31,6 +32,7 @@ class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QTreeWidget;
+class QModelIndex;
 
 class DlgComponents;
 class DlgNets;
@@ -40,6 +42,7 @@ class ScmPcbSwitch;
 class ScmRibbon;
 class SDSchematic;
 class SDInstance;
+struct SDInstComponent;
 struct SDSheet;
 struct SDText;
 struct SDView;
@@ -55,6 +58,23 @@ bool naturalLess(const QString &a, const QString &b);
 // The design file of a hierarchical block, "<directory of designFile>/<blockName>.xml"; empty when the name
 // would lead out of that directory (a directory part, "..", a separator of either kind).
 QString blockDesignPath(const QString &designFile, const QString &blockName);
+// The existing design file of a hierarchical block: blockDesignPath(), or else the one file of the design's
+// directory whose name matches it without regard to case (the first in code-unit order). Empty when there is
+// none; *refused is set when the name would lead out of the directory.
+QString findBlockDesignFile(const QString &designFile, const QString &blockName, bool *refused = nullptr);
+// Sorts the top-level rows of a tree by their column-0 text in code-unit order ("GND" before "gnd"),
+// independent of the desktop's collation; rows with equal texts keep their order.
+void sortTopLevelRows(QTreeWidget *tree);
+
+// One level left by going down into a hierarchical block.
+struct HierarchyEntry
+{
+    QString file;
+    int horizontalScroll = 0;
+    int verticalScroll = 0;
+    double scale = 1.0;
+    int page = 0;
+};
 
 // What the messages to the layout viewer need of a selected net, bus or component. It is kept by value, so
 // an entry outlives the item it was made from when another sheet is shown.
@@ -129,6 +149,15 @@ public:
     // are highlighted and recorded as selected, and nothing of it goes back to the layout viewer.
     void selectFromLayoutViewer(const QStringList &nets, const QStringList &comps);
 
+    // Navigation state for the views and tests.
+    const QList<HierarchyEntry> &hierarchyList() const { return hierarchy; }
+    const SDInstance *parentInstanceData() const { return parentInstance; }
+    bool netGroupColorsOn() const { return useNetGroupColorsFlag; }
+    QTreeWidget *componentTreeWidget() const { return componentTree; }
+    QTreeWidget *netTreeWidget() const { return netTree; }
+    View *sheetView() const { return view; }
+    // Re-applies the configured colours and widths to the items of the sheet on screen.
+    void applyColors();
     // How long the component table waits for the layout viewer's positions, in ms.
     static constexpr int compPositionsWait = 5000;
     // Asks the layout viewer for all component positions; false when nothing was sent (the link is not up).
@@ -183,6 +212,16 @@ public slots:
     void sendNetClassesToDesign(QString netGroupRow, QString netGroupColumn, double space, QColor colRow,
                                 QColor colColumn);
     void pcbWindowHasClosed(PcbLayerConfig config);
+    void componentSelected(const QModelIndex &index);
+    void netSelected(const QModelIndex &index);
+    void onSendReferenceToScm(QString reference, QString page);
+    void useNetGroupColors(bool on);
+    void showNetClass(QString netGroup1, QString netGroup2, QColor col1, QColor col2);
+    void onHierarchyDown();
+    void onHierarchyUp();
+    void searchText();
+    void onFindComponent(QString text);
+    void onFindNet(QString text);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -235,6 +274,15 @@ private:
     void releaseDesigns();
     // Empties the hierarchy list of the levels visited.
     void clearHierarchy();
+    // Connects the docks, their find fields, the search, the hierarchy actions and net-group colouring.
+    void connectNavigation();
+    // Forgets the sheet on screen before another level of the hierarchy is shown.
+    void forgetSheetOnScreen();
+    void fillDocksFromInstance();
+    bool findBlockComponent(const QString &reference, const SDInstComponent &component, int sheet,
+                            QStringList &pinNumbers, QPointF &position);
+    // Selects the first top-level row of a tree whose column-0 text starts with text (case ignored).
+    void selectFirstRowStartingWith(QTreeWidget *tree, const QString &text);
 
     HelpLauncher *helpLauncher = nullptr;
     QDockWidget *componentsDock = nullptr;
@@ -315,6 +363,9 @@ private:
     QHash<QString, SDSchematic *>::iterator currentDesign;
     SDInstance *parentInstance = nullptr;
     int selectedBlockId = 0;
+    QList<HierarchyEntry> hierarchy;
+    // The block instance whose data the design on screen shows (0: none).
+    int enteredBlockId = 0;
     bool enteringBlock = false;           // set by the hierarchy descent while it loads the block's design
     QGraphicsScene *sheetScene = nullptr; // the scene last made for the sheet-item table
     // Text outlines of the sheet being built by the single item builders above.

@@ -207,7 +207,7 @@ void MainWindow::fillNavigation()
         }
         netTree->addTopLevelItem(top);
     }
-    netTree->sortItems(0, Qt::AscendingOrder);
+    sortTopLevelRows(netTree);
 }
 
 void MainWindow::deleteSheetItems()
@@ -277,6 +277,9 @@ void MainWindow::showPage(int page)
         design->sheets.clear();
         design->sheets.insert(page, sheetFile.sheets.value(page));
         design->assignPinSignals();
+        // A block entered from above shows that instance's texts on every sheet, also on one read now.
+        if (parentInstance && !hierarchy.isEmpty())
+            design->applyInstanceData(*parentInstance, enteredBlockId);
         if (!sheetFile.readErrorMessage.isEmpty())
             warnPartlyRead(sheetFile);
     }

@@ -1,5 +1,4 @@
-// The selection messages to the layout viewer and their send modes; the least behaviour of the slots that
-// later parts of the program complete: the hierarchy, the docks' links to the sheet on screen.
+// The selection messages to the layout viewer and their send modes.
 #include "model/sdinstance.h"
 #include "peer/busname.h"
 #include "peer/scmpcbswitch.h"
@@ -204,20 +203,3 @@ void MainWindow::connectRibbon()
     // On press: holding the button down is enough to send.
     connect(panel->sendButton(), &QToolButton::pressed, this, &MainWindow::sendToKorbalinth);
 }
-
-void MainWindow::addHierBlock(QString name, int id)
-{
-    selectedBlockName = name;
-    selectedBlockId = id;
-}
-
-void MainWindow::delHierBlock()
-{
-    selectedBlockName.clear();
-}
-
-void MainWindow::clearHierarchy() {}
-
-void MainWindow::updateComponentTree(int page) {}
-
-void MainWindow::updateNetTree(int page) {}

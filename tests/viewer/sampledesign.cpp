@@ -344,6 +344,53 @@ void indexSheet(SDSchematic &design, const SDSheet &sheet)
     }
 }
 
+// One instance of the AMP block: its parts (U?, R?) and its nets IN and OUT as this instance names them.
+void addBlockInstance(SDSchematic &design, int sheet, int blockId, const QString &sheetId,
+                      const QStringList &references, const QStringList &labels)
+{
+    SDInstSheetInfo inner;
+    inner.sheetnr = 1;
+    inner.info = sheetId;
+    SDInstBlock instBlock;
+    instBlock.id = blockId;
+    instBlock.subcir = "AMP";
+    instBlock.sheetlist.insert(1, inner);
+    SDInstSheetInfo &top = design.instance.sheetlist[sheet];
+    top.sheetnr = sheet;
+    top.info = QStringLiteral("TOP_%1").arg(sheet);
+    top.blocklist.insert(blockId, instBlock);
+
+    SDInstSheet instSheet;
+    instSheet.sheetid = sheetId;
+    for (int i = 0; i < references.size(); ++i) {
+        SDInstComponent instComp;
+        instComp.id = i + 1;
+        instComp.compname = references.at(i);
+        SDInstProperty ref;
+        ref.name = "reference";
+        ref.values = {references.at(i)};
+        ref.count = 1;
+        instComp.propertylist.insert("reference", ref);
+        for (int pin = 1; pin <= (i == 0 ? 3 : 2); ++pin) {
+            SDInstPin instPin;
+            instPin.id = pin;
+            instPin.pinlabel = QStringLiteral("P%1").arg(pin);
+            instComp.pinlist.append(instPin);
+        }
+        instSheet.componentlist.append(instComp);
+    }
+    const QStringList own{"IN", "OUT"};
+    const QList<int> ids{11, 13};
+    for (int i = 0; i < labels.size(); ++i) {
+        SDInstNet instNet;
+        instNet.id = ids.at(i);
+        instNet.netlabel = labels.at(i);
+        instNet.instlabel = own.at(i);
+        instSheet.netlist.append(instNet);
+    }
+    design.instance.instanceSheets.insert(sheetId, instSheet);
+}
+
 void buildMain(SDSchematic &design)
 {
     const QHash<QString, SDLibCell> cells = libraryCells();
@@ -447,6 +494,13 @@ void buildMain(SDSchematic &design)
     s2.components.insert(7, component(7, "RES", "R5", "100k", "RES-0603", 200, 90, 90, cells["RES"], 1));
     s2.nets.insert(206, net(206, {wire({{sdVertex(200, 95), sdVertex(200, 110), sdVertex(230, 110)}})},
                             "%RESET%", "DIGITAL", 205, 111.5));
+    // A second instance of the amplifier block.
+    SDComponent block2 = component(8, "AMP", QString(), QString(), "AMP", 240, 165, 0, cells["AMP"]);
+    block2.comptype = 16;
+    block2.symbolblockflag = 1;
+    block2.properties.remove("reference");
+    block2.views.clear();
+    s2.components.insert(8, block2);
     s2.texts.append(text({"Gain = 1 + R3/R4"}, 100, 170, 5, 0, 0));
     s2.texts.append(text({"rotated note"}, 40, 60, 2, 30, 4));
     design.sheets.insert(2, s2);
@@ -459,6 +513,11 @@ void buildMain(SDSchematic &design)
     s3.texts.append(text({"zvisula ABC abc 0123"}, 20, 100, 3));
     s3.texts.append(text({"zpafont0 ABC abc 0123"}, 20, 90, 4));
     s3.texts.append(text({"zafont ABC abc 0123"}, 20, 80, 1));
+    // The shield tie: GND reaches this sheet as well.
+    s3.components.insert(1, component(1, "GND", "GND", QString(), "GND", 150, 70, 0, cells["GND"]));
+    s3.components[1].comptype = 32;
+    s3.components[1].views.clear();
+    s3.nets.insert(301, net(301, {wire({{sdVertex(150, 90), sdVertex(150, 70)}})}, "GND", "POWER", 151, 80));
     s3.circles.append(circle(200, 100, 20));
     s3.circles.append(circle(200, 100, 10));
     design.sheets.insert(3, s3);
@@ -479,37 +538,11 @@ void buildMain(SDSchematic &design)
     design.netGroupColors = new NetGroupColors(QHash<QString, QColor>{
         {"POWER", QColor(Qt::red)}, {"ANALOG", QColor(Qt::blue)}, {"DIGITAL", QColor(Qt::darkCyan)}});
 
-    // The block on sheet 1 (element id 6) is drawn by AMP.xml; this instance names its parts.
-    SDInstSheetInfo inner;
-    inner.sheetnr = 1;
-    inner.info = "AMP_1";
-    SDInstBlock instBlock;
-    instBlock.id = 6;
-    instBlock.subcir = "AMP";
-    instBlock.sheetlist.insert(1, inner);
-    SDInstSheetInfo top;
-    top.sheetnr = 1;
-    top.info = "TOP_1";
-    top.blocklist.insert(6, instBlock);
-    design.instance.sheetlist.insert(1, top);
+    // The blocks on sheet 1 (element id 6) and sheet 2 (element id 8) are drawn by AMP.xml; each instance
+    // names its parts and nets its own way.
+    addBlockInstance(design, 1, 6, "AMP_1", {"U10", "R10"}, {"SIG_IN", "AMP_OUT"});
+    addBlockInstance(design, 2, 8, "AMP_2", {"U20", "R20"}, {"FB", "VOUT"});
     design.instance.designname = "sample";
-    SDInstSheet instSheet;
-    instSheet.sheetid = "AMP_1";
-    SDInstComponent instComp;
-    instComp.id = 1;
-    instComp.compname = "U10";
-    SDInstProperty ref;
-    ref.name = "reference";
-    ref.values = {"U10"};
-    ref.count = 1;
-    instComp.propertylist.insert("reference", ref);
-    instSheet.componentlist.append(instComp);
-    SDInstNet instNet;
-    instNet.id = 11;
-    instNet.netlabel = "SIG_IN";
-    instNet.instlabel = "IN";
-    instSheet.netlist.append(instNet);
-    design.instance.instanceSheets.insert("AMP_1", instSheet);
 }
 
 void buildBlock(SDSchematic &design)

@@ -1,0 +1,130 @@
+// Colours of the sheet on screen: the configured colours re-applied, net-group colouring, and two net groups
+// shown in colours of their own.
+#include "model/netgroupcolors.h"
+#include "model/sdschematic.h"
+#include "viewer/configuration.h"
+#include "viewer/mainwindow.h"
+#include "viewer/netpathitem.h"
+#include "viewer/scmitem.h"
+#include "viewer/view.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QGraphicsEllipseItem>
+#include <QPen>
+
+namespace {
+
+void recolourFigures(ScmItem *item, const QColor &color)
+{
+    for (QGraphicsItem *child : item->childItems()) {
+        if (child->type() != QGraphicsPathItem::Type)
+            continue;
+        auto *figure = static_cast<QGraphicsPathItem *>(child);
+        if (figure->pen().style() != Qt::NoPen) {
+            QPen pen = figure->pen();
+            pen.setColor(color);
+            pen.setWidthF(appConfig.figureWidth);
+            figure->setPen(pen);
+        }
+        if (figure->brush().style() != Qt::NoBrush) {
+            QBrush brush = figure->brush();
+            brush.setColor(color);
+            figure->setBrush(brush);
+        }
+    }
+}
+
+void setWirePens(ScmItem *item, const QColor &color, double width)
+{
+    for (QGraphicsItem *child : item->childItems()) {
+        if (child->type() != NetPathItem::Type)
+            continue;
+        auto *wire = static_cast<NetPathItem *>(child);
+        QPen pen = wire->pen();
+        pen.setColor(color);
+        pen.setWidthF(width);
+        wire->setPen(pen);
+    }
+}
+
+} // namespace
+
+void MainWindow::applyColors()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const SDSchematic *design = currentDesignObject();
+    const SDSheet *sheet = nullptr;
+    if (design) {
+        const auto found = design->sheets.constFind(currentPage);
+        if (found != design->sheets.cend())
+            sheet = &found.value();
+    }
+    const bool byGroup = useNetGroupColorsFlag && design && design->netGroupColors;
+
+    for (ScmItem *item : std::as_const(sheetItems)) {
+        if (item->isHighlighted())
+            item->setHighlighted(false);
+        if (item->isNet()) {
+            QColor color = appConfig.colNetWire;
+            if (byGroup && sheet) {
+                const auto net = sheet->nets.constFind(item->id);
+                if (net != sheet->nets.cend()) {
+                    const QString group = getPropertyText(net.value(), QStringLiteral("netGroup"));
+                    const auto entry = design->netGroupColors->constFind(group);
+                    if (!group.isEmpty() && entry != design->netGroupColors->cend() && entry->isValid())
+                        color = entry.value();
+                }
+            }
+            for (QGraphicsItem *child : item->childItems()) {
+                if (child->type() == NetPathItem::Type) {
+                    auto *wire = static_cast<NetPathItem *>(child);
+                    QPen pen = wire->pen();
+                    pen.setColor(color);
+                    pen.setWidthF(appConfig.wireWidth);
+                    wire->setPen(pen);
+                } else if (child->type() == QGraphicsEllipseItem::Type) {
+                    auto *dot = static_cast<QGraphicsEllipseItem *>(child);
+                    QPen pen = dot->pen();
+                    pen.setColor(color);
+                    pen.setWidthF(appConfig.wireWidth);
+                    dot->setPen(pen);
+                    QBrush brush = dot->brush();
+                    brush.setColor(color);
+                    dot->setBrush(brush);
+                }
+            }
+        } else if (item->isBus()) {
+            setWirePens(item, appConfig.colNetBus, appConfig.busWidth);
+        } else if (item->isComponent() || item->isGraphic()) {
+            recolourFigures(item, appConfig.colCompFigure);
+        } else {
+            recolourFigures(item, appConfig.colFigure);
+        }
+    }
+    view->viewport()->repaint();
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::useNetGroupColors(bool on)
+{
+    useNetGroupColorsFlag = on;
+    applyColors();
+}
+
+void MainWindow::showNetClass(QString netGroup1, QString netGroup2, QColor col1, QColor col2)
+{
+    for (ScmItem *item : std::as_const(sheetItems)) {
+        if (!item->isNet())
+            continue;
+        const auto group = item->properties.constFind(QStringLiteral("netGroup"));
+        if (group == item->properties.cend())
+            continue;
+        if (group.value() == netGroup1)
+            setWirePens(item, col1, appConfig.selectWireWidth);
+        else if (group.value() == netGroup2)
+            setWirePens(item, col2, appConfig.selectWireWidth);
+        else
+            setWirePens(item, appConfig.colNetWire, appConfig.wireWidth);
+    }
+}

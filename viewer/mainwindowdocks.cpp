@@ -1,0 +1,297 @@
+// The Components and Nets docks: their rows linked to the items of the sheet on screen, double clicks that
+// show a row's sheet and its item, and the wiring of the navigation widgets.
+#include "model/sdschematic.h"
+#include "viewer/mainwindow.h"
+#include "viewer/netpathitem.h"
+#include "viewer/scmitem.h"
+#include "viewer/view.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Positions written with different precision still name the same placement.
+constexpr double positionTolerance = 0.001;
+
+bool samePosition(const QPointF &a, const QPointF &b)
+{
+    return std::abs(a.x() - b.x()) <= positionTolerance && std::abs(a.y() - b.y()) <= positionTolerance;
+}
+
+// A child row of a top-level row: one placement of a component, or one sheet of a net.
+bool isPlacementRow(const QTreeWidgetItem *row)
+{
+    return row && row->parent() && !row->parent()->parent();
+}
+
+ScmItem *linkedItem(const QVariant &link)
+{
+    if (!link.canConvert<QGraphicsItem *>())
+        return nullptr;
+    return qgraphicsitem_cast<ScmItem *>(link.value<QGraphicsItem *>());
+}
+
+} // namespace
+
+void sortTopLevelRows(QTreeWidget *tree)
+{
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(tree->topLevelItemCount());
+    while (tree->topLevelItemCount() > 0)
+        rows.append(tree->takeTopLevelItem(tree->topLevelItemCount() - 1));
+    std::reverse(rows.begin(), rows.end());
+    // QString's operator< compares UTF-16 code units; the tree's own sort would follow the locale.
+    std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+        return a->text(0) < b->text(0);
+    });
+    tree->addTopLevelItems(rows);
+}
+
+void MainWindow::connectNavigation()
+{
+    connect(componentTree, &QTreeWidget::doubleClicked, this, &MainWindow::componentSelected);
+    connect(netTree, &QTreeWidget::doubleClicked, this, &MainWindow::netSelected);
+    if (auto *find = componentsDock->findChild<QLineEdit *>(QStringLiteral("findEdit")))
+        connect(find, &QLineEdit::textChanged, this, &MainWindow::onFindComponent);
+    if (auto *find = netsDock->findChild<QLineEdit *>(QStringLiteral("findEdit")))
+        connect(find, &QLineEdit::textChanged, this, &MainWindow::onFindNet);
+    connect(searchButton, &QPushButton::clicked, this, &MainWindow::searchText);
+    connect(searchEdit, &QLineEdit::returnPressed, this, &MainWindow::searchText);
+    connect(hierarchyDownAction, &QAction::triggered, this, &MainWindow::onHierarchyDown);
+    connect(hierarchyUpAction, &QAction::triggered, this, &MainWindow::onHierarchyUp);
+    connect(useNetGroupColorsAction, &QAction::triggered, this, &MainWindow::useNetGroupColors);
+}
+
+void MainWindow::updateComponentTree(int page)
+{
+    const QString key = QString::number(page);
+    // The component items of the sheet on screen by name, in ascending element id.
+    QMultiHash<QString, ScmItem *> byName;
+    QList<ScmItem *> components;
+    for (ScmItem *item : sheetItems.values(key)) {
+        if (item->isComponent())
+            components.append(item);
+    }
+    std::sort(components.begin(), components.end(),
+              [](const ScmItem *a, const ScmItem *b) { return a->id > b->id; });
+    for (ScmItem *item : std::as_const(components))
+        byName.insert(item->name, item);
+
+    for (int i = 0; i < componentTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = componentTree->topLevelItem(i);
+        for (int j = 0; j < top->childCount(); ++j)
+            top->child(j)->setData(1, Qt::UserRole, QVariant());
+        const auto range = byName.equal_range(top->text(0));
+        for (auto it = range.first; it != range.second; ++it) {
+            ScmItem *item = it.value();
+            for (int j = 0; j < top->childCount(); ++j) {
+                QTreeWidgetItem *child = top->child(j);
+                if (child->text(1).toInt() != page || child->text(1) != key)
+                    continue;
+                if (child->data(1, Qt::UserRole).isValid())
+                    continue; // taken by an item of lower element id at the same place
+                if (samePosition(child->data(1, Qt::UserRole + 1).toPointF(), item->anchor))
+                    child->setData(1, Qt::UserRole, QVariant::fromValue<QGraphicsItem *>(item));
+            }
+        }
+    }
+}
+
+void MainWindow::updateNetTree(int page)
+{
+    if (netTree->topLevelItemCount() == 0)
+        return;
+    const QString key = QString::number(page);
+    QMultiHash<QString, ScmItem *> byName;
+    for (ScmItem *item : sheetItems.values(key))
+        byName.insert(item->name, item);
+
+    for (int i = 0; i < netTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = netTree->topLevelItem(i);
+        for (int j = 0; j < top->childCount(); ++j) {
+            top->child(j)->setData(1, Qt::UserRole, QVariant());
+            top->child(j)->setData(1, Qt::UserRole + 1, QVariant());
+        }
+        const auto range = byName.equal_range(top->data(0, Qt::UserRole).toString());
+        for (auto it = range.first; it != range.second; ++it) {
+            ScmItem *item = it.value();
+            const NetPathItem *wire = nullptr;
+            for (QGraphicsItem *child : item->childItems()) {
+                if (child->type() == NetPathItem::Type) {
+                    wire = static_cast<const NetPathItem *>(child);
+                    break;
+                }
+            }
+            if (!wire || wire->path().elementCount() == 0)
+                continue;
+            const QPointF first = wire->mapToScene(QPointF(wire->path().elementAt(0)));
+            for (int j = 0; j < top->childCount(); ++j) {
+                QTreeWidgetItem *child = top->child(j);
+                if (child->text(1).toInt() != page || child->data(1, Qt::UserRole + 2).toInt() != item->id)
+                    continue;
+                child->setData(1, Qt::UserRole, first);
+                child->setData(1, Qt::UserRole + 1, QVariant::fromValue<QGraphicsItem *>(item));
+            }
+        }
+    }
+}
+
+// A sheet the design has, in memory or in its sheet files.
+static bool designHoldsSheet(const SDSchematic *design, int page)
+{
+    return page != 0 && (design->sheetNumbers.contains(page) || design->sheets.contains(page));
+}
+
+void MainWindow::componentSelected(const QModelIndex &index)
+{
+    QTreeWidgetItem *row = componentTree->currentItem();
+    if (!row)
+        return;
+    const int column = index.column();
+    QVariant link = row->data(column, Qt::UserRole);
+    SDSchematic *design = currentDesignObject();
+    ScmItem *item = nullptr;
+    if (design && !link.isValid()) {
+        // Only a placement row's page column names a sheet.
+        if (!isPlacementRow(row) || column != 1)
+            return;
+        const int page = row->text(1).toInt();
+        if (design->sheets.isEmpty() || !designHoldsSheet(design, page) || page == currentPage)
+            return;
+        const double scale = view->scale();
+        const int entry = pageCombo->findData(QString::number(page), Qt::UserRole,
+                                              Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (entry >= 0)
+            showComboEntry(entry);
+        else
+            showPage(page);
+        link = row->data(column, Qt::UserRole);
+        if (!link.isValid())
+            return;
+        unselect();
+        item = linkedItem(link);
+        if (!item)
+            return;
+        view->setScale(scale);
+    } else if (link.isValid()) {
+        unselect();
+        item = linkedItem(link);
+        if (!item)
+            return;
+        const QString page = row->text(column);
+        if (pageCombo->currentData(Qt::UserRole).toString() != page) {
+            const int entry =
+                pageCombo->findData(page, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (entry >= 0)
+                pageCombo->setCurrentIndex(entry);
+        }
+    } else {
+        return;
+    }
+    view->centerOn(item->anchor);
+    item->setHighlighted(true);
+    selectedComps.insert(item->name, item);
+}
+
+void MainWindow::netSelected(const QModelIndex &index)
+{
+    QTreeWidgetItem *row = netTree->currentItem();
+    if (!row)
+        return;
+    const int column = index.column();
+    QVariant point = row->data(column, Qt::UserRole);
+    QVariant link = row->data(column, Qt::UserRole + 1);
+    SDSchematic *design = currentDesignObject();
+    ScmItem *item = nullptr;
+    if (design && !point.isValid()) {
+        if (!isPlacementRow(row) || column != 1)
+            return;
+        const int page = row->text(1).toInt();
+        if (design->sheets.isEmpty() || !designHoldsSheet(design, page))
+            return;
+        if (page != currentPage) {
+            const int entry = pageCombo->findData(QString::number(page), Qt::UserRole,
+                                                  Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (entry >= 0)
+                showComboEntry(entry);
+            else
+                showPage(page);
+        }
+        point = row->data(column, Qt::UserRole);
+        link = row->data(column, Qt::UserRole + 1);
+        if (!point.isValid() || !link.isValid())
+            return;
+        unselect();
+        item = linkedItem(link);
+        if (!item)
+            return;
+        view->ensureVisible(item, 50, 50);
+    } else if (point.isValid() && link.isValid()) {
+        unselect();
+        item = linkedItem(link);
+        if (!item)
+            return;
+        const QString page = row->text(column);
+        if (pageCombo->currentData(Qt::UserRole).toString() == page) {
+            view->ensureVisible(item, 50, 50);
+        } else {
+            const int entry =
+                pageCombo->findData(page, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (entry >= 0) {
+                pageCombo->setCurrentIndex(entry);
+                view->centerOn(point.toPointF());
+            }
+        }
+    } else {
+        return;
+    }
+    item->setHighlighted(true);
+    selectedNets.insert(item->name, item);
+}
+
+void MainWindow::onSendReferenceToScm(QString reference, QString page)
+{
+    const int number = page.toInt();
+    unselect();
+    SDSchematic *design = currentDesignObject();
+    if (!design || design->sheets.isEmpty())
+        return;
+    const double scale = view->scale();
+    if (number != currentPage && designHoldsSheet(design, number)) {
+        const int entry = pageCombo->findData(QString::number(number), Qt::UserRole,
+                                              Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (entry >= 0)
+            showComboEntry(entry);
+        else
+            showPage(number);
+        view->setScale(scale);
+    }
+    // Highlighted in ascending element id; the view centres on the first.
+    QList<ScmItem *> found;
+    for (ScmItem *item : std::as_const(sheetItems)) {
+        if (item->name == reference)
+            found.append(item);
+    }
+    std::sort(found.begin(), found.end(), [](const ScmItem *a, const ScmItem *b) { return a->id < b->id; });
+    for (ScmItem *item : std::as_const(found)) {
+        item->setHighlighted(true);
+        selectedComps.insert(item->name, item);
+    }
+    if (!found.isEmpty())
+        view->centerOn(found.first()->anchor);
+
+    const QList<QTreeWidgetItem *> rows = componentTree->findItems(reference, Qt::MatchExactly, 0);
+    if (!rows.isEmpty()) {
+        componentTree->setCurrentItem(rows.first(), 0,
+                                      QItemSelectionModel::Select | QItemSelectionModel::Current);
+        componentTree->expandItem(rows.first());
+    }
+}
