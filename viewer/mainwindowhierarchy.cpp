@@ -213,8 +213,8 @@ void MainWindow::fillDocksFromInstance()
                 if (findBlockComponent(name, component, n, pinNumbers, position))
                     child->setData(1, Qt::UserRole + 1, position);
                 if (!pinNumbers.isEmpty()) {
-                    for (const QString &number : std::as_const(pinNumbers))
-                        (new QTreeWidgetItem(child))->setText(2, number);
+                    for (const QString &pinNumber : std::as_const(pinNumbers))
+                        (new QTreeWidgetItem(child))->setText(2, pinNumber);
                 } else {
                     for (const SDInstPin &pin : component.pinlist) {
                         (new QTreeWidgetItem(child))

@@ -658,7 +658,11 @@ private slots:
                 QTest::qSleep(int(whole * i / moments));
             } else {
                 // Once the switch record is there: the moments of the switch itself.
-                while (process.state() == QProcess::Running && !QFileInfo::exists(file + ".switch")) {
+                // The state is polled through waitForFinished, which notices a child that has ended (its
+                // state alone is not updated without events), so a switch that came and went is no endless wait.
+                while (!QFileInfo::exists(file + ".switch")) {
+                    if (process.waitForFinished(0) || process.state() != QProcess::Running)
+                        break;
                 }
                 if (i > moments + 2)
                     QTest::qSleep(1);
