@@ -265,7 +265,7 @@ bool rufRule::parse(rufCbParse *parser)
         if (rufProperty::isPropertyName(parser->token)) {
             rufKeyed::parseInto(parser, properties, &rufProperty::name);
         } else {
-            qDebug().noquote() << "Overread" << parser->token;
+            qDebug().noquote() << "Overread" << rufCbParse::debugText(parser->token);
             parser->skipList();
         }
     }
