@@ -40,11 +40,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bdTextRenderer renderer = [] {
-        bdTextRenderer built;
-        built.buildFonts();
-        return built;
+    static const bdTextRenderer built = [] {
+        bdTextRenderer fonts;
+        fonts.buildFonts();
+        return fonts;
     }();
+    // A fresh outline cache per input (the fonts are shared), so that the cache of earlier inputs does not
+    // count against this one's memory.
+    const bdTextRenderer renderer = built;
     bdText text;
     text.font = int(take<uint8_t>(data, size)) % 12;
     const uint8_t modes = take<uint8_t>(data, size);

@@ -36,7 +36,19 @@ int keywordCode(const QString &word)
 
 } // namespace
 
-ParseInst::ParseInst(FILE *file) : m_file(file) {}
+namespace {
+
+// A file of another kind would list each of its bytes; a few show what is wrong.
+constexpr int MaxUnexpectedReported = 20;
+
+} // namespace
+
+ParseInst::ParseInst(FILE *file, const QString &path) : m_file(file), m_path(path) {}
+
+void ParseInst::addProblem(const QString &message, SDDiagnostic::Severity severity)
+{
+    m_diagnostics.append({m_path, m_line, severity, message});
+}
 
 void ParseInst::clearFlags()
 {
@@ -54,6 +66,8 @@ void ParseInst::readChar()
         else if (next != EOF)
             std::ungetc(next, m_file);
     }
+    if (m_current == '\n')
+        ++m_line;
 }
 
 int ParseInst::nextToken()
@@ -71,6 +85,11 @@ int ParseInst::nextToken()
         return EndOfFile;
     }
     if (!canBeginToken(m_current)) {
+        if (++m_unexpected <= MaxUnexpectedReported)
+            addProblem(QStringLiteral("unexpected character 0x%1 passed over")
+                           .arg(m_current, 2, 16, QLatin1Char('0')));
+        else if (m_unexpected == MaxUnexpectedReported + 1)
+            addProblem(QStringLiteral("further unexpected characters passed over"));
         m_dropCurrent = true;
         return Unexpected;
     }

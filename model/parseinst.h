@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/sddiagnostic.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -36,7 +38,8 @@ public:
         KwNetCons
     };
 
-    explicit ParseInst(FILE *file);
+    // path names the file in the diagnostics.
+    explicit ParseInst(FILE *file, const QString &path = QString());
     virtual ~ParseInst() = default;
     ParseInst(const ParseInst &) = delete;
     ParseInst &operator=(const ParseInst &) = delete;
@@ -55,11 +58,21 @@ public:
     bool isCloseBrace() const { return m_close; }
     bool isWord() const { return m_word; }
     bool isDollar() const { return m_dollar; }
+    // The line of the current character, from 1.
+    qint64 line() const { return m_line; }
+    // Notes a problem at the current line.
+    void addProblem(const QString &message, SDDiagnostic::Severity severity = SDDiagnostic::Warning);
+    // The problems met so far: characters that begin no token, and what the readers noted.
+    const SDDiagnostics &diagnostics() const { return m_diagnostics; }
 
 private:
     void clearFlags();
 
     FILE *m_file;
+    QString m_path;
+    SDDiagnostics m_diagnostics;
+    int m_unexpected = 0; // characters that began no token
+    qint64 m_line = 1;
     int m_current = ' ';
     QString m_text;
     bool m_eof = false;

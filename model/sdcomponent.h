@@ -25,7 +25,7 @@ struct SDComponent
     SDPropertyTable properties;
     QList<SDView> views;
     QMap<int, SDCompPin> pins; // by pinid, ascending
-    int symbolblockflag = 0;    // 0: symbol ("S"), otherwise a hierarchical block ("B")
+    int symbolblockflag = 0;   // 0: symbol ("S"), otherwise a hierarchical block ("B")
     bool outputflag = true;
     int color = -1;
     int id = 0; // element id within the sheet
@@ -40,6 +40,17 @@ struct SDComponent
     bool contentflag = false;
     int pathnr = 0;
     QString filename; // the symbol or block file
+
+    // A label component: the part name of such a component names the nets its pins sit on.
+    bool isLabelComponent() const { return comptype == 32 || comptype == 64 || comptype == 512; }
+    // A hierarchical block the user can walk into: the block flag 1 on kind 16, or on kind 4 when the
+    // component has a reference.
+    bool isHierarchicalBlock() const
+    {
+        if (symbolblockflag != 1)
+            return false;
+        return comptype == 16 || (comptype == 4 && !getReference(properties).isEmpty());
+    }
 };
 
 // A pin of a library cell (element PIN).

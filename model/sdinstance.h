@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/sddiagnostic.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -125,8 +127,9 @@ struct SDInstance
     QString version;
 
     SDInstance() = default;
-    // Reads an "instnc" file; a file that cannot be opened gives an empty database.
-    explicit SDInstance(const QString &path);
+    // Reads an "instnc" file; a file that cannot be opened gives an empty database. What the reader passes
+    // over is appended to diagnostics when given.
+    explicit SDInstance(const QString &path, SDDiagnostics *diagnostics = nullptr);
 
     // The element "SDInstance" of the schematic file. The reader adds to the database without clearing it.
     void writeXml(QXmlStreamWriter &xml) const;

@@ -62,12 +62,15 @@ void readCountedList(ParseInst &parser, int keyword, QList<Record> &list, bool s
 
 } // namespace
 
-SDInstance::SDInstance(const QString &path)
+SDInstance::SDInstance(const QString &path, SDDiagnostics *diagnostics)
 {
     FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file)
+    if (!file) {
+        if (diagnostics)
+            diagnostics->append({path, 0, SDDiagnostic::Error, QStringLiteral("cannot be opened")});
         return;
-    ParseInst parser(file);
+    }
+    ParseInst parser(file, path);
     QString pendingSheet;
     for (int token = parser.nextToken(); token != ParseInst::EndOfFile; token = parser.nextToken()) {
         if (isDollarKeyword(parser, token, ParseInst::KwVersion)) {
@@ -109,12 +112,17 @@ SDInstance::SDInstance(const QString &path)
         }
     }
     std::fclose(file);
+    if (diagnostics)
+        diagnostics->append(parser.diagnostics());
 }
 
 void SDInstance::readSheetList(ParseInst &parser, QHash<int, SDInstSheetInfo> &sheets, int depth)
 {
-    if (depth > MaxSheetListDepth)
+    if (depth > MaxSheetListDepth) {
+        parser.addProblem(QStringLiteral("sheet lists nested deeper than %1: the deeper ones are passed over")
+                              .arg(MaxSheetListDepth));
         return;
+    }
     skip(parser);
     if (parser.nextToken() != ParseInst::OpenBrace)
         return;
@@ -264,6 +272,8 @@ void SDInstance::readPropertyList(ParseInst &parser, SDInstPropertyTable &proper
         for (int i = 0; i < property.count; ++i) {
             if (!parser.readRawValue(property.values)) {
                 // The file ended first: the count tells how many values there are.
+                parser.addProblem(
+                    QStringLiteral("the file ends inside the values of property \"%1\"").arg(property.name));
                 property.count = property.values.size();
                 break;
             }

@@ -17,11 +17,6 @@ const QString netLabelName = QStringLiteral("netLabel");
 // How close a pin must be to a net's "T" vertex (as the sum of the x and y distances) to name the net.
 constexpr double LabelReach = 0.01;
 
-bool isLabelComponent(int comptype)
-{
-    return comptype == 32 || comptype == 64 || comptype == 512;
-}
-
 struct TeeVertex
 {
     double x;
@@ -51,7 +46,7 @@ void deriveSheetNetLabels(SDSheet &sheet)
     // Components and pins in ascending id order: where several reach one net, the same one wins every run.
     for (const int componentId : sortedKeys(sheet.components)) {
         const SDComponent &component = *sheet.components.constFind(componentId);
-        if (!isLabelComponent(component.comptype))
+        if (!component.isLabelComponent())
             continue;
         const QString label = getPartName(component.properties);
         if (label.isEmpty())

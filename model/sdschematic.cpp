@@ -9,17 +9,12 @@ namespace {
 
 SDSchematic::LafReader lafReader = nullptr;
 
-template <class T> T *copyOf(const T *source)
-{
-    return source ? new T(*source) : nullptr;
-}
-
 } // namespace
 
 SDSchematic::SDSchematic() = default;
 
-SDSchematic::SDSchematic(const QString &lafDirectory, bool designGateway)
-    : lafDirectory(lafDirectory), schematicType(designGateway ? DesignGateway : VuvareDerizuva)
+SDSchematic::SDSchematic(const QString &directory, bool designGateway)
+    : lafDirectory(directory), schematicType(designGateway ? DesignGateway : VuvareDerizuva)
 {
     parseLafDirectory();
 }
@@ -34,7 +29,6 @@ SDSchematic &SDSchematic::operator=(const SDSchematic &other)
     if (this == &other)
         return *this;
     deleteSignals();
-    deleteOwnedTables();
 
     sheetCount = other.sheetCount;
     sheets = other.sheets;
@@ -57,9 +51,9 @@ SDSchematic &SDSchematic::operator=(const SDSchematic &other)
     loaded = other.loaded;
     schematicType = other.schematicType;
 
-    designRules = copyOf(other.designRules);
-    clearanceMatrix = copyOf(other.clearanceMatrix);
-    netGroupColors = copyOf(other.netGroupColors);
+    designRules = other.designRules;
+    clearanceMatrix = other.clearanceMatrix;
+    netGroupColors = other.netGroupColors;
     // name, instance and lafFiles stay the target's own.
     return *this;
 }
@@ -67,7 +61,6 @@ SDSchematic &SDSchematic::operator=(const SDSchematic &other)
 SDSchematic::~SDSchematic()
 {
     deleteSignals();
-    deleteOwnedTables();
 }
 
 void SDSchematic::deleteSignals()
@@ -75,16 +68,6 @@ void SDSchematic::deleteSignals()
     qDeleteAll(signalsById);
     signalsById.clear();
     signalsByName.clear();
-}
-
-void SDSchematic::deleteOwnedTables()
-{
-    delete designRules;
-    designRules = nullptr;
-    delete clearanceMatrix;
-    clearanceMatrix = nullptr;
-    delete netGroupColors;
-    netGroupColors = nullptr;
 }
 
 void SDSchematic::setLafReader(LafReader reader)
@@ -124,9 +107,7 @@ bool SDSchematic::parseLafDirectory()
 
 void SDSchematic::setDesignRules(const rufDesignRules &rules)
 {
-    auto *copy = new rufDesignRules(rules);
-    delete designRules;
-    designRules = copy;
+    designRules.reset(new rufDesignRules(rules));
 }
 
 void SDSchematic::setDesignRules(const rufDesignRules *rules)
@@ -134,7 +115,6 @@ void SDSchematic::setDesignRules(const rufDesignRules *rules)
     if (rules) {
         setDesignRules(*rules);
     } else {
-        delete designRules;
-        designRules = nullptr;
+        designRules.reset();
     }
 }

@@ -6,9 +6,11 @@
 #include "model/sdinstance.h"
 #include "model/sdlibcell.h"
 #include "model/sdpages.h"
+#include "model/sdprogress.h"
 #include "model/sdsheet.h"
 #include "model/sdsignal.h"
 #include "model/sdxmlelements.h"
+#include "rules/rufholder.h"
 
 #include <QHash>
 #include <QList>
@@ -19,8 +21,6 @@
 #include <QStringList>
 #include <cstdio>
 
-class QLabel;
-class QProgressBar;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufDesignRules;
@@ -37,7 +37,8 @@ public:
 
     // Reads the records of one open ".laf" file (opened from path) into the design. Problems are appended to
     // diagnostics; false when the file could not be read whole (what was read is kept).
-    using LafReader = bool (*)(SDSchematic &design, FILE *file, const QString &path, SDDiagnostics &diagnostics);
+    using LafReader = bool (*)(SDSchematic &design, FILE *file, const QString &path,
+                               SDDiagnostics &diagnostics);
 
     SDSchematic();
     // Imports the ".laf" files of the work directory; a Design Gateway design when designGateway is true.
@@ -59,6 +60,7 @@ public:
     // that some net names.
     void updateNetGroupTable();
     // Takes over the hierarchy-instance data of an "instnc" file, unless the file is missing or holds none.
+    // What the reader met is kept in instanceDiagnostics.
     void loadInstanceFile(const QString &path);
     // Shows on this block design the references and net labels of the parent's block instance blockId.
     void applyInstanceData(const SDInstance &parent, int blockId);
@@ -76,12 +78,16 @@ public:
     // Writes the master file at path and, unless inlineSheets, one sheet file per sheet beside it; name is
     // the design name to write (empty: the file's base name). Every file goes through a temporary file that
     // replaces the old one only when it was written completely. True when every file was written.
-    bool writeXml(const QString &path, const QString &name, bool inlineSheets, QProgressBar *bar = nullptr,
-                  QLabel *label = nullptr);
+    // progress hears of the start (total: the entries of sheetNumbers), of each file begun (its name), of
+    // every inline sheet written and of each file finished (done: 1, 2, ...).
+    bool writeXml(const QString &path, const QString &name, bool inlineSheets,
+                  const SDProgress &progress = {});
     // Reads the master file at path (sheetNr 0) or only that sheet's file beside it; clear empties the
     // sheets and cells first. A sheet file opened directly rewrites path to its master's. Returns the sheet
-    // to show first, 0 when nothing usable was read. A reading error is kept in readError* below.
-    int readXml(QString &path, QProgressBar *bar = nullptr, int sheetNr = 0, bool clear = true);
+    // to show first, 0 when nothing usable was read. The problems met are kept in readDiagnostics, the first
+    // reading error also in readError* below. progress hears of the start, of the root's sheet count (as the
+    // total, when the root lists its sheets) and of every sheet read (done: its number).
+    int readXml(QString &path, const SDProgress &progress = {}, int sheetNr = 0, bool clear = true);
     // Reads the sheet file of sheetNr beside path into sheets.
     void readSheetFile(const QString &path, int sheetNr);
     // "%1/sht%2.xml": the directory of the master's path and the sheet number in at least three digits.
@@ -98,8 +104,8 @@ public:
     QHash<QString, SDLibCell> cells;            // by cell name
     QMultiHash<QString, SDCompPage> compPages;  // by reference
     QHash<QString, SDNetPage> netPages;         // by net name
-    ClearanceMatrix *clearanceMatrix = nullptr; // owned
-    NetGroupColors *netGroupColors = nullptr;   // owned
+    rufHolder<ClearanceMatrix> clearanceMatrix; // none until read or made
+    rufHolder<NetGroupColors> netGroupColors;   // none until read or made
     QMap<QString, SDSignal *> signalsByName;    // the objects signalsById owns
     QMap<int, SDSignal *> signalsById;          // ids 1, 2, ... in load order; owns the signals
     QList<int> sheetNumbers;                    // also of sheets not in memory
@@ -109,10 +115,15 @@ public:
     int sheetCount = 0;
     QString name;
     bool loaded = true;                    // every sheet of the design is in memory
-    rufDesignRules *designRules = nullptr; // owned
+    rufHolder<rufDesignRules> designRules; // none when the design has no rules
     int schematicType = VuvareDerizuva;
-    QStringList failedLafFiles; // paths of ".laf" files that could not be opened
+    QStringList failedLafFiles;   // paths of ".laf" files that could not be opened
     SDDiagnostics lafDiagnostics; // problems met by the last parseLafDirectory
+    // Problems met by the last readXml: files that could not be opened or are no schematic file, and the
+    // stream reader's errors (an ill-formed or truncated file) with their file and line.
+    SDDiagnostics readDiagnostics;
+    // Problems met by the last loadInstanceFile.
+    SDDiagnostics instanceDiagnostics;
     // The first error of the last readXml (an ill-formed or truncated file): the file, its line and the
     // stream reader's message; what was read before it is kept. Empty message: no error.
     QString readErrorFile;
@@ -125,7 +136,8 @@ signals:
 
 private:
     void recordReadError(const QString &file, const QXmlStreamReader &xml);
+    void addReadProblem(const QString &file, qint64 line, const QString &message,
+                        SDDiagnostic::Severity severity = SDDiagnostic::Error);
     int finishRead(int sheetNr);
     void deleteSignals();
-    void deleteOwnedTables();
 };

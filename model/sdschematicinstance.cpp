@@ -7,9 +7,10 @@
 
 void SDSchematic::loadInstanceFile(const QString &path)
 {
+    instanceDiagnostics.clear();
     if (!QFile::exists(path))
         return;
-    SDInstance read(path);
+    SDInstance read(path, &instanceDiagnostics);
     if (!read.isEmpty())
         instance = std::move(read);
 }

@@ -1,12 +1,10 @@
+#include "model/sdlogging.h"
 #include "model/sdschematic.h"
 #include "model/sdxmlcodec.h"
 #include "rules/rufdesignrules.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
 #include <QSaveFile>
 #include <utility>
 
@@ -14,10 +12,10 @@ using namespace sdxml;
 
 namespace {
 
-// Lets pending events run without user input, so that a click cannot clear or reopen designs mid-save.
-void keepInterfaceAlive()
+void report(const SDProgress &progress, int done, int total, const QString &file = QString())
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (progress)
+        progress(done, total, file);
 }
 
 void startDocument(QXmlStreamWriter &xml)
@@ -92,21 +90,16 @@ QString SDSchematic::sheetFileName(const QString &masterPath, int sheetNr)
 }
 
 bool SDSchematic::writeXml(const QString &path, const QString &designName, bool inlineSheets,
-                           QProgressBar *bar, QLabel *label)
+                           const SDProgress &progress)
 {
-    if (bar) {
-        bar->reset();
-        bar->setRange(0, int(sheetNumbers.size()));
-        keepInterfaceAlive();
-    }
+    const int total = int(sheetNumbers.size());
+    int done = -1;
+    report(progress, done, total);
     bool complete = true;
-    int progress = 0;
     QSaveFile master(path);
     if (master.open(QIODevice::WriteOnly)) {
-        if (label) {
-            label->setText(QFileInfo(path).fileName());
-            keepInterfaceAlive();
-        }
+        const QString masterName = QFileInfo(path).fileName();
+        report(progress, done, total, masterName);
         complete = saveDocument(master, [&](QXmlStreamWriter &xml) {
             xml.writeStartElement(QStringLiteral("SDSCM"));
             attrText(xml, QStringLiteral("name"),
@@ -123,7 +116,7 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
             if (inlineSheets) {
                 forEachSorted(sheets, [&](const SDSheet &sheet) {
                     writeCir(xml, sheet);
-                    keepInterfaceAlive();
+                    report(progress, done, total);
                 });
             }
             if (!instance.isEmpty())
@@ -137,22 +130,20 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
                 netGroupColors->writeXml(xml);
             xml.writeEndElement();
         });
-        if (bar)
-            bar->setValue(++progress);
+        done = 1;
+        report(progress, done, total);
     } else {
         complete = false;
     }
 
     if (inlineSheets || sheets.isEmpty())
         return complete;
+    done = std::max(done, 0);
     QList<int> numbers = sheets.keys();
     std::sort(numbers.begin(), numbers.end());
     for (int number : numbers) {
         const QString fileName = sheetFileName(path, number);
-        if (label) {
-            label->setText(QFileInfo(fileName).fileName());
-            keepInterfaceAlive();
-        }
+        report(progress, done, total, QFileInfo(fileName).fileName());
         QSaveFile file(fileName);
         if (file.open(QIODevice::WriteOnly)) {
             const SDSheet &sheet = *sheets.constFind(number);
@@ -161,14 +152,14 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         } else {
             complete = false;
         }
-        if (bar)
-            bar->setValue(++progress);
+        report(progress, ++done, total);
     }
     return complete;
 }
 
-int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool clear)
+int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr, bool clear)
 {
+    readDiagnostics.clear();
     readErrorFile.clear();
     readErrorLine = 0;
     readErrorMessage.clear();
@@ -176,8 +167,7 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
         cells.clear();
         sheets.clear();
     }
-    if (bar)
-        bar->reset();
+    report(progress, -1, -1);
     if (sheetNr != 0) {
         readSheetFile(path, sheetNr);
         loaded = false;
@@ -185,8 +175,10 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
     }
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        addReadProblem(path, 0, file.errorString());
         return finishRead(0);
+    }
     QXmlStreamReader xml(&file);
     toFirstStartTag(xml);
 
@@ -206,18 +198,27 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
                 schematicType = DesignGateway;
         });
         file.close();
-        if (!isPlainFileName(masterName))
+        if (!isPlainFileName(masterName)) {
+            addReadProblem(
+                path, xml.lineNumber(),
+                QStringLiteral("the sheet file names no master beside it: \"%1\"").arg(masterName));
             return 0;
+        }
         path = QStringLiteral("%1/%2.xml").arg(QFileInfo(path).absolutePath(), masterName);
         file.setFileName(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            addReadProblem(path, 0, file.errorString());
             return 0;
+        }
         xml.setDevice(&file);
         toFirstStartTag(xml);
     }
     if (!xml.isStartElement() || !is(xml.name(), u"SDSCM")) {
         if (xml.hasError())
             recordReadError(path, xml);
+        else
+            addReadProblem(path, xml.lineNumber(),
+                           QStringLiteral("no schematic file: its root is not \"SDSCM\""));
         return 0;
     }
 
@@ -240,9 +241,10 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
             name = v.toString();
         }
     });
-    // The range is the root's sheet count, whichever order the attributes stand in.
-    if (bar && hasSheetList)
-        bar->setRange(0, sheetCount);
+    // The total is the root's sheet count, whichever order the attributes stand in.
+    const int total = hasSheetList ? sheetCount : -1;
+    if (hasSheetList)
+        report(progress, -1, total, QFileInfo(path).fileName());
 
     // Elements of other names are not skipped: their content is read as if it stood under the root.
     while (!xml.atEnd()) {
@@ -260,8 +262,7 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
             if (!sheet.name.isEmpty()) {
                 const int number = sheet.sheetnr;
                 sheets.emplace(number, std::move(sheet));
-                if (bar)
-                    bar->setValue(number);
+                report(progress, number, total);
             }
         } else if (is(element, u"SDInstance")) {
             instance.readXml(xml);
@@ -272,13 +273,9 @@ int SDSchematic::readXml(QString &path, QProgressBar *bar, int sheetNr, bool cle
         } else if (is(element, u"netpages")) {
             readNetPages(xml);
         } else if (is(element, u"clearancematrix")) {
-            delete clearanceMatrix;
-            clearanceMatrix = new ClearanceMatrix;
-            clearanceMatrix->readXml(xml);
+            clearanceMatrix.renew()->readXml(xml);
         } else if (is(element, u"netgrouptable")) {
-            delete netGroupColors;
-            netGroupColors = new NetGroupColors;
-            netGroupColors->readXml(xml);
+            netGroupColors.renew()->readXml(xml);
         } else if (is(element, u"designrules")) {
             readDesignRules(xml);
         }
@@ -311,8 +308,10 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
     const QString fileName = sheetFileName(path, sheetNr);
     name = QFileInfo(path).baseName();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        addReadProblem(fileName, 0, file.errorString(), SDDiagnostic::Warning);
         return;
+    }
     QXmlStreamReader xml(&file);
     toFirstStartTag(xml);
     if (xml.isStartElement() && is(xml.name(), u"CIR")) {
@@ -330,6 +329,7 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
 
 void SDSchematic::recordReadError(const QString &file, const QXmlStreamReader &xml)
 {
+    addReadProblem(file, xml.lineNumber(), xml.errorString());
     if (!readErrorMessage.isEmpty())
         return;
     readErrorFile = file;
@@ -337,11 +337,16 @@ void SDSchematic::recordReadError(const QString &file, const QXmlStreamReader &x
     readErrorMessage = xml.errorString();
 }
 
+void SDSchematic::addReadProblem(const QString &file, qint64 line, const QString &message,
+                                 SDDiagnostic::Severity severity)
+{
+    readDiagnostics.append({file, line, severity, message});
+    qCDebug(lcModel).noquote() << file << line << message;
+}
+
 void SDSchematic::readDesignRules(QXmlStreamReader &xml)
 {
-    delete designRules;
-    designRules = new rufDesignRules;
-    designRules->readXml(xml);
+    designRules.renew()->readXml(xml);
 }
 
 void SDSchematic::writeDesignRules(QXmlStreamWriter &xml) const

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "rules/rufholder.h"
+
 #include <QList>
 #include <QPointF>
 
-// One vertex of a wire path (element SIGP). It owns its corner list.
+// One vertex of a wire path (element SIGP). It owns its corner list; copies are deep.
 struct SDSignalPoint
 {
     // Corner points of a bus-ripper vertex or of a joined bus end; none by default, never stored in the file.
-    QList<QPointF> *corners = nullptr;
+    rufHolder<QList<QPointF>> corners;
     int id = 0; // component pin at this vertex, 0 for none
     double x = 0;
     double y = 0;
@@ -15,18 +17,7 @@ struct SDSignalPoint
     int ripperdir = 0;   // 0 none, 1 "R", 2 "L"
     int connectinfo = 0; // 0 none, 1 "S", 2 "B", 3 "T"
 
-    SDSignalPoint() = default;
-    SDSignalPoint(const SDSignalPoint &other);
-    SDSignalPoint(SDSignalPoint &&other) noexcept;
-    SDSignalPoint &operator=(const SDSignalPoint &other);
-    SDSignalPoint &operator=(SDSignalPoint &&other) noexcept;
-    ~SDSignalPoint();
-
     QPointF pos() const { return QPointF(x, y); }
-    // Replaces the corner list (deleting the old one) by a new list holding the given points.
-    void setCorners(const QList<QPointF> &points);
-
-private:
-    // Copies every field but the corner list.
-    void copyValues(const SDSignalPoint &other);
+    // Replaces the corner list by a new list holding the given points.
+    void setCorners(const QList<QPointF> &points) { corners.reset(new QList<QPointF>(points)); }
 };

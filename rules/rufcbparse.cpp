@@ -27,7 +27,7 @@ inline char lowerLatin1(int c)
 
 rufCbParse::rufCbParse() = default;
 
-rufCbParse::rufCbParse(FILE *file) : file(file) {}
+rufCbParse::rufCbParse(FILE *stream) : file(stream) {}
 
 rufCbParse::~rufCbParse() = default;
 
@@ -112,8 +112,11 @@ int rufCbParse::nextToken()
     const int c = currentChar;
     if (c < 0) {
         endOfFile = true;
-        if (depth > 0)
+        if (depth > 0 && !error) {
             error = true;
+            diagnostics.append({fileName, lineNumber, SDDiagnostic::Error,
+                                QStringLiteral("the file ends inside %1 open list(s)").arg(depth)});
+        }
         return EndOfFileToken;
     }
     if (c == ';') {

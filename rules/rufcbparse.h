@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/sddiagnostic.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -77,6 +79,10 @@ public:
     int charsSinceSignal = 0;
     // Set when the file ends while lists are still open (a truncated file). Readers stop when it is set.
     bool error = false;
+    // The file's path, for the diagnostics (set by whoever opened the file).
+    QString fileName;
+    // What the tokeniser met: a file that ends inside open lists (with the line it ends on).
+    SDDiagnostics diagnostics;
     // Lists opened and not yet closed: +1 per keyword, -1 per ")".
     int depth = 0;
 

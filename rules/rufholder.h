@@ -21,6 +21,12 @@ public:
         return *this;
     }
     rufHolder &operator=(rufHolder &&other) noexcept = default;
+    // Takes ownership of record (may be null), destroying what the holder held: `design.table = new T`.
+    rufHolder &operator=(T *record)
+    {
+        m_record.reset(record);
+        return *this;
+    }
     ~rufHolder() = default;
 
     T *get() const { return m_record.get(); }

@@ -3,6 +3,7 @@
 #include "rules/rufcbparse.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufkeywords.h"
+#include "rules/ruflogging.h"
 #include "rules/rufxml.h"
 
 #include <QDebug>
@@ -265,7 +266,7 @@ bool rufRule::parse(rufCbParse *parser)
         if (rufProperty::isPropertyName(parser->token)) {
             rufKeyed::parseInto(parser, properties, &rufProperty::name);
         } else {
-            qDebug().noquote() << "Overread" << rufCbParse::debugText(parser->token);
+            qCDebug(lcRules).noquote() << "Overread" << rufCbParse::debugText(parser->token);
             parser->skipList();
         }
     }

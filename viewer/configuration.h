@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/dgtoxmlscm.h"
+#include "dgimport/dgtoxmlscm.h"
 
 #include <QColor>
 #include <QHash>

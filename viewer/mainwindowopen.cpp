@@ -1,9 +1,10 @@
 // Opening a design: the open action, loading, clearing.
+#include "dgimport/dgtoxmlscm.h"
 #include "model/sdschematic.h"
 #include "stroketext/bdtextrenderer.h"
 #include "viewer/configuration.h"
-#include "viewer/dgtoxmlscm.h"
 #include "viewer/mainwindow.h"
+#include "viewer/progressadapter.h"
 #include "viewer/scmitem.h"
 #include "viewer/view.h"
 
@@ -120,14 +121,31 @@ void MainWindow::readXml(QString &path)
 
 void MainWindow::warnPartlyRead(const SDSchematic &design)
 {
+    QString text = tr("The file\n%1\ncould be read only up to line %2:\n%3\nWhat was read before is shown.")
+                       .arg(QDir::toNativeSeparators(design.readErrorFile))
+                       .arg(design.readErrorLine)
+                       .arg(design.readErrorMessage);
+    // The other problems of the read, e.g. a sheet file that also stops early.
+    QStringList others;
+    for (const SDDiagnostic &problem : design.readDiagnostics) {
+        if (problem.file == design.readErrorFile && problem.line == design.readErrorLine &&
+            problem.message == design.readErrorMessage)
+            continue;
+        others << (problem.line > 0
+                       ? tr("%1, line %2: %3")
+                             .arg(QDir::toNativeSeparators(problem.file))
+                             .arg(problem.line)
+                             .arg(problem.message)
+                       : tr("%1: %2").arg(QDir::toNativeSeparators(problem.file), problem.message));
+    }
+    if (!others.isEmpty())
+        text += tr("\n\nFurther problems:\n%1").arg(others.join(QLatin1Char('\n')));
     // The normal cursor over the box, also when a long step has set the wait cursor.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    QMessageBox::warning(
-        this, tr("WARNING"),
-        tr("The file\n%1\ncould be read only up to line %2:\n%3\nWhat was read before is shown.")
-            .arg(QDir::toNativeSeparators(design.readErrorFile))
-            .arg(design.readErrorLine)
-            .arg(design.readErrorMessage));
+    // The texts come from the file: shown as they are, never as markup.
+    QMessageBox box(QMessageBox::Warning, tr("WARNING"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
     QApplication::restoreOverrideCursor();
 }
 
@@ -145,7 +163,7 @@ void MainWindow::loadDesign(QString &path, int page)
     currentDesign = designs.find(key);
     if (currentDesign == designs.end()) {
         auto *design = new SDSchematic;
-        first = design->readXml(path, progressBar, 0, true);
+        first = design->readXml(path, progressTo(progressBar), 0, true);
         if (first == 0) {
             QApplication::restoreOverrideCursor();
             QMessageBox::warning(this, tr("ERROR"), tr("Selected file\n%1\n not a SD-Xml-File!").arg(path),

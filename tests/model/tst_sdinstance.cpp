@@ -542,6 +542,39 @@ private slots:
         QVERIFY(design.instance == expectedFixture());
     }
 
+    // What the reader passes over comes back with the file and its line; a clean file gives none.
+    void instanceDiagnostics_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<qint64>>("lines");
+        QTest::addColumn<QStringList>("words"); // a word of each message
+
+        QTest::newRow("clean") << QByteArray("$Version 3.0 a b c\n") << QList<qint64>() << QStringList();
+        QTest::newRow("stray characters") << QByteArray("$Version 3.0 a b c\r\n\"x\n;\n")
+                                          << QList<qint64>({2, 3}) << QStringList({"0x22", "0x3b"});
+        QTest::newRow("values cut short")
+            << QByteArray("InstSheet S1 x\n$Sheet {\n$PropertyList 1 {\n$Property { a b c d name 3\nv1\n")
+            << QList<qint64>({6}) << QStringList({"\"name\""});
+    }
+
+    void instanceDiagnostics()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QList<qint64>, lines);
+        QFETCH(QStringList, words);
+        const QString path = writeFile(QTest::currentDataTag(), content);
+        SDSchematic design;
+        design.loadInstanceFile(path);
+        QList<qint64> gotLines;
+        for (const SDDiagnostic &d : std::as_const(design.instanceDiagnostics)) {
+            QCOMPARE(d.file, path);
+            QCOMPARE(d.severity, SDDiagnostic::Warning);
+            QVERIFY2(d.message.contains(words.value(gotLines.size())), qPrintable(d.message));
+            gotLines << d.line;
+        }
+        QCOMPARE(gotLines, lines);
+    }
+
     // The database read from "instnc" survives the schematic file; an empty one is not written.
     void surviveSchematicFile()
     {

@@ -263,6 +263,40 @@ private slots:
         QCOMPARE(net.properties.value("b").lines, QStringList{"v"});
     }
 
+    // Label components by kind; a hierarchical block by its flag, its kind and, for kind 4, a reference.
+    void componentKinds_data()
+    {
+        QTest::addColumn<int>("comptype");
+        QTest::addColumn<int>("blockflag");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<bool>("label");
+        QTest::addColumn<bool>("block");
+        QTest::newRow("plain symbol") << 4 << 0 << "R1" << false << false;
+        QTest::newRow("label 32") << 32 << 0 << "" << true << false;
+        QTest::newRow("label 64") << 64 << 0 << "" << true << false;
+        QTest::newRow("label 512") << 512 << 1 << "" << true << false;
+        QTest::newRow("kind 16 block") << 16 << 1 << "" << false << true;
+        QTest::newRow("kind 16 block with reference") << 16 << 1 << "U1" << false << true;
+        QTest::newRow("kind 4 block with reference") << 4 << 1 << "U1" << false << true;
+        QTest::newRow("kind 4 block without reference") << 4 << 1 << "" << false << false;
+        QTest::newRow("kind 16 symbol") << 16 << 0 << "U1" << false << false;
+        QTest::newRow("other flag") << 16 << 2 << "" << false << false;
+    }
+
+    void componentKinds()
+    {
+        QFETCH(int, comptype);
+        QFETCH(int, blockflag);
+        QFETCH(QString, reference);
+        SDComponent component;
+        component.comptype = comptype;
+        component.symbolblockflag = blockflag;
+        if (!reference.isEmpty())
+            setReference(component.properties, reference);
+        QTEST(component.isLabelComponent(), "label");
+        QTEST(component.isHierarchicalBlock(), "block");
+    }
+
     void setReferenceKeepsLines()
     {
         SDPropertyTable table;

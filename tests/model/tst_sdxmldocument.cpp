@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +15,28 @@ void writeFile(const QString &path, const QByteArray &content)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
+
+// What a pass reported through its progress callback: the last done and total, every done and every file.
+struct ProgressLog
+{
+    int done = -2;
+    int total = -2;
+    QList<int> doneSeen;
+    QStringList files;
+
+    SDProgress callback()
+    {
+        return [this](int d, int t, const QString &file) {
+            if (t >= 0 || total == -2)
+                total = t;
+            if (doneSeen.isEmpty() || doneSeen.last() != d)
+                doneSeen.append(d);
+            done = d;
+            if (!file.isEmpty() && (files.isEmpty() || files.last() != file))
+                files.append(file);
+        };
+    }
+};
 
 QByteArray fileContent(const QString &path)
 {
@@ -168,15 +189,30 @@ private slots:
         QVERIFY(!design.loaded);
     }
 
-    // The progress range is the root's sheet count, also when "sheets" stands before "sheetcount".
+    // The progress total is the root's sheet count, also when "sheets" stands before "sheetcount".
     void progressRange()
     {
         writeFile(path("range.xml"), "<SDSCM sheets='1,2' sheetcount='2'/>");
-        QProgressBar bar;
+        ProgressLog log;
         SDSchematic design;
         QString p = path("range.xml");
-        QCOMPARE(design.readXml(p, &bar), 1);
-        QCOMPARE(bar.maximum(), 2);
+        QCOMPARE(design.readXml(p, log.callback()), 1);
+        QCOMPARE(log.total, 2);
+        QCOMPARE(log.done, -1);
+    }
+
+    // Each inline sheet read is reported by its number; without a sheet list the total stays unknown.
+    void progressOfSheetsRead()
+    {
+        writeFile(path("read.xml"),
+                  "<SDSCM sheetcount='9'><CIR name='a' sheetnr='3'/><CIR name='' sheetnr='4'/>"
+                  "<CIR name='b' sheetnr='7'/></SDSCM>");
+        ProgressLog log;
+        SDSchematic design;
+        QString p = path("read.xml");
+        design.readXml(p, log.callback());
+        QCOMPARE(log.doneSeen, QList<int>({-1, 3, 7}));
+        QCOMPARE(log.total, -1);
     }
 
     void sheetNumbersWritten()
@@ -209,9 +245,11 @@ private slots:
         for (SDSheet &sheet : design.sheets)
             sheet.name = QStringLiteral("x"); // a sheet file names its master
         const QString master = here.filePath("x.xml");
-        QProgressBar bar;
-        QVERIFY(design.writeXml(master, QString(), false, &bar));
-        QCOMPARE(bar.value(), bar.maximum()); // the master, then the sheet files
+        ProgressLog log;
+        QVERIFY(design.writeXml(master, QString(), false, log.callback()));
+        QCOMPARE(log.total, 4);                                  // the entries of sheetNumbers
+        QCOMPARE(log.doneSeen, QList<int>({-1, 1, 2, 3, 4, 5})); // the master, then the sheet files
+        QCOMPARE(log.files, QStringList({"x.xml", "sht001.xml", "sht002.xml", "sht005.xml", "sht1234.xml"}));
         QVERIFY(!fileContent(master).contains("<CIR"));
         QVERIFY(fileContent(here.filePath("sht005.xml"))
                     .startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CIR "));
@@ -326,6 +364,99 @@ private slots:
         bad.readXml(p);
         QCOMPARE(bad.readErrorLine, 3);
         QVERIFY(bad.cells.contains("A"));
+    }
+
+    // Every problem of a read comes back with its file, line and severity; the first reading error is also
+    // kept in readError*.
+    void diagnostics_data()
+    {
+        QTest::addColumn<QByteArray>("master"); // content of d.xml; empty: no such file
+        QTest::addColumn<QByteArray>("sheet");  // content of sht002.xml; empty: no such file
+        QTest::addColumn<QString>("open");      // the file readXml is given
+        QTest::addColumn<int>("sheetNr");
+        QTest::addColumn<QStringList>("files");   // diagnostics' files, in order
+        QTest::addColumn<QList<qint64>>("lines"); // their lines
+        QTest::addColumn<QList<int>>("severities");
+        QTest::addColumn<bool>("readError"); // readError* filled
+
+        const QByteArray good = "<SDSCM sheets='2'>\n<LIB name='A'/>\n</SDSCM>\n";
+        const int error = SDDiagnostic::Error;
+        const int warning = SDDiagnostic::Warning;
+        QTest::newRow("clean") << good << QByteArray("<CIR name='d' sheetnr='2'/>") << "d.xml" << 2
+                               << QStringList() << QList<qint64>() << QList<int>() << false;
+        QTest::newRow("ill-formed master")
+            << QByteArray("<SDSCM sheets='2'>\n<LIB name='A'>\n<LIB name='B'/>\n</SDSCM>") << QByteArray()
+            << "d.xml" << 0 << QStringList({"d.xml"}) << QList<qint64>({4}) << QList<int>({error}) << true;
+        QTest::newRow("truncated master")
+            << QByteArray("<SDSCM sheets='2'>\n<LIB name='A'/>\n<LI") << QByteArray() << "d.xml" << 0
+            << QStringList({"d.xml"}) << QList<qint64>({3}) << QList<int>({error}) << true;
+        QTest::newRow("missing master")
+            << QByteArray() << QByteArray() << "d.xml" << 0 << QStringList({"d.xml"}) << QList<qint64>({0})
+            << QList<int>({error}) << false;
+        QTest::newRow("no schematic")
+            << QByteArray("<?xml version='1.0'?>\n<other/>") << QByteArray() << "d.xml" << 0
+            << QStringList({"d.xml"}) << QList<qint64>({2}) << QList<int>({error}) << false;
+        QTest::newRow("ill-formed sheet file")
+            << good << QByteArray("<CIR name='d' sheetnr='2'>\n<PROP>\n</CIR>") << "d.xml" << 2
+            << QStringList({"sht002.xml"}) << QList<qint64>({3}) << QList<int>({error}) << true;
+        QTest::newRow("missing sheet file")
+            << good << QByteArray() << "d.xml" << 2 << QStringList({"sht002.xml"}) << QList<qint64>({0})
+            << QList<int>({warning}) << false;
+        QTest::newRow("sheet file opened, both ill-formed")
+            << QByteArray("<SDSCM sheets='2'>\n<LIB>\n</SDSCM>")
+            << QByteArray("<CIR name='d' sheetnr='2'>\n\n<PROP>\n</CIR>") << "sht002.xml" << 0
+            << QStringList({"d.xml", "sht002.xml"}) << QList<qint64>({3, 4}) << QList<int>({error, error})
+            << true;
+        QTest::newRow("sheet file naming a path")
+            << QByteArray() << QByteArray("<CIR name='../d' sheetnr='2'/>") << "sht002.xml" << 0
+            << QStringList({"sht002.xml"}) << QList<qint64>({1}) << QList<int>({error}) << false;
+    }
+
+    void diagnostics()
+    {
+        QFETCH(QByteArray, master);
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, open);
+        QFETCH(int, sheetNr);
+        QFETCH(QStringList, files);
+        QFETCH(QList<qint64>, lines);
+        QFETCH(QList<int>, severities);
+        QFETCH(bool, readError);
+        QTemporaryDir here;
+        if (!master.isEmpty())
+            writeFile(here.filePath("d.xml"), master);
+        if (!sheet.isEmpty())
+            writeFile(here.filePath("sht002.xml"), sheet);
+        SDSchematic design;
+        QString p = here.filePath(open);
+        design.readXml(p, nullptr, sheetNr);
+        QStringList gotFiles;
+        QList<qint64> gotLines;
+        QList<int> gotSeverities;
+        for (const SDDiagnostic &d : std::as_const(design.readDiagnostics)) {
+            gotFiles << QFileInfo(d.file).fileName();
+            gotLines << d.line;
+            gotSeverities << d.severity;
+            QVERIFY2(!d.message.isEmpty(), qPrintable(d.file));
+        }
+        QCOMPARE(gotFiles, files);
+        QCOMPARE(gotLines, lines);
+        QCOMPARE(gotSeverities, severities);
+        QCOMPARE(!design.readErrorMessage.isEmpty(), readError);
+        if (readError) {
+            const SDDiagnostic &first =
+                *std::find_if(design.readDiagnostics.cbegin(), design.readDiagnostics.cend(),
+                              [](const SDDiagnostic &d) { return d.line > 0; });
+            QCOMPARE(design.readErrorFile, first.file);
+            QCOMPARE(design.readErrorLine, first.line);
+            QCOMPARE(design.readErrorMessage, first.message);
+        }
+
+        // A later read starts with no diagnostics of its own.
+        writeFile(here.filePath("clean.xml"), "<SDSCM sheets='1'/>");
+        p = here.filePath("clean.xml");
+        design.readXml(p);
+        QVERIFY(design.readDiagnostics.isEmpty());
     }
 
     // A failed save reports false and leaves the earlier file as it was.

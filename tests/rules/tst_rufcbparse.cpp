@@ -171,26 +171,40 @@ void TestRufCbParse::errorFlag_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("error");
+    QTest::addColumn<int>("line"); // of the diagnostic, when error
 
-    QTest::newRow("empty file") << QByteArray() << false;
-    QTest::newRow("closed lists") << QByteArray("(a (b \"x\") ; c\n)") << false;
-    QTest::newRow("list left open") << QByteArray("(a (b)") << true;
-    QTest::newRow("string left open") << QByteArray("(a \"x)") << true;
-    QTest::newRow("comment runs to end") << QByteArray("(a ; x)") << true;
+    QTest::newRow("empty file") << QByteArray() << false << 0;
+    QTest::newRow("closed lists") << QByteArray("(a (b \"x\") ; c\n)") << false << 0;
+    QTest::newRow("list left open") << QByteArray("(a (b)") << true << 1;
+    QTest::newRow("string left open") << QByteArray("(a \"x)") << true << 1;
+    QTest::newRow("comment runs to end") << QByteArray("(a ; x)") << true << 1;
+    QTest::newRow("open at the last line") << QByteArray("(a\r\n(b)\r\n(c\r\n") << true << 4;
 }
 
 void TestRufCbParse::errorFlag()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, error);
+    QFETCH(int, line);
     RufTestStream stream(text);
     rufCbParse &parser = *stream.parser;
+    parser.fileName = QStringLiteral("design.ruf");
     QVERIFY(!parser.error);
     while (!parser.atEnd()) {
         if (parser.nextKeyword())
             parser.skipList();
     }
     QCOMPARE(parser.error, error);
+    // The error comes back once, as a diagnostic with the file and the line the file ends on.
+    parser.nextToken();
+    QCOMPARE(parser.diagnostics.size(), error ? 1 : 0);
+    if (error) {
+        const SDDiagnostic &diagnostic = parser.diagnostics.first();
+        QCOMPARE(diagnostic.file, QStringLiteral("design.ruf"));
+        QCOMPARE(diagnostic.line, qint64(line));
+        QCOMPARE(diagnostic.severity, SDDiagnostic::Error);
+        QVERIFY(!diagnostic.message.isEmpty());
+    }
 }
 
 void TestRufCbParse::bytesRead()

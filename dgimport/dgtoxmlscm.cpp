@@ -1,4 +1,5 @@
-#include "viewer/dgtoxmlscm.h"
+#include "dgimport/dgtoxmlscm.h"
+#include "dgimport/dglogging.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -6,7 +7,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-DgToXmlScm::DgToXmlScm(const QString &dgscmdir) : dgscmdir(dgscmdir) {}
+DgToXmlScm::DgToXmlScm(const QString &directory) : dgscmdir(directory) {}
 
 void DgToXmlScm::readXml(QXmlStreamReader &xml)
 {
@@ -43,8 +44,10 @@ bool DgToXmlScm::isDgSchematicChanged(const QString &xmlPath) const
     const QDateTime xmlTime = xmlInfo.lastModified();
     const QFileInfoList entries = cirDir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
-        if (entry.suffix() == QLatin1String("sht") && entry.lastModified() > xmlTime)
+        if (entry.suffix() == QLatin1String("sht") && entry.lastModified() > xmlTime) {
+            qCDebug(lcDgImport).noquote() << "Sheet newer than its schematic file:" << entry.filePath();
             return true;
+        }
     }
     return false;
 }

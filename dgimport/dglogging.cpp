@@ -1,0 +1,3 @@
+#include "dgimport/dglogging.h"
+
+Q_LOGGING_CATEGORY(lcDgImport, "qb.dgimport", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "rules/ruflogging.h"
+
+Q_LOGGING_CATEGORY(lcRules, "qb.rules")
