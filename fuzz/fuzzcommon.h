@@ -121,16 +121,16 @@ template <class Record> QString xmlOf(const Record &record)
     return text;
 }
 
-// What record writes reads back without error, and from the first record read back on, the written text
-// is settled: the third write (two rounds later) holds the text of the first reread's write. (The first
-// write may still change: the XML form drops what XML cannot carry and a few things the readers do not take
-// back, and a clearance table read back walks each group's entries in reverse, hence two rounds.) A record
-// writing nothing has nothing to read back.
+// What record writes reads back without error, and the written text settles: the fifth write holds the
+// text of the third. (The first writes may still change: the XML form drops what XML cannot carry and a few
+// things the readers do not take back, and a text that a reader decodes as UTF-8 turns an invalid sequence
+// into U+FFFD and that into "?" on the next round; a clearance table read back walks each group's entries in
+// reverse, hence two rounds between the texts compared.) A record writing nothing has nothing to read back.
 template <class Record> void checkXmlRoundTrip(const Record &record, const char *what)
 {
-    QString written[4];
+    QString written[5];
     written[0] = xmlOf(record);
-    for (int round = 1; round < 4; ++round) {
+    for (int round = 1; round < 5; ++round) {
         if (written[round - 1].isEmpty())
             return;
         Record reread;
@@ -144,9 +144,9 @@ template <class Record> void checkXmlRoundTrip(const Record &record, const char 
         }
         written[round] = xmlOf(reread);
     }
-    if (written[1] != written[3]) {
+    if (written[2] != written[4]) {
         std::fprintf(stderr, "fuzz: %s\n", what);
-        fail("the record read back does not settle", written[1].toUtf8(), written[3].toUtf8());
+        fail("the record read back does not settle", written[2].toUtf8(), written[4].toUtf8());
     }
 }
 

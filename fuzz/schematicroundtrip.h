@@ -50,16 +50,16 @@ inline QByteArray writeDesign(SDSchematic &design, const QString &dir, bool inli
     return directoryBytes(dir);
 }
 
-// Writes design (sheets inline or in files) and reads it back, three times; every file written reads back
-// without error, and from the first design read back on the files are settled: the fourth write holds the
-// bytes of the second. (The first write may still change, as the XML form drops what XML cannot carry and a
-// few things the reader does not take back, such as the root's schematic type; a clearance table read back
-// walks each group's entries in reverse, hence two rounds.)
+// Writes design (sheets inline or in files) and reads it back, four times; every file written reads back
+// without error, and the files settle: the fifth write holds the bytes of the third. (The first writes may
+// still change, as the XML form drops what XML cannot carry and a few things the reader does not take back,
+// such as the root's schematic type, and rule texts decoded as UTF-8 turn an invalid sequence into U+FFFD and
+// that into "?"; a clearance table read back walks each group's entries in reverse, hence two rounds.)
 inline void checkSchematicRoundTrip(SDSchematic &design, bool inlineSheets)
 {
-    QByteArray written[4];
+    QByteArray written[5];
     written[0] = writeDesign(design, scratchPath(QStringLiteral("write0")), inlineSheets);
-    for (int round = 1; round < 4; ++round) {
+    for (int round = 1; round < 5; ++round) {
         const QString from = scratchPath(QStringLiteral("write%1").arg(round - 1));
         SDSchematic reread;
         readWholeDesign(reread, from + QStringLiteral("/design.xml"));
@@ -70,8 +70,8 @@ inline void checkSchematicRoundTrip(SDSchematic &design, bool inlineSheets)
                  written[round - 1]);
         written[round] = writeDesign(reread, scratchPath(QStringLiteral("write%1").arg(round)), inlineSheets);
     }
-    if (written[1] != written[3])
-        fail("the design read back does not settle", written[1], written[3]);
+    if (written[2] != written[4])
+        fail("the design read back does not settle", written[2], written[4]);
 }
 
 } // namespace fuzz
