@@ -1,6 +1,8 @@
 #include "dgimport/dgtoxmlscm.h"
 #include "dgimport/dglogging.h"
 
+#include "rules/rufxml.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -27,12 +29,12 @@ void DgToXmlScm::writeXml(QXmlStreamWriter &xml) const
     xml.writeEmptyElement("dgtoxmlscm");
     if (isBackup)
         xml.writeAttribute("project", "backup");
-    xml.writeAttribute("zndgaout", zndgaout);
-    xml.writeAttribute("dgscmdir", dgscmdir);
-    xml.writeAttribute("symbollib", symbollib);
-    xml.writeAttribute("xmlpath", xmlpath);
-    xml.writeAttribute("backuppath", backuppath);
-    xml.writeAttribute("xmlname", xmlname);
+    xml.writeAttribute("zndgaout", rufXml::safeText(zndgaout));
+    xml.writeAttribute("dgscmdir", rufXml::safeText(dgscmdir));
+    xml.writeAttribute("symbollib", rufXml::safeText(symbollib));
+    xml.writeAttribute("xmlpath", rufXml::safeText(xmlpath));
+    xml.writeAttribute("backuppath", rufXml::safeText(backuppath));
+    xml.writeAttribute("xmlname", rufXml::safeText(xmlname));
 }
 
 bool DgToXmlScm::isDgSchematicChanged(const QString &xmlPath) const

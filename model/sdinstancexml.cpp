@@ -31,10 +31,12 @@ void takeOptional(const QXmlStreamAttributes &attributes, const QString &name, Q
         target = value;
 }
 
+// Filtered first, so that a text of characters XML cannot carry only is left out as an empty one is.
 void writeOptional(QXmlStreamWriter &xml, const QString &name, const QString &value)
 {
-    if (!value.isEmpty())
-        xml.writeAttribute(name, sdxml::safeText(value));
+    const QString safe = sdxml::safeText(value);
+    if (!safe.isEmpty())
+        xml.writeAttribute(name, safe);
 }
 
 // Writes the entries of a table in ascending key order, so that a file does not change from run to run.
@@ -51,7 +53,17 @@ void writeProperties(QXmlStreamWriter &xml, const SDInstPropertyTable &propertie
     if (properties.isEmpty())
         return;
     xml.writeStartElement("propertylist");
-    writeSorted(xml, properties);
+    // The names as written are the keys: of two names that differ only by a character XML cannot carry,
+    // the later in name order is written, as reading would keep it.
+    QMap<QString, const SDInstProperty *> written;
+    QList<QString> keys = properties.keys();
+    std::sort(keys.begin(), keys.end());
+    for (const QString &key : std::as_const(keys)) {
+        const SDInstProperty &property = *properties.constFind(key);
+        written.insert(sdxml::safeText(property.name), &property);
+    }
+    for (const SDInstProperty *property : std::as_const(written))
+        property->writeXml(xml);
     xml.writeEndElement();
 }
 

@@ -76,8 +76,10 @@ public:
 
     // XML schematic file (sdschematicxml.cpp).
     // Writes the master file at path and, unless inlineSheets, one sheet file per sheet beside it; name is
-    // the design name to write (empty: the file's base name). Every file goes through a temporary file that
-    // replaces the old one only when it was written completely. True when every file was written.
+    // the design name to write (empty: the file's base name); sheet 0 stays in the master. The files are
+    // written under temporary names and replace the old ones only when all were written completely, the
+    // master last; a save stopped part way leaves the old design or the new one, and the next read or write
+    // finishes it. True when every file was written; on false the old files are untouched.
     // progress hears of the start (total: the entries of sheetNumbers), of each file begun (its name), of
     // every inline sheet written and of each file finished (done: 1, 2, ...).
     bool writeXml(const QString &path, const QString &name, bool inlineSheets,
@@ -88,7 +90,7 @@ public:
     // reading error also in readError* below. progress hears of the start, of the root's sheet count (as the
     // total, when the root lists its sheets) and of every sheet read (done: its number).
     int readXml(QString &path, const SDProgress &progress = {}, int sheetNr = 0, bool clear = true);
-    // Reads the sheet file of sheetNr beside path into sheets.
+    // Reads the sheet file of sheetNr beside path into sheets (sheet 0 without a sheet file: from the master).
     void readSheetFile(const QString &path, int sheetNr);
     // "%1/sht%2.xml": the directory of the master's path and the sheet number in at least three digits.
     static QString sheetFileName(const QString &masterPath, int sheetNr);
@@ -138,6 +140,7 @@ private:
     void recordReadError(const QString &file, const QXmlStreamReader &xml);
     void addReadProblem(const QString &file, qint64 line, const QString &message,
                         SDDiagnostic::Severity severity = SDDiagnostic::Error);
+    void readMasterSheetZero(const QString &path);
     int finishRead(int sheetNr);
     void deleteSignals();
 };

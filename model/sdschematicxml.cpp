@@ -1,4 +1,5 @@
 #include "model/sdlogging.h"
+#include "model/sdsavefile.h"
 #include "model/sdschematic.h"
 #include "model/sdxmlcodec.h"
 #include "rules/rufdesignrules.h"
@@ -36,7 +37,7 @@ template <class F> bool saveDocument(QSaveFile &file, F writeContent)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return sdsave::commit(file);
 }
 
 void toFirstStartTag(QXmlStreamReader &xml)
@@ -95,8 +96,22 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     const int total = int(sheetNumbers.size());
     int done = -1;
     report(progress, done, total);
+    // A save stopped part way is finished first, so that no stale switch replaces what is written now.
+    sdsave::finishSwitch(path);
+    // Sheet files and the master are written under temporary names and switched over together, the master
+    // last: a save stopped at any moment leaves the earlier design or the new one whole. Sheet 0 stands in
+    // the master, since fetching sheet 0 reads the master.
+    const bool sheetFiles = !inlineSheets && !sheets.isEmpty();
+    QList<int> fileSheets = sheets.keys();
+    std::sort(fileSheets.begin(), fileSheets.end());
+    fileSheets.removeAll(0);
+    QStringList switched;
+    for (int number : std::as_const(fileSheets))
+        switched.append(sheetFileName(path, number));
+    switched.append(path);
+
     bool complete = true;
-    QSaveFile master(path);
+    QSaveFile master(sheetFiles ? sdsave::pendingName(path) : path);
     if (master.open(QIODevice::WriteOnly)) {
         const QString masterName = QFileInfo(path).fileName();
         report(progress, done, total, masterName);
@@ -118,6 +133,8 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
                     writeCir(xml, sheet);
                     report(progress, done, total);
                 });
+            } else if (sheets.contains(0)) {
+                writeCir(xml, *sheets.constFind(0));
             }
             if (!instance.isEmpty())
                 instance.writeXml(xml);
@@ -136,15 +153,15 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         complete = false;
     }
 
-    if (inlineSheets || sheets.isEmpty())
+    if (!sheetFiles)
         return complete;
     done = std::max(done, 0);
-    QList<int> numbers = sheets.keys();
-    std::sort(numbers.begin(), numbers.end());
-    for (int number : numbers) {
+    for (int number : std::as_const(fileSheets)) {
+        if (!complete)
+            break;
         const QString fileName = sheetFileName(path, number);
         report(progress, done, total, QFileInfo(fileName).fileName());
-        QSaveFile file(fileName);
+        QSaveFile file(sdsave::pendingName(fileName));
         if (file.open(QIODevice::WriteOnly)) {
             const SDSheet &sheet = *sheets.constFind(number);
             if (!saveDocument(file, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); }))
@@ -154,7 +171,11 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         }
         report(progress, ++done, total);
     }
-    return complete;
+    if (!complete) {
+        sdsave::discardPending(switched);
+        return false;
+    }
+    return sdsave::switchFiles(switched);
 }
 
 int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr, bool clear)
@@ -169,11 +190,13 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     }
     report(progress, -1, -1);
     if (sheetNr != 0) {
+        sdsave::finishSwitch(path);
         readSheetFile(path, sheetNr);
         loaded = false;
         return finishRead(sheetNr);
     }
 
+    sdsave::finishSwitch(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         addReadProblem(path, 0, file.errorString());
@@ -205,6 +228,7 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
             return 0;
         }
         path = QStringLiteral("%1/%2.xml").arg(QFileInfo(path).absolutePath(), masterName);
+        sdsave::finishSwitch(path);
         file.setFileName(path);
         if (!file.open(QIODevice::ReadOnly)) {
             addReadProblem(path, 0, file.errorString());
@@ -289,6 +313,13 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
         readSheetFile(path, showSheet);
         return showSheet;
     }
+    // A master holding sheet 0 inline with the other sheets in their files: those are fetched on demand.
+    for (int number : std::as_const(sheetNumbers)) {
+        if (!loaded || sheets.isEmpty())
+            break;
+        if (!sheets.contains(number) && QFileInfo::exists(sheetFileName(path, number)))
+            loaded = false;
+    }
     return finishRead(0);
 }
 
@@ -307,6 +338,10 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
 {
     const QString fileName = sheetFileName(path, sheetNr);
     name = QFileInfo(path).baseName();
+    if (sheetNr == 0 && !QFileInfo::exists(fileName)) {
+        readMasterSheetZero(path);
+        return;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         addReadProblem(fileName, 0, file.errorString(), SDDiagnostic::Warning);
@@ -325,6 +360,29 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
     }
     if (xml.hasError())
         recordReadError(fileName, xml);
+}
+
+void SDSchematic::readMasterSheetZero(const QString &path)
+{
+    // A sheet-file save keeps sheet 0 in the master (fetching sheet 0 reads the master).
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QXmlStreamReader xml(&file);
+    toFirstStartTag(xml);
+    if (!xml.isStartElement() || !is(xml.name(), u"SDSCM"))
+        return;
+    readChildren(xml, [&](QStringView element) {
+        if (!is(element, u"CIR") || sheets.contains(0))
+            return false;
+        SDSheet sheet;
+        readCir(xml, sheet);
+        if (sheet.sheetnr == 0 && !sheet.name.isEmpty())
+            sheets.emplace(0, std::move(sheet));
+        return true;
+    });
+    if (xml.hasError())
+        recordReadError(path, xml);
 }
 
 void SDSchematic::recordReadError(const QString &file, const QXmlStreamReader &xml)
@@ -435,10 +493,14 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
         QStringList references = compPages.uniqueKeys();
         std::sort(references.begin(), references.end());
         for (const QString &reference : references) {
-            // Under one reference the most recently added entry comes first.
+            // Under one reference the multi-hash gives the most recently added entry first; written oldest
+            // first, the entries read back in the order they were added, save after save.
+            QVarLengthArray<const SDCompPage *, 4> entries;
             for (auto it = compPages.constFind(reference); it != compPages.cend() && it.key() == reference;
-                 ++it) {
-                const SDCompPage &page = it.value();
+                 ++it)
+                entries.append(&it.value());
+            for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+                const SDCompPage &page = **entry;
                 if (page.pins.isEmpty())
                     continue;
                 xml.writeStartElement(QStringLiteral("comp"));

@@ -173,7 +173,20 @@ void SDXmlElements::readProp(QXmlStreamReader &xml, SDProperty &property)
 void SDXmlElements::writeProperties(QXmlStreamWriter &xml, const SDPropertyTable &properties,
                                     const QString &element)
 {
-    forEachSorted(properties, [&](const SDProperty &property) { writeProp(xml, property, element); });
+    // The names as written are the keys: of two names that differ only by a character XML cannot carry, the
+    // later in name order is written, as reading would keep it.
+    bool safe = true;
+    for (auto it = properties.cbegin(); safe && it != properties.cend(); ++it)
+        safe = isSafeText(it->name);
+    if (safe) {
+        forEachSorted(properties, [&](const SDProperty &property) { writeProp(xml, property, element); });
+        return;
+    }
+    QMap<QString, const SDProperty *> written;
+    forEachSorted(properties,
+                  [&](const SDProperty &property) { written.insert(safeText(property.name), &property); });
+    for (const SDProperty *property : std::as_const(written))
+        writeProp(xml, *property, element);
 }
 
 void SDXmlElements::writeViews(QXmlStreamWriter &xml, const QList<SDView> &views)

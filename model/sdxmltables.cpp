@@ -16,12 +16,13 @@ void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const Cl
     QStringList keys = table.uniqueKeys();
     std::sort(keys.begin(), keys.end());
     for (const QString &key : keys) {
-        const QList<std::pair<QString, QString>> entries = table.values(key); // newest first
-        for (const auto &entry : entries) {
+        // values() gives the newest first; written oldest first, they are read back in the same order.
+        const QList<std::pair<QString, QString>> entries = table.values(key);
+        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
             xml.writeEmptyElement(QStringLiteral("NetGroupTable"));
             attrText(xml, QStringLiteral("group1"), key);
-            attrText(xml, QStringLiteral("group2"), entry.first);
-            attrText(xml, QStringLiteral("clearance"), entry.second);
+            attrText(xml, QStringLiteral("group2"), entry->first);
+            attrText(xml, QStringLiteral("clearance"), entry->second);
         }
     }
     xml.writeEndElement();
@@ -110,10 +111,15 @@ void NetGroupColors::writeXml(QXmlStreamWriter &xml) const
     xml.writeStartElement(QStringLiteral("netgrouptable"));
     QStringList names = keys();
     std::sort(names.begin(), names.end());
-    for (const QString &name : names) {
-        const QColor color = value(name);
+    // The names as written are the keys: two names that differ only by a character XML cannot carry are
+    // one group (the later in name order wins), as they will be when the file is read.
+    QMap<QString, QColor> written;
+    for (const QString &name : std::as_const(names))
+        written.insert(safeText(name), value(name));
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        const QColor color = it.value();
         xml.writeEmptyElement(QStringLiteral("netgroup"));
-        attrText(xml, QStringLiteral("name"), name);
+        xml.writeAttribute(QStringLiteral("name"), it.key());
         xml.writeAttribute(QStringLiteral("color"),
                            color.isValid() ? color.name() : QStringLiteral("#000000"));
     }

@@ -83,9 +83,10 @@ void rufDesignRules::readXml(QXmlStreamReader &xml)
 void rufDesignRules::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("designrules"));
-    QString name = designName;
+    // Filtered before renaming, so that a name is renamed on its first save, as it will be on the next.
+    QString name = rufXml::safeText(designName);
     xml.writeAttribute(QStringLiteral("designname"),
-                       rufXml::safeText(name.replace(QLatin1String(".cir"), QLatin1String(".ruf"))));
+                       name.replace(QLatin1String(".cir"), QLatin1String(".ruf")));
     header.writeXml(xml);
     if (boardSpec)
         boardSpec->writeXml(xml);

@@ -73,8 +73,9 @@ void writeCommonHead(QXmlStreamWriter &xml, const Group &group, const QString &e
 {
     xml.writeStartElement(element);
     xml.writeAttribute(nameAttribute, rufXml::safeText(group.name));
-    if (!group.designRuleStack.isEmpty())
-        xml.writeAttribute(QStringLiteral("designrulestack"), rufXml::safeText(group.designRuleStack));
+    const QString stack = rufXml::safeText(group.designRuleStack); // filtered before its emptiness decides
+    if (!stack.isEmpty())
+        xml.writeAttribute(QStringLiteral("designrulestack"), stack);
     if (group.sameLeng) {
         xml.writeStartElement(QStringLiteral("sameleng"));
         xml.writeAttribute(QStringLiteral("switch"), QStringLiteral("ON"));
@@ -85,8 +86,15 @@ void writeCommonHead(QXmlStreamWriter &xml, const Group &group, const QString &e
 
 template <class Group> void writeCommonTail(QXmlStreamWriter &xml, const Group &group)
 {
-    if (!group.list.isEmpty())
-        xml.writeTextElement(QStringLiteral("list"), rufXml::safeText(group.list.join(QLatin1Char(' '))));
+    // Names are filtered first; one left empty is no name.
+    QStringList names;
+    for (const QString &name : group.list) {
+        const QString safe = rufXml::safeText(name);
+        if (!safe.isEmpty())
+            names.append(safe);
+    }
+    if (!names.isEmpty())
+        xml.writeTextElement(QStringLiteral("list"), names.join(QLatin1Char(' ')));
     rufWritePropertiesXml(xml, group.properties);
     xml.writeEndElement();
 }

@@ -132,6 +132,11 @@ void rufProperty::writeXml(QXmlStreamWriter &xml) const
 
 void rufWritePropertiesXml(QXmlStreamWriter &xml, const rufPropertyTable &table)
 {
+    // The names as written decide the entries: of two names that differ only by a character XML cannot
+    // carry, one entry is written (the later, as reading the file would keep it).
+    QMap<QString, const rufProperty *> written;
     for (const rufProperty &property : table)
-        property.writeXml(xml);
+        written.insert(rufXml::safeText(property.name), &property);
+    for (const rufProperty *property : std::as_const(written))
+        property->writeXml(xml);
 }

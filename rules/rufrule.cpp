@@ -343,13 +343,15 @@ void rufRule::readClearanceClassListXml(QXmlStreamReader &xml)
 void rufRule::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("rule"));
-    if (!defaultPadstack.isEmpty())
-        xml.writeAttribute(QStringLiteral("defaultpadstack"), rufXml::safeText(defaultPadstack));
+    const QString padstack = rufXml::safeText(defaultPadstack);
+    if (!padstack.isEmpty())
+        xml.writeAttribute(QStringLiteral("defaultpadstack"), padstack);
     xml.writeAttribute(QStringLiteral("voltage"), rufXml::exponentNumber(voltage));
     xml.writeAttribute(QStringLiteral("highpeakvtg"), rufXml::exponentNumber(highPeakVtg));
     xml.writeAttribute(QStringLiteral("lowpeakvtg"), rufXml::exponentNumber(lowPeakVtg));
-    if (!defaultTestpad.isEmpty())
-        xml.writeAttribute(QStringLiteral("defaulttestpad"), rufXml::safeText(defaultTestpad));
+    const QString testpad = rufXml::safeText(defaultTestpad);
+    if (!testpad.isEmpty())
+        xml.writeAttribute(QStringLiteral("defaulttestpad"), testpad);
 
     if (application)
         application->writeXml(xml);
@@ -384,8 +386,13 @@ void rufRule::writeXml(QXmlStreamWriter &xml) const
         rufRuleStacks::writeXml(xml, *stack);
     for (const rufNet &net : nets)
         net.writeXml(xml);
+    // Of two group names that differ only by a character XML cannot carry, one group is written (the later,
+    // as reading the file would keep it).
+    QMap<QString, const rufNetGroup *> writtenGroups;
     for (const rufNetGroup &group : netGroups)
-        group.writeXml(xml);
+        writtenGroups.insert(rufXml::safeText(group.name), &group);
+    for (const rufNetGroup *group : std::as_const(writtenGroups))
+        group->writeXml(xml);
     for (const rufNetGroupGroup &group : netGroupGroups)
         group.writeXml(xml);
     for (const rufElectricalNet &net : electricalNets)

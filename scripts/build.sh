@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds the project in build/ (optimised, assertions on). Extra arguments go to CMake.
+# QB_BUILD_TARGET names one target to build (with what it needs) instead of everything.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -11,4 +12,8 @@ builddir="${QB_BUILD_DIR:-build}"
 cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 jobs=$(nproc)
 # The one Boost.Geometry file needs ~1 GB while compiling; memory is plentiful, cores may be 2.
-cmake --build "$builddir" -j "$jobs"
+if [ -n "${QB_BUILD_TARGET:-}" ]; then
+  cmake --build "$builddir" -j "$jobs" --target "$QB_BUILD_TARGET"
+else
+  cmake --build "$builddir" -j "$jobs"
+fi

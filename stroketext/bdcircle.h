@@ -7,7 +7,7 @@
 class bdCircle : public bdObject
 {
 public:
-    bdCircle(const bdPoint &center, float radius) : center(center), radius(radius) {}
+    bdCircle(const bdPoint &centre, float r) : center(centre), radius(r) {}
     bdCircle(const bdCircle &other) : bdObject(), center(other.center), radius(other.radius) {}
     bdCircle &operator=(const bdCircle &other)
     {

@@ -1,6 +1,6 @@
 #include "stroketext/bdgeometry.h"
+#include "stroketext/bdlog.h"
 
-#include <QDebug>
 #include <QtMath>
 #include <cfloat>
 #include <cmath>
@@ -92,9 +92,9 @@ bool circleThrough(const bdPoint &p0, const bdPoint &p1, const bdPoint &p2, bdPo
 double D_MODP(double X, double Y)
 {
     if (Y == 0.0) {
-        qCritical() << "\n";
-        qCritical() << "D_MODP - Fatal error!\n";
-        qCritical() << "  D_MODP ( X, Y ) called with Y = " << Y << "\n";
+        qCCritical(bdStrokeTextLog) << "\n";
+        qCCritical(bdStrokeTextLog) << "D_MODP - Fatal error!\n";
+        qCCritical(bdStrokeTextLog) << "  D_MODP ( X, Y ) called with Y = " << Y << "\n";
         return X;
     }
     const double r = X - double(qint32(X / Y)) * Y;

@@ -4,8 +4,8 @@
 #include "stroketext/bdoutline.h"
 
 #include "stroketext/bdgeometry.h"
+#include "stroketext/bdlog.h"
 
-#include <QDebug>
 #include <QPainterPathStroker>
 #include <QTransform>
 #include <algorithm>
@@ -91,6 +91,12 @@ QList<Polygon> thicken(float width, const QList<bdFigure> &centrelines, int endP
     QList<QPointF> points;
     for (const bdFigure &centreline : centrelines) {
         centreline.toChordRing(points, 5.0);
+        // A point that is no number makes the character draw nothing (the buffer would convert it to an
+        // integer); finite points too far out for the library make it throw, handled by the caller.
+        for (const QPointF &p : std::as_const(points)) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+                return {};
+        }
         Linestring line;
         for (const QPointF &p : points) {
             if (line.empty() || line.back() != p)
@@ -181,6 +187,9 @@ void outlineStrokes(QList<bdFigure> &out, float width, const QList<bdFigure> &ce
 {
     if (qFuzzyCompare(double(width) + 1.0, 1.0))
         return;
+    // The buffer converts sizes to integers on the way: a non-finite or absurd width draws nothing.
+    if (!bdIsSaneSize(width))
+        return;
     const qsizetype before = out.size();
     try {
         QList<QPointF> ring;
@@ -202,7 +211,8 @@ void outlineStrokes(QList<bdFigure> &out, float width, const QList<bdFigure> &ce
             out.append(outline);
         }
     } catch (const std::exception &error) {
-        qWarning() << "Outlining a character failed, drawing its plain strokes:" << error.what();
+        qCWarning(bdStrokeTextLog) << "Outlining a character failed, drawing its plain strokes:"
+                                   << error.what();
         out.resize(before);
         strokeCentrelines(out, width, centrelines);
     }

@@ -5,6 +5,19 @@
 
 #include <QList>
 
+#include <cmath>
+
+// Sizes (widths, heights, spacings) and coordinates that outlining can work with: finite and within bounds
+// far beyond any drawing, so that no conversion inside the geometry library overflows.
+inline bool bdIsSaneSize(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= 1.0e6;
+}
+inline bool bdIsSaneCoordinate(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= 1.0e9;
+}
+
 // Thickens the centrelines of one character by half `width` on each side (round joins, round ends of
 // `endPoints` points per full circle), merges what overlaps and appends the resulting outline figures, with
 // their holes, to `out`. A width fuzzily equal to 0 appends nothing. Should the geometry library fail, the

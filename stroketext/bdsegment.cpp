@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-bdSegment::bdSegment(const bdPoint &start, const bdPoint &end, const bdPoint &centre, bool clockwise)
-    : start(start), end(end), center(centre), clockwise(clockwise)
+bdSegment::bdSegment(const bdPoint &from, const bdPoint &to, const bdPoint &centre, bool cw)
+    : start(from), end(to), center(centre), clockwise(cw)
 {
     radius = double(start.distanceTo(centre));
     if (start.coincides(end))

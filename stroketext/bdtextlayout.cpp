@@ -11,6 +11,16 @@ namespace {
 constexpr int fallbackFont = 5;
 constexpr int endPointsPerCircle = 72;
 
+bool isDrawable(const bdText &text)
+{
+    for (float size : {text.width, text.height, text.space, text.vSpace, text.strokeWidth}) {
+        if (!bdIsSaneSize(size))
+            return false;
+    }
+    return std::isfinite(text.textAngle) && bdIsSaneCoordinate(text.position.x()) &&
+           bdIsSaneCoordinate(text.position.y());
+}
+
 } // namespace
 
 const QList<bdFigure> &bdOutlineCache::outline(int font, int code, const bdGlyph &glyph, float width,
@@ -26,6 +36,8 @@ const QList<bdFigure> &bdOutlineCache::outline(int font, int code, const bdGlyph
         entries.clear();
     const double sx = double(width) / glyph.width;
     const double sy = double(height) / glyph.height;
+    if (!bdIsSaneSize(sx) || !bdIsSaneSize(sy) || !bdIsSaneSize(strokeWidth))
+        return entries.insert(key, Entry{glyph.strokes, glyph.width, glyph.height, {}})->figures;
     QList<bdFigure> centrelines;
     for (const QList<bdPoint> &stroke : glyph.strokes) {
         bdLine line(stroke, strokeWidth, sx, sy);
@@ -134,6 +146,12 @@ QPainterPath bdTextRenderer::textPath(bdText &text, bool layoutFlag, bdPoint *of
     Q_UNUSED(mirror);
     Q_UNUSED(apply);
 
+    // Sizes that are no numbers or absurd (a scale that made the width infinite, a NaN stroke width) draw
+    // nothing; they never reach the outlining.
+    if (!isDrawable(text)) {
+        text.figures.clear();
+        return QPainterPath();
+    }
     bdText work(text);
     work.figures.clear(); // a second call replaces the figures of the first
     const bdPoint justification = layout(work);

@@ -111,7 +111,7 @@ void bdPointVertexInfo::dump(QTextStream &stream)
         dumpChild(stream, *fillet, depth);
 }
 
-bdPointVertex::bdPointVertex(const bdPoint &point, float width) : point(point)
+bdPointVertex::bdPointVertex(const bdPoint &at, float width) : point(at)
 {
     info.width = width;
 }

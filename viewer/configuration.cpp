@@ -1,6 +1,11 @@
 #include "viewer/configuration.h"
 
-#include <QDebug>
+#include "model/sdsavefile.h"
+#include "rules/rufxml.h"
+
+#include "viewer/scmsheetstyle.h"
+#include "viewer/viewerlog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -51,6 +56,13 @@ const ColorAttribute trailingColors[] = {
     {"netclasscolrow", &Configuration::netClassColRow},
     {"netclasscolcolumn", &Configuration::netClassColColumn},
 };
+
+// Texts lose the characters XML cannot carry (a control character in a path or a group name), so the
+// settings still save.
+QString safe(const QString &text)
+{
+    return rufXml::isSafeText(text) ? text : rufXml::safeText(text);
+}
 
 QString widthText(float width)
 {
@@ -141,12 +153,12 @@ void Configuration::readFile(const QString &dir)
 bool Configuration::writeFile(const QString &dir) const
 {
     if (!QDir().mkpath(dir)) {
-        qDebug() << "Cannot create the settings directory" << dir;
+        qCDebug(qbViewerLog) << "Cannot create the settings directory" << dir;
         return false;
     }
     QSaveFile file(dir + "/" + fileName());
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "Cannot write the settings file" << file.fileName() << file.errorString();
+        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << file.errorString();
         return false;
     }
     QXmlStreamWriter xml(&file);
@@ -158,24 +170,31 @@ bool Configuration::writeFile(const QString &dir) const
         xml.writeAttribute(attr.name, (this->*attr.member).name());
     for (const WidthAttribute &attr : widths)
         xml.writeAttribute(attr.name, widthText(this->*attr.member));
-    xml.writeAttribute("datapath", dataPath);
+    xml.writeAttribute("datapath", safe(dataPath));
     for (const ColorAttribute &attr : trailingColors)
         xml.writeAttribute(attr.name, (this->*attr.member).name());
 
     if (!compAttribs.isEmpty()) {
         xml.writeStartElement("compattribs");
-        for (const QString &name : compAttribs)
-            xml.writeTextElement("name", name);
+        for (const QString &name : compAttribs) {
+            const QString written = safe(name);
+            if (!written.isEmpty())
+                xml.writeTextElement("name", written);
+        }
         xml.writeEndElement();
     }
     if (!netGroupColors.isEmpty()) {
         xml.writeStartElement("netgrouptable");
+        // Names as written decide the entries: two names that differ only by a dropped character are one.
         QStringList groups = netGroupColors.keys();
         groups.sort();
-        for (const QString &group : groups) {
+        QMap<QString, QColor> written;
+        for (const QString &group : std::as_const(groups))
+            written.insert(safe(group), netGroupColors.value(group));
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
             xml.writeEmptyElement("netgroup");
-            xml.writeAttribute("name", group);
-            xml.writeAttribute("color", netGroupColors.value(group).name());
+            xml.writeAttribute("name", it.key());
+            xml.writeAttribute("color", it.value().name());
         }
         xml.writeEndElement();
     }
@@ -184,8 +203,14 @@ bool Configuration::writeFile(const QString &dir) const
     pcbLayerConfig.writeXml(xml);
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit()) {
-        qDebug() << "Cannot write the settings file" << file.fileName() << file.errorString();
+    if (xml.hasError()) {
+        file.cancelWriting();
+        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << file.errorString();
+        return false;
+    }
+    QString error;
+    if (!sdsave::commit(file, &error)) {
+        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << error;
         return false;
     }
     return true;
@@ -214,10 +239,26 @@ void PcbLayerConfig::writeXml(QXmlStreamWriter &xml) const
     xml.writeAttribute("backgroundcol", background.name());
     for (auto it = layers.cbegin(); it != layers.cend(); ++it) {
         xml.writeEmptyElement("layer");
-        xml.writeAttribute("name", it.key());
+        xml.writeAttribute("name", safe(it.key()));
         xml.writeAttribute("layernr", QString::number(it.value().layernr));
         xml.writeAttribute("color", it.value().color.name());
         xml.writeAttribute("fillstyle", QString::number(it.value().fillstyle));
     }
     xml.writeEndElement();
+}
+
+ScmSheetStyle ScmSheetStyle::fromConfiguration(const Configuration &config)
+{
+    ScmSheetStyle style;
+    style.netWire = config.colNetWire;
+    style.netBus = config.colNetBus;
+    style.compAttribute = config.colCompAttribute;
+    style.compFigure = config.colCompFigure;
+    style.text = config.colText;
+    style.select = config.colSelect;
+    style.wireWidth = config.wireWidth;
+    style.busWidth = config.busWidth;
+    style.figureWidth = config.figureWidth;
+    style.selectWireWidth = config.selectWireWidth;
+    return style;
 }

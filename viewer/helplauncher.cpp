@@ -1,7 +1,7 @@
 #include "viewer/helplauncher.h"
+#include "viewer/viewerlog.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -61,8 +61,8 @@ bool HelpLauncher::startHelpViewer()
                 .arg(collection));
         return false;
     }
-    qDebug() << "Starting Qt Assistant:" << app;
-    qDebug() << "Using help collection:" << collection;
+    qCDebug(qbViewerLog) << "Starting Qt Assistant:" << app;
+    qCDebug(qbViewerLog) << "Using help collection:" << collection;
     process->start(app, {"-collectionFile", collection, "-enableRemoteControl"}, QIODevice::ReadWrite);
     if (!process->waitForStarted(30000)) {
         QMessageBox::critical(

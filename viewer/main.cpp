@@ -4,12 +4,13 @@
 #include "viewer/mainwindow.h"
 #include "viewer/startup.h"
 #include "viewer/version.h"
+#include "viewer/viewerlog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDebug>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMessageBox>
 #include <QRemoteObjectHost>
 
 int main(int argc, char **argv)
@@ -33,9 +34,10 @@ int main(int argc, char **argv)
     QRemoteObjectHost host(QUrl(QStringLiteral("local:replica")), QUrl(),
                            QRemoteObjectHost::BuiltInSchemasOnly);
     if (host.lastError() != QRemoteObjectNode::NoError)
-        qDebug() << "The layout-viewer link cannot listen on local:replica, error" << host.lastError();
+        qCDebug(qbViewerLog) << "The layout-viewer link cannot listen on local:replica, error"
+                             << host.lastError();
     if (!host.enableRemoting(&pcbSwitch))
-        qDebug() << "The layout-viewer link is not available, error" << host.lastError();
+        qCDebug(qbViewerLog) << "The layout-viewer link is not available, error" << host.lastError();
 
     showSplash();
     MainWindow window(&pcbSwitch);
@@ -46,8 +48,10 @@ int main(int argc, char **argv)
     // A project directory is a directory; an existing XML file given instead (the bundled sample, a design
     // opened from a file manager) is opened as a schematic.
     const QFileInfo argument(arguments.value(0));
-    if (arguments.size() == 1 && argument.isFile() &&
-        argument.suffix().compare("xml", Qt::CaseInsensitive) == 0) {
+    const QString problem = arguments.size() == 1 ? commandLineProblem(arguments.first()) : QString();
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(&window, QObject::tr("ERROR"), problem);
+    } else if (arguments.size() == 1 && argument.isFile()) {
         QString path = argument.absoluteFilePath();
         window.readXml(path);
     } else if (arguments.size() == 1) {

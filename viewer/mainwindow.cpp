@@ -10,12 +10,12 @@
 #include "viewer/scmitem.h"
 #include "viewer/version.h"
 #include "viewer/view.h"
+#include "viewer/viewerlog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDebug>
 #include <QDir>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -33,8 +33,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(ScmPcbSwitch *pcbSwitch, QWidget *parent)
-    : QMainWindow(parent), currentFile(appConfig.dataPath), currentDesign(designs.end()), pcbSwitch(pcbSwitch)
+MainWindow::MainWindow(ScmPcbSwitch *pcbLink, QWidget *parent)
+    : QMainWindow(parent), currentFile(appConfig.dataPath), currentDesign(designs.end()), pcbSwitch(pcbLink)
 {
     QCoreApplication::setOrganizationName("Wolverstam");
     QCoreApplication::setApplicationName("Quorbeline");
@@ -44,7 +44,7 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbSwitch, QWidget *parent)
     currentFile = appDataDir;
     cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (!QDir(cacheDir).exists() && !QDir().mkpath(cacheDir))
-        qDebug() << "Cannot create the cache directory" << cacheDir;
+        qCDebug(qbViewerLog) << "Cannot create the cache directory" << cacheDir;
 
     appConfig.readFile(appDataDir);
     if (appConfig.dataPath != currentFile)
@@ -64,6 +64,7 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbSwitch, QWidget *parent)
 
     connect(pcbSwitch, &ScmPcbSwitch::hasConnection, this, &MainWindow::hasConnectionToKorbalinth);
     connect(pcbSwitch, &ScmPcbSwitch::getKennungFromKorbalinth, this, &MainWindow::getKennungFromKorbalinth);
+    connectPeerReplies();
 }
 
 MainWindow::~MainWindow()
@@ -71,6 +72,9 @@ MainWindow::~MainWindow()
     // The base destructor hides the docks; a shown ribbon would then report itself hidden to this window,
     // which is no longer one.
     disconnect(communicationAction, nullptr, this, nullptr);
+    // Replies of the layout viewer that arrive while the window goes are not for it any more.
+    disconnect(pcbSwitch, nullptr, this, nullptr);
+    peerRepliesClosed = true;
     sayGoodbye();
     delete helpLauncher;
     releaseDesigns();
@@ -100,7 +104,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (SDSchematic *design = currentDesignObject(); design && design->netGroupColors)
         appConfig.mergeNetGroupColors(*design->netGroupColors);
     if (!appConfig.writeFile(appDataDir))
-        qDebug() << "The settings were not saved";
+        qCDebug(qbViewerLog) << "The settings were not saved";
     emit closeAll();
     event->accept();
     delete helpLauncher;
@@ -191,42 +195,58 @@ void MainWindow::createActions()
 void MainWindow::createMenus()
 {
     QMenu *fileMenu = menuBar()->addMenu(tr("File"));
-    fileMenu->addAction(tr("New"));
+    newAction = fileMenu->addAction(tr("New"));
+    newAction->setObjectName("newAction");
     fileMenu->addSeparator();
-    fileMenu->addAction(tr("Open Xml-Schematic"));
+    openMenuAction = fileMenu->addAction(tr("Open Xml-Schematic"));
+    openMenuAction->setObjectName("openMenuAction");
     fileMenu->addAction(importAction);
     fileMenu->addSeparator();
-    fileMenu->addAction(tr("Print current sheet"));
-    fileMenu->addAction(tr("Print all sheets"));
-    fileMenu->addAction(tr("To Pdf-Format"));
+    printAction = fileMenu->addAction(tr("Print current sheet"));
+    printAction->setObjectName("printAction");
+    printAllAction = fileMenu->addAction(tr("Print all sheets"));
+    printAllAction->setObjectName("printAllAction");
+    pdfAction = fileMenu->addAction(tr("To Pdf-Format"));
+    pdfAction->setObjectName("pdfAction");
     fileMenu->addSeparator();
-    fileMenu->addAction(tr("Configuration"));
+    configurationAction = fileMenu->addAction(tr("Configuration"));
+    configurationAction->setObjectName("configurationAction");
     fileMenu->addSeparator();
-    QAction *exitAction = fileMenu->addAction(tr("Exit"), this, &QWidget::close);
+    exitAction = fileMenu->addAction(tr("Exit"), this, &QWidget::close);
+    exitAction->setObjectName("exitAction");
     exitAction->setShortcut(QKeySequence::Close);
 
     windowsMenu = menuBar()->addMenu(tr("Windows"));
 
     QMenu *reportsMenu = menuBar()->addMenu(tr("Reports"));
-    reportsMenu->addAction(tr("Component List"));
-    reportsMenu->addAction(tr("Net List"));
-    reportsMenu->addAction(tr("One Pin Nets"));
-    reportsMenu->addAction(tr("Skew Report"));
+    componentListAction = reportsMenu->addAction(tr("Component List"));
+    componentListAction->setObjectName("componentListAction");
+    netListAction = reportsMenu->addAction(tr("Net List"));
+    netListAction->setObjectName("netListAction");
+    onePinNetsAction = reportsMenu->addAction(tr("One Pin Nets"));
+    onePinNetsAction->setObjectName("onePinNetsAction");
+    skewReportAction = reportsMenu->addAction(tr("Skew Report"));
+    skewReportAction->setObjectName("skewReportAction");
+    connect(skewReportAction, &QAction::triggered, this, &MainWindow::getSkewReport);
 
     QMenu *utilsMenu = menuBar()->addMenu(tr("Utils"));
     utilsMenu->addAction(netClassAction);
     utilsMenu->addSeparator();
-    utilsMenu->addAction(tr("NetGroupColors"));
+    netGroupColorsAction = utilsMenu->addAction(tr("NetGroupColors"));
+    netGroupColorsAction->setObjectName("netGroupColorsAction");
     useNetGroupColorsAction = utilsMenu->addAction(tr("Use NetGroupColors"));
     useNetGroupColorsAction->setObjectName("useNetGroupColorsAction");
     useNetGroupColorsAction->setCheckable(true);
     useNetGroupColorsAction->setChecked(false);
 
     QMenu *helpMenu = menuBar()->addMenu(tr("Help"));
-    QAction *helpAction = helpMenu->addAction(tr("Help"), this, &MainWindow::help);
+    helpAction = helpMenu->addAction(tr("Help"), this, &MainWindow::help);
+    helpAction->setObjectName("helpAction");
     helpAction->setShortcut(QKeySequence(Qt::Key_F1));
-    helpMenu->addAction(tr("About"), this, &MainWindow::about);
-    helpMenu->addAction(tr("About Qt"), this, &MainWindow::aboutQt);
+    aboutAction = helpMenu->addAction(tr("About"), this, &MainWindow::about);
+    aboutAction->setObjectName("aboutAction");
+    aboutQtAction = helpMenu->addAction(tr("About Qt"), this, &MainWindow::aboutQt);
+    aboutQtAction->setObjectName("aboutQtAction");
 }
 
 QDockWidget *MainWindow::createTreeDock(const QString &title, QTreeWidget *&tree, const QStringList &headers)
@@ -381,7 +401,7 @@ void MainWindow::hasConnectionToKorbalinth(bool connected)
         communicationAction->setIcon(QIcon(resourcePath + "/telefon_yes.png"));
         delAllSelItems();
     } else {
-        qDebug() << "Getrennt";
+        qCDebug(qbViewerLog) << "Getrennt";
         communicationAction->setIcon(QIcon(resourcePath + "/telefon_no.png"));
         pcbSwitch->startReconnectTimer();
     }
@@ -392,7 +412,7 @@ void MainWindow::hasConnectionToKorbalinth(bool connected)
 
 void MainWindow::getKennungFromKorbalinth(QString id)
 {
-    qDebug() << "Kennung" << id;
+    qCDebug(qbViewerLog) << "Kennung" << id;
     if (id == QLatin1String("Gelumar"))
         peerKind = 1;
     else if (id == QLatin1String("Naltrovexmund"))

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "model/sdproperty.h"
+#include "viewer/configuration.h"
+#include "viewer/scmsheetbuilder.h"
+#include "viewer/scmsheetstyle.h"
 #include "viewer/scmsymbol.h"
 
+#include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QMainWindow>
 #include <QMap>
@@ -17,6 +22,7 @@ class QAction;
 class QGraphicsScene;
 class QTransform;
 class QComboBox;
+class QEventLoop;
 class QDockWidget;
 class QLineEdit;
 class QMenu;
@@ -109,6 +115,10 @@ public:
     const QStringList &sheetNumberList() const { return sheetNumbers; }
     const QString &currentDesignName() const { return designName; }
     bool hasTextRenderer() const { return textRenderer != nullptr; }
+    const bdTextRenderer *textRendererObject() const { return textRenderer; }
+    const ScmSymbolCache &symbolCacheTable() const { return symbolCache; }
+    // The drawing style of the sheets on screen: the user's settings and the net-group colour switch.
+    ScmSheetStyle sheetStyle() const;
     const QMap<QString, SelectedItem> &selectedNetTable() const { return selectedNets; }
     const QMap<QString, SelectedItem> &selectedCompTable() const { return selectedComps; }
     int sendImmediatelyModeValue() const { return sendImmediatelyMode; }
@@ -118,6 +128,17 @@ public:
     // Shows a selection made in the layout viewer: the items of the sheet on screen that carry these names
     // are highlighted and recorded as selected, and nothing of it goes back to the layout viewer.
     void selectFromLayoutViewer(const QStringList &nets, const QStringList &comps);
+
+    // How long the component table waits for the layout viewer's positions, in ms.
+    static constexpr int compPositionsWait = 5000;
+    // Asks the layout viewer for all component positions; false when nothing was sent (the link is not up).
+    bool requestCompPositions();
+    // Asks for the component positions and, only when the request went out, waits handling events until the
+    // reply arrives, the link is lost, the window closes or timeoutMs passes. True when the reply arrived;
+    // compPositions holds what is at hand either way.
+    bool fetchCompPositions(int timeoutMs = compPositionsWait);
+    const QMap<QString, std::pair<bool, QPointF>> &compPositionTable() const { return compPositions; }
+    bool isWaitingForPositions() const { return waitingForPositions; }
 
 signals:
     void closeAll();
@@ -153,6 +174,15 @@ public slots:
     void getNetLength(bool on);
     void getNetGeometry(bool on);
     void sendImmediately(bool on);
+    void getStringFromKorbalinth(QString text);
+    void getCompPositionsFromKorbalinth(QMap<QString, std::pair<bool, QPointF>> positions);
+    void getNetLengthFromKorbalinth(QMap<QString, double> lengths);
+    void getSkewReport();
+    void getSkewReportPathFromKorbalinth(QString text);
+    void getNetGeometriesFromKorbalinth(QByteArray block, int size);
+    void sendNetClassesToDesign(QString netGroupRow, QString netGroupColumn, double space, QColor colRow,
+                                QColor colColumn);
+    void pcbWindowHasClosed(PcbLayerConfig config);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -166,6 +196,14 @@ private:
     void createRibbon();
     // Connects the ribbon's boxes and send button to the send modes and the send road.
     void connectRibbon();
+    // Connects the layout viewer's replies to their handlers.
+    void connectPeerReplies();
+    // Ends a wait for component positions, answered or not.
+    void endPositionsWait();
+    // The key of the design on screen (its XML file's base name); empty without one.
+    QString currentDesignKey() const;
+    // Shows a skew report file of the layout viewer in a report window, when it is a readable file.
+    void showSkewReport(const QString &path);
     // Emits one command string to the layout viewer; dropped while no layout viewer is connected and while
     // a selection of the layout viewer is being shown.
     void sendCommand(const QString &message);
@@ -180,11 +218,10 @@ private:
     void putItemsOnNewScene(bool show, const QRectF &frame, bool fit);
     // Removes and deletes the items of the sheet on screen; the selection sets hold no items and stay.
     void deleteSheetItems();
-    // The stroke-text item of one text record; null when nothing is drawn.
-    ScmItem *strokeTextItem(const QStringList &lines, int lineCount, int font, double x, double y,
-                            double angle, double scale, int justify, int flip, const SDSheet &sheet,
-                            const QColor &color);
-    void addItem(const QString &page, ScmItem *item);
+    // Files built items in the sheet-item table under the page key.
+    void addItems(const QString &page, const QList<ScmItem *> &items);
+    // Runs one step of the sheet builder for the design on screen and files its items under the page key.
+    template <class Build> void buildInto(const QString &page, Build &&build);
     // Shows the entry of the page combo as the sheet on screen, with the frame stored for its page.
     void showComboEntry(int index);
     // Shows the following (1) or preceding (-1) entry of the design's sheet numbers.
@@ -225,6 +262,22 @@ private:
     QAction *nextPageAction = nullptr;
     QAction *previousPageAction = nullptr;
     QAction *connectAction = nullptr;
+    // The menus' own entries.
+    QAction *newAction = nullptr;
+    QAction *openMenuAction = nullptr;
+    QAction *printAction = nullptr;
+    QAction *printAllAction = nullptr;
+    QAction *pdfAction = nullptr;
+    QAction *configurationAction = nullptr;
+    QAction *exitAction = nullptr;
+    QAction *componentListAction = nullptr;
+    QAction *netListAction = nullptr;
+    QAction *onePinNetsAction = nullptr;
+    QAction *skewReportAction = nullptr;
+    QAction *netGroupColorsAction = nullptr;
+    QAction *helpAction = nullptr;
+    QAction *aboutAction = nullptr;
+    QAction *aboutQtAction = nullptr;
     QMenu *windowsMenu = nullptr;
     QComboBox *pageCombo = nullptr;
     QTreeWidget *componentTree = nullptr;
@@ -238,13 +291,17 @@ private:
     int sendMode = 105;
     int sendImmediatelyMode = 102;
     bool waitingForPositions = false;
+    QEventLoop *positionsWait = nullptr; // the running wait for component positions
+    QString positionsDesign;             // key of the design a positions request was sent for
+    QString skewReportDesign;            // key of the design the last skew report was asked for
+    bool peerRepliesClosed = false;      // set when the window closes: later replies are ignored
     QMap<QString, std::pair<bool, QPointF>> compPositions;
     QString currentFile;
     QString appDataDir;
     QString cacheDir;
     QString designName;
     QString selectedBlockName;
-    QMultiHash<QString, std::pair<QString, ScmSymbol>> symbolCache;
+    ScmSymbolCache symbolCache;
     QMultiHash<QString, ScmItem *> sheetItems;
     QStringList sheetNumbers;
     QMap<QString, SelectedItem> selectedNets;
@@ -260,8 +317,8 @@ private:
     int selectedBlockId = 0;
     bool enteringBlock = false;           // set by the hierarchy descent while it loads the block's design
     QGraphicsScene *sheetScene = nullptr; // the scene last made for the sheet-item table
-    // Text outlines of the sheet being built, each with the position it was laid out at.
-    QHash<QByteArray, std::pair<QPainterPath, QPointF>> textOutlines;
+    // Text outlines of the sheet being built by the single item builders above.
+    ScmTextOutlines textOutlines;
     int currentPage = 0;
     bool useNetGroupColorsFlag = false;
     ScmPcbSwitch *pcbSwitch;

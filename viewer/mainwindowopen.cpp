@@ -7,21 +7,43 @@
 #include "viewer/progressadapter.h"
 #include "viewer/scmitem.h"
 #include "viewer/view.h"
+#include "viewer/viewerlog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTreeWidget>
 
 #include <algorithm>
+
+namespace {
+
+// Why a design file gave nothing: it cannot be opened (missing, a directory, no permission), or it is no
+// schematic file of this program.
+QString notReadMessage(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path))
+        return MainWindow::tr("The file\n%1\ndoes not exist.").arg(QDir::toNativeSeparators(path));
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString reason =
+            QFileInfo(path).isDir() ? MainWindow::tr("it is a directory") : file.errorString();
+        return MainWindow::tr("The file\n%1\ncannot be read: %2.")
+            .arg(QDir::toNativeSeparators(path), reason);
+    }
+    return MainWindow::tr("Selected file\n%1\n not a SD-Xml-File!").arg(path);
+}
+
+} // namespace
 
 bool sheetNumberLess(const QString &a, const QString &b)
 {
@@ -56,18 +78,9 @@ void MainWindow::connectSheetRoad()
     connect(selectFrameAction, &QAction::triggered, view, &View::selectFrame, unique);
     connect(queryAction, &QAction::toggled, view, &View::query, unique);
     connect(unselectAction, &QAction::triggered, this, &MainWindow::unselect, unique);
-    for (QAction *menu : menuBar()->actions()) {
-        if (!menu->menu() || menu->text() != tr("File"))
-            continue;
-        for (QAction *entry : menu->menu()->actions()) {
-            if (entry->text() == tr("New"))
-                connect(entry, &QAction::triggered, this, qOverload<>(&MainWindow::clearScematic), unique);
-            else if (entry->text() == tr("Open Xml-Schematic"))
-                connect(entry, &QAction::triggered, this, &MainWindow::openXml, unique);
-            else if (entry->text() == tr("Print current sheet"))
-                connect(entry, &QAction::triggered, view, &View::print, unique);
-        }
-    }
+    connect(newAction, &QAction::triggered, this, qOverload<>(&MainWindow::clearScematic), unique);
+    connect(openMenuAction, &QAction::triggered, this, &MainWindow::openXml, unique);
+    connect(printAction, &QAction::triggered, view, &View::print, unique);
     connect(view, &View::addSelNet, this, &MainWindow::addSelNet, unique);
     connect(view, &View::delSelNet, this, &MainWindow::delSelNet, unique);
     connect(view, &View::addSelComp, this, &MainWindow::addSelComp, unique);
@@ -97,7 +110,7 @@ void MainWindow::openXml()
         QString chosen = path;
         readXml(chosen);
     }
-    qDebug() << "DesignName" << designName;
+    qCDebug(qbViewerLog) << "DesignName" << designName;
     requestDesignName(designName);
 }
 
@@ -164,10 +177,10 @@ void MainWindow::loadDesign(QString &path, int page)
     if (currentDesign == designs.end()) {
         auto *design = new SDSchematic;
         first = design->readXml(path, progressTo(progressBar), 0, true);
+        progressBar->reset(); // reading has ended, whether the file was read whole, partly or not at all
         if (first == 0) {
             QApplication::restoreOverrideCursor();
-            QMessageBox::warning(this, tr("ERROR"), tr("Selected file\n%1\n not a SD-Xml-File!").arg(path),
-                                 QMessageBox::Ok);
+            QMessageBox::warning(this, tr("ERROR"), notReadMessage(path), QMessageBox::Ok);
             delete design;
             currentDesign = designs.end();
             return;

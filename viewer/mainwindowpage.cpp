@@ -3,27 +3,120 @@
 #include "model/sdschematic.h"
 #include "viewer/mainwindow.h"
 #include "viewer/scmitem.h"
+#include "viewer/scmsheetbuilder.h"
 #include "viewer/view.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDebug>
 #include <QGraphicsScene>
+#include <QMessageBox>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A run of digits without its leading zeros.
+QStringView digitRun(QStringView text, qsizetype &at)
+{
+    const qsizetype start = at;
+    while (at < text.size() && isAsciiDigit(text.at(at)))
+        ++at;
+    QStringView run = text.mid(start, at - start);
+    while (run.size() > 1 && run.front() == QLatin1Char('0'))
+        run = run.mid(1);
+    return run;
+}
+
+// Texts compared run by run: digit runs by their value, other characters one by one.
+int compareRuns(QStringView a, QStringView b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isAsciiDigit(a.at(i)) && isAsciiDigit(b.at(j))) {
+            const QStringView x = digitRun(a, i);
+            const QStringView y = digitRun(b, j);
+            if (x.size() != y.size())
+                return x.size() < y.size() ? -1 : 1;
+            if (const int c = x.compare(y))
+                return c;
+            continue;
+        }
+        if (a.at(i) != b.at(j))
+            return a.at(i) < b.at(j) ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return (a.size() - i > 0) - (b.size() - j > 0);
+}
+
+// Sheet coordinates beyond this are far outside any drawing; items there would break the scene's rectangle.
+constexpr double farOut = 1.0e6;
+
+bool isPlaceable(const QRectF &rect)
+{
+    for (double v : {rect.left(), rect.top(), rect.right(), rect.bottom()}) {
+        if (!std::isfinite(v) || std::fabs(v) > farOut)
+            return false;
+    }
+    return true;
+}
+
+// Takes the items of the page that lie at positions that are no numbers or absurdly far out out of the
+// table and deletes them, so that the rest of the sheet shows; returns how many went.
+int leaveOutUnplaceable(QMultiHash<QString, ScmItem *> &items, const QString &page)
+{
+    int dropped = 0;
+    for (auto it = items.find(page); it != items.end() && it.key() == page;) {
+        if (isPlaceable(it.value()->sceneBoundingRect())) {
+            ++it;
+            continue;
+        }
+        delete it.value();
+        it = items.erase(it);
+        ++dropped;
+    }
+    return dropped;
+}
+
+} // namespace
 
 bool naturalLess(const QString &a, const QString &b)
 {
-    auto key = [](const QString &text) {
-        int split = 0;
-        while (split < text.size() && !text.at(split).isDigit())
+    // The text before the first digit with the number of the digits after it; the rest of the text run by
+    // run; finally the plain text, so that no two different references compare equal and the order never
+    // depends on the order the references came in.
+    auto key = [](const QString &text, qsizetype &rest) {
+        qsizetype split = 0;
+        while (split < text.size() && !isAsciiDigit(text.at(split)))
             ++split;
-        if (split == text.size())
-            split = 0;
-        const int number = text.mid(split).toInt();
-        return text.left(split) + QStringLiteral("%1").arg(number, 10, 10, QLatin1Char('0'));
+        if (split == text.size()) {
+            rest = 0;
+            return QStringLiteral("0000000000");
+        }
+        rest = split;
+        const QStringView number = digitRun(text, rest);
+        // Ten digits at least; a longer number sorts after every ten-digit one and by its length.
+        if (number.size() <= 10)
+            return text.left(split) + QString(10 - number.size(), QLatin1Char('0')) + number.toString();
+        return text.left(split) + QStringLiteral("9999999999") +
+               QChar(char16_t(qMin<qsizetype>(number.size(), 0xFFFF))) + number.toString();
     };
-    return key(a) < key(b);
+    qsizetype restA = 0, restB = 0;
+    const QString keyA = key(a, restA);
+    const QString keyB = key(b, restB);
+    if (keyA != keyB)
+        return keyA < keyB;
+    if (const int c = compareRuns(QStringView(a).mid(restA), QStringView(b).mid(restB)))
+        return c < 0;
+    return a < b;
 }
 
 void MainWindow::buildSymbolCache()
@@ -31,16 +124,7 @@ void MainWindow::buildSymbolCache()
     SDSchematic *design = currentDesignObject();
     if (!design)
         return;
-    for (const SDLibCell &cell : std::as_const(design->cells)) {
-        if (symbolCache.contains(cell.name))
-            continue;
-        ScmSymbol symbol(cell.name);
-        symbol.circles = cell.circles;
-        symbol.lines = cell.polylines;
-        symbol.hatches = cell.hatches;
-        symbol.texts = cell.texts;
-        symbolCache.insert(cell.name, std::make_pair(cell.name, symbol));
-    }
+    ScmSheetBuilder::cacheSymbols(*design, symbolCache);
 }
 
 void MainWindow::fillNavigation()
@@ -199,17 +283,15 @@ void MainWindow::showPage(int page)
 
     SDSheet &sheet = design->sheets[page];
     textOutlines.clear();
-    addComponentItems(sheet, key);
-    addNetItems(sheet, key);
-    sheet.joinBusWireEnds();
-    addBusItems(sheet, key);
-    addTextItems(sheet, key);
-    addCircleItems(sheet, key);
-    addLineItems(sheet, key);
-    addHatchItems(sheet, key);
-    textOutlines.clear();
+    {
+        ScmSheetBuilder builder(design, textRenderer, symbolCache, sheetStyle());
+        addItems(key, builder.buildSheet(sheet));
+    }
 
-    const QRectF frame = sheet.sht.rect();
+    const int leftOut = leaveOutUnplaceable(sheetItems, key);
+    QRectF frame = sheet.sht.rect();
+    if (!isPlaceable(frame))
+        frame = QRectF();
     pageFrames.insert(key, frame);
     updateComponentTree(page);
     updateNetTree(page);
@@ -217,6 +299,16 @@ void MainWindow::showPage(int page)
 
     currentPage = page;
     QApplication::restoreOverrideCursor();
+    if (leftOut > 0) {
+        qWarning() << "Sheet" << page << ":" << leftOut << "elements at unusable positions left out";
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        QMessageBox::warning(this, tr("WARNING"),
+                             tr("Sheet %1: %2 element(s) lie at positions that are no numbers or too far out "
+                                "to be shown; they are left out, the rest of the sheet is shown.")
+                                 .arg(page)
+                                 .arg(leftOut));
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 void MainWindow::showComboEntry(int index)

@@ -19,7 +19,7 @@ void MainWindow::requestDesignName(const QString &name)
     emit pcbSwitch->sendStringToKorbalinth(QStringLiteral("!-GETDESIGNNAME-! %1").arg(name));
 }
 
-SelectedItem::SelectedItem(const ScmItem *item) : isBus(item && item->isBus) {}
+SelectedItem::SelectedItem(const ScmItem *item) : isBus(item && item->isBus()) {}
 
 void MainWindow::sendCommand(const QString &message)
 {
@@ -53,7 +53,7 @@ void MainWindow::addSelNet(QString name, ScmItem *item)
 {
     if (sendImmediatelyMode == 102) {
         QString message;
-        if (item && item->isBus) {
+        if (item && item->isBus()) {
             message = sendMode == 103   ? QStringLiteral("!-GETNETLENGTH-! ")
                       : sendMode == 104 ? QStringLiteral("!-GETNETGEOMETRY-! ")
                                         : QStringLiteral("!-NETS-! ");
@@ -73,7 +73,7 @@ void MainWindow::delSelNet(QString name, ScmItem *item)
 {
     if (sendImmediatelyMode == 102) {
         // Without the item the entry tells whether the name is a bus.
-        const bool bus = item ? item->isBus : selectedNets.value(name).isBus;
+        const bool bus = item ? item->isBus() : selectedNets.value(name).isBus;
         QString message;
         if (bus) {
             message = QStringLiteral("!-NetsOff-! ");
@@ -109,10 +109,10 @@ void MainWindow::selectFromLayoutViewer(const QStringList &nets, const QStringLi
     for (ScmItem *item : std::as_const(sheetItems)) {
         if (item->isHighlighted())
             continue;
-        if ((item->isNet || item->isBus) && nets.contains(item->name)) {
+        if ((item->isNet() || item->isBus()) && nets.contains(item->name)) {
             item->setHighlighted(true);
             addSelNet(item->name, item);
-        } else if (item->isComponent && comps.contains(item->name)) {
+        } else if (item->isComponent() && comps.contains(item->name)) {
             item->setHighlighted(true);
             addSelComp(item->name, item);
         }

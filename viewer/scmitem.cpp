@@ -8,35 +8,77 @@
 
 ScmItem::ScmItem() = default;
 
+ScmItem::ScmItem(Kind kind)
+{
+    setKind(kind);
+}
+
 ScmItem::~ScmItem() = default;
+
+void ScmItem::setKind(Kind kind)
+{
+    itemKind = kind;
+    switch (kind) {
+    case Kind::Net:
+    case Kind::Bus:
+        setZValue(100);
+        break;
+    case Kind::Component:
+    case Kind::HierBlock:
+    case Kind::Symbol:
+        setZValue(200);
+        break;
+    case Kind::Plain:
+    case Kind::Graphic:
+        setZValue(0);
+        break;
+    }
+}
+
+bool ScmItem::isSelectable() const
+{
+    switch (itemKind) {
+    case Kind::Net:
+    case Kind::Bus:
+    case Kind::Component:
+    case Kind::HierBlock:
+    case Kind::Symbol:
+        return true;
+    case Kind::Plain:
+    case Kind::Graphic:
+        break;
+    }
+    return false;
+}
 
 void ScmItem::setHighlighted(bool on)
 {
-    if (!isNet && !isBus && !isComponent && !isHierBlock)
+    if (!isNet() && !isBus() && !isComponent() && !isHierBlock())
         return;
     highlighted = on;
+    const ScmSheetStyle look = style ? *style : ScmSheetStyle::fromConfiguration(appConfig);
 
     const QList<QGraphicsItem *> children = childItems();
-    if (isNet || isBus) {
+    if (isNet() || isBus()) {
         for (QGraphicsItem *child : children) {
             if (child->type() != NetPathItem::Type)
                 continue;
             auto *wire = static_cast<NetPathItem *>(child);
             QPen pen = wire->pen();
-            if (isBus) {
-                pen.setColor(on ? QColor(Qt::red) : appConfig.colNetBus);
+            if (isBus()) {
+                pen.setColor(on ? look.busSelect : look.netBus);
             } else if (on) {
                 wire->keptColor = pen.color();
-                pen.setColor(appConfig.colSelect);
-                pen.setWidthF(appConfig.selectWireWidth);
+                pen.setColor(look.select);
+                pen.setWidthF(look.selectWireWidth);
             } else {
-                pen.setWidthF(appConfig.wireWidth);
+                pen.setWidthF(look.wireWidth);
                 pen.setColor(wire->keptColor);
             }
             wire->setPen(pen);
         }
     } else {
-        const QColor color = on ? QColor(Qt::red) : appConfig.colCompFigure;
+        const QColor color = on ? look.figureSelect : look.compFigure;
         for (QGraphicsItem *child : children) {
             if (child->type() != QGraphicsPathItem::Type)
                 continue;

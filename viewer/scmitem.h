@@ -1,10 +1,14 @@
 #pragma once
 
+#include "viewer/scmsheetstyle.h"
+
 #include <QGraphicsItemGroup>
 #include <QHash>
 #include <QPainterPath>
 #include <QPointF>
 #include <QString>
+
+#include <memory>
 
 // The selectable unit of a sheet: one group per net, bus, component, hierarchical block or piece of free
 // drawing. It carries copies of what the viewer needs of its element, never pointers into the design.
@@ -16,25 +20,49 @@ public:
         Type = QGraphicsItem::UserType + 1
     };
 
+    // What the item stands for. The kind also sets the item's layer: components, blocks and other placed
+    // symbols above nets and buses, and those above free drawing.
+    enum class Kind
+    {
+        Plain,   // nothing yet: not selectable, never highlighted
+        Graphic, // free drawing and texts
+        Net,
+        Bus,
+        Component, // a placed symbol with a reference
+        HierBlock,
+        Symbol, // a placed symbol that is neither a component nor a block
+    };
+
     ScmItem();
+    explicit ScmItem(Kind kind);
     ~ScmItem() override;
 
     QPainterPath shape() const override { return selectionShape; }
     int type() const override { return Type; }
 
+    Kind kind() const { return itemKind; }
+    void setKind(Kind kind);
+    bool isNet() const { return itemKind == Kind::Net; }
+    bool isBus() const { return itemKind == Kind::Bus; }
+    bool isComponent() const { return itemKind == Kind::Component; }
+    bool isHierBlock() const { return itemKind == Kind::HierBlock; }
+    bool isGraphic() const { return itemKind == Kind::Graphic; }
+    // Nets, buses and placed symbols take clicks and frames; free drawing does not.
+    bool isSelectable() const;
+
     bool isHighlighted() const { return highlighted; }
-    // Shows the item as selected or not; free drawing is left untouched.
+    // Shows the item as selected or not; free drawing is left untouched. The colours are those of the
+    // style the item was built with, or of the user's settings for an item without one.
     void setHighlighted(bool on);
 
     QHash<QString, QString> properties;
     QString name;
     QPointF anchor;
-    bool isNet = false;
-    bool isBus = false;
-    bool isComponent = false;
-    bool isGraphic = false;
-    bool isHierBlock = false;
     bool highlighted = false;
-    int id = 0;
+    int id = 0; // the element id: of the net, bus, component or block, or of a property's view
     QPainterPath selectionShape;
+    std::shared_ptr<const ScmSheetStyle> style;
+
+private:
+    Kind itemKind = Kind::Plain;
 };

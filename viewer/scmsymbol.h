@@ -4,13 +4,16 @@
 #include "model/sdtext.h"
 
 #include <QList>
+#include <QMultiHash>
 #include <QString>
+
+#include <utility>
 
 // A library cell prepared for drawing: its figures and texts in the cell's order.
 struct ScmSymbol
 {
     ScmSymbol() = default;
-    explicit ScmSymbol(const QString &name) : name(name) {}
+    explicit ScmSymbol(const QString &cellName) : name(cellName) {}
 
     QString name;
     QList<SDCircle> circles;
@@ -18,3 +21,6 @@ struct ScmSymbol
     QList<SDHatch> hatches;
     QList<SDText> texts;
 };
+
+// The prepared library cells of the loaded designs, by cell name (entries of the name only count).
+using ScmSymbolCache = QMultiHash<QString, std::pair<QString, ScmSymbol>>;

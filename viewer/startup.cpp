@@ -4,6 +4,7 @@
 #include "viewer/version.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QSplashScreen>
@@ -34,4 +35,29 @@ void storeProjectArgument(Configuration &config, const QString &projectDir)
     settings.dgscmdir = projectDir;
     settings.xmlname = QFileInfo(projectDir).baseName();
     config.setDgToXmlScm(settings);
+}
+
+QString commandLineProblem(const QString &argument)
+{
+    const QFileInfo info(argument);
+    const QString shown = QDir::toNativeSeparators(argument);
+    if (!info.exists())
+        return QCoreApplication::translate("Startup",
+                                           "The path\n%1\ngiven on the command line does not exist.")
+            .arg(shown);
+    if (info.isDir()) {
+        const QStringList sheets = QDir(argument).entryList({QStringLiteral("*.sht")}, QDir::Files);
+        if (sheets.isEmpty())
+            return QCoreApplication::translate("Startup",
+                                               "The directory\n%1\ngiven on the command line is no Design "
+                                               "Gateway project: it holds no sheet files \"*.sht\".")
+                .arg(shown);
+        return QString();
+    }
+    if (info.suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0)
+        return QCoreApplication::translate("Startup",
+                                           "The file\n%1\ngiven on the command line is no XML schematic file "
+                                           "(\".xml\") and no Design Gateway project directory.")
+            .arg(shown);
+    return QString();
 }

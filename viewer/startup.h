@@ -11,3 +11,7 @@ QSplashScreen *showSplash();
 // The one command-line argument names a Design Gateway project directory: it becomes the stored project
 // directory, and its base name the XML file's and the design's name.
 void storeProjectArgument(Configuration &config, const QString &projectDir);
+// What is wrong with the one command-line argument, as a message for the user: a path that does not exist, a
+// directory that is no Design Gateway project (no "*.sht" sheet files), a file that is no ".xml" file. Empty
+// when the argument can be used.
+QString commandLineProblem(const QString &argument);

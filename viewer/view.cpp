@@ -159,7 +159,7 @@ QString View::propertyString(QString title, QHash<QString, QString> &properties)
 
 bool View::isSelectable(const QGraphicsItem *item)
 {
-    return item->type() == ScmItem::Type && (item->zValue() == 100 || item->zValue() == 200);
+    return item->type() == ScmItem::Type && static_cast<const ScmItem *>(item)->isSelectable();
 }
 
 void View::toggleNet(ScmItem *item)
@@ -223,19 +223,20 @@ void View::mousePressEvent(QMouseEvent *event)
         if (!isSelectable(hit))
             continue;
         auto *item = static_cast<ScmItem *>(hit);
-        if (item->isNet || item->isBus) {
+        if (item->isNet() || item->isBus()) {
             if (item->childItems().isEmpty())
                 continue;
             if (queryMode) {
-                QToolTip::showText(
-                    globalPos, item->isNet ? propertyString(item->name, item->properties) : item->name, this);
+                QToolTip::showText(globalPos,
+                                   item->isNet() ? propertyString(item->name, item->properties) : item->name,
+                                   this);
                 continue;
             }
             const bool wasOn = item->isHighlighted();
             toggleNet(item);
             if (!wasOn)
                 emit delHierBlock();
-        } else if (item->isComponent) {
+        } else if (item->isComponent()) {
             if (queryMode) {
                 queryItem(item, globalPos);
                 continue;
@@ -244,7 +245,7 @@ void View::mousePressEvent(QMouseEvent *event)
             toggleComponent(item);
             if (!wasOn)
                 emit delHierBlock();
-        } else if (item->isHierBlock) {
+        } else if (item->isHierBlock()) {
             if (queryMode) {
                 queryItem(item, globalPos);
                 continue;
@@ -255,7 +256,7 @@ void View::mousePressEvent(QMouseEvent *event)
             } else {
                 emit delAllSelItems();
                 item->setHighlighted(true);
-                emit addHierBlock(item->name, item->data(16).toInt());
+                emit addHierBlock(item->name, item->id);
             }
         }
     }
@@ -291,9 +292,9 @@ void View::mouseReleaseEvent(QMouseEvent *event)
                 if (!isSelectable(hit) || queryMode)
                     continue;
                 auto *item = static_cast<ScmItem *>(hit);
-                if ((item->isNet || item->isBus) && !item->childItems().isEmpty())
+                if ((item->isNet() || item->isBus()) && !item->childItems().isEmpty())
                     toggleNet(item);
-                else if (item->isComponent)
+                else if (item->isComponent())
                     toggleComponent(item);
             }
         }
@@ -301,12 +302,20 @@ void View::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+QString mousePosText(const QPointF &pos)
+{
+    // A position that is no number or absurdly far out (a broken scene) is not shown as digits.
+    auto coordinate = [](double v) {
+        return std::isfinite(v) && std::fabs(v) < 1.0e9 ? QString::number(v, 'f', 3) : QStringLiteral("-");
+    };
+    return QStringLiteral("X %1 Y %2").arg(coordinate(pos.x()), coordinate(pos.y()));
+}
+
 void View::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     lastScenePos = mapToScene(pos);
-    emit mousePos(
-        QStringLiteral("X %1 Y %2").arg(lastScenePos.x(), 0, 'f', 3).arg(lastScenePos.y(), 0, 'f', 3));
+    emit mousePos(mousePosText(lastScenePos));
     if ((zoomFrameMode || selectFrameMode) && rubberBand)
         rubberBand->setGeometry(QRect(bandOrigin, pos).normalized());
 }

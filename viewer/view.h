@@ -10,6 +10,10 @@
 class QRubberBand;
 class ScmItem;
 
+// The status-line text of a scene position, "X 12.500 Y -3.000"; a coordinate that is no number or absurdly
+// far out reads "-".
+QString mousePosText(const QPointF &pos);
+
 // The zoomable, scrollable view onto one scene; sheet coordinates have y pointing up. It handles mouse, wheel
 // and key events itself and reports selection changes as signals.
 class View : public QGraphicsView

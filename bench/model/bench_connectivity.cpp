@@ -1,27 +1,11 @@
 // Times the connectivity passes on a large generated design and prints the figures.
 #include "model/sdschematic.h"
+#include "tests/support/sdtestrecords.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
-
-SDProperty prop(const QString &name, const QString &value)
-{
-    SDProperty p;
-    p.name = name;
-    p.lines = QStringList{value};
-    return p;
-}
-
-SDSignalPoint vertex(double x, double y, int connectinfo)
-{
-    SDSignalPoint p;
-    p.x = x;
-    p.y = y;
-    p.connectinfo = connectinfo;
-    return p;
-}
 
 // sheets x components, each with four pins; one net per pin pair of neighbouring components.
 void buildDesign(SDSchematic &design, int sheetCount, int componentsPerSheet)
@@ -34,11 +18,11 @@ void buildDesign(SDSchematic &design, int sheetCount, int componentsPerSheet)
             SDComponent component;
             component.id = c;
             const QString reference = QStringLiteral("U%1_%2").arg(s).arg(c);
-            component.properties.insert("reference", prop("reference", reference));
+            component.properties.insert("reference", sdProperty("reference", reference));
             for (int p = 1; p <= 4; ++p) {
                 SDCompPin pin;
                 pin.pinid = p;
-                pin.properties.insert("pinNumber", prop("pinNumber", QString::number(p)));
+                pin.properties.insert("pinNumber", sdProperty("pinNumber", QString::number(p)));
                 pin.x = c * 20.0 + p;
                 pin.y = s * 3.0;
                 component.pins.insert(p, pin);
@@ -56,8 +40,9 @@ void buildDesign(SDSchematic &design, int sheetCount, int componentsPerSheet)
                 net.id = c * 10 + p;
                 SDWire wire;
                 SDNetPath path;
-                path.signalPoints = {vertex(pin.x + 100, pin.y + 50, 0), vertex(pin.x + 100, pin.y + 10, 1),
-                                     vertex(pin.x, pin.y + 10, 0), vertex(pin.x, pin.y, 0)};
+                path.signalPoints = {sdVertex(pin.x + 100, pin.y + 50, 0),
+                                     sdVertex(pin.x + 100, pin.y + 10, 1), sdVertex(pin.x, pin.y + 10, 0),
+                                     sdVertex(pin.x, pin.y, 0)};
                 wire.paths.append(path);
                 net.wires.append(wire);
                 sheet.nets.insert(net.id, net);

@@ -1,5 +1,6 @@
 // Times the net-label pass and the "instnc" reader on large generated inputs and prints the figures.
 #include "model/sdschematic.h"
+#include "tests/support/sdtestrecords.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,14 +8,6 @@
 #include <cstdio>
 
 namespace {
-
-SDProperty prop(const QString &name, const QString &value)
-{
-    SDProperty p;
-    p.name = name;
-    p.lines = QStringList{value};
-    return p;
-}
 
 // Per sheet: nets with one "T" vertex each, and one label component with one pin on every other net.
 void buildDesign(SDSchematic &design, int sheetCount, int netsPerSheet)
@@ -39,7 +32,7 @@ void buildDesign(SDSchematic &design, int sheetCount, int netsPerSheet)
                 SDComponent label;
                 label.id = n;
                 label.comptype = 32;
-                label.properties.insert("partName", prop("partName", QStringLiteral("SIG%1").arg(n)));
+                label.properties.insert("partName", sdProperty("partName", QStringLiteral("SIG%1").arg(n)));
                 SDCompPin pin;
                 pin.pinid = 1;
                 pin.x = tee.x;

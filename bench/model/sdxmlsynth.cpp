@@ -1,6 +1,7 @@
 #include "bench/model/sdxmlsynth.h"
 
 #include "model/sdschematic.h"
+#include "tests/support/sdtestrecords.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ private:
     }
     unsigned state = 12345u;
 };
-
-SDProperty property(const QString &name, const QString &value)
-{
-    SDProperty p;
-    p.name = name;
-    p.lines = QStringList(value);
-    p.linecount = 1;
-    return p;
-}
 
 SDView view(Numbers &n, int id, const QString &name)
 {
@@ -64,8 +56,8 @@ SDComponent component(Numbers &n, int id, const QString &reference)
     c.y = n.coordinate();
     c.angle = 90.0 * n.below(4);
     c.filename = QStringLiteral("CELL%1").arg(n.below(100));
-    c.properties.insert("reference", property("reference", reference));
-    c.properties.insert("partName", property("partName", QStringLiteral("PART-%1").arg(n.below(500))));
+    c.properties.insert("reference", sdProperty("reference", reference));
+    c.properties.insert("partName", sdProperty("partName", QStringLiteral("PART-%1").arg(n.below(500))));
     c.views = {view(n, 1, "reference"), view(n, 2, "partName")};
     for (int p = 1; p <= 4; ++p) {
         SDCompPin pin;
@@ -73,7 +65,7 @@ SDComponent component(Numbers &n, int id, const QString &reference)
         pin.x = c.x + p;
         pin.y = c.y;
         pin.connect = p % 2;
-        pin.properties.insert("pinNumber", property("pinNumber", QString::number(p)));
+        pin.properties.insert("pinNumber", sdProperty("pinNumber", QString::number(p)));
         pin.views = {view(n, 3, "pinNumber")};
         c.pins.insert(p, pin);
     }
@@ -84,7 +76,7 @@ SDNet net(Numbers &n, int id, const QString &label)
 {
     SDNet net;
     net.id = id;
-    net.properties.insert("netLabel", property("netLabel", label));
+    net.properties.insert("netLabel", sdProperty("netLabel", label));
     SDWire wire;
     SDNetPath path;
     double x = n.coordinate();
@@ -160,7 +152,7 @@ void fillSyntheticDesign(SDSchematic &design, const SDSynthSize &size)
             SDLibPin pin;
             pin.id = p;
             pin.x = p;
-            pin.properties.insert("pinNumber", property("pinNumber", QString::number(p)));
+            pin.properties.insert("pinNumber", sdProperty("pinNumber", QString::number(p)));
             pin.views = {view(n, 3, "pinNumber")};
             cell.pins.insert(p, pin);
         }

@@ -4,19 +4,20 @@
 //   qb_bench_sheetscene [components nets texts]   (per sheet; default 3000 4000 3000, three sheets)
 #include "bench/model/sdxmlsynth.h"
 #include "model/sdschematic.h"
-#include "peer/scmpcbswitch.h"
-#include "viewer/mainwindow.h"
+#include "stroketext/bdtextrenderer.h"
 #include "viewer/scmitem.h"
-#include "viewer/view.h"
+#include "viewer/scmsheetbuilder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     const QStringList args = app.arguments();
     SDSynthSize size;
     size.sheets = 3;
@@ -83,51 +83,65 @@ int main(int argc, char **argv)
         line(QStringLiteral("XML read of sheet %1 alone").arg(densest), ms(timer));
     }
 
-    ScmPcbSwitch pcbSwitch;
-    MainWindow window(&pcbSwitch);
-    window.resize(1600, 1000);
+    // The design as the window holds it: loaded, with its fonts and prepared symbols.
     timer.restart();
-    QString path = master;
-    window.readXml(path);
-    line("open: load design, show first sheet", ms(timer));
-    QCoreApplication::processEvents();
-    SDSchematic *design = window.currentDesignObject();
-    if (!design || design->sheets.isEmpty()) {
-        out << "the design did not load" << Qt::endl;
-        return 1;
+    SDSchematic design;
+    {
+        QString path = master;
+        if (design.readXml(path) == 0 || design.sheetNumbers.isEmpty()) {
+            out << "the design did not load" << Qt::endl;
+            return 1;
+        }
     }
+    design.assignPinSignals();
+    bdTextRenderer fonts;
+    fonts.buildFonts();
+    ScmSymbolCache symbols;
+    ScmSheetBuilder::cacheSymbols(design, symbols);
+    const ScmSheetStyle style;
+    line("load design, fonts and symbols", ms(timer));
 
-    // The sheet's own items, builder by builder, on a page key of their own.
-    SDSheet sheet = design->sheets.value(densest);
-    QString key = "bench";
-    timer.restart();
-    window.addComponentItems(sheet, key);
-    const double comps = ms(timer);
-    window.addNetItems(sheet, key);
-    sheet.joinBusWireEnds();
-    window.addBusItems(sheet, key);
-    const double nets = ms(timer);
-    window.addTextItems(sheet, key);
-    const double texts = ms(timer);
-    window.addCircleItems(sheet, key);
-    window.addLineItems(sheet, key);
-    window.addHatchItems(sheet, key);
-    const double figures = ms(timer);
-    const qsizetype items = window.sheetItemTable().count(key);
+    // The sheet's own items, builder by builder.
+    SDSheet sheet;
+    {
+        SDSchematic sheetFile;
+        QString path = master;
+        sheetFile.readXml(path, nullptr, densest, true);
+        sheet = sheetFile.sheets.value(densest);
+    }
+    QList<ScmItem *> built;
+    double comps = 0, nets = 0, texts = 0, figures = 0;
+    {
+        ScmSheetBuilder builder(&design, &fonts, symbols, style);
+        timer.restart();
+        builder.addComponentItems(sheet, built);
+        comps = ms(timer);
+        builder.addNetItems(sheet, built);
+        sheet.joinBusWireEnds();
+        builder.addBusItems(sheet, built);
+        nets = ms(timer);
+        builder.addTextItems(sheet, built);
+        texts = ms(timer);
+        builder.addCircleItems(sheet, built);
+        builder.addLineItems(sheet, built);
+        builder.addHatchItems(sheet, built);
+        figures = ms(timer);
+    }
+    const qsizetype items = built.size();
+    qDeleteAll(built);
+    built.clear();
 
     // The same without fonts: no text outlines are made.
     SDSheet bare = sheet;
     bare.landata.fonts.clear();
-    key = "bench-bare";
-    timer.restart();
-    window.addComponentItems(bare, key);
-    window.addNetItems(bare, key);
-    window.addBusItems(bare, key);
-    window.addTextItems(bare, key);
-    window.addCircleItems(bare, key);
-    window.addLineItems(bare, key);
-    window.addHatchItems(bare, key);
+    {
+        ScmSheetBuilder builder(&design, &fonts, symbols, style);
+        timer.restart();
+        built = builder.buildSheet(bare);
+    }
     const double withoutText = ms(timer);
+    qDeleteAll(built);
+    built.clear();
     const double all = comps + nets + texts + figures;
 
     line("build: components with their texts", comps);
@@ -138,17 +152,28 @@ int main(int argc, char **argv)
     line("  of which text outlines", all - withoutText);
     out << QStringLiteral("%1 %2 items").arg("  items built", -44).arg(items, 8) << Qt::endl;
 
-    // The whole sheet display as the user gets it: the shown sheet's items deleted, the sheet file read,
-    // the items built, the scene made. The first display also drops the items built above.
-    window.showPage(densest);
-    QCoreApplication::processEvents(); // the event loop runs between two displays
+    // The whole sheet display as the window does it: the sheet file read, the items built, the scene made.
+    auto display = [&]() {
+        SDSchematic sheetFile;
+        QString path = master;
+        sheetFile.readXml(path, nullptr, densest, true);
+        SDSheet shown = sheetFile.sheets.value(densest);
+        ScmSheetBuilder builder(&design, &fonts, symbols, style);
+        auto made = std::make_unique<QGraphicsScene>();
+        for (ScmItem *item : builder.buildSheet(shown))
+            made->addItem(item);
+        return std::make_pair(std::move(made), shown.sht.rect());
+    };
+    auto first = display();
     timer.restart();
-    window.showPage(densest);
+    first.first.reset();
+    auto shown = display();
     line(QStringLiteral("show sheet %1 (delete + read + build + scene)").arg(densest), ms(timer));
 
-    auto *view = window.findChild<View *>("view");
-    QGraphicsScene *scene = view->scene();
-    const QRectF frame = view->frame();
+    QGraphicsScene *scene = shown.first.get();
+    QRectF frame = shown.second;
+    if (!frame.isValid())
+        frame = scene->itemsBoundingRect();
     QImage image(2400, int(2400 * frame.height() / frame.width()), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     timer.restart();

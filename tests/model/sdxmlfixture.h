@@ -1,15 +1,13 @@
 #pragma once
 
 #include "model/sdsheet.h"
+#include "tests/support/sdtestrecords.h"
 
 // Records for the XML schematic file tests, with values away from the records' defaults.
 
 inline SDProperty prop(const QString &name, const QStringList &lines)
 {
-    SDProperty p;
-    p.name = name;
-    p.lines = lines;
-    p.linecount = int(lines.size());
+    SDProperty p = sdProperty(name, lines);
     p.autocreate = true;
     return p;
 }
@@ -33,12 +31,7 @@ inline SDView view(int id, double x)
 
 inline SDSignalPoint vertex(double x, double y, int ripper = 0, int dir = 0, int connect = 0, int id = 0)
 {
-    SDSignalPoint p;
-    p.x = x;
-    p.y = y;
-    p.rippertype = ripper;
-    p.ripperdir = dir;
-    p.connectinfo = connect;
+    SDSignalPoint p = sdVertex(x, y, connect, ripper, dir);
     p.id = id;
     return p;
 }

@@ -1,32 +1,16 @@
 #include "model/sdfigures.h"
 #include "model/sdsheetformat.h"
 #include "model/sdwire.h"
+#include "tests/support/sdtestrecords.h"
 
 #include <QTest>
 
 namespace {
 
+// A vertex with its ripper first, as the ripper tables read best.
 SDSignalPoint vtx(double x, double y, int rippertype = 0, int ripperdir = 0, int connectinfo = 0)
 {
-    SDSignalPoint p;
-    p.x = x;
-    p.y = y;
-    p.rippertype = rippertype;
-    p.ripperdir = ripperdir;
-    p.connectinfo = connectinfo;
-    return p;
-}
-
-// A wire of one path per given list of vertices.
-SDWire wire(const QList<QList<SDSignalPoint>> &paths)
-{
-    SDWire w;
-    for (const QList<SDSignalPoint> &points : paths) {
-        SDNetPath path;
-        path.signalPoints = points;
-        w.paths.append(path);
-    }
-    return w;
+    return sdVertex(x, y, connectinfo, rippertype, ripperdir);
 }
 
 SDLinePoint lp(double x, double y, int arc = 0)
@@ -94,7 +78,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(QList<QPointF>, corners);
         // Split over two paths: the vertex sequence runs across them.
-        SDWire w = wire({vertices.mid(0, 1), vertices.mid(1)});
+        SDWire w = sdWire({vertices.mid(0, 1), vertices.mid(1)});
         w.computeCorners();
         const QList<SDSignalPoint> points = w.signalPoints();
         QCOMPARE(cornersOf(points.at(index)), corners);
@@ -139,7 +123,7 @@ private slots:
             points.append(vtx(10, 10));
         QPainterPath path;
         QList<QPointF> junctions;
-        SDWire::addToPath(wire({points}), path, junctions, forBus);
+        SDWire::addToPath(sdWire({points}), path, junctions, forBus);
 
         QPainterPath expected(QPointF(0, 0));
         // Midpoint (9.28, -0.72), side 1.44; the first corner lies at 225 degrees from the midpoint.
@@ -155,7 +139,7 @@ private slots:
         ripper.setCorners({QPointF(10, 2), QPointF(10.0005, 5)});
         QPainterPath path;
         QList<QPointF> junctions;
-        wire({{vtx(10, 10), ripper}}).addToPath(path, junctions, false);
+        sdWire({{vtx(10, 10), ripper}}).addToPath(path, junctions, false);
         QPainterPath expected(QPointF(10, 10));
         expected.arcTo(QRectF(10.00025 - 3, 3.5 - 3, 6, 6),
                        QLineF(QPointF(10.00025, 3.5), QPointF(10, 2)).angle(), 90);
@@ -171,7 +155,7 @@ private slots:
         middle.setCorners({QPointF(8, 0), QPointF(10, 2)});
         QPainterPath path;
         QList<QPointF> junctions;
-        wire({{start, middle, vtx(10, 10)}}).addToPath(path, junctions, true);
+        sdWire({{start, middle, vtx(10, 10)}}).addToPath(path, junctions, true);
         QPainterPath expected(QPointF(1, 1));
         expected.lineTo(2, 2);
         expected.lineTo(8, 0);
@@ -180,7 +164,7 @@ private slots:
         QCOMPARE(path, expected);
 
         // A path that already holds elements goes on with lines through the next wire's first corners.
-        wire({{start, vtx(20, 20)}}).addToPath(path, junctions, true);
+        sdWire({{start, vtx(20, 20)}}).addToPath(path, junctions, true);
         expected.lineTo(1, 1);
         expected.lineTo(2, 2);
         expected.lineTo(20, 20);
@@ -189,8 +173,8 @@ private slots:
 
     void junctions()
     {
-        const SDWire first = wire({{vtx(0, 0, 0, 0, 1), vtx(10, 0), vtx(10, 10, 0, 0, 1)}});
-        const SDWire second = wire({{vtx(10, 10, 0, 0, 1)}, {vtx(20, 10, 0, 0, 1)}});
+        const SDWire first = sdWire({{vtx(0, 0, 0, 0, 1), vtx(10, 0), vtx(10, 10, 0, 0, 1)}});
+        const SDWire second = sdWire({{vtx(10, 10, 0, 0, 1)}, {vtx(20, 10, 0, 0, 1)}});
         QPainterPath path;
         QList<QPointF> junctions;
         first.addToPath(path, junctions, false);

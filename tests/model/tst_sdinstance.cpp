@@ -1,6 +1,7 @@
 #include "model/parseinst.h"
 #include "model/sdinstance.h"
 #include "model/sdschematic.h"
+#include "tests/support/sdtestrecords.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -221,20 +222,12 @@ QList<int> tokens(const QByteArray &input)
     return codes;
 }
 
-SDProperty designProperty(const QString &name, const QString &value)
-{
-    SDProperty p;
-    p.name = name;
-    p.lines = {value};
-    return p;
-}
-
 SDNet designNet(int id, const QString &label)
 {
     SDNet net;
     net.id = id;
     if (!label.isNull())
-        net.properties.insert("netLabel", designProperty("netLabel", label));
+        net.properties.insert("netLabel", sdProperty("netLabel", label));
     return net;
 }
 
@@ -246,7 +239,7 @@ void fillBlockDesign(SDSchematic &design)
     sheet.sheetnr = 1;
     SDComponent r;
     r.id = 5;
-    r.properties.insert("reference", designProperty("reference", "R?"));
+    r.properties.insert("reference", sdProperty("reference", "R?"));
     sheet.components.insert(5, r);
     sheet.nets.insert(3, designNet(3, "LOCAL_A"));
     SDNet bus = designNet(3, "LOCAL_A");
@@ -661,7 +654,7 @@ private slots:
         for (const int id : {1, 2, 3}) {
             SDComponent c;
             c.id = id;
-            c.properties.insert("reference", designProperty("reference", "old"));
+            c.properties.insert("reference", sdProperty("reference", "old"));
             sheet.components.insert(id, c);
         }
         sheet.nets.insert(1, designNet(1, QString()));
@@ -697,7 +690,7 @@ private slots:
             SDComponent c;
             c.id = id;
             if (id == 1)
-                c.properties.insert("reference", designProperty("reference", "R?"));
+                c.properties.insert("reference", sdProperty("reference", "R?"));
             sheet.components.insert(id, c);
         }
         SDInstSheet first;

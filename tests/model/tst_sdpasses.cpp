@@ -1,26 +1,10 @@
 #include "model/sdschematic.h"
 #include "rules/rufdesignrules.h"
+#include "tests/support/sdtestrecords.h"
 
 #include <QTest>
 
 namespace {
-
-SDProperty designProperty(const QString &name, const QString &value)
-{
-    SDProperty p;
-    p.name = name;
-    p.lines = {value};
-    return p;
-}
-
-SDSignalPoint vertex(double x, double y, int connectinfo)
-{
-    SDSignalPoint p;
-    p.x = x;
-    p.y = y;
-    p.connectinfo = connectinfo;
-    return p;
-}
 
 // A net of one wire whose one path runs through the given vertices.
 SDNet net(int id, const QList<SDSignalPoint> &vertices, const QString &label = QString())
@@ -33,7 +17,7 @@ SDNet net(int id, const QList<SDSignalPoint> &vertices, const QString &label = Q
     wire.paths = {path};
     n.wires = {wire};
     if (!label.isNull())
-        n.properties.insert("netLabel", designProperty("netLabel", label));
+        n.properties.insert("netLabel", sdProperty("netLabel", label));
     return n;
 }
 
@@ -43,7 +27,7 @@ SDComponent labelComponent(int id, const QString &partName, const QList<QPointF>
     SDComponent c;
     c.id = id;
     c.comptype = comptype;
-    c.properties.insert("partName", designProperty("partName", partName));
+    c.properties.insert("partName", sdProperty("partName", partName));
     int pinId = 1;
     for (const QPointF &at : pins) {
         SDCompPin pin;
@@ -65,7 +49,7 @@ SDNet groupNet(int id, const QString &group, bool bus = false)
     SDNet n;
     n.id = id;
     n.busflag = bus;
-    n.properties.insert("netGroup", designProperty("netGroup", group));
+    n.properties.insert("netGroup", sdProperty("netGroup", group));
     return n;
 }
 
@@ -117,7 +101,7 @@ private slots:
         SDSchematic design;
         SDSheet sheet;
         sheet.components.insert(1, labelComponent(1, partName, {QPointF(0, 0)}, comptype));
-        sheet.nets.insert(4, net(4, {vertex(5, 5, 3), vertex(at.x(), at.y(), connectinfo)}, "OWN"));
+        sheet.nets.insert(4, net(4, {sdVertex(5, 5, 3), sdVertex(at.x(), at.y(), connectinfo)}, "OWN"));
         design.sheets.insert(1, sheet);
         design.deriveNetLabels();
         QCOMPARE(label(design.sheets.value(1), 4), expected);
@@ -131,11 +115,11 @@ private slots:
         // in id order that does not carry the name yet.
         sheet.components.insert(1,
                                 labelComponent(1, "BUS0", {QPointF(0, 0), QPointF(10, 0), QPointF(20, 0)}));
-        sheet.nets.insert(1, net(1, {vertex(0, 0, 3)}));
-        sheet.nets.insert(2, net(2, {vertex(10, 0, 3)}));
-        sheet.nets.insert(9, net(9, {vertex(20, 0, 3)}));
-        sheet.nets.insert(5, net(5, {vertex(20, 0, 3)}, "BUS0"));
-        sheet.nets.insert(7, net(7, {vertex(20, 0, 3)}));
+        sheet.nets.insert(1, net(1, {sdVertex(0, 0, 3)}));
+        sheet.nets.insert(2, net(2, {sdVertex(10, 0, 3)}));
+        sheet.nets.insert(9, net(9, {sdVertex(20, 0, 3)}));
+        sheet.nets.insert(5, net(5, {sdVertex(20, 0, 3)}, "BUS0"));
+        sheet.nets.insert(7, net(7, {sdVertex(20, 0, 3)}));
         design.sheets.insert(1, sheet);
         design.deriveNetLabels();
         const SDSheet &result = design.sheets.value(1);
@@ -152,7 +136,7 @@ private slots:
         SDSheet sheet;
         for (int id = 40; id >= 1; --id)
             sheet.components.insert(id, labelComponent(id, QString("L%1").arg(id), {QPointF(1, 1)}));
-        sheet.nets.insert(3, net(3, {vertex(1, 1, 3)}));
+        sheet.nets.insert(3, net(3, {sdVertex(1, 1, 3)}));
         design.sheets.insert(1, sheet);
         design.deriveNetLabels();
         QCOMPARE(label(design.sheets.value(1), 3), QString("L40"));
@@ -184,8 +168,8 @@ private slots:
         sheet.nets.insert(4, groupNet(4, ""));
         sheet.buses.insert(5, groupNet(5, "BUSGROUP", true));
         // The group of this net sits on a wire path.
-        SDNet onPath = net(6, {vertex(0, 0, 0)});
-        onPath.wires[0].paths[0].properties.insert("netGroup", designProperty("netGroup", "VCC"));
+        SDNet onPath = net(6, {sdVertex(0, 0, 0)});
+        onPath.wires[0].paths[0].properties.insert("netGroup", sdProperty("netGroup", "VCC"));
         sheet.nets.insert(6, onPath);
         design.sheets.insert(1, sheet);
         if (withRules)

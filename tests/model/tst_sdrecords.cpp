@@ -1,25 +1,17 @@
 #include "model/sdinstance.h"
 #include "model/sdlibcell.h"
 #include "model/sdsheet.h"
+#include "tests/support/sdtestrecords.h"
 
 #include <QTest>
 
 namespace {
 
+// A property whose stated line count may differ from its lines.
 SDProperty makeProperty(const QString &name, const QStringList &lines, int linecount)
 {
-    SDProperty p;
-    p.name = name;
-    p.lines = lines;
+    SDProperty p = sdProperty(name, lines);
     p.linecount = linecount;
-    return p;
-}
-
-SDSignalPoint vertex(double x, double y)
-{
-    SDSignalPoint p;
-    p.x = x;
-    p.y = y;
     return p;
 }
 
@@ -29,9 +21,9 @@ SDNet netWithPathLabel()
     SDNet net;
     SDWire wire;
     SDNetPath first;
-    first.signalPoints = {vertex(0, 0)};
+    first.signalPoints = {sdVertex(0, 0)};
     SDNetPath second;
-    second.signalPoints = {vertex(1, 0)};
+    second.signalPoints = {sdVertex(1, 0)};
     second.properties.insert("netLabel", makeProperty("netLabel", {"D0", "D1"}, 2));
     wire.paths = {first, second};
     net.wires = {wire};
@@ -132,7 +124,7 @@ private slots:
 
     void signalPointOwnsCorners()
     {
-        SDSignalPoint source = vertex(1, 2);
+        SDSignalPoint source = sdVertex(1, 2);
         source.setCorners({QPointF(0, 0), QPointF(1, 1)});
         {
             SDSignalPoint copy(source);
@@ -165,10 +157,10 @@ private slots:
     {
         SDWire wire;
         SDNetPath path;
-        SDSignalPoint ripper = vertex(10, 0);
+        SDSignalPoint ripper = sdVertex(10, 0);
         ripper.rippertype = 1;
         ripper.connectinfo = 2;
-        path.signalPoints = {vertex(0, 0), ripper, vertex(10, 10)};
+        path.signalPoints = {sdVertex(0, 0), ripper, sdVertex(10, 10)};
         wire.paths = {path};
         SDWire copy = wire;
         copy.computeCorners();

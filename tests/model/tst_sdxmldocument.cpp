@@ -1,9 +1,14 @@
 #include "model/sdschematic.h"
 #include "rules/rufdesignrules.h"
+#include "tests/model/sdxmlbigdesign.h"
 #include "tests/model/sdxmlfixture.h"
+#include "tests/savefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +126,39 @@ void fillDesign(SDSchematic &d)
     d.netGroupColors = new NetGroupColors;
     d.netGroupColors->insert("G1", QColor(Qt::red));
     d.netGroupColors->insert("G2", QColor());
+}
+
+// The design at file, read through its master and, for sheets in sheet files, each sheet fetched: named tag
+// with sheets 1 .. count (each named "<tag> <n>"), nothing missing.
+void expectDesign(const QString &file, const QString &tag, int count)
+{
+    SDSchematic master;
+    QString p = file;
+    master.readXml(p);
+    QVERIFY2(master.readErrorMessage.isEmpty(), qPrintable(master.readErrorMessage));
+    QCOMPARE(master.name, tag);
+    QCOMPARE(master.sheetNumbers.size(), count);
+    for (int n = 1; n <= count; ++n) {
+        SDSchematic fetched;
+        p = file;
+        if (master.loaded)
+            fetched.sheets = master.sheets;
+        else
+            fetched.readXml(p, nullptr, n, true);
+        QVERIFY2(fetched.readErrorMessage.isEmpty(), qPrintable(fetched.readErrorMessage));
+        QCOMPARE(fetched.sheets.value(n).name, QStringLiteral("%1 %2").arg(tag).arg(n));
+    }
+}
+
+QMap<QString, QByteArray> directoryContent(const QString &dir)
+{
+    QMap<QString, QByteArray> content;
+    const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        if (name != QLatin1String("filler"))
+            content.insert(name, fileContent(QDir(dir).filePath(name)));
+    }
+    return content;
 }
 
 } // namespace
@@ -467,14 +505,184 @@ private slots:
         QVERIFY(!design.writeXml(path("no/such/dir/x.xml"), QString(), true));
         QVERIFY(!QFile::exists(path("no/such/dir/x.xml")));
 
-        // A directory in the place of one sheet file: the other files are written, the result is false.
+        // A directory in the place of one sheet file: the result is false and nothing is switched over, so
+        // no part of the new design replaces the old one; no temporary is left.
         QTemporaryDir here;
         QVERIFY(QDir(here.path()).mkdir("sht002.xml"));
         QVERIFY(!design.writeXml(here.filePath("d.xml"), QString(), false));
-        QVERIFY(QFile::exists(here.filePath("d.xml")));
-        QVERIFY(QFile::exists(here.filePath("sht005.xml")));
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files), QStringList());
+    }
 
-        QCOMPARE(QDir(here.path()).entryList(QDir::Files).filter("d.xml").size(), 1); // no temporary left
+    // A full disk or a device that fails while writing: false, and the earlier design stays whole.
+    void saveOnFailingDevice_data()
+    {
+        QTest::addColumn<bool>("inlineSheets");
+        QTest::addColumn<int>("keep"); // bytes left free on the small file system
+        QTest::newRow("inline, disk full") << true << 0;
+        QTest::newRow("inline, 16 KB free") << true << 16384;
+        QTest::newRow("sheet files, disk full") << false << 0;
+        QTest::newRow("sheet files, 16 KB free") << false << 16384;
+    }
+    void saveOnFailingDevice()
+    {
+        QFETCH(bool, inlineSheets);
+        QFETCH(int, keep);
+        SDSchematic old = bigDesign(QStringLiteral("old"), 2, 1);
+        SDSchematic next = bigDesign(QStringLiteral("new"), 3, 40);
+
+        // Writes past 4 KB fail (the file-size limit stands for a device that fails).
+        {
+            QTemporaryDir here;
+            const QString file = here.filePath("d.xml");
+            QVERIFY(save(old, file, inlineSheets));
+            const QMap<QString, QByteArray> before = directoryContent(here.path());
+            bool saved = true;
+            {
+                FileSizeLimit limit(4096);
+                saved = save(next, file, inlineSheets);
+            }
+            QVERIFY(!saved);
+            QCOMPARE(directoryContent(here.path()), before);
+            expectDesign(file, QStringLiteral("old"), 2);
+        }
+
+        SmallFileSystem disk;
+        if (!disk.ok())
+            QSKIP("A small tmpfs cannot be mounted here (needs root); the full-disk case is not run");
+        const QString file = disk.filePath("d.xml");
+        QVERIFY(save(old, file, inlineSheets));
+        disk.fill(keep);
+        QMap<QString, QByteArray> before = directoryContent(QFileInfo(file).path());
+        QVERIFY(!save(next, file, inlineSheets));
+        QCOMPARE(directoryContent(QFileInfo(file).path()), before);
+        expectDesign(file, QStringLiteral("old"), 2);
+    }
+
+    // Sheet 0 stays in the master of a sheet-file save, since fetching sheet 0 reads the master.
+    void sheetZeroInSheetFiles()
+    {
+        SDSchematic design = bigDesign(QStringLiteral("z"), 3, 1, 0);
+        QTemporaryDir here;
+        const QString file = here.filePath("z.xml");
+        QVERIFY(design.writeXml(file, QString(), false));
+        QVERIFY(!QFile::exists(here.filePath("sht000.xml")));
+        QVERIFY(QFile::exists(here.filePath("sht002.xml")));
+
+        SDSchematic back;
+        QString p = file;
+        back.readXml(p);
+        QVERIFY(!back.loaded); // sheets 1 and 2 are fetched on demand
+        QCOMPARE(back.sheetNumbers, QList<int>({0, 1, 2}));
+        for (int n : {0, 1, 2}) {
+            SDSchematic fetched;
+            p = file;
+            fetched.readXml(p, nullptr, n, true);
+            QCOMPARE(fetched.sheets.value(n).name, QStringLiteral("z %1").arg(n));
+            SDSchematic one;
+            one.readSheetFile(file, n);
+            QCOMPARE(one.sheets.keys(), QList<int>{n});
+            QCOMPARE(one.sheets.value(n).name, QStringLiteral("z %1").arg(n));
+        }
+    }
+
+    // A switch stopped part way is finished on the next open; pending files of a save stopped before its
+    // switch are removed and the earlier design stays.
+    void interruptedSwitch()
+    {
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        QTemporaryDir other;
+        const QString otherFile = other.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("new"), 3, 1), otherFile, false));
+        const QStringList names = {"sht001.xml", "sht002.xml", "sht003.xml", "d.xml"};
+
+        // Pending files complete, no switch record: the save never started its switch.
+        for (const QString &name : names)
+            QVERIFY(QFile::copy(other.filePath(name), here.filePath(name + ".new")));
+        expectDesign(file, QStringLiteral("old"), 2);
+        // The record written and the first sheet switched: the next read finishes the switch, also when it
+        // only fetches a sheet.
+        writeFile(file + ".switch", names.join('\n').toUtf8() + '\n');
+        QVERIFY(QFile::remove(here.filePath("sht001.xml")));
+        QVERIFY(QFile::rename(here.filePath("sht001.xml.new"), here.filePath("sht001.xml")));
+        SDSchematic fetched;
+        QString p = file;
+        QCOMPARE(fetched.readXml(p, nullptr, 2, true), 2);
+        QCOMPARE(fetched.sheets.value(2).name, QStringLiteral("new 2"));
+        expectDesign(file, QStringLiteral("new"), 3);
+        QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch"}, QDir::Files), QStringList());
+
+        // A later save writes over what a stopped save left under temporary names.
+        for (const QString &name : names)
+            QVERIFY(QFile::copy(here.filePath(name), here.filePath(name + ".new")));
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        expectDesign(file, QStringLiteral("old"), 2);
+
+        // A record that does not end with its own master, or names a file elsewhere, is not followed.
+        for (const QByteArray &record :
+             {QByteArray("sht001.xml\nother.xml\n"), QByteArray("../sht001.xml\nd.xml\n")}) {
+            QFile::remove(here.filePath("sht001.xml.new"));
+            QVERIFY(QFile::copy(other.filePath("sht001.xml"), here.filePath("sht001.xml.new")));
+            writeFile(file + ".switch", record);
+            expectDesign(file, QStringLiteral("old"), 2);
+            QVERIFY(!QFileInfo::exists(file + ".switch"));
+        }
+    }
+
+    // A large sheet-file save killed at many moments leaves the earlier design or the new one, whole.
+    void killedSheetFileSave()
+    {
+        const QString child = QCoreApplication::applicationDirPath() + "/sdxmlsavechild";
+        QVERIFY2(QFileInfo(child).isExecutable(), qPrintable(child));
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        const SDSchematic old = bigDesign(QStringLiteral("old"), kOldSheets, 1);
+        QVERIFY(save(old, file, false));
+
+        // How long a whole save takes, to spread the moments over it.
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(QProcess::execute(child, {file}), 0);
+        const qint64 whole = std::max<qint64>(timer.elapsed(), 20);
+        expectDesign(file, QStringLiteral("new"), kNewSheets);
+
+        int olds = 0, news = 0, midway = 0;
+        const int moments = 24;
+        for (int i = 0; i <= moments + 4; ++i) {
+            QVERIFY(save(old, file, false));
+            QProcess process;
+            process.start(child, {file});
+            QVERIFY(process.waitForStarted());
+            if (i <= moments) {
+                QTest::qSleep(int(whole * i / moments));
+            } else {
+                // Once the switch record is there: the moments of the switch itself.
+                while (process.state() == QProcess::Running && !QFileInfo::exists(file + ".switch")) {
+                }
+                if (i > moments + 2)
+                    QTest::qSleep(1);
+            }
+            process.kill();
+            process.waitForFinished();
+            if (!QDir(here.path()).entryList({"*.new", "*.switch", "*.xml.*"}, QDir::Files).isEmpty())
+                ++midway;
+            SDSchematic back;
+            QString p = file;
+            back.readXml(p);
+            if (back.name == QLatin1String("old")) {
+                expectDesign(file, QStringLiteral("old"), kOldSheets);
+                ++olds;
+            } else {
+                expectDesign(file, QStringLiteral("new"), kNewSheets);
+                ++news;
+            }
+            if (QTest::currentTestFailed())
+                return;
+        }
+        qInfo("killed saves: %d left the old design, %d the new one; %d stopped part way", olds, news,
+              midway);
+        QVERIFY(midway > 0);
     }
 
     // Texts of the design rules and of the hierarchy-instance data lose the characters XML cannot carry, as
@@ -498,6 +706,85 @@ private slots:
         QCOMPARE(back.designRules->designName, QString("badname"));
         QCOMPARE(back.instance.designname, QString("instance"));
         QCOMPARE(back.instance.instanceSheets.keys(), QList<QString>{"S1"});
+    }
+
+    // Write, read, write gives the same file when texts hold characters XML cannot carry (they are dropped
+    // before keys, emptiness and renaming are decided) and when a group or reference has several entries.
+    void roundTripStable()
+    {
+        const QString ctl(QChar(1));
+        SDSchematic design;
+        fillDesign(design);
+        rufDesignRules rules;
+        rules.designName = ".c" + ctl + "ir";
+        rufProperty a, b;
+        a.name = "p" + ctl + "q";
+        a.value = QStringLiteral("first");
+        b.name = "pq";
+        b.value = QStringLiteral("second");
+        rules.properties.insert(a.name, a);
+        rules.properties.insert(b.name, b);
+        rules.rule.reset(new rufRule);
+        rules.rule->defaultPadstack = ctl;
+        rufNetGroup g1, g2;
+        g1.name = "G" + ctl;
+        g2.name = "G";
+        g1.designRuleStack = ctl; // g1 is kept: the later of the two in name order
+        g1.list = QStringList{"N1", ctl, "N2"};
+        rules.rule->netGroups.insert(g1.name, g1);
+        rules.rule->netGroups.insert(g2.name, g2);
+        design.setDesignRules(rules);
+        SDInstSheet sheet;
+        sheet.sheetid = QStringLiteral("S1");
+        SDInstComponent comp;
+        comp.compname = ctl + ctl;
+        SDInstPin pin;
+        pin.netname = ctl;
+        comp.pinlist.append(pin);
+        SDInstProperty p1, p2;
+        p1.name = "ref" + ctl;
+        p1.values = {"A"};
+        p1.count = 1;
+        p2.name = "ref";
+        p2.values = {"B"};
+        p2.count = 1;
+        comp.propertylist.insert(p1.name, p1);
+        comp.propertylist.insert(p2.name, p2);
+        sheet.componentlist.append(comp);
+        design.instance.instanceSheets.insert(sheet.sheetid, sheet);
+        design.netGroupColors->insert("G" + ctl, QColor(Qt::blue));
+        design.sheets[1].properties.insert("title" + ctl, prop("title" + ctl, {"C"}));
+        design.clearanceMatrix->external.insert("G1", {"G3", "0.4"});
+        design.clearanceMatrix->external.insert("G1", {"G4", "0.5"});
+        design.compPages.insert("U1", compPage("U1", 1, 4, 1, 2, {{1, "A"}}));
+        design.compPages.insert("U1", compPage("U1", 2, 5, 3, 4, {{1, "B"}}));
+
+        QByteArray previous;
+        for (int round = 0; round < 3; ++round) {
+            const QString file = path(QStringLiteral("stable%1.xml").arg(round));
+            QVERIFY(design.writeXml(file, QStringLiteral("stable"), true));
+            const QByteArray text = fileContent(file);
+            if (round > 0)
+                QCOMPARE(text, previous);
+            previous = text;
+            SDSchematic back;
+            QString p = file;
+            QVERIFY(back.readXml(p) != 0);
+            design = back;
+            design.instance = back.instance;
+        }
+        QVERIFY(previous.contains(R"(designname=".ruf")"));
+        QCOMPARE(previous.count("<propertys name=\"pq\""), 1);
+        QVERIFY(previous.contains(R"(val="second")"));
+        QVERIFY(!previous.contains("defaultpadstack"));
+        QVERIFY(!previous.contains("compname"));
+        QVERIFY(!previous.contains("netname"));
+        QCOMPARE(previous.count("<property count=\"1\" name=\"ref\""), 1);
+        QCOMPARE(previous.count("<netgroup name=\"G\""), 1);
+        QVERIFY(!previous.contains("designrulestack=")); // the group attribute, not the rule elements
+        QVERIFY(previous.contains("<list>N1 N2</list>"));
+        QCOMPARE(previous.count("<PROP autocreate=\"1\" name=\"title\""), 3); // one per sheet
+        QVERIFY(previous.indexOf("group2=\"G3\"") < previous.indexOf("group2=\"G4\""));
     }
 
     void signalList()
@@ -550,7 +837,7 @@ private slots:
         QVERIFY(design.writeXml(path("pages.xml"), QString(), true));
         const QByteArray text = fileContent(path("pages.xml"));
         QVERIFY(text.contains(R"(<comp reference="U1" pagenr="1" scmid="4" pos="12.500 -3.000">)"));
-        QVERIFY(text.indexOf("pagenr=\"2\"") < text.indexOf("pagenr=\"1\"")); // newest first
+        QVERIFY(text.indexOf("pagenr=\"1\"") < text.indexOf("pagenr=\"2\"")); // in the order added
         QVERIFY(!text.contains("U9"));
         QVERIFY(text.contains("<net name=\"\">\n      <pages>\n        <page scmid=\"3\" sheetnr=\"1\"/>\n"
                               "        <page scmid=\"3\" sheetnr=\"2\"/>\n      </pages>"));
@@ -561,8 +848,12 @@ private slots:
         back.readXml(p);
         const QList<SDCompPage> u1 = back.compPages.values("U1");
         QCOMPARE(u1.size(), 2);
-        QCOMPARE(u1.at(0).x, 12.5); // read back in the opposite order
-        QCOMPARE(u1.at(0).y, -3.0);
+        QCOMPARE(u1.at(1).x, 12.5); // values() gives the newest first, as in the design written
+        QCOMPARE(u1.at(1).y, -3.0);
+        QCOMPARE(u1.at(0).pagenr, 2);
+        // The order survives any number of saves.
+        QVERIFY(back.writeXml(path("pages3.xml"), QStringLiteral("pages"), true));
+        QCOMPARE(fileContent(path("pages3.xml")), text);
         QCOMPARE(back.netPages.value(QString()).pages.size(), 2);
         QCOMPARE(back.netPages.value("N2").pages.value(8), 3);
 

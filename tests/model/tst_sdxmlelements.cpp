@@ -399,8 +399,8 @@ private slots:
         m.writeXml(w);
         QCOMPARE(text.trimmed(), QStringLiteral(R"(<clearancematrix>
   <externallayer>
-    <NetGroupTable group1="A" group2="C" clearance="0.3"/>
     <NetGroupTable group1="A" group2="B" clearance="0.2"/>
+    <NetGroupTable group1="A" group2="C" clearance="0.3"/>
   </externallayer>
   <noconnectionpin>
     <component name="U1" pin="3" NetGroupTable="G" dummy="d"/>
@@ -412,9 +412,8 @@ private slots:
         r.readNextStartElement();
         back.readXml(r);
         QVERIFY(r.isEndElement() && r.name() == u"clearancematrix");
-        const QList<std::pair<QString, QString>> walked = back.external.values("A");
-        using Entries = QList<std::pair<QString, QString>>;
-        QCOMPARE(walked, Entries({{"B", "0.2"}, {"C", "0.3"}}));
+        // Entries are written in the order they were added, so they read back in that order, save after save.
+        QCOMPARE(back.external.values("A"), m.external.values("A"));
         QCOMPARE(back.noConnectionPins.value(0).componentName, QStringLiteral("U1"));
         QCOMPARE(back.noConnectionPins.value(0).dummy, QStringLiteral("d"));
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "peer/netgeometry.h"
 #include "rep_scmpcbswitch_replica.h"
 
 #include <QDir>
+#include <QFile>
 #include <QList>
 #include <QRemoteObjectNode>
 #include <QStringList>
@@ -25,7 +27,104 @@ public:
         connect(replica.get(), &ScmPcbSwitchReplica::connected, this,
                 [this](bool on) { connectedValues << on; });
         connect(replica.get(), &ScmPcbSwitchReplica::sendStringToKorbalinth, this,
-                [this](const QString &text) { strings << text; });
+                [this](const QString &text) {
+                    strings << text;
+                    if (answers != Silent)
+                        answer(text);
+                });
+        connect(replica.get(), &ScmPcbSwitchReplica::sendNetClassesToDesign, this,
+                [this](const QString &row, const QString &column, double space) {
+                    netClasses << QStringLiteral("%1 %2 %3").arg(row, column).arg(space);
+                });
+        connect(replica.get(), &ScmPcbSwitchReplica::sendNetClassesToGelumar, this,
+                [this](const QString &row, const QStringList &rowNets, const QString &column,
+                       const QStringList &columnNets, double space) {
+                    netClasses << QStringLiteral("%1 (%2) %3 (%4) %5")
+                                      .arg(row, rowNets.join(' '), column, columnNets.join(' '))
+                                      .arg(space);
+                });
+    }
+
+    // How the peer answers the program's requests.
+    enum Answers
+    {
+        Silent,    // records only
+        Proper,    // as a layout viewer does
+        Malformed, // with replies a faulty or hostile layout viewer might send
+    };
+    Answers answers = Silent;
+    // The directory the skew reports are written to.
+    QString reportDir = QDir::tempPath();
+
+    // The net-geometry reply for some nets: a board frame on layer 0, the nets' traces on "Wiring1" and a
+    // component area on "CompArea_Top".
+    static QByteArray geometryBlock(const QStringList &nets)
+    {
+        QList<NetGeometryRecord> records;
+        QPainterPath frame;
+        frame.addRect(0, 0, 100, 60);
+        records.append({"BOARD", "white", 0, "Boardfigure", frame});
+        int i = 0;
+        for (const QString &net : nets) {
+            QPainterPath trace;
+            trace.addRect(10, 10 + 8 * i, 70, 2);
+            trace.addEllipse(QPointF(80, 11 + 8 * i), 3, 3);
+            trace.setFillRule(Qt::WindingFill);
+            records.append({net, "#ff4040", 1, "Wiring1", trace});
+            ++i;
+        }
+        QPainterPath area;
+        area.addRect(40, 30, 20, 20);
+        records.append({"U1", "#40a0ff", 5, "CompArea_Top", area});
+        return writeNetGeometries(records);
+    }
+
+    // A block that claims 2^31 outline elements in 29 bytes.
+    static QByteArray hugeCountBlock()
+    {
+        QByteArray block;
+        QDataStream out(&block, QIODevice::WriteOnly);
+        out << QByteArray("N") << QByteArray("red") << quint16(1) << QByteArray("Wiring1")
+            << qint32(0x7fffffff);
+        return block;
+    }
+
+    // Answers one request of the program.
+    void answer(const QString &text)
+    {
+        QStringList names = text.split(' ', Qt::SkipEmptyParts);
+        const QString keyword = names.isEmpty() ? QString() : names.takeFirst();
+        const bool bad = answers == Malformed;
+        if (keyword == "!-GETCOMPPOSITIONS-!") {
+            QMap<QString, std::pair<bool, QPointF>> positions;
+            if (!bad) {
+                positions.insert("R1", {true, QPointF(12.5, 30)});
+                positions.insert("U1", {false, QPointF(-4, 7.25)});
+            } else {
+                positions.insert("", {true, QPointF(qQNaN(), qInf())});
+            }
+            replica->sendCompPositionsToMordrax(positions);
+        } else if (keyword == "!-GETNETLENGTH-!") {
+            QMap<QString, double> lengths;
+            for (const QString &net : std::as_const(names))
+                lengths.insert(net, bad ? qQNaN() : 10.0 + net.size());
+            replica->sendNetLengthToMordrax(lengths);
+        } else if (keyword == "!-GETNETGEOMETRY-!") {
+            if (bad)
+                replica->sendNetGeometriesToMordrax(hugeCountBlock(), 29);
+            else
+                replica->sendNetGeometriesToMordrax(geometryBlock(names), 1);
+        } else if (keyword == "!-GETSKEWREPORT-!") {
+            if (bad) {
+                replica->sendSkewReportPathToMordrax("!-SKEWREPORT-! /dev/zero");
+                return;
+            }
+            const QString path = reportDir + "/skew.txt";
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Text))
+                file.write("Skew report of " + names.value(0).toUtf8() + "\nCLK 0.12\n");
+            replica->sendSkewReportPathToMordrax("!-SKEWREPORT-! " + path);
+        }
     }
 
     bool waitForSource(int ms = 5000) { return replica->waitForSource(ms); }
@@ -34,6 +133,7 @@ public:
     int terminatedCount = 0;
     QList<bool> connectedValues;
     QStringList strings;
+    QStringList netClasses;
 
 private:
     QRemoteObjectNode node;

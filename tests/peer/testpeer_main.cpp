@@ -1,6 +1,9 @@
 // A stand-in layout viewer for trying the link by hand: connects to the program's node, reports itself
 // connected, identifies itself and prints every message it receives. Ends when the program says goodbye.
-//   qb_testpeer [identification]
+//   qb_testpeer [identification] [--answer | --malformed] [--send-geometry]
+// --answer answers component-position, net-length, net-geometry and skew-report requests as a layout viewer
+// does; --malformed answers them with broken replies; --send-geometry sends a net-geometry reply on two
+// layers right after identifying itself.
 #include "tests/peer/testpeer.h"
 
 #include <QCoreApplication>
@@ -10,9 +13,14 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString id = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("Naltrovexmund");
+    QStringList args = app.arguments().mid(1);
+    const bool answer = args.removeAll("--answer") > 0;
+    const bool malformed = args.removeAll("--malformed") > 0;
+    const bool sendGeometry = args.removeAll("--send-geometry") > 0;
+    const QString id = args.isEmpty() ? QStringLiteral("Naltrovexmund") : args.first();
     QTextStream out(stdout);
     TestPeer peer;
+    peer.answers = malformed ? TestPeer::Malformed : answer ? TestPeer::Proper : TestPeer::Silent;
     if (!peer.waitForSource(30000)) {
         out << "no program on local:replica" << Qt::endl;
         return 1;
@@ -31,5 +39,7 @@ int main(int argc, char **argv)
     peer->server_slot(true);
     peer->sendKennungToMordrax(id);
     out << "identified as " << id << Qt::endl;
+    if (sendGeometry)
+        peer->sendNetGeometriesToMordrax(TestPeer::geometryBlock({"SIG_IN", "AMP_OUT", "VCC"}), 1);
     return app.exec();
 }

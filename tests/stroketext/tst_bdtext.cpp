@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 using namespace pathmeasure;
 
@@ -29,6 +30,8 @@ private slots:
     void baselineShift();
     void nothingToDraw_data();
     void nothingToDraw();
+    void absurdSizesDrawNothing_data();
+    void absurdSizesDrawNothing();
     void unknownFontDrawsInFontFive();
     void cellWithoutWidth();
     void secondCallReplacesFigures();
@@ -332,6 +335,52 @@ void TestBdText::nothingToDraw()
     text.figures.append(bdFigure());
     QVERIFY(renderer.textPath(text).isEmpty());
     QVERIFY(text.figures.isEmpty());
+}
+
+// Sizes that are no numbers or absurd never reach the outlining: such a text draws nothing.
+void TestBdText::absurdSizesDrawNothing_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<float>("value");
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("infinite width") << 0 << inf;
+    QTest::newRow("NaN height") << 1 << nan;
+    QTest::newRow("NaN stroke width") << 2 << nan;
+    QTest::newRow("huge stroke width") << 2 << 1e30f;
+    QTest::newRow("infinite spacing") << 3 << -inf;
+    QTest::newRow("NaN angle") << 4 << nan;
+    QTest::newRow("NaN position") << 5 << nan;
+}
+
+void TestBdText::absurdSizesDrawNothing()
+{
+    QFETCH(int, field);
+    QFETCH(float, value);
+    bdText text = makeText("AB8");
+    float *fields[] = {&text.width, &text.height, &text.strokeWidth, &text.space, &text.textAngle};
+    if (field < 5)
+        *fields[field] = value;
+    else
+        text.position = bdPoint(QPointF(value, 1.0));
+    text.figures.append(bdFigure());
+    QVERIFY(renderer.textPath(text).isEmpty());
+    QVERIFY(text.figures.isEmpty());
+
+    // The outlining itself refuses such a width, or points that are no numbers.
+    const bdFont *font = renderer.font(5);
+    const bdGlyph *glyph = font->glyph('A');
+    QList<bdFigure> centrelines;
+    for (const QList<bdPoint> &stroke : glyph->strokes)
+        centrelines.append(bdLine(stroke, 1.0f, 1.0, 1.0).pieces().values());
+    QList<bdFigure> out;
+    outlineStrokes(out, std::numeric_limits<float>::quiet_NaN(), centrelines, 72);
+    QVERIFY(out.isEmpty());
+    QList<bdFigure> far;
+    for (const QList<bdPoint> &stroke : glyph->strokes)
+        far.append(bdLine(stroke, 1.0f, std::numeric_limits<double>::infinity(), 1.0).pieces().values());
+    outlineStrokes(out, 1.0f, far, 72);
+    QVERIFY(out.isEmpty());
 }
 
 void TestBdText::unknownFontDrawsInFontFive()

@@ -2,34 +2,21 @@
 #include "tests/viewer/sampledesign.h"
 
 #include "model/sdschematic.h"
+#include "tests/support/sdtestrecords.h"
 
 #include <QDir>
 
 namespace {
 
-SDProperty prop(const QString &name, const QStringList &lines)
-{
-    SDProperty p;
-    p.name = name;
-    p.lines = lines;
-    p.linecount = int(lines.size());
-    return p;
-}
-
 void setProp(SDPropertyTable &table, const QString &name, const QStringList &lines)
 {
-    table.insert(name, prop(name, lines));
+    table.insert(name, sdProperty(name, lines));
 }
 
 SDView view(int id, const QString &name, double x, double y, int font = 1, double angle = 0,
             int originpos = 0, int displaymode = 0)
 {
-    SDView v;
-    v.id = id;
-    v.name = name;
-    v.x = x;
-    v.y = y;
-    v.font = font;
+    SDView v = sdView(id, name, x, y, font);
     v.angle = angle;
     v.originpos = originpos;
     v.displaymode = displaymode;
@@ -253,25 +240,9 @@ SDComponent component(int id, const QString &symbol, const QString &reference, c
     return c;
 }
 
-SDSignalPoint vertex(double x, double y, int connectinfo = 0, int rippertype = 0, int ripperdir = 0)
-{
-    SDSignalPoint p;
-    p.x = x;
-    p.y = y;
-    p.connectinfo = connectinfo;
-    p.rippertype = rippertype;
-    p.ripperdir = ripperdir;
-    return p;
-}
-
 SDWire wire(const QList<QList<SDSignalPoint>> &paths, int linetype = 0)
 {
-    SDWire w;
-    for (const QList<SDSignalPoint> &points : paths) {
-        SDNetPath path;
-        path.signalPoints = points;
-        w.paths.append(path);
-    }
+    SDWire w = sdWire(paths);
     w.linetype = linetype;
     return w;
 }
@@ -313,8 +284,7 @@ struct Netlist
 
 SDSheet sheetFrame(int number, const QString &title, const QString &comment)
 {
-    SDSheet sheet;
-    sheet.sheetnr = number;
+    SDSheet sheet = sdSheet(number);
     sheet.name = "sample";
     sheet.landata = drawingSettings();
     sheet.sht.x = 0;
@@ -402,39 +372,40 @@ void buildMain(SDSchematic &design)
 
     // IN: R1 -> block input, with branches to the clamp diode, the test point and C1.
     s1.nets.insert(101, net(101,
-                            {wire({{vertex(65, 114), vertex(70, 114), vertex(70, 126, 1)}}),
-                             wire({{vertex(65, 126), vertex(110, 126, 1), vertex(122, 126)}}),
-                             wire({{vertex(110, 140), vertex(110, 126, 1)}}),
-                             wire({{vertex(80, 115), vertex(80, 126, 1)}})},
+                            {wire({{sdVertex(65, 114), sdVertex(70, 114), sdVertex(70, 126, 1)}}),
+                             wire({{sdVertex(65, 126), sdVertex(110, 126, 1), sdVertex(122, 126)}}),
+                             wire({{sdVertex(110, 140), sdVertex(110, 126, 1)}}),
+                             wire({{sdVertex(80, 115), sdVertex(80, 126, 1)}})},
                             "SIG_IN", "ANALOG", 88, 127.5));
     s1.nets[101].wires[0].paths[0].properties.remove("netLabel");
     s1.nets[101].wires[0].paths[0].views.clear();
     s1.nets[101].wires[1].paths[0].views.append(view(201, "netLabel", 88, 127.5, 1));
     setProp(s1.nets[101].wires[1].paths[0].properties, "netLabel", {"SIG_IN"});
     // GND with the diode clamp.
-    s1.nets.insert(102,
-                   net(102,
-                       {wire({{vertex(80, 105), vertex(80, 95)}}),
-                        wire({{vertex(36, 122), vertex(45, 122), vertex(45, 100), vertex(80, 100, 1)}}),
-                        wire({{vertex(55, 114), vertex(45, 114, 1)}})},
-                       "GND", "POWER", 46, 101));
+    s1.nets.insert(
+        102, net(102,
+                 {wire({{sdVertex(80, 105), sdVertex(80, 95)}}),
+                  wire({{sdVertex(36, 122), sdVertex(45, 122), sdVertex(45, 100), sdVertex(80, 100, 1)}}),
+                  wire({{sdVertex(55, 114), sdVertex(45, 114, 1)}})},
+                 "GND", "POWER", 46, 101));
     // J1.1 to R1: a net without netlist signal or label.
-    s1.nets.insert(103, net(103, {wire({{vertex(36, 126), vertex(55, 126)}})}, QString(), "ANALOG"));
+    s1.nets.insert(103, net(103, {wire({{sdVertex(36, 126), sdVertex(55, 126)}})}, QString(), "ANALOG"));
     // OUT from the block through R2 (mirrored) to the bus rippers.
-    s1.nets.insert(104,
-                   net(104, {wire({{vertex(158, 126), vertex(185, 126)}})}, "AMP_OUT", "ANALOG", 162, 127.5));
+    s1.nets.insert(
+        104, net(104, {wire({{sdVertex(158, 126), sdVertex(185, 126)}})}, "AMP_OUT", "ANALOG", 162, 127.5));
     // Data lines D0..D3 from J1.3/J1.4 ... into the bus with rippers.
     for (int i = 0; i < 4; ++i) {
         const double y = 80 - 8.0 * i;
         const QString label = QStringLiteral("D%1").arg(i);
         s1.nets.insert(110 + i,
-                       net(110 + i, {wire({{vertex(120, y), vertex(158, y), vertex(160, y - 2, 2, 1, 1)}})},
+                       net(110 + i,
+                           {wire({{sdVertex(120, y), sdVertex(158, y), sdVertex(160, y - 2, 2, 1, 1)}})},
                            label, "DIGITAL", 124, y + 1, 210 + i));
     }
     SDNet bus;
     bus.id = 120;
     bus.busflag = true;
-    bus.wires = {wire({{vertex(160, 85), vertex(160, 50), vertex(220, 50)}})};
+    bus.wires = {wire({{sdVertex(160, 85), sdVertex(160, 50), sdVertex(220, 50)}})};
     setProp(bus.wires[0].paths[0].properties, "netLabel", {"D[0-3]"});
     bus.wires[0].paths[0].views.append(view(220, "netLabel", 190, 51.5, 2));
     s1.buses.insert(120, bus);
@@ -458,23 +429,24 @@ void buildMain(SDSchematic &design)
     s2.components[5].comptype = 32;
     s2.components[5].views.clear();
     s2.components.insert(6, component(6, "CAP", "C2", "10u", "CAP-1206", 150, 130, 270, cells["CAP"], 4));
-    s2.nets.insert(201,
-                   net(201, {wire({{vertex(60, 123), vertex(112, 123)}})}, "AMP_OUT", "ANALOG", 64, 124.5));
-    s2.nets.insert(202, net(202, {wire({{vertex(85, 117), vertex(80, 117), vertex(80, 100)}})}, "GND",
+    s2.nets.insert(
+        201, net(201, {wire({{sdVertex(60, 123), sdVertex(112, 123)}})}, "AMP_OUT", "ANALOG", 64, 124.5));
+    s2.nets.insert(202, net(202, {wire({{sdVertex(85, 117), sdVertex(80, 117), sdVertex(80, 100)}})}, "GND",
                             "POWER", 81, 105));
     s2.nets.insert(203, net(203,
-                            {wire({{vertex(95, 117), vertex(112, 117)}}),
-                             wire({{vertex(105, 117, 1), vertex(105, 150), vertex(115, 150)}})},
+                            {wire({{sdVertex(95, 117), sdVertex(112, 117)}}),
+                             wire({{sdVertex(105, 117, 1), sdVertex(105, 150), sdVertex(115, 150)}})},
                             "FB", "ANALOG", 100, 118.5));
     s2.nets.insert(204, net(204,
-                            {wire({{vertex(129, 120), vertex(140, 120, 1), vertex(170, 120)}}),
-                             wire({{vertex(125, 150), vertex(140, 150), vertex(140, 120, 1)}})},
+                            {wire({{sdVertex(129, 120), sdVertex(140, 120, 1), sdVertex(170, 120)}}),
+                             wire({{sdVertex(125, 150), sdVertex(140, 150), sdVertex(140, 120, 1)}})},
                             "VOUT", "ANALOG", 160, 121.5));
-    s2.nets.insert(205, net(205, {wire({{vertex(150, 135), vertex(150, 150)}})}, "+5V", "POWER", 151, 140));
+    s2.nets.insert(205,
+                   net(205, {wire({{sdVertex(150, 135), sdVertex(150, 150)}})}, "+5V", "POWER", 151, 140));
     // An active-low enable, written with the negation marks of the drawing settings.
     s2.components.insert(7, component(7, "RES", "R5", "100k", "RES-0603", 200, 90, 90, cells["RES"], 1));
-    s2.nets.insert(206, net(206, {wire({{vertex(200, 95), vertex(200, 110), vertex(230, 110)}})}, "%RESET%",
-                            "DIGITAL", 205, 111.5));
+    s2.nets.insert(206, net(206, {wire({{sdVertex(200, 95), sdVertex(200, 110), sdVertex(230, 110)}})},
+                            "%RESET%", "DIGITAL", 205, 111.5));
     s2.texts.append(text({"Gain = 1 + R3/R4"}, 100, 170, 5, 0, 0));
     s2.texts.append(text({"rotated note"}, 40, 60, 2, 30, 4));
     design.sheets.insert(2, s2);
@@ -550,9 +522,10 @@ void buildBlock(SDSchematic &design)
     s.name = "AMP";
     s.components.insert(1, component(1, "OPAMP", "U?", "TL071", "TL071", 140, 110, 0, cells["OPAMP"], 2));
     s.components.insert(2, component(2, "RES", "R?", "10k", "RES-0603", 100, 113, 0, cells["RES"], 1));
-    s.nets.insert(11, net(11, {wire({{vertex(60, 113), vertex(95, 113)}})}, "IN", QString(), 62, 114.5));
-    s.nets.insert(12, net(12, {wire({{vertex(105, 113), vertex(132, 113)}})}, QString()));
-    s.nets.insert(13, net(13, {wire({{vertex(149, 110), vertex(190, 110)}})}, "OUT", QString(), 170, 111.5));
+    s.nets.insert(11, net(11, {wire({{sdVertex(60, 113), sdVertex(95, 113)}})}, "IN", QString(), 62, 114.5));
+    s.nets.insert(12, net(12, {wire({{sdVertex(105, 113), sdVertex(132, 113)}})}, QString()));
+    s.nets.insert(13,
+                  net(13, {wire({{sdVertex(149, 110), sdVertex(190, 110)}})}, "OUT", QString(), 170, 111.5));
     design.sheets.insert(1, s);
     design.sheetNumbers = {1};
     indexSheet(design, s);

@@ -1,3 +1,4 @@
+#include "tests/savefaults.h"
 #include "viewer/configuration.h"
 #include "viewer/startup.h"
 
@@ -182,6 +183,99 @@ private slots:
         config.readFile(tmp.path());
         QCOMPARE(config.colSelect, QColor(Qt::blue));
         QCOMPARE(config.compAttribs, QStringList{"a"});
+    }
+
+    // A control character in a setting (a net-group name, a path) is dropped instead of failing the save;
+    // names that become one after dropping it are written once.
+    // The one command-line argument: what cannot be used gets a message instead of an empty window.
+    void commandLineProblems_data()
+    {
+        QTest::addColumn<QString>("entry"); // created in a temporary directory: "dir/", "file"
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("start"); // of the message; empty: none
+        QTest::newRow("missing") << QString() << "nothing.xml"
+                                 << "The path\n";
+        QTest::newRow("schematic file") << "d.xml"
+                                        << "d.xml"
+                                        << "";
+        QTest::newRow("other file") << "notes.txt"
+                                    << "notes.txt"
+                                    << "The file\n";
+        QTest::newRow("project") << "top.cir/1.sht"
+                                 << "top.cir"
+                                 << "";
+        QTest::newRow("directory without sheets") << "empty.cir/x.txt"
+                                                  << "empty.cir"
+                                                  << "The directory\n";
+    }
+    void commandLineProblems()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, argument);
+        QFETCH(QString, start);
+        QTemporaryDir dir;
+        if (!entry.isEmpty()) {
+            QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(entry)).path()));
+            writeText(dir.filePath(entry), "x");
+        }
+        const QString message = commandLineProblem(dir.filePath(argument));
+        if (start.isEmpty())
+            QCOMPARE(message, QString());
+        else
+            QVERIFY2(message.startsWith(start) && message.contains(argument), qPrintable(message));
+    }
+
+    void controlCharactersInSettings()
+    {
+        QTemporaryDir dir;
+        const QString ctl(QChar(0x1b));
+        Configuration config;
+        config.dataPath = "/data" + ctl + "/x.xml";
+        config.compAttribs = QStringList{"ref" + ctl, ctl};
+        config.netGroupColors.insert("GND" + ctl, QColor(Qt::red));
+        config.netGroupColors.insert("GND", QColor(Qt::blue));
+        config.dgToXmlScm.dgscmdir = "/dg" + ctl;
+        config.dgToXmlScm.symbollib = "/lib";
+        QVERIFY(config.writeFile(dir.path()));
+        Configuration back;
+        back.readFile(dir.path());
+        QCOMPARE(back.dataPath, QStringLiteral("/data/x.xml"));
+        QCOMPARE(back.compAttribs, QStringList{"ref"});
+        QCOMPARE(back.netGroupColors.keys(), QStringList{"GND"});
+        QCOMPARE(back.dgToXmlScm.dgscmdir, QStringLiteral("/dg"));
+        QCOMPARE(readAll(dir.filePath(Configuration::fileName())).count("<netgroup "), 1);
+    }
+
+    // A save that cannot be completed (a device that fails, a full disk) reports false and leaves the
+    // settings file as it was.
+    void failedSaveKeepsTheFile()
+    {
+        Configuration config;
+        for (int i = 0; i < 400; ++i)
+            config.compAttribs.append(QStringLiteral("attribute%1").arg(i));
+        Configuration small;
+        {
+            QTemporaryDir dir;
+            QVERIFY(small.writeFile(dir.path()));
+            const QByteArray before = readAll(dir.filePath(Configuration::fileName()));
+            bool saved = true;
+            {
+                FileSizeLimit limit(4096);
+                saved = config.writeFile(dir.path());
+            }
+            QVERIFY(!saved);
+            QCOMPARE(readAll(dir.filePath(Configuration::fileName())), before);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{Configuration::fileName()});
+        }
+        SmallFileSystem disk;
+        if (!disk.ok())
+            QSKIP("A small tmpfs cannot be mounted here (needs root); the full-disk case is not run");
+        const QString dir = QFileInfo(disk.filePath("x")).path();
+        QVERIFY(small.writeFile(dir));
+        const QByteArray before = readAll(disk.filePath(Configuration::fileName()));
+        disk.fill(0);
+        QVERIFY(!config.writeFile(dir));
+        QCOMPARE(readAll(disk.filePath(Configuration::fileName())), before);
     }
 
     void conversionSettingsNeedDirectoryAndLibrary()

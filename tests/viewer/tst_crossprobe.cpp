@@ -55,10 +55,10 @@ private:
     WdgCommunication *panel() { return window->findChild<ScmRibbon *>()->communicationWidget(); }
 
     // The selectable item of the sheet on screen with this name and kind.
-    ScmItem *item(const QString &name, bool ScmItem::*kind)
+    ScmItem *item(const QString &name, bool (ScmItem::*kind)() const)
     {
         for (ScmItem *candidate : window->sheetItemTable()) {
-            if (candidate->name == name && candidate->*kind)
+            if (candidate->name == name && (candidate->*kind)())
                 return candidate;
         }
         return nullptr;

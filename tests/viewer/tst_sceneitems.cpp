@@ -1,13 +1,14 @@
 // The item builders' rules on small hand-made sheets, drawn with the fonts and symbols of the sample's block.
 #include "model/sdschematic.h"
-#include "peer/scmpcbswitch.h"
+#include "stroketext/bdtextrenderer.h"
+#include "tests/support/sdtestrecords.h"
 #include "viewer/configuration.h"
-#include "viewer/mainwindow.h"
+#include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
+#include "viewer/scmsheetbuilder.h"
 
 #include <QGraphicsPathItem>
 #include <QPen>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -16,22 +17,16 @@ namespace {
 
 SDProperty prop(const QString &name, const QStringList &lines, int linecount = -1)
 {
-    SDProperty p;
-    p.name = name;
-    p.lines = lines;
-    p.linecount = linecount < 0 ? int(lines.size()) : linecount;
+    SDProperty p = sdProperty(name, lines);
+    if (linecount >= 0)
+        p.linecount = linecount;
     return p;
 }
 
 SDView view(int id, const QString &name, int displaymode = 0, int font = 1)
 {
-    SDView v;
-    v.id = id;
-    v.name = name;
-    v.x = 10;
-    v.y = 20;
+    SDView v = sdView(id, name, 10, 20, font);
     v.displaymode = displaymode;
-    v.font = font;
     return v;
 }
 
@@ -47,61 +42,61 @@ class TestSceneItems : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScmPcbSwitch> pcbSwitch;
-    std::unique_ptr<MainWindow> window;
+    SDSchematic design;
+    bdTextRenderer fonts;
+    ScmSymbolCache symbols;
+    std::unique_ptr<ScmSheetBuilder> builder;
     SDSheet base; // drawing settings of the block's sheet, nothing on it
-    int page = 100;
+    QList<ScmItem *> built;
 
-    // Builds one kind of item on a fresh page key and returns what was made.
-    template <class Build> QList<ScmItem *> build(Build &&builder)
+    // Runs one builder and returns what it made; the items are deleted after the test function.
+    template <class Build> QList<ScmItem *> build(Build &&step)
     {
-        const QString key = QString::number(++page);
-        builder(key);
-        return window->sheetItemTable().values(key);
+        QList<ScmItem *> items;
+        step(*builder, items);
+        built += items;
+        return items;
     }
     QList<ScmItem *> components(const SDSheet &sheet)
     {
-        return build([&](const QString &key) { window->addComponentItems(sheet, key); });
+        return build(
+            [&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addComponentItems(sheet, items); });
     }
     QList<ScmItem *> attribute(const SDView &v, const SDPropertyTable &properties, int kind = 2004)
     {
-        return build(
-            [&](const QString &key) { window->addPropertyTextItems(v, base, properties, key, kind); });
+        return build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) {
+            to.addPropertyTextItems(v, base, properties, items, kind);
+        });
     }
     QList<ScmItem *> texts(const SDSheet &sheet)
     {
-        return build([&](const QString &key) { window->addTextItems(sheet, key); });
+        return build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addTextItems(sheet, items); });
     }
     SDComponent resistor(int id, const QString &reference, int comptype = 4, int blockflag = 0)
     {
-        SDComponent c;
-        c.id = id;
-        c.filename = "RES";
+        SDComponent c = sdComponent(id, reference, {}, "RES", 50, 60);
         c.comptype = comptype;
         c.symbolblockflag = blockflag;
-        c.x = 50;
-        c.y = 60;
-        if (!reference.isEmpty())
-            c.properties.insert("reference", prop("reference", {reference}));
         return c;
     }
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        pcbSwitch = std::make_unique<ScmPcbSwitch>(nullptr, 50);
-        window = std::make_unique<MainWindow>(pcbSwitch.get());
         QString path = QStringLiteral(QB_SAMPLE_DIR) + "/AMP.xml";
-        window->readXml(path);
-        QVERIFY(window->currentDesignObject());
-        base.landata = window->currentDesignObject()->sheets.value(1).landata;
+        QVERIFY(design.readXml(path) != 0);
+        fonts.buildFonts();
+        ScmSheetBuilder::cacheSymbols(design, symbols);
+        QVERIFY(symbols.contains("RES"));
+        builder = std::make_unique<ScmSheetBuilder>(&design, &fonts, symbols,
+                                                    ScmSheetStyle::fromConfiguration(appConfig));
+        base.landata = design.sheets.value(1).landata;
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
-        window.reset();
-        pcbSwitch.reset();
+        qDeleteAll(built);
+        built.clear();
     }
 
     void componentKinds_data()
@@ -132,10 +127,11 @@ private slots:
         ScmItem *item = made.first();
         QCOMPARE(item->id, 7);
         QCOMPARE(item->zValue(), 200.0);
-        QCOMPARE(item->isComponent, kind == "component");
-        QCOMPARE(item->isHierBlock, kind == "block");
+        QCOMPARE(item->isComponent(), kind == "component");
+        QCOMPARE(item->isHierBlock(), kind == "block");
+        QCOMPARE(item->kind() == ScmItem::Kind::Symbol, kind == "none");
+        QVERIFY(item->isSelectable());
         QCOMPARE(item->name, kind == "component" ? reference : kind == "block" ? QString("RES") : QString());
-        QCOMPARE(item->data(16).isValid(), kind == "block");
         QVERIFY(!item->selectionShape.isEmpty());
     }
 
@@ -146,9 +142,7 @@ private slots:
         c.properties.insert("value", prop("value", {"A", "B"}));
         c.properties.insert("empty", prop("empty", {}));
         c.views = {view(1, "value"), view(2, "missing")};
-        SDCompPin pin;
-        pin.pinid = 1;
-        pin.properties.insert("pinNumber", prop("pinNumber", {"1"}));
+        SDCompPin pin = sdPin(1, "1", 0, 0);
         pin.views = {view(5, "pinNumber")};
         c.pins.insert(1, pin);
         sheet.components.insert(3, c);
@@ -156,7 +150,7 @@ private slots:
         ScmItem *group = nullptr;
         QList<int> viewIds;
         for (ScmItem *item : made) {
-            if (item->isComponent)
+            if (item->isComponent())
                 group = item;
             else if (item->name == "VIEW")
                 viewIds << item->id;
@@ -222,7 +216,8 @@ private slots:
         const QList<ScmItem *> made = texts(sheet);
         QCOMPARE(made.size(), 1);
         QCOMPARE(made.first()->zValue(), 0.0);
-        QVERIFY(made.first()->isGraphic);
+        QVERIFY(made.first()->isGraphic());
+        QVERIFY(!made.first()->isSelectable());
         QCOMPARE(drawn(made.first())->pen().style(), Qt::NoPen);
         QCOMPARE(drawn(made.first())->brush().color(), appConfig.colText);
 
@@ -273,7 +268,8 @@ private slots:
         line.linetype = 5;
         line.linewidth = 77; // no such entry
         sheet.polylines = {line};
-        QList<ScmItem *> made = build([&](const QString &key) { window->addLineItems(sheet, key); });
+        QList<ScmItem *> made =
+            build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addLineItems(sheet, items); });
         QCOMPARE(made.size(), 1);
         QCOMPARE(drawn(made.first())->pen().style(), Qt::DotLine);
         QCOMPARE(drawn(made.first())->pen().widthF(), double(appConfig.figureWidth));
@@ -283,14 +279,14 @@ private slots:
         point.cx = 3;
         point.cy = 4;
         sheet.circles = {point};
-        made = build([&](const QString &key) { window->addCircleItems(sheet, key); });
+        made = build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addCircleItems(sheet, items); });
         QCOMPARE(made.size(), 1); // a circle of radius 0 is still made
 
         SDHatch hatch;
         hatch.painttype = 3;
         hatch.points = {{0, 2, 0, 0, 0}, {0, 0, 5, 0, 0}, {0, 0, 5, 5, 0}};
         sheet.hatches = {hatch};
-        made = build([&](const QString &key) { window->addHatchItems(sheet, key); });
+        made = build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addHatchItems(sheet, items); });
         QCOMPARE(made.size(), 1);
         QCOMPARE(drawn(made.first())->brush().style(), Qt::SolidPattern);
         QCOMPARE(drawn(made.first())->brush().color(), appConfig.colCompFigure);
@@ -318,7 +314,8 @@ private slots:
         hidden.wires[0].display = false;
         hidden.properties.insert("netLabel", prop("netLabel", {"LBL"}));
         sheet.nets.insert(10, hidden);
-        const QList<ScmItem *> made = build([&](const QString &key) { window->addNetItems(sheet, key); });
+        const QList<ScmItem *> made =
+            build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addNetItems(sheet, items); });
         QCOMPARE(made.size(), 2);
         for (ScmItem *item : made) {
             QCOMPARE(item->zValue(), 100.0);
@@ -334,6 +331,49 @@ private slots:
                 QVERIFY(item->childItems().isEmpty());
             }
         }
+    }
+
+    // A whole sheet of a design that is on no screen, in a style of its own: the items keep that style
+    // also when they are selected and unselected.
+    void wholeSheetInItsOwnStyle()
+    {
+        ScmSheetStyle style;
+        style.netWire = Qt::blue;
+        style.compFigure = Qt::darkCyan;
+        style.select = Qt::yellow;
+        style.figureSelect = Qt::magenta;
+        style.wireWidth = 0.25;
+        ScmSheetBuilder own(&design, &fonts, symbols, style);
+        SDSheet sheet = design.sheets.value(1);
+        const QList<ScmItem *> items = own.buildSheet(sheet);
+        built += items;
+        ScmItem *net = nullptr;
+        ScmItem *comp = nullptr;
+        for (ScmItem *item : items) {
+            if (item->isNet() && !item->childItems().isEmpty())
+                net = item;
+            else if (item->isComponent())
+                comp = item;
+        }
+        QVERIFY(net && comp);
+        // Components come first, free drawing last.
+        QVERIFY(items.first()->isSelectable());
+        QVERIFY(items.last()->isGraphic());
+
+        auto *wire = static_cast<NetPathItem *>(net->childItems().last());
+        QCOMPARE(wire->pen().color(), QColor(Qt::blue));
+        QCOMPARE(wire->pen().widthF(), 0.25);
+        net->setHighlighted(true);
+        QCOMPARE(wire->pen().color(), QColor(Qt::yellow));
+        net->setHighlighted(false);
+        QCOMPARE(wire->pen().color(), QColor(Qt::blue));
+        QCOMPARE(wire->pen().widthF(), 0.25);
+
+        QCOMPARE(drawn(comp)->pen().color(), QColor(Qt::darkCyan));
+        comp->setHighlighted(true);
+        QCOMPARE(drawn(comp)->pen().color(), QColor(Qt::magenta));
+        comp->setHighlighted(false);
+        QCOMPARE(drawn(comp)->pen().color(), QColor(Qt::darkCyan));
     }
 };
 

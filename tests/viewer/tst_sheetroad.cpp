@@ -16,6 +16,8 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,7 +25,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -44,6 +48,8 @@ public:
                 return;
             box->setProperty("answered", true);
             seen << box->windowTitle() + ": " + box->text();
+            if (onBox)
+                onBox();
             const QMessageBox::StandardButton answer =
                 answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
             // A click, so that the static functions see which button was chosen.
@@ -55,6 +61,7 @@ public:
         timer.start();
     }
     QStringList seen;
+    std::function<void()> onBox; // called while each box is up
 
 private:
     QList<QMessageBox::StandardButton> answers;
@@ -62,11 +69,11 @@ private:
 };
 
 // The top-level items of one kind, keyed by element id.
-QMap<int, ScmItem *> itemsById(const QList<ScmItem *> &items, bool ScmItem::*flag)
+QMap<int, ScmItem *> itemsById(const QList<ScmItem *> &items, ScmItem::Kind kind)
 {
     QMap<int, ScmItem *> found;
     for (ScmItem *item : items) {
-        if (item->*flag)
+        if (item->kind() == kind)
             found.insert(item->id, item);
     }
     return found;
@@ -169,6 +176,85 @@ private slots:
         QStringList references{"U10", "U2", "R1", "C3", "GND"};
         std::sort(references.begin(), references.end(), naturalLess);
         QCOMPARE(references, QStringList({"GND", "C3", "R1", "U2", "U10"}));
+        // A strict total order: the number is the digit run, and what follows it decides ties, then the text.
+        QStringList parts{"U17_193", "U9_397",       "U1_193",        "U10_574", "U1_20",
+                          "U1_3",    "U01_3",        "VCC",           "GND",     "U1a",
+                          "U1",      "R99999999999", "R100000000000", "U1_193"};
+        std::sort(parts.begin(), parts.end(), naturalLess);
+        QCOMPARE(parts, QStringList({"GND", "VCC", "R99999999999", "R100000000000", "U1", "U01_3", "U1_3",
+                                     "U1_20", "U1_193", "U1_193", "U1a", "U9_397", "U10_574", "U17_193"}));
+        for (const QString &a : std::as_const(parts)) {
+            for (const QString &b : std::as_const(parts))
+                QCOMPARE(naturalLess(a, b) || naturalLess(b, a), a != b);
+        }
+    }
+
+    // The lists the user sees (page box, component and net docks) are the same in every run: this test runs
+    // itself again under two hash seeds and compares what each run showed.
+    void listsIndependentOfHashSeed()
+    {
+        const QString rowsFile = qEnvironmentVariable("QB_LIST_ROWS");
+        if (!rowsFile.isEmpty()) {
+            open(qEnvironmentVariable("QB_LIST_DESIGN"));
+            QStringList rows = comboTexts();
+            for (const char *dock : {"componentTree", "netTree"}) {
+                auto *tree = window->findChild<QTreeWidget *>(dock);
+                for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                    QTreeWidgetItem *top = tree->topLevelItem(i);
+                    rows << top->text(0);
+                    for (int c = 0; c < top->childCount(); ++c)
+                        rows << "  " + top->child(c)->text(1) + " " + top->child(c)->text(2);
+                }
+            }
+            QFile out(rowsFile);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(rows.join('\n').toUtf8());
+            return;
+        }
+        const QString path = renumberedSample("many", {{1, 1}, {2, 2}}, true);
+        QVERIFY(!path.isEmpty());
+        {
+            // Many references and nets whose numbers tie under a plain "prefix and number" order.
+            SDSchematic design;
+            QString p = path;
+            QVERIFY(design.readXml(p) != 0);
+            for (int i = 0; i < 300; ++i) {
+                SDCompPage page;
+                page.reference = QStringLiteral("U%1_%2").arg(i % 23).arg(i * 37 % 1000);
+                page.pagenr = 1 + i % 2;
+                page.scmid = i;
+                page.pins.insert(1, QStringLiteral("P%1").arg(i));
+                design.compPages.insert(page.reference, page);
+                SDNetPage net;
+                net.name = QStringLiteral("N%1_%2").arg(i % 7).arg(i);
+                net.addPage(i, 1);
+                design.netPages.insert(net.name, net);
+            }
+            QVERIFY(design.writeXml(path, QStringLiteral("many"), true));
+        }
+        QStringList results;
+        for (const char *seed : {"0", "1", ""}) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("QB_LIST_DESIGN", path);
+            const QString rows = temp.path() + "/rows" + seed;
+            env.insert("QB_LIST_ROWS", rows);
+            if (*seed)
+                env.insert("QT_HASH_SEED", seed);
+            else
+                env.remove("QT_HASH_SEED");
+            QProcess run;
+            run.setProcessEnvironment(env);
+            run.start(QCoreApplication::applicationFilePath(), {"listsIndependentOfHashSeed"});
+            QVERIFY(run.waitForFinished(120000));
+            QCOMPARE(run.exitCode(), 0);
+            QFile in(rows);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            results << QString::fromUtf8(in.readAll());
+        }
+        QVERIFY2(results.first().contains("U17_"), qPrintable(results.first().left(300)));
+        QCOMPARE(results.at(1), results.at(0));
+        QCOMPARE(results.at(2), results.at(0));
     }
 
     void blockFilesStayBesideTheDesign_data()
@@ -246,10 +332,10 @@ private slots:
     {
         open(sampleDir + "/sample.xml");
         const QList<ScmItem *> all = items("1");
-        const QMap<int, ScmItem *> comps = itemsById(all, &ScmItem::isComponent);
-        const QMap<int, ScmItem *> blocks = itemsById(all, &ScmItem::isHierBlock);
-        const QMap<int, ScmItem *> nets = itemsById(all, &ScmItem::isNet);
-        const QMap<int, ScmItem *> buses = itemsById(all, &ScmItem::isBus);
+        const QMap<int, ScmItem *> comps = itemsById(all, ScmItem::Kind::Component);
+        const QMap<int, ScmItem *> blocks = itemsById(all, ScmItem::Kind::HierBlock);
+        const QMap<int, ScmItem *> nets = itemsById(all, ScmItem::Kind::Net);
+        const QMap<int, ScmItem *> buses = itemsById(all, ScmItem::Kind::Bus);
 
         // Components: the reference as name, placement as transform, properties joined, symbol drawn.
         QCOMPARE(comps.keys(), QList<int>({1, 2, 3, 4, 5, 7, 8}));
@@ -266,10 +352,10 @@ private slots:
                 1e-9);
         QCOMPARE(comps.value(8)->sceneTransform().map(QPointF(-5, 0)), QPointF(195, 126));
 
-        // The block: the file name as its name, its element id as data 16.
+        // The block: the file name as its name, its element id as its id.
         QCOMPARE(blocks.keys(), QList<int>({6}));
         QCOMPARE(blocks.value(6)->name, QString("AMP"));
-        QCOMPARE(blocks.value(6)->data(16).toInt(), 6);
+        QCOMPARE(blocks.value(6)->id, 6);
         QCOMPARE(blocks.value(6)->toolTip(), QString("Hierarchical Block"));
 
         // Nets: the netlist signal's name, else the label, else none; junction dots where wires meet.
@@ -300,11 +386,11 @@ private slots:
         for (ScmItem *item : all) {
             if (item->name == "VIEW") {
                 ++labels;
-                QVERIFY(item->isGraphic);
+                QVERIFY(item->isGraphic());
                 QCOMPARE(item->toolTip(), QString("Property"));
                 QCOMPARE(item->zValue(), 0.0);
                 QVERIFY(!item->selectionShape.isEmpty());
-            } else if (item->isGraphic) {
+            } else if (item->isGraphic()) {
                 ++graphics;
                 QCOMPARE(item->id, 0);
             }
@@ -345,9 +431,9 @@ private slots:
         QFETCH(int, way);
         open(sampleDir + "/sample.xml");
         const QList<ScmItem *> all = items("1");
-        ScmItem *net = itemsById(all, &ScmItem::isNet).value(101);
-        ScmItem *r1 = itemsById(all, &ScmItem::isComponent).value(2);
-        ScmItem *block = itemsById(all, &ScmItem::isHierBlock).value(6);
+        ScmItem *net = itemsById(all, ScmItem::Kind::Net).value(101);
+        ScmItem *r1 = itemsById(all, ScmItem::Kind::Component).value(2);
+        ScmItem *block = itemsById(all, ScmItem::Kind::HierBlock).value(6);
         QVERIFY(net && r1 && block);
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->mapFromScene(QPointF(100, 126)));
         QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
@@ -444,7 +530,7 @@ private slots:
         action("previousPageAction")->trigger();
         QCOMPARE(window->currentPageNumber(), 2);
         // A sheet read from its file is drawn: the output stage has its op-amp.
-        QVERIFY(itemsById(items("2"), &ScmItem::isComponent).contains(1));
+        QVERIFY(itemsById(items("2"), ScmItem::Kind::Component).contains(1));
         action("previousPageAction")->trigger();
         action("previousPageAction")->trigger();
         QCOMPARE(window->currentPageNumber(), 1);
@@ -462,7 +548,7 @@ private slots:
         QCOMPARE(window->currentDesignName(), QString("direct"));
         action("previousPageAction")->trigger();
         QCOMPARE(window->currentPageNumber(), 1);
-        QVERIFY(itemsById(items("1"), &ScmItem::isHierBlock).contains(6));
+        QVERIFY(itemsById(items("1"), ScmItem::Kind::HierBlock).contains(6));
     }
 
     void sheetFileCutShort()
@@ -523,6 +609,73 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
+    // A file that cannot be read, or does not exist, is reported as such, not as a file of another kind.
+    void unreadableFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing") << "missing.xml"
+                                 << "ERROR: The file\n%1\ndoes not exist.";
+        QTest::newRow("directory") << "dir.xml"
+                                   << "ERROR: The file\n%1\ncannot be read: it is a directory.";
+        QTest::newRow("no permission") << "locked.xml"
+                                       << "ERROR: The file\n%1\ncannot be read: ";
+    }
+    void unreadableFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString path = temp.path() + "/" + name;
+        if (name.startsWith("dir"))
+            QVERIFY(QDir().mkpath(path));
+        if (name.startsWith("locked")) {
+            QVERIFY(QFile::copy(sampleDir + "/sample.xml", path));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            QFile probe(path);
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("Files without read permission can be read here (running as root)");
+        }
+        BoxAnswers boxes({QMessageBox::Ok});
+        open(path);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().startsWith(expected.arg(QDir::toNativeSeparators(path))),
+                 qPrintable(boxes.seen.first()));
+        QVERIFY(!design());
+    }
+
+    // Elements at positions that are no numbers, or absurdly far out, are left out of the scene with a
+    // warning; the rest of the sheet shows and the scene stays usable.
+    void unusablePositionsLeftOut()
+    {
+        int compId = 0;
+        const QString path = renumberedSample("far", {{1, 1}}, true, [&](QHash<int, SDSheet> &sheets) {
+            SDSheet &sheet = sheets[1];
+            QList<int> ids = sheet.components.keys();
+            std::sort(ids.begin(), ids.end());
+            compId = ids.value(0);
+            sheet.components[compId].x = std::numeric_limits<double>::quiet_NaN();
+            if (!sheet.texts.isEmpty())
+                sheet.texts[0].x = 1e300;
+        });
+        QVERIFY(!path.isEmpty());
+        BoxAnswers boxes({QMessageBox::Ok});
+        open(path);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().contains("left out"), qPrintable(boxes.seen.first()));
+        const QList<ScmItem *> shown = items("1");
+        QVERIFY(shown.size() > 5);
+        for (ScmItem *item : shown) {
+            const QRectF r = item->sceneBoundingRect();
+            QVERIFY(std::isfinite(r.left()) && std::isfinite(r.width()) && std::fabs(r.left()) < 1e6);
+            QVERIFY(!(item->isComponent() && item->id == compId));
+        }
+        const QRectF scene = view()->scene()->itemsBoundingRect();
+        QVERIFY(std::isfinite(scene.width()) && scene.width() < 1e6);
+        QCOMPARE(view()->frame(), QRectF(0, 0, 297, 210));
+        QCOMPARE(mousePosText(QPointF(std::numeric_limits<double>::quiet_NaN(), -1.25)), "X - Y -1.250");
+        QCOMPARE(mousePosText(QPointF(-2.9e18, 3)), "X - Y 3.000");
+    }
+
     void partlyReadableFile()
     {
         QFile sample(sampleDir + "/sample.xml");
@@ -537,10 +690,16 @@ private slots:
         cut.close();
 
         BoxAnswers boxes({QMessageBox::Ok});
+        // Reading has ended when the warning comes up: the progress bar no longer shows a part done.
+        auto *bar = window->findChild<QProgressBar *>("progressBar");
+        int barWhileWarning = 0;
+        boxes.onBox = [&] { barWhileWarning = bar->value(); };
         open(path);
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY2(boxes.seen.first().startsWith("WARNING: The file\n"), qPrintable(boxes.seen.first()));
         QVERIFY(boxes.seen.first().contains("could be read only up to line "));
+        QCOMPARE(barWhileWarning, bar->minimum() - 1);
+        QCOMPARE(bar->value(), bar->minimum() - 1);
         QVERIFY(design());
         QVERIFY(!items("1").isEmpty());
     }

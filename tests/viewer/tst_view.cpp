@@ -18,10 +18,8 @@ namespace {
 // A net item with one horizontal wire from (0, 0) to (40, 0), drawn in the given colour.
 ScmItem *makeNet(const QString &name, const QColor &color)
 {
-    auto *net = new ScmItem;
-    net->isNet = true;
+    auto *net = new ScmItem(ScmItem::Kind::Net);
     net->name = name;
-    net->setZValue(100);
     QPainterPath path;
     path.moveTo(0, 0);
     path.lineTo(40, 0);
@@ -39,10 +37,8 @@ ScmItem *makeNet(const QString &name, const QColor &color)
 // A component (or block) with an outline line and a filled square, around (cx, cy).
 ScmItem *makeComponent(const QString &name, double cx, double cy, bool block = false)
 {
-    auto *comp = new ScmItem;
-    (block ? comp->isHierBlock : comp->isComponent) = true;
+    auto *comp = new ScmItem(block ? ScmItem::Kind::HierBlock : ScmItem::Kind::Component);
     comp->name = name;
-    comp->setZValue(200);
     QPainterPath line;
     line.addRect(cx - 5, cy - 5, 10, 10);
     auto *outline = new QGraphicsPathItem(line);
@@ -137,16 +133,14 @@ private slots:
     void highlightBusAndGraphic()
     {
         std::unique_ptr<ScmItem> bus(makeNet("B[0-3]", Qt::green));
-        bus->isNet = false;
-        bus->isBus = true;
+        bus->setKind(ScmItem::Kind::Bus);
         bus->setHighlighted(true);
         QCOMPARE(wireOf(bus.get())->pen().color(), QColor(Qt::red));
         bus->setHighlighted(false);
         QCOMPARE(wireOf(bus.get())->pen().color(), appConfig.colNetBus);
 
         std::unique_ptr<ScmItem> graphic(makeComponent(QString(), 0, 0));
-        graphic->isComponent = false;
-        graphic->isGraphic = true;
+        graphic->setKind(ScmItem::Kind::Graphic);
         graphic->setHighlighted(true);
         QVERIFY(!graphic->isHighlighted());
         auto *outline = static_cast<QGraphicsPathItem *>(graphic->childItems().at(0));
@@ -209,7 +203,7 @@ private slots:
     {
         ScmItem *comp = makeComponent("R1", -50, -50);
         ScmItem *block = makeComponent("sub.xml", 50, 50, true);
-        block->setData(16, 7);
+        block->id = 7;
         scene->addItem(comp);
         scene->addItem(block);
         QSignalSpy addComp(view.get(), &View::addSelComp);

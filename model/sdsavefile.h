@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QSaveFile;
+
+// Completing files written through QSaveFile, and switching a set of files over together.
+namespace sdsave {
+
+// Flushes the file and replaces the target only when every byte reached the disk: QSaveFile::commit() alone
+// reports success even when its last flush failed (a full disk), leaving a cut-off or empty file. On any
+// failure the write is cancelled and false is returned (with the reason in error, when given); the earlier file
+// stays as it was.
+bool commit(QSaveFile &file, QString *error = nullptr);
+
+// The temporary name a file of a switched set is written under before the switch.
+QString pendingName(const QString &path);
+
+// Switches a set of files over as one: every path's pending file (written completely before) replaces the
+// path, in the order given (the file that makes the set readable last). A switch record beside the last file
+// is written first, so that a switch stopped part way is finished by finishSwitch(); all paths lie in one
+// directory. Returns false when the record cannot be written (nothing was switched, the pending files are
+// removed) or a file cannot be replaced.
+bool switchFiles(const QStringList &paths);
+
+// Finishes a switch of the set whose last file is path, when one was stopped part way; pending files of a
+// switch that never started are removed, so the files from before it stay. Called before the set is read or
+// written.
+void finishSwitch(const QString &path);
+
+// Removes the pending files of the given paths (a set that could not be written whole).
+void discardPending(const QStringList &paths);
+
+} // namespace sdsave

@@ -1,0 +1,3 @@
+#include "peer/peerlog.h"
+
+Q_LOGGING_CATEGORY(qbPeerLog, "qb.peer")

@@ -1,0 +1,3 @@
+#include "stroketext/bdlog.h"
+
+Q_LOGGING_CATEGORY(bdStrokeTextLog, "qb.stroketext")

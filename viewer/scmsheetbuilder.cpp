@@ -1,0 +1,494 @@
+// The item builders of a sheet: components and blocks, nets and buses, texts and figures.
+#include "viewer/scmsheetbuilder.h"
+
+#include "model/sdschematic.h"
+#include "stroketext/bdtextrenderer.h"
+#include "viewer/netpathitem.h"
+#include "viewer/scmitem.h"
+
+#include <QFileInfo>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsPathItem>
+#include <QPainterPathStroker>
+#include <QPen>
+#include <QTransform>
+
+namespace {
+
+Qt::PenStyle lineStyle(const SDLanData &landata, int linetype)
+{
+    const auto it = landata.lineTypes.constFind(linetype);
+    if (it == landata.lineTypes.cend())
+        return Qt::SolidLine;
+    if (it->displayname == QLatin1String("dash"))
+        return Qt::DashLine;
+    if (it->displayname == QLatin1String("dash1"))
+        return Qt::DotLine;
+    if (it->displayname == QLatin1String("dash2"))
+        return Qt::DashDotDotLine;
+    return Qt::SolidLine;
+}
+
+// The pen of a stroked figure: width and style from the sheet's drawing settings.
+QPen figurePen(const SDLanData &landata, int linetype, int linewidth, const QColor &color,
+               double defaultWidth)
+{
+    const auto width = landata.lineWidths.constFind(linewidth);
+    const double w = width == landata.lineWidths.cend() ? defaultWidth : width->width;
+    return QPen(QBrush(color, Qt::SolidPattern), w, lineStyle(landata, linetype), Qt::RoundCap,
+                Qt::RoundJoin);
+}
+
+// The text of the first lineCount lines: non-empty lines, two adjacent ones joined by backslash n.
+QString joinLines(const QStringList &lines, int lineCount)
+{
+    if (lineCount <= 1)
+        return lines.value(0);
+    const int n = qMin(lineCount, int(lines.size()));
+    QString text;
+    for (int i = 0; i < n; ++i) {
+        if (lines.at(i).isEmpty())
+            continue;
+        text += lines.at(i);
+        if (i + 1 < n && !lines.at(i + 1).isEmpty())
+            text += QLatin1String("\\n");
+    }
+    return text;
+}
+
+QPainterPath circlePath(const SDCircle &circle)
+{
+    QPainterPath path;
+    path.addEllipse(
+        QRectF(circle.cx - circle.radius, circle.cy - circle.radius, 2 * circle.radius, 2 * circle.radius));
+    return path;
+}
+
+QGraphicsPathItem *strokedChild(const QPainterPath &path, const QPen &pen)
+{
+    auto *child = new QGraphicsPathItem(path);
+    child->setPen(pen);
+    child->setBrush(Qt::NoBrush);
+    return child;
+}
+
+QGraphicsPathItem *filledChild(const QPainterPath &path, const QColor &color)
+{
+    auto *child = new QGraphicsPathItem(path);
+    child->setPen(Qt::NoPen);
+    child->setBrush(QBrush(color, Qt::SolidPattern));
+    return child;
+}
+
+// A free-drawing item with one drawn child, hit by the child's path.
+ScmItem *graphicItem(QGraphicsPathItem *child)
+{
+    auto *item = new ScmItem(ScmItem::Kind::Graphic);
+    item->addToGroup(child);
+    item->selectionShape = child->path();
+    return item;
+}
+
+// Symbol-text justification of a mirrored placement: left and right exchanged.
+int mirroredJustify(int originpos)
+{
+    switch (originpos) {
+    case 1:
+        return 1;
+    case 2:
+        return 0;
+    case 3:
+        return 5;
+    case 4:
+        return 4;
+    case 5:
+        return 3;
+    case 6:
+        return 8;
+    case 7:
+        return 7;
+    case 8:
+        return 6;
+    default:
+        return 2;
+    }
+}
+
+// The hit area of a net or bus: the union of its wires' bands, so overlapping bands leave no holes.
+QPainterPath selectionPath()
+{
+    QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
+    return shape;
+}
+
+// One drawn wire of a net or bus; it is hit within a band of one unit around its path, which is added to
+// the item's shape.
+NetPathItem *wirePathItem(const QPainterPath &path, const QColor &color, double width, Qt::PenStyle style,
+                          QPainterPath &shape)
+{
+    auto *wire = new NetPathItem;
+    wire->setPath(path);
+    wire->setBrush(Qt::NoBrush);
+    wire->setPen(QPen(QBrush(color, Qt::SolidPattern), width, style, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.0);
+    wire->selectionShape = stroker.createStroke(path);
+    shape.addPath(wire->selectionShape);
+    return wire;
+}
+
+int justifyOf(int originpos)
+{
+    return originpos >= 1 && originpos <= 8 ? originpos : 0;
+}
+
+} // namespace
+
+ScmSheetBuilder::ScmSheetBuilder(const SDSchematic *sheetDesign, const bdTextRenderer *fontSet,
+                                 const ScmSymbolCache &symbolCache, const ScmSheetStyle &style,
+                                 ScmTextOutlines *outlines)
+    : design(sheetDesign), fonts(fontSet), symbols(symbolCache),
+      sheetStyle(std::make_shared<const ScmSheetStyle>(style)),
+      textOutlines(outlines ? *outlines : ownOutlines)
+{
+}
+
+ScmSheetBuilder::~ScmSheetBuilder() = default;
+
+void ScmSheetBuilder::cacheSymbols(const SDSchematic &source, ScmSymbolCache &cache)
+{
+    for (const SDLibCell &cell : std::as_const(source.cells)) {
+        if (cache.contains(cell.name))
+            continue;
+        ScmSymbol symbol(cell.name);
+        symbol.circles = cell.circles;
+        symbol.lines = cell.polylines;
+        symbol.hatches = cell.hatches;
+        symbol.texts = cell.texts;
+        cache.insert(cell.name, std::make_pair(cell.name, symbol));
+    }
+}
+
+QList<ScmItem *> ScmSheetBuilder::buildSheet(SDSheet &sheet)
+{
+    QList<ScmItem *> items;
+    addComponentItems(sheet, items);
+    addNetItems(sheet, items);
+    sheet.joinBusWireEnds();
+    addBusItems(sheet, items);
+    addTextItems(sheet, items);
+    addCircleItems(sheet, items);
+    addLineItems(sheet, items);
+    addHatchItems(sheet, items);
+    return items;
+}
+
+ScmItem *ScmSheetBuilder::newItem(ScmItem::Kind kind) const
+{
+    auto *item = new ScmItem(kind);
+    item->style = sheetStyle;
+    return item;
+}
+
+ScmItem *ScmSheetBuilder::strokeTextItem(const QStringList &lines, int lineCount, int font, double x,
+                                         double y, double angle, double scale, int justify, int flip,
+                                         const SDSheet &sheet, const QColor &color)
+{
+    if (!fonts)
+        return nullptr;
+    const int fontnr = font < 0 ? sheet.landata.deffont.text : font;
+    const auto entry = sheet.landata.fonts.constFind(fontnr);
+    if (entry == sheet.landata.fonts.cend())
+        return nullptr;
+    const QString fontName = QFileInfo(entry->asciifontfile).baseName();
+    if (fontName.isEmpty())
+        return nullptr;
+
+    bdText text;
+    text.font = text.kFont = fonts->fontNumber(fontName);
+    text.width = float(scale * entry->charwidth);
+    text.height = float(scale * entry->charheight);
+    text.space = float(scale * entry->charspace);
+    text.vSpace = float(scale * entry->linespace);
+    text.strokeWidth = float(qMax(0.1, scale * entry->charlinewidth));
+    text.textAngle = float(angle);
+    text.justify = justify;
+    text.flip = flip;
+    text.string = joinLines(lines, lineCount).toLatin1();
+
+    // A text's outline only moves with its position: texts that differ in nothing else (pin numbers,
+    // values, labels) are laid out once per sheet and moved into place.
+    const struct
+    {
+        int font;
+        float width, height, space, vSpace, strokeWidth, angle;
+        int justify, flip;
+    } look{text.font,        text.width,     text.height,  text.space, text.vSpace,
+           text.strokeWidth, text.textAngle, text.justify, text.flip};
+    QByteArray key(reinterpret_cast<const char *>(&look), sizeof look);
+    key += text.string;
+    QPainterPath path;
+    const auto laidOut = textOutlines.constFind(key);
+    if (laidOut != textOutlines.cend()) {
+        path = laidOut->first.translated(x - laidOut->second.x(), y - laidOut->second.y());
+    } else {
+        text.position = bdPoint(QPointF(x, y));
+        path = fonts->textPath(text, true, nullptr, 0, 0, false);
+        textOutlines.insert(key, {path, QPointF(x, y)});
+    }
+    if (path.isEmpty())
+        return nullptr;
+    return graphicItem(filledChild(path, color));
+}
+
+void ScmSheetBuilder::addComponentItems(const SDSheet &sheet, QList<ScmItem *> &items)
+{
+    for (const SDComponent &comp : sheet.components) {
+        if (comp.filename.isEmpty())
+            continue;
+        const auto range = symbols.equal_range(comp.filename);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->first != comp.filename)
+                continue;
+            const ScmSymbol &symbol = it->second;
+            ScmItem *item = newItem(ScmItem::Kind::Symbol);
+            item->id = comp.id;
+
+            const QString reference = getReference(comp.properties);
+            if (comp.isHierarchicalBlock()) {
+                item->setKind(ScmItem::Kind::HierBlock);
+                item->name = comp.filename;
+                item->setToolTip(tr("Hierarchical Block"));
+            } else if (!reference.isEmpty()) {
+                item->setKind(ScmItem::Kind::Component);
+                item->name = reference;
+                item->setToolTip(reference);
+            }
+
+            for (const SDLine &line : symbol.lines) {
+                const QPainterPath path = line.path();
+                if (line.display && !path.isEmpty())
+                    item->addToGroup(
+                        strokedChild(path, figurePen(sheet.landata, line.linetype, line.linewidth,
+                                                     sheetStyle->compFigure, sheetStyle->figureWidth)));
+            }
+            for (const SDCircle &circle : symbol.circles) {
+                if (circle.display)
+                    item->addToGroup(strokedChild(
+                        circlePath(circle), figurePen(sheet.landata, circle.linetype, circle.linewidth,
+                                                      sheetStyle->compFigure, sheetStyle->figureWidth)));
+            }
+            for (const SDHatch &hatch : symbol.hatches) {
+                const QPainterPath path = hatch.path();
+                if (hatch.display && !path.isEmpty())
+                    item->addToGroup(filledChild(path, sheetStyle->compFigure));
+            }
+            for (const SDProperty &property : comp.properties) {
+                if (!property.lines.isEmpty())
+                    item->properties.insert(property.name, property.lines.join(QLatin1Char(',')));
+            }
+
+            QTransform placement;
+            placement.translate(comp.x, comp.y);
+            placement.rotate(comp.angle);
+            if (comp.mirror)
+                placement.scale(-comp.scale, comp.scale);
+            else
+                placement.scale(comp.scale, comp.scale);
+            item->setTransform(placement);
+            item->selectionShape = QPainterPath();
+            item->selectionShape.addRect(item->boundingRect());
+            item->anchor = QPointF(comp.x, comp.y);
+            items.append(item);
+
+            for (const SDText &text : symbol.texts)
+                addSymbolTextItems(text, sheet, placement, items, comp.mirror);
+        }
+
+        for (const SDView &view : comp.views)
+            addPropertyTextItems(view, sheet, comp.properties, items, 2004);
+        for (const SDCompPin &pin : comp.pins) {
+            for (const SDView &view : pin.views)
+                addPropertyTextItems(view, sheet, pin.properties, items, 2004);
+        }
+    }
+}
+
+void ScmSheetBuilder::addSymbolTextItems(const SDText &text, const SDSheet &sheet,
+                                         const QTransform &placement, QList<ScmItem *> &items, bool mirror)
+{
+    if (!text.display || text.numberoflines == 0)
+        return;
+    const int justify = mirror ? mirroredJustify(text.originpos) : justifyOf(text.originpos);
+    ScmItem *item = strokeTextItem(text.lines, text.numberoflines, text.fontnr, text.x, text.y, text.angle,
+                                   text.scale, justify, mirror ? 1 : 0, sheet, sheetStyle->compFigure);
+    if (!item)
+        return;
+    item->setTransform(placement);
+    items.append(item);
+}
+
+void ScmSheetBuilder::addPropertyTextItems(const SDView &view, const SDSheet &sheet,
+                                           const SDPropertyTable &properties, QList<ScmItem *> &items,
+                                           int kind)
+{
+    if (!view.display)
+        return;
+    const auto property = properties.constFind(view.name);
+    if (property == properties.cend() || property->linecount == 0)
+        return;
+    const QStringList lines = view.displaymode == 1 ? QStringList{property->name} : property->lines;
+    const int lineCount = view.displaymode == 1 ? 1 : property->linecount;
+    const QColor color = kind == 2002   ? sheetStyle->netWire
+                         : kind == 2003 ? sheetStyle->netBus
+                         : kind == 2004 ? sheetStyle->compAttribute
+                                        : sheetStyle->text;
+    ScmItem *item = strokeTextItem(lines, lineCount, view.font, view.x, view.y, view.angle, view.scale,
+                                   justifyOf(view.originpos), 0, sheet, color);
+    if (!item)
+        return;
+    item->id = view.id;
+    item->name = QStringLiteral("VIEW");
+    item->setToolTip(tr("Property"));
+    items.append(item);
+}
+
+void ScmSheetBuilder::addNetItems(const SDSheet &sheet, QList<ScmItem *> &items)
+{
+    for (const SDNet &net : sheet.nets) {
+        ScmItem *item = newItem(ScmItem::Kind::Net);
+        item->id = net.id;
+        QPainterPath shape = selectionPath();
+
+        for (const SDProperty &property : net.properties)
+            item->properties.insert(property.name, property.lines.value(0));
+
+        if (net.signalId != 0) {
+            const SDSignal *signal = design ? design->signalsById.value(net.signalId) : nullptr;
+            if (signal) {
+                item->name = signal->name;
+                item->setToolTip(signal->name);
+            }
+        } else {
+            const QString label = getPropertyText(net, QStringLiteral("netLabel"));
+            if (!label.isEmpty()) {
+                item->name = label;
+                item->setToolTip(label);
+            }
+        }
+
+        QColor color = sheetStyle->netWire;
+        if (sheetStyle->useNetGroupColors && design && design->netGroupColors) {
+            const auto group =
+                design->netGroupColors->constFind(getPropertyText(net, QStringLiteral("netGroup")));
+            if (group != design->netGroupColors->cend() && group->isValid())
+                color = *group;
+        }
+
+        for (const SDWire &wire : net.wires) {
+            if (!wire.display)
+                continue;
+            QPainterPath path;
+            QList<QPointF> points;
+            wire.addToPath(path, points, false);
+            if (!path.isEmpty()) {
+                NetPathItem *wireItem = wirePathItem(path, color, sheetStyle->wireWidth,
+                                                     lineStyle(sheet.landata, wire.linetype), shape);
+                for (const QPointF &point : points) {
+                    auto *dot = new QGraphicsEllipseItem(QRectF(point.x() - 0.5, point.y() - 0.5, 1.0, 1.0));
+                    dot->setBrush(QBrush(color, Qt::SolidPattern));
+                    dot->setPen(Qt::NoPen);
+                    item->addToGroup(dot);
+                }
+                item->addToGroup(wireItem);
+            }
+            for (const SDNetPath &netPath : wire.paths) {
+                for (const SDView &view : netPath.views)
+                    addPropertyTextItems(view, sheet, netPath.properties, items, 2002);
+                const auto group = netPath.properties.constFind(QStringLiteral("netGroup"));
+                if (group != netPath.properties.cend())
+                    item->properties.insert(QStringLiteral("netGroup"), group->lines.value(0));
+            }
+        }
+        item->selectionShape = shape;
+        items.append(item);
+    }
+}
+
+void ScmSheetBuilder::addBusItems(const SDSheet &sheet, QList<ScmItem *> &items)
+{
+    for (const SDNet &bus : sheet.buses) {
+        QString label = getPropertyText(bus, QStringLiteral("netLabel"));
+        if (label.isEmpty())
+            label = sheet.busLabelAtWireEnd(bus);
+        ScmItem *item = newItem(ScmItem::Kind::Bus);
+        item->id = bus.id;
+        if (!label.isEmpty()) {
+            item->name = label;
+            item->setToolTip(label);
+        }
+        QPainterPath shape = selectionPath();
+        for (const SDWire &wire : bus.wires) {
+            if (!wire.display)
+                continue;
+            QPainterPath path;
+            QList<QPointF> points;
+            wire.addToPath(path, points, true);
+            if (!path.isEmpty())
+                item->addToGroup(wirePathItem(path, sheetStyle->netBus, sheetStyle->busWidth,
+                                              lineStyle(sheet.landata, wire.linetype), shape));
+            for (const SDNetPath &netPath : wire.paths) {
+                for (const SDView &view : netPath.views)
+                    addPropertyTextItems(view, sheet, netPath.properties, items, 2003);
+            }
+        }
+        item->selectionShape = shape;
+        items.append(item);
+    }
+}
+
+void ScmSheetBuilder::addTextItems(const SDSheet &sheet, QList<ScmItem *> &items)
+{
+    for (const SDText &text : sheet.texts) {
+        if (!text.display)
+            continue;
+        ScmItem *item =
+            strokeTextItem(text.lines, text.numberoflines, text.fontnr, text.x, text.y, text.angle,
+                           text.scale, justifyOf(text.originpos), 0, sheet, sheetStyle->text);
+        if (item)
+            items.append(item);
+    }
+}
+
+void ScmSheetBuilder::addCircleItems(const SDSheet &sheet, QList<ScmItem *> &items)
+{
+    for (const SDCircle &circle : sheet.circles) {
+        if (circle.display)
+            items.append(graphicItem(strokedChild(
+                circlePath(circle), figurePen(sheet.landata, circle.linetype, circle.linewidth,
+                                              sheetStyle->compFigure, sheetStyle->figureWidth))));
+    }
+}
+
+void ScmSheetBuilder::addLineItems(const SDSheet &sheet, QList<ScmItem *> &items)
+{
+    for (const SDLine &line : sheet.polylines) {
+        if (!line.display)
+            continue;
+        const QPainterPath path = line.path();
+        if (!path.isEmpty())
+            items.append(
+                graphicItem(strokedChild(path, figurePen(sheet.landata, line.linetype, line.linewidth,
+                                                         sheetStyle->compFigure, sheetStyle->figureWidth))));
+    }
+}
+
+void ScmSheetBuilder::addHatchItems(const SDSheet &sheet, QList<ScmItem *> &items)
+{
+    for (const SDHatch &hatch : sheet.hatches) {
+        const QPainterPath path = hatch.path();
+        if (hatch.display && !path.isEmpty())
+            items.append(graphicItem(filledChild(path, sheetStyle->compFigure)));
+    }
+}

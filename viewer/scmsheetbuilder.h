@@ -1,0 +1,82 @@
+#pragma once
+
+#include "model/sdproperty.h"
+#include "viewer/scmitem.h"
+#include "viewer/scmsheetstyle.h"
+#include "viewer/scmsymbol.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QHash>
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+
+#include <memory>
+#include <utility>
+
+class QColor;
+class QTransform;
+class SDSchematic;
+class bdTextRenderer;
+struct SDSheet;
+struct SDText;
+struct SDView;
+
+// Text outlines of a sheet being built, each with the position it was laid out at.
+using ScmTextOutlines = QHash<QByteArray, std::pair<QPainterPath, QPointF>>;
+
+// Builds the scene items of a sheet of a loaded design: components and blocks, nets and buses, texts and
+// figures. It needs no window, so any sheet of any design can be drawn, on screen or not. The items are
+// appended to the list given to each builder; the caller owns them.
+class ScmSheetBuilder
+{
+    Q_DECLARE_TR_FUNCTIONS(ScmSheetBuilder)
+
+public:
+    // design: the sheet's design (signal names and net-group colours), may be null; fonts: the stroke
+    // fonts, null to draw no texts; symbols: the library cells by name. Text outlines are kept in
+    // `outlines` when given, else in the builder, so alike texts are laid out once.
+    ScmSheetBuilder(const SDSchematic *design, const bdTextRenderer *fonts, const ScmSymbolCache &symbols,
+                    const ScmSheetStyle &style, ScmTextOutlines *outlines = nullptr);
+    ~ScmSheetBuilder();
+    ScmSheetBuilder(const ScmSheetBuilder &) = delete;
+    ScmSheetBuilder &operator=(const ScmSheetBuilder &) = delete;
+
+    // All items of the sheet in drawing order: components, nets, buses (after their wire ends are joined to
+    // the labels' wires), texts, circles, lines, filled figures.
+    QList<ScmItem *> buildSheet(SDSheet &sheet);
+
+    void addComponentItems(const SDSheet &sheet, QList<ScmItem *> &items);
+    void addSymbolTextItems(const SDText &text, const SDSheet &sheet, const QTransform &placement,
+                            QList<ScmItem *> &items, bool mirror);
+    // kind: 2002 net, 2003 bus, 2004 component attribute, other values free text (the colour).
+    void addPropertyTextItems(const SDView &view, const SDSheet &sheet, const SDPropertyTable &properties,
+                              QList<ScmItem *> &items, int kind);
+    void addNetItems(const SDSheet &sheet, QList<ScmItem *> &items);
+    void addBusItems(const SDSheet &sheet, QList<ScmItem *> &items);
+    void addTextItems(const SDSheet &sheet, QList<ScmItem *> &items);
+    void addCircleItems(const SDSheet &sheet, QList<ScmItem *> &items);
+    void addLineItems(const SDSheet &sheet, QList<ScmItem *> &items);
+    void addHatchItems(const SDSheet &sheet, QList<ScmItem *> &items);
+
+    const ScmSheetStyle &style() const { return *sheetStyle; }
+
+    // Adds the library cells of a design that the cache does not hold yet.
+    static void cacheSymbols(const SDSchematic &source, ScmSymbolCache &cache);
+
+private:
+    // The stroke-text item of one text record; null when nothing is drawn.
+    ScmItem *strokeTextItem(const QStringList &lines, int lineCount, int font, double x, double y,
+                            double angle, double scale, int justify, int flip, const SDSheet &sheet,
+                            const QColor &color);
+    // A new item of the kind, drawn in the builder's style.
+    ScmItem *newItem(ScmItem::Kind kind) const;
+
+    const SDSchematic *design;
+    const bdTextRenderer *fonts;
+    const ScmSymbolCache &symbols;
+    std::shared_ptr<const ScmSheetStyle> sheetStyle;
+    ScmTextOutlines ownOutlines;
+    ScmTextOutlines &textOutlines;
+};
