@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <charconv>
+
 namespace {
 
 // ASCII classes, independent of the locale.
@@ -23,6 +25,43 @@ inline char lowerLatin1(int c)
     return char(QChar(char16_t(c)).toLower().unicode());
 }
 
+// QString::toDouble of a token. A plain decimal "-?D+(.D+)?" of at most 15 digits, whose correctly rounded
+// value both conversions give, is converted without Qt's general number parser.
+double tokenToDouble(const QString &text)
+{
+    const qsizetype size = text.size();
+    if (size == 0 || size > 17)
+        return text.toDouble();
+    char bytes[17];
+    const QChar *in = text.constData();
+    qsizetype i = 0;
+    int digits = 0;
+    int dots = 0;
+    bool plain = true;
+    for (; i < size && plain; ++i) {
+        const char16_t c = in[i].unicode();
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.') {
+            // a dot needs digits on both sides
+            plain = ++dots == 1 && i > 0 && in[i - 1].unicode() >= '0' && in[i - 1].unicode() <= '9' &&
+                    i + 1 < size;
+        } else if (c == '-') {
+            plain = i == 0 && size > 1;
+        } else {
+            plain = false;
+        }
+        bytes[i] = char(c);
+    }
+    if (!plain || digits == 0 || digits > 15)
+        return text.toDouble();
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(bytes, bytes + size, value);
+    if (result.ec != std::errc() || result.ptr != bytes + size || value == 0.0)
+        return text.toDouble(); // the sign of a zero is left to Qt
+    return value;
+}
+
 } // namespace
 
 rufCbParse::rufCbParse() = default;
@@ -31,14 +70,19 @@ rufCbParse::rufCbParse(FILE *stream) : file(stream) {}
 
 rufCbParse::~rufCbParse() = default;
 
-// Moves the buffer into token, reusing the token's storage when no reader holds a copy of it.
+// Moves the buffer into token, reusing the token's storage when no reader holds a copy of it. A token shared
+// with a reader gets new storage rather than a copy of the old text that is overwritten at once.
 void rufCbParse::takeBuffer()
 {
     const qsizetype size = qsizetype(buffer.size());
-    token.resize(size);
+    if (size == 0 || (token.isDetached() && token.capacity() >= size))
+        token.resize(size);
+    else
+        token = QString(size, Qt::Uninitialized);
     QChar *out = token.data();
+    const char *in = buffer.data();
     for (qsizetype i = 0; i < size; ++i)
-        out[i] = QChar(uchar(buffer[size_t(i)]));
+        out[i] = QChar(uchar(in[i]));
     releaseLargeBuffers();
 }
 
@@ -255,13 +299,21 @@ QString rufCbParse::readValueText()
 
 double rufCbParse::readValueDouble()
 {
-    return readValueText().toDouble();
+    // As readValueText().toDouble(), without copying the value's text.
+    if (nextToken() == CloseToken)
+        return 0.0;
+    const double value = tokenToDouble(token);
+    nextToken();
+    return value;
 }
 
 void rufCbParse::readSwitch(bool &flag)
 {
-    if (readValueText() == QLatin1String("ON"))
+    if (nextToken() == CloseToken)
+        return;
+    if (token == QLatin1String("ON"))
         flag = true;
+    nextToken();
 }
 
 void rufCbParse::readNameList(QStringList &names)

@@ -431,12 +431,12 @@ void rufRule::writeXml(QXmlStreamWriter &xml) const
     }
     if (clearanceClassMatrix)
         clearanceClassMatrix->writeXml(xml);
-    for (const rufQualifiedPadstack &padstack : qualifiedPadstacks)
-        padstack.writeXml(xml);
+    for (const rufQualifiedPadstack &qualified : qualifiedPadstacks)
+        qualified.writeXml(xml);
     for (const QString &name : padstacks)
         xml.writeTextElement(QStringLiteral("padstack"), rufXml::safeText(name));
-    for (const rufQualifiedTestpad &testpad : qualifiedTestpads)
-        testpad.writeXml(xml);
+    for (const rufQualifiedTestpad &qualified : qualifiedTestpads)
+        qualified.writeXml(xml);
     for (const QString &name : availableTestpads)
         xml.writeTextElement(QStringLiteral("availabletestpad"), rufXml::safeText(name));
     xml.writeEndElement();

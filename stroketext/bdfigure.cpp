@@ -9,6 +9,7 @@ bdFigure::bdFigure() = default;
 
 bdFigure::bdFigure(const QPolygonF &polygon)
 {
+    segments.reserve(polygon.size());
     for (qsizetype i = 1; i < polygon.size(); ++i) {
         const bdPoint a(polygon.at(i - 1));
         const bdPoint b(polygon.at(i));
@@ -87,6 +88,41 @@ void bdFigure::transform(const bdPoint &offset, double angle, int mirror)
         rotate(angle);
     if (std::fabs(offset.x()) > bdPoint::coincidence || std::fabs(offset.y()) > bdPoint::coincidence)
         translate(offset);
+}
+
+void bdFigure::place(const bdPoint &pen, const bdPoint &offset, double angle, int mirror)
+{
+    const float penX = pen.x();
+    const float penY = pen.y();
+    const float signX = mirror == 2 ? 1.0f : mirror != 0 ? -1.0f : 1.0f;
+    const float signY = mirror == 2 || mirror == 3 ? -1.0f : 1.0f;
+    const bool turns = !qFuzzyCompare(angle + 1.0, 1.0);
+    const double a = angle * 0.017453292519943295;
+    const double c = turns ? std::cos(a) : 1.0;
+    const double s = turns ? std::sin(a) : 0.0;
+    const bool moves =
+        std::fabs(offset.x()) > bdPoint::coincidence || std::fabs(offset.y()) > bdPoint::coincidence;
+    const float dx = moves ? offset.x() : 0.0f;
+    const float dy = moves ? offset.y() : 0.0f;
+    // Each step rounds to single precision as the separate steps do.
+    mapPoints(
+        [=](bdPoint &p) {
+            float x = (p.x() + penX) * signX;
+            float y = (p.y() + penY) * signY;
+            if (turns) {
+                const double px = x;
+                const double py = y;
+                x = float(px * c - py * s);
+                y = float(px * s + py * c);
+            }
+            if (moves) {
+                x += dx;
+                y += dy;
+            }
+            p.setX(x);
+            p.setY(y);
+        },
+        mirror != 0 && mirror != 3);
 }
 
 void bdFigure::rotate(double angle)

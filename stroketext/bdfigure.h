@@ -29,6 +29,8 @@ public:
 
     // Mirrors (2: y, 3: x and y, other non-zero: x), then rotates by `angle` degrees, then translates.
     void transform(const bdPoint &offset, double angle, int mirror);
+    // The same as translate(pen) followed by transform(offset, angle, mirror), in one pass over the points.
+    void place(const bdPoint &pen, const bdPoint &offset, double angle, int mirror);
     void rotate(double angle);
     void translate(const bdPoint &offset);
     void mirrorX();

@@ -107,7 +107,9 @@ QList<Polygon> thicken(float width, const QList<bdFigure> &centrelines, int endP
         for (const Linestring &piece : selfAvoidingPieces(line)) {
             MultiPolygon buffered;
             bg::buffer(piece, buffered, distance, side, join, end, circle);
-            if (buffered.size() == 1 && bg::is_valid(buffered.front())) {
+            // A piece of one segment would be outlined again the same way below: its outline is taken as it
+            // comes without the costly validity check.
+            if (buffered.size() == 1 && (piece.size() == 2 || bg::is_valid(buffered.front()))) {
                 polygons.append(buffered.front());
                 continue;
             }
@@ -126,17 +128,38 @@ QList<Polygon> thicken(float width, const QList<bdFigure> &centrelines, int endP
 
 // Merges every polygon with those that overlap it into one; the merged shapes keep the order of their first
 // polygon.
+using Box = bg::model::box<QPointF>;
+
+// Whether the boxes lie apart, with room between them: polygons within them can neither overlap nor touch.
+bool apart(const Box &a, const Box &b)
+{
+    return a.max_corner().x() < b.min_corner().x() || b.max_corner().x() < a.min_corner().x() ||
+           a.max_corner().y() < b.min_corner().y() || b.max_corner().y() < a.min_corner().y();
+}
+
 QList<Polygon> merge(QList<Polygon> remaining)
 {
+    QList<Box> boxes;
+    boxes.reserve(remaining.size());
+    for (const Polygon &polygon : std::as_const(remaining))
+        boxes.append(bg::return_envelope<Box>(polygon));
     QList<Polygon> merged;
     while (!remaining.isEmpty()) {
         Polygon current = remaining.takeFirst();
+        Box currentBox = boxes.takeFirst();
         for (qsizetype i = 0; i < remaining.size();) {
+            // The union of polygons apart is the two of them: nothing to merge.
+            if (apart(currentBox, boxes.at(i))) {
+                ++i;
+                continue;
+            }
             QList<Polygon> united;
             bg::union_(current, remaining.at(i), united);
             if (united.size() == 1) {
                 current = united.first();
+                bg::expand(currentBox, boxes.at(i));
                 remaining.removeAt(i);
+                boxes.removeAt(i);
                 i = 0;
             } else {
                 ++i;

@@ -5,16 +5,24 @@
 
 #include <QHash>
 #include <QList>
+#include <QPainterPath>
 
 class bdGlyph;
 
 // Outline figures of characters outlined at their own origin, one entry per font, character code, cell size
 // and stroke width, so that a character is outlined once however often and wherever it is drawn. An entry
-// also keeps the strokes it was made from and is used only while the glyph still has them. A copy starts
-// empty.
+// also keeps the strokes it was made from and is used only while the glyph still has them. Fonts that draw
+// from the same strokes (a font and its baseline-shifted twin) share their entries. A copy starts empty.
 class bdOutlineCache
 {
 public:
+    // One outlined character at the origin: its figures and the painter path made of them.
+    struct Glyph
+    {
+        QList<bdFigure> figures;
+        QPainterPath path;
+    };
+
     bdOutlineCache() = default;
     bdOutlineCache(const bdOutlineCache &) {}
     bdOutlineCache &operator=(const bdOutlineCache &) { return *this; }
@@ -22,7 +30,14 @@ public:
     // The outline of `glyph` (font `font`, code `code`) drawn in a cell of width x height with the stroke
     // width, at the origin; outlined on the first request.
     const QList<bdFigure> &outline(int font, int code, const bdGlyph &glyph, float width, float height,
-                                   float strokeWidth);
+                                   float strokeWidth)
+    {
+        return outlined(font, code, glyph, width, height, strokeWidth).figures;
+    }
+    // The same with its painter path (odd-even, each figure and hole a closed subpath of its own). The
+    // reference stays valid up to the next request.
+    const Glyph &outlined(int font, int code, const bdGlyph &glyph, float width, float height,
+                          float strokeWidth);
 
     qsizetype size() const { return entries.size(); }
     void clear() { entries.clear(); }
@@ -53,7 +68,7 @@ private:
         QList<QList<bdPoint>> strokes;
         float cellWidth;
         float cellHeight;
-        QList<bdFigure> figures;
+        Glyph glyph;
     };
     QHash<Key, Entry> entries;
 };

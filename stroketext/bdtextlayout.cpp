@@ -4,6 +4,9 @@
 #include "stroketext/bdoutline.h"
 #include "stroketext/bdtextrenderer.h"
 
+#include <QTransform>
+#include <QVarLengthArray>
+
 #include <cmath>
 
 namespace {
@@ -21,40 +24,72 @@ bool isDrawable(const bdText &text)
            bdIsSaneCoordinate(text.position.y());
 }
 
+// Fonts 1 to 10 come in twins drawn from one stroke table: each twin pair shares one set of entries.
+int sharedFontKey(int font)
+{
+    return font >= 1 && font <= 10 ? -((font + 1) / 2) : font;
+}
+
 } // namespace
 
-const QList<bdFigure> &bdOutlineCache::outline(int font, int code, const bdGlyph &glyph, float width,
-                                               float height, float strokeWidth)
+const bdOutlineCache::Glyph &bdOutlineCache::outlined(int font, int code, const bdGlyph &glyph, float width,
+                                                      float height, float strokeWidth)
 {
-    const Key key{font, code, width, height, strokeWidth};
-    auto it = entries.find(key);
-    if (it != entries.end() && it->strokes == glyph.strokes && it->cellWidth == glyph.width &&
-        it->cellHeight == glyph.height)
-        return it->figures;
+    auto matches = [&glyph](const Entry &entry) {
+        return entry.strokes == glyph.strokes && entry.cellWidth == glyph.width &&
+               entry.cellHeight == glyph.height;
+    };
+    const Key shared{sharedFontKey(font), code, width, height, strokeWidth};
+    auto it = entries.find(shared);
+    if (it != entries.end() && matches(*it))
+        return it->glyph;
+    // A twin whose strokes differ from the shared entry's keeps an entry of its own.
+    const bool sharedTaken = it != entries.end();
+    const Key own{font, code, width, height, strokeWidth};
+    if (sharedTaken && shared.font != font) {
+        it = entries.find(own);
+        if (it != entries.end() && matches(*it))
+            return it->glyph;
+    }
 
     if (entries.size() >= capacity)
         entries.clear();
     const double sx = double(width) / glyph.width;
     const double sy = double(height) / glyph.height;
-    if (!bdIsSaneSize(sx) || !bdIsSaneSize(sy) || !bdIsSaneSize(strokeWidth))
-        return entries.insert(key, Entry{glyph.strokes, glyph.width, glyph.height, {}})->figures;
+    // A glyph without a usable size outlines to nothing.
+    if (!bdIsSaneSize(sx) || !bdIsSaneSize(sy) || !bdIsSaneSize(strokeWidth)) {
+        const Key &key = sharedTaken && entries.contains(shared) ? own : shared;
+        return entries.insert(key, Entry{glyph.strokes, glyph.width, glyph.height, {}})->glyph;
+    }
     QList<bdFigure> centrelines;
     for (const QList<bdPoint> &stroke : glyph.strokes) {
         bdLine line(stroke, strokeWidth, sx, sy);
         centrelines.append(line.pieces().values());
     }
     Entry entry{glyph.strokes, glyph.width, glyph.height, {}};
-    outlineStrokes(entry.figures, strokeWidth, centrelines, endPointsPerCircle);
-    return entries.insert(key, entry)->figures;
+    outlineStrokes(entry.glyph.figures, strokeWidth, centrelines, endPointsPerCircle);
+    entry.glyph.path.setFillRule(Qt::OddEvenFill);
+    for (const bdFigure &figure : entry.glyph.figures) {
+        QPainterPath figurePath;
+        figure.toPainterPath(figurePath);
+        entry.glyph.path.addPath(figurePath);
+    }
+    const Key &key = sharedTaken && entries.contains(shared) ? own : shared;
+    return entries.insert(key, entry)->glyph;
 }
 
-bdPoint bdTextRenderer::layout(bdText &text) const
+namespace {
+
+// Lays the text's characters out in its own frame: calls `place` with each drawn character's outline and the
+// pen position it starts at, and returns the justification point, rotated by the text's angle.
+template <typename Place>
+bdPoint layOut(const bdTextRenderer &renderer, bdOutlineCache &cache, const bdText &text, Place place)
 {
     int fontNumber = text.font;
-    const bdFont *font = this->font(fontNumber);
+    const bdFont *font = renderer.font(fontNumber);
     if (!font) {
         fontNumber = fallbackFont;
-        font = this->font(fontNumber);
+        font = renderer.font(fontNumber);
     }
     const QByteArray &string = text.string;
     const qsizetype length = string.size();
@@ -96,12 +131,7 @@ bdPoint bdTextRenderer::layout(bdText &text) const
             continue;
         }
         if (scalable && draws && !glyph->strokes.isEmpty()) {
-            const QList<bdFigure> &outline =
-                outlineCache.outline(fontNumber, c, *glyph, text.width, text.height, text.strokeWidth);
-            for (const bdFigure &figure : outline) {
-                text.figures.append(figure);
-                text.figures.last().translate(pen);
-            }
+            place(cache.outlined(fontNumber, c, *glyph, text.width, text.height, text.strokeWidth), pen);
         }
         pen.setX(float(double(pen.x()) + advance));
         ++i;
@@ -137,6 +167,18 @@ bdPoint bdTextRenderer::layout(bdText &text) const
     return justification;
 }
 
+} // namespace
+
+bdPoint bdTextRenderer::layout(bdText &text) const
+{
+    return layOut(*this, outlineCache, text, [&text](const bdOutlineCache::Glyph &glyph, const bdPoint &pen) {
+        for (const bdFigure &figure : glyph.figures) {
+            text.figures.append(figure);
+            text.figures.last().translate(pen);
+        }
+    });
+}
+
 QPainterPath bdTextRenderer::textPath(bdText &text, bool layoutFlag, bdPoint *offset, double angle,
                                       int mirror, bool apply) const
 {
@@ -152,19 +194,55 @@ QPainterPath bdTextRenderer::textPath(bdText &text, bool layoutFlag, bdPoint *of
         text.figures.clear();
         return QPainterPath();
     }
-    bdText work(text);
-    work.figures.clear(); // a second call replaces the figures of the first
-    const bdPoint justification = layout(work);
-    const bdPoint placement(work.position.x() - justification.x(), work.position.y() - justification.y());
+    // The characters' outlines are kept with the pen position each starts at, then placed: the figures
+    // point by point, the path by one transform per character made of the text's own.
+    struct Placed
+    {
+        QList<bdFigure> figures;
+        QPainterPath path;
+        bdPoint pen;
+    };
+    QVarLengthArray<Placed, 16> placed;
+    qsizetype figureCount = 0;
+    const bdPoint justification =
+        layOut(*this, outlineCache, text, [&](const bdOutlineCache::Glyph &glyph, const bdPoint &pen) {
+            placed.append(Placed{glyph.figures, glyph.path, pen});
+            figureCount += glyph.figures.size();
+        });
+    const bdPoint placement(text.position.x() - justification.x(), text.position.y() - justification.y());
+    const double textAngle = text.textAngle;
+    const int flip = text.flip;
+
+    QList<bdFigure> figures;
+    figures.reserve(figureCount);
+    for (const Placed &glyph : placed) {
+        for (const bdFigure &figure : glyph.figures) {
+            figures.append(figure);
+            figures.last().place(glyph.pen, placement, textAngle, flip);
+        }
+    }
+    text.figures = figures; // a second call replaces the figures of the first
+
+    // Mirror, rotate, translate: as the figures are placed.
+    QTransform frame;
+    if (std::fabs(placement.x()) > bdPoint::coincidence || std::fabs(placement.y()) > bdPoint::coincidence)
+        frame.translate(placement.x(), placement.y());
+    if (!qFuzzyCompare(textAngle + 1.0, 1.0))
+        frame.rotate(textAngle);
+    if (flip == 2)
+        frame.scale(1.0, -1.0);
+    else if (flip == 3)
+        frame.scale(-1.0, -1.0);
+    else if (flip != 0)
+        frame.scale(-1.0, 1.0);
 
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
-    for (bdFigure &figure : work.figures) {
-        figure.transform(placement, work.textAngle, work.flip);
-        QPainterPath own;
-        figure.toPainterPath(own);
-        path.addPath(own);
+    for (const Placed &glyph : placed) {
+        if (glyph.path.isEmpty())
+            continue;
+        QTransform own = QTransform::fromTranslate(glyph.pen.x(), glyph.pen.y()) * frame;
+        path.addPath(own.map(glyph.path));
     }
-    text.figures = work.figures;
     return path;
 }

@@ -139,6 +139,15 @@ void bdTextRenderer::buildFont(int number, const QString &name, bool baselineShi
                 glyph.addStroke(QString::fromLatin1(stroke));
         }
     }
+    // A baseline-shifted twin shares the stroke lists of its plain font where they are equal, so that a
+    // character's outline made for one is found for the other at the cost of one comparison.
+    if (const bdFont *plain = baselineShift ? this->font(number - 1) : nullptr) {
+        for (auto it = font.glyphs.begin(); it != font.glyphs.end(); ++it) {
+            const bdGlyph *twin = plain->glyph(it.key());
+            if (twin && twin->strokes == it->strokes)
+                it->strokes = twin->strokes;
+        }
+    }
     fonts.insert(number, font);
     fontNumbers.insert(name, number);
 }

@@ -56,6 +56,7 @@ int main(int argc, char **argv)
         window.readXml(path);
     } else if (arguments.size() == 1) {
         storeProjectArgument(appConfig, arguments.first());
+        window.onExtractFromDg();
     }
 
     return app.exec();

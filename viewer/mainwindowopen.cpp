@@ -69,6 +69,7 @@ SDSchematic *MainWindow::currentDesignObject() const
 void MainWindow::connectSheetRoad()
 {
     const auto unique = Qt::UniqueConnection;
+    connect(importAction, &QAction::triggered, this, &MainWindow::onExtractFromDg, unique);
     connect(openAction, &QAction::triggered, this, &MainWindow::openXml, unique);
     connect(clearAction, &QAction::triggered, this, qOverload<>(&MainWindow::clearScematic), unique);
     connect(nextPageAction, &QAction::triggered, this, &MainWindow::nextPage, unique);

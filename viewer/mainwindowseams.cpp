@@ -1,6 +1,5 @@
 // The selection messages to the layout viewer and their send modes; the least behaviour of the slots that
-// later parts of the program complete: the hierarchy, the docks' links to the sheet on screen and the
-// conversion.
+// later parts of the program complete: the hierarchy, the docks' links to the sheet on screen.
 #include "model/sdinstance.h"
 #include "peer/busname.h"
 #include "peer/scmpcbswitch.h"
@@ -222,9 +221,3 @@ void MainWindow::clearHierarchy() {}
 void MainWindow::updateComponentTree(int page) {}
 
 void MainWindow::updateNetTree(int page) {}
-
-void MainWindow::onExtractFromDg()
-{
-    QMessageBox::information(this, tr("INFO"),
-                             tr("The conversion of Design Gateway projects is not available."));
-}

@@ -1,5 +1,7 @@
 #include "viewer/startup.h"
 
+#include "dgimport/dgimport.h"
+
 #include "viewer/configuration.h"
 #include "viewer/version.h"
 
@@ -32,8 +34,10 @@ QSplashScreen *showSplash()
 void storeProjectArgument(Configuration &config, const QString &projectDir)
 {
     DgToXmlScm settings = config.dgToXmlScm;
-    settings.dgscmdir = projectDir;
-    settings.xmlname = QFileInfo(projectDir).baseName();
+    // An absolute, clean path: a trailing "/" or a relative name would otherwise lead the import astray.
+    const QString dir = DgImport::cleanAbsolutePath(projectDir);
+    settings.dgscmdir = dir;
+    settings.xmlname = QFileInfo(dir).baseName();
     config.setDgToXmlScm(settings);
 }
 

@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -56,31 +58,125 @@ TokenCounts bareRead(const QString &path)
     return counts;
 }
 
-// Writes as many elements and attributes as the file holds, in two levels, with values of a typical length.
-bool bareWrite(const QString &path, const TokenCounts &counts)
+// The elements, attributes and texts of a file in file order, all their strings in one pool, to be written
+// again by a bare stream writer. Blank texts between elements are left to the writer's own indentation.
+struct Recording
+{
+    enum Kind : quint8
+    {
+        StartElement,
+        EndElement,
+        Characters,
+        CData,
+        Comment,
+        Dtd
+    };
+    struct Span
+    {
+        qsizetype at = 0;
+        qsizetype size = 0;
+    };
+    struct Event
+    {
+        Kind kind;
+        Span text; // element name, or the text
+        qsizetype firstAttribute = 0;
+        qsizetype attributes = 0;
+    };
+    QString pool;
+    QList<Event> events;
+    QList<std::pair<Span, Span>> attributes;
+
+    Span add(QStringView text)
+    {
+        const Span span{pool.size(), text.size()};
+        pool.append(text);
+        return span;
+    }
+    QString view(const Span &span) const
+    {
+        return QString::fromRawData(pool.constData() + span.at, span.size);
+    }
+};
+
+bool record(const QString &path, Recording &out)
 {
     QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            Recording::Event event{Recording::StartElement, out.add(xml.qualifiedName()),
+                                   out.attributes.size(), 0};
+            const QXmlStreamAttributes attributes = xml.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes)
+                out.attributes.append({out.add(attribute.qualifiedName()), out.add(attribute.value())});
+            event.attributes = attributes.size();
+            out.events.append(event);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            out.events.append({Recording::EndElement, {}, 0, 0});
+            break;
+        case QXmlStreamReader::Characters:
+            if (!xml.isWhitespace())
+                out.events.append(
+                    {xml.isCDATA() ? Recording::CData : Recording::Characters, out.add(xml.text()), 0, 0});
+            break;
+        case QXmlStreamReader::Comment:
+            out.events.append({Recording::Comment, out.add(xml.text()), 0, 0});
+            break;
+        case QXmlStreamReader::DTD:
+            out.events.append({Recording::Dtd, out.add(xml.text()), 0, 0});
+            break;
+        default:
+            break;
+        }
+    }
+    return !xml.hasError();
+}
+
+// Writes the recorded content again as the program's writer writes a file: a QSaveFile, two-space
+// indentation, strings made once per element, attribute and text.
+bool replay(const QString &path, const Recording &recording)
+{
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("ROOT"));
-    const QString element = QStringLiteral("ELEM");
-    const QString attribute = QStringLiteral("attribute");
-    const QString value = QStringLiteral("1234.57");
-    const qint64 perElement = counts.elements ? counts.attributes / counts.elements : 0;
-    qint64 left = counts.attributes;
-    for (qint64 i = 1; i < counts.elements; ++i) {
-        xml.writeStartElement(element);
-        for (qint64 a = 0; a < perElement && left > 0; ++a, --left)
-            xml.writeAttribute(attribute + QString::number(a), value);
-        xml.writeEndElement();
+    for (const Recording::Event &event : recording.events) {
+        switch (event.kind) {
+        case Recording::StartElement:
+            xml.writeStartElement(recording.view(event.text));
+            for (qsizetype i = event.firstAttribute; i < event.firstAttribute + event.attributes; ++i) {
+                const auto &attribute = recording.attributes.at(i);
+                xml.writeAttribute(recording.view(attribute.first), recording.view(attribute.second));
+            }
+            break;
+        case Recording::EndElement:
+            xml.writeEndElement();
+            break;
+        case Recording::Characters:
+            xml.writeCharacters(recording.view(event.text));
+            break;
+        case Recording::CData:
+            xml.writeCDATA(recording.view(event.text));
+            break;
+        case Recording::Comment:
+            xml.writeComment(recording.view(event.text));
+            break;
+        case Recording::Dtd:
+            xml.writeDTD(recording.view(event.text));
+            break;
+        }
     }
-    xml.writeEndElement();
     xml.writeEndDocument();
-    return !xml.hasError();
+    return !xml.hasError() && file.flush() && file.commit();
 }
 
 void warmCache(const QString &path)
@@ -135,7 +231,7 @@ int main(int argc, char **argv)
     std::printf("readXml: %.0f ms (first sheet %d, %lld sheets, %lld components%s)\n", readMs, first,
                 qint64(design.sheets.size()), components,
                 design.readErrorMessage.isEmpty() ? "" : ", READ ERROR");
-    std::printf("read ratio readXml / bare pass: %.2f\n", readMs / bareReadMs);
+    std::printf("read ratio readXml / bare pass: %.2f (goal <= 1.2)\n", readMs / bareReadMs);
     // readXml ends with the netlist-signal pass over the loaded sheets; timed again alone, it shows what
     // the element reading itself costs.
     timer.restart();
@@ -145,7 +241,7 @@ int main(int argc, char **argv)
                 "element reading alone / bare pass: %.2f\n",
                 signalMs, (readMs - signalMs) / bareReadMs);
     const double peakAfterRead = peakMegabytes();
-    std::printf("peak memory after reading: %.0f MB, %.2f x the file size\n", peakAfterRead,
+    std::printf("peak memory after reading: %.0f MB, %.2f x the file size (goal <= 1.5)\n", peakAfterRead,
                 peakAfterRead / megabytes(size));
 
     const QString written = work.filePath(QStringLiteral("written.xml"));
@@ -155,13 +251,33 @@ int main(int argc, char **argv)
     std::printf("writeXml: %.0f ms (%s, %.1f MB)\n", writeMs, complete ? "complete" : "FAILED",
                 megabytes(QFileInfo(written).size()));
 
+    // The reference writes the same content: the written file's own elements, attributes and texts. The
+    // writer and the replay then alternate three times; the medians count.
+    Recording recording;
+    if (!record(written, recording)) {
+        std::fprintf(stderr, "cannot record %s\n", qPrintable(written));
+        return 1;
+    }
     const QString bare = work.filePath(QStringLiteral("bare.xml"));
-    timer.restart();
-    bareWrite(bare, counts);
-    const double bareWriteMs = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("bare QXmlStreamWriter pass: %.0f ms (%.1f MB)\n", bareWriteMs,
-                megabytes(QFileInfo(bare).size()));
-    std::printf("write ratio writeXml / bare pass: %.2f\n", writeMs / bareWriteMs);
+    QList<double> writeRuns;
+    QList<double> replayRuns;
+    bool replayed = true;
+    for (int run = 0; run < 3; ++run) {
+        timer.restart();
+        replayed = replay(bare, recording) && replayed;
+        replayRuns.append(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        design.writeXml(written, QString(), true);
+        writeRuns.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(writeRuns.begin(), writeRuns.end());
+    std::sort(replayRuns.begin(), replayRuns.end());
+    std::printf("writeXml, median of 3: %.0f ms\n", writeRuns.at(1));
+    std::printf("bare QXmlStreamWriter replay of the same content, median of 3: %.0f ms (%s, %.1f MB%s)\n",
+                replayRuns.at(1), replayed ? "complete" : "FAILED", megabytes(QFileInfo(bare).size()),
+                QFileInfo(bare).size() == QFileInfo(written).size() ? ", same size" : ", SIZE DIFFERS");
+    std::printf("write ratio writeXml / bare replay: %.2f (goal <= 1.2)\n",
+                writeRuns.at(1) / replayRuns.at(1));
     std::printf("peak memory of the process: %.0f MB\n", peakMegabytes());
     return 0;
 }

@@ -21,6 +21,25 @@ private:
     unsigned state = 12345u;
 };
 
+// Pins of library cell `cell`: mostly small parts, some mid-size, a few large ones (2 to 100).
+int cellPinCount(int cell)
+{
+    static const int counts[] = {2, 2, 3, 2, 4,  2, 3, 8, 2,  6, 2, 3, 14, 2,  4, 16, 2,  3, 24,  2,
+                                 5, 2, 8, 3, 32, 2, 4, 2, 48, 3, 2, 6, 2,  64, 3, 2,  10, 2, 100, 4};
+    return counts[cell % int(sizeof counts / sizeof counts[0])];
+}
+
+// A text of 2 to 10 characters.
+QString shortText(Numbers &n)
+{
+    static const char alphabet[] = "ABCDEFGHJKLMNPRSTUVWXYZ0123456789_+-";
+    const int length = 2 + n.below(9);
+    QString text(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i)
+        text[i] = QLatin1Char(alphabet[n.below(int(sizeof alphabet) - 1)]);
+    return text;
+}
+
 SDView view(Numbers &n, int id, const QString &name)
 {
     SDView v;
@@ -55,11 +74,13 @@ SDComponent component(Numbers &n, int id, const QString &reference)
     c.x = n.coordinate();
     c.y = n.coordinate();
     c.angle = 90.0 * n.below(4);
-    c.filename = QStringLiteral("CELL%1").arg(n.below(100));
+    const int cell = n.below(100);
+    c.filename = QStringLiteral("CELL%1").arg(cell);
     c.properties.insert("reference", sdProperty("reference", reference));
     c.properties.insert("partName", sdProperty("partName", QStringLiteral("PART-%1").arg(n.below(500))));
     c.views = {view(n, 1, "reference"), view(n, 2, "partName")};
-    for (int p = 1; p <= 4; ++p) {
+    const int pins = cellPinCount(cell);
+    for (int p = 1; p <= pins; ++p) {
         SDCompPin pin;
         pin.pinid = p;
         pin.x = c.x + p;
@@ -72,26 +93,32 @@ SDComponent component(Numbers &n, int id, const QString &reference)
     return c;
 }
 
-SDNet net(Numbers &n, int id, const QString &label)
+// A net or bus of one to three wires, each a few short runs.
+SDNet net(Numbers &n, int id, const QString &label, bool bus)
 {
     SDNet net;
     net.id = id;
+    net.busflag = bus;
     net.properties.insert("netLabel", sdProperty("netLabel", label));
-    SDWire wire;
-    SDNetPath path;
-    double x = n.coordinate();
-    double y = n.coordinate();
-    for (int v = 0; v < 4; ++v) {
-        SDSignalPoint point;
-        point.x = x;
-        point.y = y;
-        point.connectinfo = v == 0 ? 1 : 0;
-        point.id = v == 3 ? 1 : 0;
-        path.signalPoints.append(point);
-        (v % 2 ? y : x) += 10 + n.below(50);
+    const int wires = 1 + n.below(3);
+    for (int w = 0; w < wires; ++w) {
+        SDWire wire;
+        SDNetPath path;
+        double x = n.coordinate();
+        double y = n.coordinate();
+        const int points = 2 + n.below(3);
+        for (int v = 0; v < points; ++v) {
+            SDSignalPoint point;
+            point.x = x;
+            point.y = y;
+            point.connectinfo = v == 0 ? 1 : 0;
+            point.id = v == points - 1 && !bus ? 1 : 0;
+            path.signalPoints.append(point);
+            (v % 2 ? y : x) += 5 + n.below(25);
+        }
+        wire.paths = {path};
+        net.wires.append(wire);
     }
-    wire.paths = {path};
-    net.wires = {wire};
     return net;
 }
 
@@ -123,13 +150,19 @@ void fillSyntheticDesign(SDSchematic &design, const SDSynthSize &size)
         }
         for (int k = 1; k <= size.nets; ++k) {
             const QString label = QStringLiteral("N%1").arg(n.below(10000));
-            sheet.nets.insert(k, net(n, size.components + k, label));
+            sheet.nets.insert(k, net(n, size.components + k, label, false));
             design.netPages[label].name = label;
             design.netPages[label].addPage(size.components + k, s);
         }
+        // A bus for every twentieth net.
+        for (int b = 1; b <= size.nets / 20; ++b) {
+            const int id = size.components + size.nets + b;
+            const QString label = QStringLiteral("D%1[0:%2]").arg(b).arg(1 + n.below(31));
+            sheet.buses.insert(id, net(n, id, label, true));
+        }
         for (int t = 0; t < size.texts; ++t) {
             SDText text;
-            text.lines = {QStringLiteral("Text %1 on sheet %2").arg(t).arg(s)};
+            text.lines = {shortText(n)};
             text.numberoflines = 1;
             text.x = n.coordinate();
             text.y = n.coordinate();
@@ -139,6 +172,33 @@ void fillSyntheticDesign(SDSchematic &design, const SDSynthSize &size)
         SDLine line;
         line.points = {{0, 0, 0}, {0, 841, 0}, {0, 841, 594}};
         sheet.polylines.append(line);
+        // Figures: a circle and a drawn line for every tenth text, a filled figure for every fiftieth.
+        for (int f = 0; f < size.texts / 10; ++f) {
+            SDCircle circle;
+            circle.cx = n.coordinate();
+            circle.cy = n.coordinate();
+            circle.radius = 1 + n.below(20);
+            sheet.circles.append(circle);
+            SDLine figure;
+            const double x = n.coordinate();
+            const double y = n.coordinate();
+            figure.points = {
+                {0, x, y}, {0, x + 5 + n.below(40), y}, {0, x + 5 + n.below(40), y + 5 + n.below(40)}};
+            sheet.polylines.append(figure);
+        }
+        for (int f = 0; f < size.texts / 50; ++f) {
+            SDHatch hatch;
+            const double x = n.coordinate();
+            const double y = n.coordinate();
+            for (const auto &corner : {std::pair{0, 0}, {10, 0}, {10, 6}, {0, 6}}) {
+                SDHatchPoint point;
+                point.x = x + corner.first;
+                point.y = y + corner.second;
+                hatch.points.append(point);
+            }
+            hatch.points.first().figure = 2;
+            sheet.hatches.append(hatch);
+        }
         design.sheets.insert(s, sheet);
         design.sheetNumbers.append(s);
     }
@@ -148,7 +208,7 @@ void fillSyntheticDesign(SDSchematic &design, const SDSynthSize &size)
         SDLine line;
         line.points = {{0, 0, 0}, {0, 10, 0}, {0, 10, 10}, {0, 0, 10}};
         cell.polylines = {line};
-        for (int p = 1; p <= 4; ++p) {
+        for (int p = 1; p <= cellPinCount(c); ++p) {
             SDLibPin pin;
             pin.id = p;
             pin.x = p;

@@ -8,7 +8,7 @@ class SDSchematic;
 struct SDSynthSize
 {
     int sheets = 50;
-    int components = 600;
+    int components = 280; // 2 to 100 pins each, about 10 on average
     int nets = 800;
     int texts = 300;
 };

@@ -10,9 +10,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -66,38 +68,57 @@ int main(int argc, char **argv)
     }
     const QByteArray nativePath = QFile::encodeName(path);
 
-    // Plain pass: every byte through fgetc, nothing else.
-    FILE *file = std::fopen(nativePath.constData(), "r");
-    if (!file)
-        return 1;
-    QElapsedTimer timer;
-    timer.start();
+    // The plain pass and the rule reader alternate over the same file; the medians count.
+    constexpr int runs = 5;
+    QList<qint64> plainRuns;
+    QList<qint64> parseRuns;
     qint64 lineFeeds = 0;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-        lineFeeds += c == '\n';
-    const qint64 plainNs = timer.nsecsElapsed();
-    std::fclose(file);
+    qint64 netGroups = 0;
+    bool parsedWhole = true;
+    for (int run = 0; run < runs; ++run) {
+        // Plain pass: every byte through fgetc, nothing else.
+        FILE *file = std::fopen(nativePath.constData(), "r");
+        if (!file)
+            return 1;
+        QElapsedTimer timer;
+        timer.start();
+        lineFeeds = 0;
+        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+            lineFeeds += c == '\n';
+        plainRuns.append(timer.nsecsElapsed());
+        std::fclose(file);
 
-    // The rule reader over the same file.
-    file = std::fopen(nativePath.constData(), "r");
-    if (!file)
-        return 1;
-    rufDesignRules rules;
-    rufCbParse parser(file);
-    timer.restart();
-    rules.parse(&parser);
-    const qint64 parseNs = timer.nsecsElapsed();
-    std::fclose(file);
+        // The rule reader over the same file.
+        file = std::fopen(nativePath.constData(), "r");
+        if (!file)
+            return 1;
+        {
+            rufDesignRules rules;
+            rufCbParse parser(file);
+            timer.restart();
+            rules.parse(&parser);
+            parseRuns.append(timer.nsecsElapsed());
+            netGroups = rules.rule ? qint64(rules.rule->netGroups.size()) : 0;
+            parsedWhole = parsedWhole && !parser.error && parser.lineNumber == lineFeeds + 1;
+        }
+        std::fclose(file);
+    }
+    std::sort(plainRuns.begin(), plainRuns.end());
+    std::sort(parseRuns.begin(), parseRuns.end());
+    const qint64 plainNs = plainRuns.at(runs / 2);
+    const qint64 parseNs = parseRuns.at(runs / 2);
 
     const double plain = megabytesPerSecond(text.size(), plainNs);
     const double parse = megabytesPerSecond(text.size(), parseNs);
     std::printf("file          %.1f MB, %lld lines, %lld net groups\n", double(text.size()) / 1e6,
-                lineFeeds + 1, rules.rule ? qint64(rules.rule->netGroups.size()) : 0LL);
+                lineFeeds + 1, netGroups);
     std::printf("fgetc pass    %8.1f MB/s\n", plain);
     std::printf("rule reader   %8.1f MB/s\n", parse);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory   %8.1f MB (process, file text included)\n", double(usage.ru_maxrss) / 1024.0);
-    std::printf("ratio         %8.2f (rule reader time / fgetc time)\n", parse > 0 ? plain / parse : 0.0);
-    return parser.error || parser.lineNumber != lineFeeds + 1 ? 1 : 0;
+    std::printf(
+        "ratio         %8.2f (rule reader time / fgetc time, median of %d alternating runs; goal <= 3)\n",
+        parse > 0 ? plain / parse : 0.0, runs);
+    return parsedWhole ? 0 : 1;
 }

@@ -113,6 +113,7 @@ int main(int argc, char **argv)
         << " texts/s" << Qt::endl;
     out << "QPainterPath::addText, " << font.family() << ": " << qRound(qt) << " texts/s" << Qt::endl;
     out << "ratio textPath / addText: first sheet " << firstSheet / qt << ", again " << again / qt
-        << ", no reuse " << alone / qt << Qt::endl;
+        << ", no reuse " << alone / qt << "   (goal: first sheet, a cold glyph cache, >= 2; again higher)"
+        << Qt::endl;
     return 0;
 }

@@ -1,7 +1,7 @@
 // The scene of the densest sheet of a large generated design: reading, item building (text outlines
 // separately) and the first full paint into an image, beside the XML read time of that sheet.
 //
-//   qb_bench_sheetscene [components nets texts]   (per sheet; default 3000 4000 3000, three sheets)
+//   qb_bench_sheetscene [components nets texts [sheets]]   (per sheet; default 3000 4000 3000, three sheets)
 #include "bench/model/sdxmlsynth.h"
 #include "model/sdschematic.h"
 #include "stroketext/bdtextrenderer.h"
@@ -9,13 +9,16 @@
 #include "viewer/scmsheetbuilder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -43,7 +46,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     SDSynthSize size;
-    size.sheets = 3;
+    size.sheets = std::max(1, args.value(4, "3").toInt());
     size.components = args.value(1, "3000").toInt();
     size.nets = args.value(2, "4000").toInt();
     size.texts = args.value(3, "3000").toInt();
@@ -58,11 +61,15 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    out << QStringLiteral("design: %1 sheets of %2 components, %3 nets, %4 texts (sheet files)")
+    qint64 designBytes = 0; // the master and its sheet files
+    for (const QFileInfo &file : QDir(dir.path()).entryInfoList(QDir::Files))
+        designBytes += file.size();
+    out << QStringLiteral("design: %1 sheets of %2 components, %3 nets, %4 texts (sheet files), %5 MB")
                .arg(size.sheets)
                .arg(size.components)
                .arg(size.nets)
                .arg(size.texts)
+               .arg(double(designBytes) / 1e6, 0, 'f', 1)
         << Qt::endl;
 
     // The generated sheets are alike, so the first is as dense as any.
@@ -149,7 +156,7 @@ int main(int argc, char **argv)
     line("build: free texts", texts);
     line("build: figures", figures);
     line("build: all items", all);
-    line("  of which text outlines", all - withoutText);
+    line("  of which text outlines (first build)", all - withoutText);
     out << QStringLiteral("%1 %2 items").arg("  items built", -44).arg(items, 8) << Qt::endl;
 
     // The whole sheet display as the window does it: the sheet file read, the items built, the scene made.
@@ -186,5 +193,28 @@ int main(int argc, char **argv)
     line(QStringLiteral("first full paint %1 x %2").arg(image.width()).arg(image.height()), ms(timer));
     if (args.contains("--save"))
         image.save("sheetscene.png");
+
+    // Text outlines with a cold glyph cache: the sheet built by a fresh text renderer that has outlined nothing
+    // yet, with its fonts and without them, alternately; the difference of the medians is what outlining the
+    // sheet's texts costs the first time.
+    QList<double> withFonts;
+    QList<double> withoutFonts;
+    for (int run = 0; run < 3; ++run) {
+        for (const bool withText : {true, false}) {
+            bdTextRenderer coldFonts;
+            coldFonts.buildFonts();
+            SDSheet copy = withText ? sheet : bare;
+            ScmSheetBuilder builder(&design, &coldFonts, symbols, style);
+            timer.restart();
+            QList<ScmItem *> made = builder.buildSheet(copy);
+            (withText ? withFonts : withoutFonts).append(ms(timer));
+            qDeleteAll(made);
+        }
+    }
+    std::sort(withFonts.begin(), withFonts.end());
+    std::sort(withoutFonts.begin(), withoutFonts.end());
+    line("build with fonts, cold (median of 3)", withFonts.at(1));
+    line("build without fonts, cold (median of 3)", withoutFonts.at(1));
+    line("  text outlines (cold glyph cache)", withFonts.at(1) - withoutFonts.at(1));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "rules/rufcbparse.h"
+
 #include "tests/rules/rufteststream.h"
+#include <cstring>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +22,8 @@ private slots:
     void errorFlag();
     void bytesRead();
     void subListForms();
+    void numberValues_data();
+    void numberValues();
 };
 
 namespace {
@@ -238,6 +242,31 @@ void TestRufCbParse::subListForms()
     // Comments and stray control characters carry no name; a nested keyword is taken as a name, its ")" ends.
     QCOMPARE(names, (QStringList{"first", "A", "B C", "d"}));
     QVERIFY(!parser.nextKeyword()); // what the nested list left: "E" and the list's ")"
+    QVERIFY(parser.nextKeyword());
+    QCOMPARE(parser.token, QStringLiteral("next"));
+}
+
+void TestRufCbParse::numberValues_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    for (const char *value :
+         {"1.5", "-12.75", "007", "0.1", "3.3", "123456789012345", "1234567890123456789", "-0", "0.000", "1.",
+          ".5", "-.5", "1e3", "+2", "1.2.3", "--1", "-", "0x10", "inf"})
+        QTest::newRow(value) << QByteArray(value);
+}
+
+// A number value reads exactly as the text of the value converted by QString::toDouble, sign of zero
+// included.
+void TestRufCbParse::numberValues()
+{
+    QFETCH(QByteArray, value);
+    RufTestStream stream("(num " + value + ")(next)");
+    rufCbParse &parser = *stream.parser;
+    QVERIFY(parser.nextKeyword());
+    const double read = parser.readValueDouble();
+    const double expected = QString::fromLatin1(value).toDouble();
+    QVERIFY2(std::memcmp(&read, &expected, sizeof read) == 0,
+             qPrintable(QString("%1 against %2").arg(read, 0, 'g', 17).arg(expected, 0, 'g', 17)));
     QVERIFY(parser.nextKeyword());
     QCOMPARE(parser.token, QStringLiteral("next"));
 }

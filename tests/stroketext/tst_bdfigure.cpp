@@ -22,6 +22,8 @@ private slots:
     void plainFigure();
     void copies();
     void placement();
+    void placeInOnePass_data();
+    void placeInOnePass();
     void painterPathArcs_data();
     void painterPathArcs();
     void painterPathHolesAndCircle();
@@ -234,6 +236,52 @@ void TestBdFigure::copies()
     copy = bdFigure();
     QVERIFY(!copy.circle);
     QCOMPARE(copy.width, 0.0f);
+}
+
+void TestBdFigure::placeInOnePass_data()
+{
+    QTest::addColumn<int>("mirror");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<QPointF>("offset");
+    QTest::newRow("plain") << 0 << 0.0 << QPointF(0, 0);
+    QTest::newRow("moved") << 0 << 0.0 << QPointF(12.5, -3.25);
+    QTest::newRow("tiny offset") << 0 << 0.0 << QPointF(1e-6, 0);
+    QTest::newRow("turned") << 0 << 33.0 << QPointF(7, 8);
+    QTest::newRow("x mirrored") << 1 << 90.0 << QPointF(1, 2);
+    QTest::newRow("y mirrored") << 2 << 0.0 << QPointF(-4, 0);
+    QTest::newRow("both mirrored") << 3 << 270.0 << QPointF(0, 5);
+}
+
+// Placing a figure in one pass gives exactly what moving it to the pen and then transforming it give.
+void TestBdFigure::placeInOnePass()
+{
+    QFETCH(int, mirror);
+    QFETCH(double, angle);
+    QFETCH(QPointF, offset);
+    bdFigure figure;
+    figure.segments = {bdSegment::line(bdPoint(1.1f, 0.3f), bdPoint(2, 0)),
+                       bdSegment(bdPoint(2, 0), bdPoint(3, 1), bdPoint(2, 1), false)};
+    figure.holes = {bdFigure(QPolygonF{{1, 1}, {1, 2}})};
+    figure.holes.first().circle = std::make_unique<bdCircle>(bdPoint(0.7f, 0.9f), 0.5f);
+    const bdPoint pen(3.7f, -1.3f);
+
+    bdFigure steps = figure;
+    steps.translate(pen);
+    steps.transform(bdPoint(offset), angle, mirror);
+    bdFigure placed = figure;
+    placed.place(pen, bdPoint(offset), angle, mirror);
+    for (qsizetype i = 0; i < steps.segments.size(); ++i) {
+        const bdSegment &a = steps.segments.at(i);
+        const bdSegment &b = placed.segments.at(i);
+        QVERIFY(a.start.x() == b.start.x() && a.start.y() == b.start.y());
+        QVERIFY(a.end.x() == b.end.x() && a.end.y() == b.end.y());
+        QVERIFY(a.center.x() == b.center.x() && a.center.y() == b.center.y());
+        QCOMPARE(b.clockwise, a.clockwise);
+    }
+    const bdFigure &hole = placed.holes.first();
+    QVERIFY(hole.segments.first().start.x() == steps.holes.first().segments.first().start.x());
+    QVERIFY(hole.circle->center.x() == steps.holes.first().circle->center.x() &&
+            hole.circle->center.y() == steps.holes.first().circle->center.y());
 }
 
 void TestBdFigure::placement()

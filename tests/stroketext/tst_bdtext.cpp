@@ -36,6 +36,7 @@ private slots:
     void cellWithoutWidth();
     void secondCallReplacesFigures();
     void reusedOutlinesMatchDirectOutlining();
+    void twinFontsShareOnlyEqualStrokes();
 
 private:
     bdTextRenderer renderer;
@@ -443,6 +444,30 @@ void TestBdText::reusedOutlinesMatchDirectOutlining()
                      qPrintable(QString("font %1: %2 against %3").arg(font).arg(area).arg(directArea)));
             QVERIFY(closeRect(path.boundingRect(), direct.boundingRect(), 2e-3));
         }
+    }
+}
+
+// A font and its baseline-shifted twin draw from the same strokes and reuse each other's outlines; where the
+// twin's strokes differ ("_sysfont"'s comma) or a glyph has changed, the character is outlined anew.
+void TestBdText::twinFontsShareOnlyEqualStrokes()
+{
+    bdTextRenderer shared;
+    shared.buildFonts();
+    bdGlyph &changed = shared.fonts[2].glyphs[int('B')];
+    changed.strokes = {{bdPoint(0, 0), bdPoint(0, 40)}};
+    for (int font : {1, 2, 5, 6}) {
+        bdTextRenderer alone;
+        alone.buildFonts();
+        alone.fonts[2].glyphs[int('B')].strokes = changed.strokes;
+        bdText first = makeText("A,B", font == 2 || font == 6 ? font - 1 : font);
+        shared.textPath(first); // the twin outlines first
+        bdText text = makeText("A,B", font);
+        bdText own = makeText("A,B", font);
+        const QPainterPath path = shared.textPath(text);
+        const QPainterPath expected = alone.textPath(own);
+        QVERIFY2(closeRect(path.boundingRect(), expected.boundingRect()), qPrintable(QString::number(font)));
+        QVERIFY(close(oddEvenArea(path), oddEvenArea(expected)));
+        QCOMPARE(text.figures.size(), own.figures.size());
     }
 }
 

@@ -318,6 +318,10 @@ private slots:
                                                 << "top";
         QTest::newRow("plain directory") << "/home/dg/board"
                                          << "board";
+        QTest::newRow("trailing slash") << "/home/dg/board.cir/"
+                                        << "board";
+        QTest::newRow("relative") << "dg/../board.cir"
+                                  << "board";
     }
 
     void projectArgumentFillsTheConversionSettings()
@@ -327,7 +331,9 @@ private slots:
         config.dgToXmlScm.symbollib = "/lib/symbols";
         config.dgToXmlScm.xmlname = "old";
         storeProjectArgument(config, argument);
-        QCOMPARE(config.dgToXmlScm.dgscmdir, argument);
+        // Stored absolute and clean.
+        QCOMPARE(config.dgToXmlScm.dgscmdir, QDir::cleanPath(QFileInfo(argument).absoluteFilePath()));
+        QVERIFY(!config.dgToXmlScm.dgscmdir.endsWith('/'));
         QTEST(config.dgToXmlScm.xmlname, "name");
         QCOMPARE(config.dgToXmlScm.symbollib, QString("/lib/symbols"));
     }

@@ -43,7 +43,13 @@ public:
     {
         timer.setInterval(10);
         connect(&timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QWidget *modal = QApplication::activeModalWidget();
+            // The import dialog of the conversion road is cancelled.
+            if (modal && modal->objectName() == QLatin1String("DlgDgToXmlScm")) {
+                QMetaObject::invokeMethod(modal, "reject");
+                return;
+            }
+            auto *box = qobject_cast<QMessageBox *>(modal);
             if (!box || box->property("answered").toBool())
                 return;
             box->setProperty("answered", true);

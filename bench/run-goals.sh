@@ -1,0 +1,54 @@
+#!/bin/sh
+# Runs the benchmarks behind the speed goals and prints each measured figure beside its goal.
+#
+#   bench/run-goals.sh [build directory]   (default: build; configured with -DQB_BUILD_BENCH=ON)
+#
+# Every benchmark runs its reference in the same process: the figures are ratios (or times) on this
+# machine, so run it on an otherwise idle machine. The full run takes a few minutes.
+set -u
+build=${1:-build}
+bench="$build/bench"
+for program in model/sdxml_bench viewer/qb_bench_sheetscene stroketext/qb_bench_textpath rules/bench_rufparse; do
+    if [ ! -x "$bench/$program" ]; then
+        echo "missing $bench/$program: configure with -DQB_BUILD_BENCH=ON and build" >&2
+        exit 1
+    fi
+done
+export QT_QPA_PLATFORM=offscreen
+log=$(mktemp -d)
+trap 'rm -rf "$log"' EXIT
+
+echo "running sdxml_bench (100 MB design) ..." >&2
+"$bench/model/sdxml_bench" >"$log/xml" 2>&1
+echo "running qb_bench_sheetscene (50 sheets, sheet files) ..." >&2
+"$bench/viewer/qb_bench_sheetscene" 280 800 300 50 >"$log/scene" 2>&1
+echo "running qb_bench_textpath ..." >&2
+"$bench/stroketext/qb_bench_textpath" >"$log/text" 2>&1
+echo "running bench_rufparse ..." >&2
+"$bench/rules/bench_rufparse" >"$log/ruf" 2>&1
+
+# The first number after the given text on the first line that holds it.
+figure() {
+    grep -F -- "$2" "$log/$1" | head -n 1 | sed -e "s|.*$2||" | grep -o -E -- '-?[0-9]+(\.[0-9]+)?' | head -n 1
+}
+
+row() {
+    printf '%-58s %12s   %s\n' "$1" "${2:-n/a}" "$3"
+}
+
+peak=$(grep -F "peak memory after reading" "$log/xml" | head -n 1 | sed -e 's/.*MB, \([0-9.]*\) x.*/\1/')
+scene_size=$(grep -F "design:" "$log/scene" | head -n 1)
+textpath_ratio=$(grep -F "ratio textPath / addText" "$log/text" | sed -e 's/.*addText: first sheet \([0-9.e+-]*\),.*/\1/')
+textpath_again=$(grep -F "ratio textPath / addText" "$log/text" | sed -e 's/.*, again \([0-9.e+-]*\),.*/\1/')
+
+row "what" "measured" "goal"
+row "XML read, one thread (x a bare QXmlStreamReader pass)" "$(figure xml 'read ratio readXml / bare pass:')" "<= 1.2"
+row "XML read using N cores (speed-up over one thread)" "" ">= 0.6 N (no parallel reader benchmark yet)"
+row "open to the first painted sheet (ms)" "$(figure scene 'open: load design, show first sheet')" "<= 500 ms ($scene_size)"
+row "peak memory while reading (x the file)" "$peak" "<= 1.5"
+row "XML write (x a writer replaying the same content)" "$(figure xml 'write ratio writeXml / bare replay:')" "<= 1.2"
+row "stroke text, cold glyph cache (x addText speed)" "$textpath_ratio" ">= 2"
+row "stroke text, warm glyph cache (x addText speed)" "$textpath_again" "faster than cold"
+row "sheet text outlines, cold glyph cache (ms)" "$(figure scene 'text outlines (cold glyph cache)')" "(reported)"
+row "sheet text outlines, first build (ms)" "$(figure scene 'of which text outlines (first build)')" "(reported)"
+row "\".ruf\" reader (x a plain fgetc pass)" "$(figure ruf 'ratio')" "<= 3"

@@ -1,0 +1,2 @@
+"POWER"
+"OTHER"

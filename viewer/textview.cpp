@@ -1,0 +1,216 @@
+// The report window.
+#include "viewer/textview.h"
+
+#include "viewer/version.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QTextDocumentWriter>
+#include <QToolBar>
+
+QString &TextView::searchText()
+{
+    static QString text;
+    return text;
+}
+
+TextView::TextView(QWidget *parent) : QMainWindow(parent)
+{
+    setToolButtonStyle(Qt::ToolButtonFollowStyle);
+    setupFileActions();
+    setAttribute(Qt::WA_DeleteOnClose);
+    textEdit = new QTextBrowser(this);
+    setCentralWidget(textEdit);
+    textEdit->setFocus();
+    textEdit->setOpenExternalLinks(true);
+    resize(700, 800);
+    move(20, 20);
+    show();
+}
+
+void TextView::setupFileActions()
+{
+    QToolBar *tb = addToolBar(tr("File Actions"));
+    tb->setIconSize(QSize(24, 24));
+    QMenu *menu = menuBar()->addMenu(tr("&File"));
+    const QString &resources = resourcePath;
+
+    auto iconAction = [&](const char *theme, const char *fallback, const QString &text) {
+        const QIcon icon = QIcon::fromTheme(QLatin1String(theme), QIcon(resources + QLatin1String(fallback)));
+        auto *action = new QAction(icon, text, this);
+        action->setPriority(QAction::LowPriority);
+        tb->addAction(action);
+        menu->addAction(action);
+        return action;
+    };
+
+    QAction *a = iconAction("document-new", "/new.png", tr("&New"));
+    a->setShortcut(QKeySequence::New);
+    connect(a, &QAction::triggered, this, &TextView::fileNew);
+    menu->addSeparator();
+
+    actionSaveAs = iconAction("document-save-as", "/filesave.png", tr("Save &As..."));
+    connect(actionSaveAs, &QAction::triggered, this, &TextView::fileSaveAs);
+    menu->addSeparator();
+
+    a = iconAction("document-print", "/fileprint.png", tr("&Print..."));
+    a->setShortcut(QKeySequence::Print);
+    connect(a, &QAction::triggered, this, &TextView::filePrint);
+
+    a = iconAction("exportpdf", "/exportpdf.png", tr("&Export PDF..."));
+    a->setShortcut(Qt::CTRL | Qt::Key_D);
+    connect(a, &QAction::triggered, this, &TextView::filePrintPdf);
+    menu->addSeparator();
+
+    a = menu->addAction(tr("&Quit"), this, &QWidget::close);
+    a->setShortcut(Qt::CTRL | Qt::Key_Q);
+}
+
+bool TextView::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    actionSaveAs->setEnabled(true);
+    const QByteArray content = file.readAll();
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(content);
+    const QString text = decoder.isValid() ? decoder.decode(content) : QString();
+    if (Qt::mightBeRichText(text))
+        textEdit->setHtml(text);
+    else
+        textEdit->setPlainText(QString::fromLocal8Bit(content));
+    setCurrentFileName(path);
+    return true;
+}
+
+bool TextView::setText(const QString &text)
+{
+    actionSaveAs->setEnabled(true);
+    if (Qt::mightBeRichText(text))
+        textEdit->setHtml(text);
+    else
+        textEdit->setPlainText(text);
+    setCurrentFileName(QString());
+    return true;
+}
+
+void TextView::setCurrentFileName(const QString &name)
+{
+    fileName = name;
+    setWindowTitle(tr("Quorbeline - %1").arg(QFileInfo(name).fileName()));
+}
+
+void TextView::fileNew()
+{
+    textEdit->clear();
+    setCurrentFileName(QString());
+    actionSaveAs->setEnabled(false);
+}
+
+bool TextView::fileSaveAs()
+{
+    const QString name = QFileDialog::getSaveFileName(
+        this, tr("Save as..."), QString(),
+        tr("Open-Document-File (*.odt);;HTML-Files (*.htm *.html);;Text Files (*.txt)"));
+    if (name.isEmpty())
+        return false;
+    setCurrentFileName(saveName(name));
+    return fileSave();
+}
+
+QString TextView::saveName(const QString &chosen)
+{
+    const QString lower = chosen.toLower();
+    if (lower.endsWith(QLatin1String(".odt")) || lower.endsWith(QLatin1String(".htm")) ||
+        lower.endsWith(QLatin1String(".html")) || lower.endsWith(QLatin1String(".txt")))
+        return chosen;
+    return chosen + QLatin1String(".odt");
+}
+
+bool TextView::fileSave()
+{
+    if (fileName.isEmpty())
+        return fileSaveAs();
+    // The writer picks the format from the suffix; ".txt" is not among its suffixes, so it is named.
+    QTextDocumentWriter writer(fileName);
+    if (QFileInfo(fileName).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
+        writer.setFormat("plaintext");
+    const bool success = writer.write(textEdit->document());
+    if (success)
+        textEdit->document()->setModified(false);
+    return success;
+}
+
+void TextView::filePrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    auto *dialog = new QPrintDialog(&printer, this);
+    if (textEdit->textCursor().hasSelection())
+        dialog->setOption(QAbstractPrintDialog::PrintSelection);
+    dialog->setWindowTitle(tr("Print Document"));
+    if (dialog->exec() == QDialog::Accepted)
+        textEdit->print(&printer);
+    delete dialog;
+}
+
+void TextView::filePrintPdf()
+{
+    const QString name =
+        QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), QStringLiteral("*.pdf"));
+    if (!name.isEmpty())
+        exportPdf(name);
+}
+
+void TextView::exportPdf(const QString &chosen)
+{
+    QString name = chosen;
+    if (QFileInfo(name).suffix().isEmpty())
+        name.append(QLatin1String(".pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(name);
+    textEdit->document()->print(&printer);
+}
+
+void TextView::keyPressEvent(QKeyEvent *event)
+{
+    QString &search = searchText();
+    if (event->matches(QKeySequence::Find)) {
+        bool ok = false;
+        search = QInputDialog::getText(this, tr("Find"), tr("Type in text"), QLineEdit::Normal, search, &ok);
+        if (ok && !search.isEmpty())
+            textEdit->find(search);
+    } else if (event->matches(QKeySequence::FindNext)) {
+        if (!search.isEmpty())
+            textEdit->find(search);
+    } else if (event->matches(QKeySequence::FindPrevious)) {
+        if (!search.isEmpty())
+            textEdit->find(search, QTextDocument::FindBackward);
+    } else if (event->matches(QKeySequence::MoveToEndOfDocument)) {
+        if (!search.isEmpty())
+            textEdit->verticalScrollBar()->setValue(textEdit->verticalScrollBar()->maximum());
+    } else if (event->matches(QKeySequence::MoveToStartOfDocument)) {
+        if (!search.isEmpty())
+            textEdit->verticalScrollBar()->setValue(0);
+    } else if (event->matches(QKeySequence::Close)) {
+        close();
+    }
+}
+
+void TextView::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    emit isClosed();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QTextBrowser;
+
+// The read-only report window: a text in memory or a file from disk, with search, printing, PDF export
+// and saving as OpenDocument, HTML or plain text. It shows itself when built and deletes itself when closed.
+class TextView : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TextView(QWidget *parent = nullptr);
+
+    // Shows the file; false when it does not exist or cannot be read (nothing changes then).
+    bool load(const QString &path);
+    // Shows the text, as HTML when it looks like rich text.
+    bool setText(const QString &text);
+    void setCurrentFileName(const QString &fileName);
+
+    QTextBrowser *browser() const { return textEdit; }
+    const QString &currentFileName() const { return fileName; }
+    QAction *saveAsAction() const { return actionSaveAs; }
+    // The name a chosen save name is written under: ".odt" is appended unless it ends in ".odt", ".htm",
+    // ".html" or ".txt" (any case).
+    static QString saveName(const QString &chosen);
+    // Prints the document as PDF into the file; a name without any suffix gets ".pdf".
+    void exportPdf(const QString &name);
+    // The search text shared by every report window of the process.
+    static QString &searchText();
+
+signals:
+    void isClosed();
+
+public slots:
+    void fileNew();
+    bool fileSaveAs();
+    bool fileSave();
+    void filePrint();
+    void filePrintPdf();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setupFileActions();
+
+    QTextBrowser *textEdit = nullptr;
+    QString fileName;
+    QAction *actionSaveAs = nullptr;
+};
