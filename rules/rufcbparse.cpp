@@ -83,6 +83,25 @@ void rufCbParse::takeBuffer()
     const char *in = buffer.data();
     for (qsizetype i = 0; i < size; ++i)
         out[i] = QChar(uchar(in[i]));
+    releaseLargeBuffers();
+}
+
+// A huge token (a damaged file) leaves neither the buffer nor the token holding its storage afterwards.
+void rufCbParse::releaseLargeBuffers()
+{
+    constexpr size_t keep = 64 * 1024;
+    if (buffer.capacity() > keep)
+        std::string().swap(buffer);
+    if (size_t(token.capacity()) > keep && size_t(token.capacity()) > 2 * size_t(token.size()))
+        token.squeeze();
+}
+
+QString rufCbParse::debugText(const QString &text)
+{
+    constexpr qsizetype shown = 80;
+    if (text.size() <= shown)
+        return text;
+    return text.left(shown) + QStringLiteral("... (%1 characters)").arg(text.size());
 }
 
 void rufCbParse::signalProgress()
@@ -263,7 +282,9 @@ QString rufCbParse::readListText()
         buffer.push_back(char(currentChar));
         readChar();
     }
-    return QString::fromLatin1(buffer.data(), qsizetype(buffer.size()));
+    QString text = QString::fromLatin1(buffer.data(), qsizetype(buffer.size()));
+    releaseLargeBuffers();
+    return text;
 }
 
 QString rufCbParse::readValueText()

@@ -86,6 +86,10 @@ public:
     // Lists opened and not yet closed: +1 per keyword, -1 per ")".
     int depth = 0;
 
+    // A token as it is shown in a debug line: its first 80 characters and, when it is longer, "..." and its
+    // length, so that a huge token from a damaged file is not copied whole into the log.
+    static QString debugText(const QString &text);
+
     // True when readers must stop: end of file or error.
     bool atEnd() const { return endOfFile || error; }
 
@@ -95,6 +99,7 @@ signals:
 private:
     void readQuotedInto(std::string &text, bool keepQuotes);
     void takeBuffer();
+    void releaseLargeBuffers();
     void signalProgress();
 
     std::string buffer; // the text of the token being read

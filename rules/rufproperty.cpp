@@ -1,5 +1,5 @@
-#include "rules/rufxml.h"
 #include "rules/rufproperty.h"
+#include "rules/rufxml.h"
 
 #include "rules/rufcbparse.h"
 
@@ -74,7 +74,7 @@ bool rufProperty::parse(rufCbParse *parser)
         return true;
     }
 
-    const QString text = parser->readListText();
+    QString text = parser->readListText();
     const qsizetype first = text.indexOf(QLatin1Char('"'));
     if (first < 0) {
         // "NAME VALUE": the value is the last word.
@@ -90,8 +90,12 @@ bool rufProperty::parse(rufCbParse *parser)
     }
     // NAME "VALUE": the value between the first and the last double quote, or everything after a single one.
     const qsizetype last = text.lastIndexOf(QLatin1Char('"'));
-    value = last > first ? text.mid(first + 1, last - first - 1) : text.mid(first + 1);
     name = first == 0 ? text : text.left(first - 1);
+    // The value is cut out of the text in place, so that a huge value is not copied.
+    if (last > first)
+        text.truncate(last);
+    text.remove(0, first + 1);
+    value = std::move(text);
     return true;
 }
 

@@ -266,7 +266,7 @@ bool rufRule::parse(rufCbParse *parser)
         if (rufProperty::isPropertyName(parser->token)) {
             rufKeyed::parseInto(parser, properties, &rufProperty::name);
         } else {
-            qCDebug(lcRules).noquote() << "Overread" << parser->token;
+            qCDebug(lcRules).noquote() << "Overread" << rufCbParse::debugText(parser->token);
             parser->skipList();
         }
     }

@@ -271,7 +271,7 @@ bool rufEnetPair::parse(rufCbParse *parser)
         } else if (rufProperty::isPropertyName(keyword)) {
             parseProperty(parser, properties);
         } else {
-            qDebug().noquote() << "Overread enetPair" << keyword;
+            qDebug().noquote() << "Overread enetPair" << rufCbParse::debugText(keyword);
             parser->skipList();
         }
     }

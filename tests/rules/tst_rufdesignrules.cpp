@@ -4,8 +4,14 @@
 
 #include <QFile>
 #include <QTest>
+#include <QXmlStreamWriter>
 
+#include <functional>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestRufDesignRules : public QObject
 {
@@ -25,6 +31,8 @@ private slots:
     void designNameXml();
     void readXmlSkipsUnknown();
     void deepCopy();
+    void hugeTokensStayBounded_data();
+    void hugeTokensStayBounded();
 };
 
 namespace {
@@ -61,6 +69,22 @@ QString indentedXml(const rufDesignRules &rules)
     xml.setAutoFormatting(true);
     rules.writeXml(xml);
     return text;
+}
+
+// Peak resident memory (KiB) of a child process that runs work; the child shares the parent's pages, so
+// the difference between two children is what work itself took.
+long childPeakKiB(const std::function<void()> &work)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        work();
+        std::_Exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
 }
 
 } // namespace
@@ -262,6 +286,61 @@ void TestRufDesignRules::deepCopy()
     other = self;
     QCOMPARE(xmlOf(other), xmlOf(copy));
     QVERIFY(xmlOf(copy) != original);
+}
+
+void TestRufDesignRules::hugeTokensStayBounded_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<char>("fill");
+    QTest::addColumn<QByteArray>("tail");
+
+    QTest::newRow("line feeds in a quoted property")
+        << QByteArray("(design x (rule (propertys big \"") << '\n'
+        << QByteArray("\")))");
+    QTest::newRow("unknown keyword in a rule") << QByteArray("(design x (rule (") << 'k' << QByteArray(")))");
+    QTest::newRow("quoted design name") << QByteArray("(design \"") << 'n' << QByteArray("\")");
+}
+
+// A huge token or text from a damaged file takes a small multiple of its size through reading and writing
+// the XML element, and a debug line shows only its start.
+void TestRufDesignRules::hugeTokensStayBounded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer keeps freed memory in quarantine");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer keeps freed memory in quarantine");
+#endif
+#endif
+    QFETCH(QByteArray, head);
+    QFETCH(char, fill);
+    QFETCH(QByteArray, tail);
+    constexpr qsizetype size = 16 * 1024 * 1024;
+    QByteArray text = head + QByteArray(size, fill) + tail;
+
+    bool debugShort = true;
+    const auto work = [&](bool read) {
+        if (!read)
+            return;
+        RufTestStream stream(text);
+        rufDesignRules rules;
+        rules.parse(stream.parser);
+        for (const QString &line : debugMessages)
+            debugShort = debugShort && line.size() < 200;
+        QFile sink(QStringLiteral("/dev/null"));
+        if (!sink.open(QIODevice::WriteOnly))
+            std::_Exit(2);
+        QXmlStreamWriter xml(&sink);
+        rules.writeXml(xml);
+        if (!debugShort)
+            std::_Exit(3);
+    };
+    const long idle = childPeakKiB([&] { work(false); });
+    const long busy = childPeakKiB([&] { work(true); });
+    QVERIFY2(idle > 0 && busy > 0, "the reading child failed or wrote a long debug line");
+    const double taken = double(busy - idle) * 1024.0 / double(size);
+    QVERIFY2(taken < 11.0,
+             qPrintable(QStringLiteral("took %1 times the token's size").arg(taken, 0, 'f', 1)));
 }
 
 QTEST_GUILESS_MAIN(TestRufDesignRules)

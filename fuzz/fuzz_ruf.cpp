@@ -1,0 +1,26 @@
+// The ".ruf" rule-file reader: any input is read without a crash, and the rules read write an XML element
+// that reads back into rules writing the same text.
+
+#include "fuzz/fuzzcommon.h"
+#include "rules/rufcbparse.h"
+#include "rules/rufdesignrules.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::quietMessages();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    FILE *file = fuzz::openMemory(bytes);
+    rufDesignRules rules;
+    {
+        rufCbParse parser(file);
+        rules.parse(&parser);
+    }
+    std::fclose(file);
+    fuzz::checkXmlRoundTrip(rules, "design rules");
+    return 0;
+}

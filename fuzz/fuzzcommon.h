@@ -1,0 +1,161 @@
+#pragma once
+
+// Helpers shared by the fuzz harnesses: the readers under test take paths or C streams, so an input is
+// written to a scratch directory of this process first.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace fuzz {
+
+// The process's scratch directory (under TMPDIR or /tmp), made on first use.
+inline const QString &scratchDir()
+{
+    static const QString dir = [] {
+        QString base = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
+        const QString path = QStringLiteral("%1/qb-fuzz-%2").arg(base).arg(qint64(getpid()));
+        QDir().mkpath(path);
+        return path;
+    }();
+    return dir;
+}
+
+inline QString scratchPath(const QString &name)
+{
+    return scratchDir() + QLatin1Char('/') + name;
+}
+
+// Writes bytes to the file at path, replacing it.
+inline void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "fuzz: cannot write %s\n", qPrintable(path));
+        std::abort();
+    }
+}
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// A read-only C stream over the bytes (which must outlive it); an empty input reads as an empty file.
+inline FILE *openMemory(QByteArray &bytes)
+{
+    return bytes.isEmpty() ? std::fopen("/dev/null", "r") : fmemopen(bytes.data(), size_t(bytes.size()), "r");
+}
+
+// Splits an input holding several files at each separator line "--8<--".
+inline QList<QByteArray> splitParts(const QByteArray &input, int maxParts)
+{
+    static const QByteArray separator("\n--8<--\n");
+    QList<QByteArray> parts;
+    qsizetype from = 0;
+    while (parts.size() + 1 < maxParts) {
+        const qsizetype at = input.indexOf(separator, from);
+        if (at < 0)
+            break;
+        parts.append(input.mid(from, at - from));
+        from = at + separator.size();
+    }
+    parts.append(input.mid(from));
+    while (parts.size() < maxParts)
+        parts.append(QByteArray());
+    return parts;
+}
+
+inline QString scratchPath(const QString &name);
+inline void writeBytes(const QString &path, const QByteArray &bytes);
+
+// Stops the run on a broken invariant; libFuzzer keeps the input as a crash. The two texts compared are
+// shown in part and kept whole in the scratch directory ("first", "second").
+[[noreturn]] inline void fail(const char *what, const QByteArray &first = {}, const QByteArray &second = {})
+{
+    std::fprintf(stderr, "fuzz: invariant broken: %s\n", what);
+    if (!first.isNull() || !second.isNull()) {
+        writeBytes(scratchPath(QStringLiteral("first")), first);
+        writeBytes(scratchPath(QStringLiteral("second")), second);
+        std::fprintf(stderr, "--- first (%lld bytes, %s)\n%.*s\n--- second (%lld bytes)\n%.*s\n",
+                     qlonglong(first.size()), qPrintable(scratchPath(QStringLiteral("first"))),
+                     int(qMin<qsizetype>(first.size(), 4000)), first.constData(), qlonglong(second.size()),
+                     int(qMin<qsizetype>(second.size(), 4000)), second.constData());
+    }
+    std::abort();
+}
+
+// Silences the readers' debug lines, which would slow the run down.
+inline void quietMessages()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            std::abort();
+        }
+    });
+}
+
+} // namespace fuzz
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace fuzz {
+
+template <class Record> QString xmlOf(const Record &record)
+{
+    QString text;
+    QXmlStreamWriter xml(&text);
+    record.writeXml(xml);
+    return text;
+}
+
+// What record writes reads back without error, and the written text settles: the fifth write holds the
+// text of the third. (The first writes may still change: the XML form drops what XML cannot carry and a few
+// things the readers do not take back, and a text that a reader decodes as UTF-8 turns an invalid sequence
+// into U+FFFD and that into "?" on the next round; a clearance table read back walks each group's entries in
+// reverse, hence two rounds between the texts compared.) A record writing nothing has nothing to read back.
+template <class Record> void checkXmlRoundTrip(const Record &record, const char *what)
+{
+    QString written[5];
+    written[0] = xmlOf(record);
+    for (int round = 1; round < 5; ++round) {
+        if (written[round - 1].isEmpty())
+            return;
+        Record reread;
+        QXmlStreamReader xml(written[round - 1]);
+        if (!xml.readNextStartElement())
+            fail(what, written[round - 1].toUtf8());
+        reread.readXml(xml);
+        if (xml.hasError()) {
+            std::fprintf(stderr, "fuzz: %s: %s\n", what, qPrintable(xml.errorString()));
+            fail("the XML written reads back with an error", written[round - 1].toUtf8());
+        }
+        written[round] = xmlOf(reread);
+    }
+    if (written[2] != written[4]) {
+        std::fprintf(stderr, "fuzz: %s\n", what);
+        fail("the record read back does not settle", written[2].toUtf8(), written[4].toUtf8());
+    }
+}
+
+// Reads the first element of the input into record.
+template <class Record> void readXmlInput(const uint8_t *data, size_t size, Record &record)
+{
+    QXmlStreamReader xml(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (xml.readNextStartElement())
+        record.readXml(xml);
+}
+
+} // namespace fuzz

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the fuzz harnesses with clang (AddressSanitizer, UBSan, libFuzzer) and runs each for a bounded time,
+# over its saved corpus first. Fails on a crash, a hang (an input taking more than a second), memory beyond
+# the bound, or a broken invariant; the input is left in build-fuzz/artifacts/<harness>/.
+#
+#   fuzz/run.sh [seconds per harness] [harness ...]     (default 60 seconds, every harness)
+#
+# Environment: QB_FUZZ_JOBS (build jobs, default 3), QB_FUZZ_RSS_MB (memory bound, default 400),
+# QB_FUZZ_RUNS (stop a harness after this many executions instead of after the time).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root="$PWD"
+seconds="${1:-60}"
+[ $# -gt 0 ] && shift
+all=(fuzz_schematic fuzz_schematic_sheets fuzz_laf fuzz_ruf fuzz_rules_xml fuzz_instnc fuzz_instnc_xml
+     fuzz_netgroup fuzz_settings fuzz_textlayout)
+harnesses=("${@:-${all[@]}}")
+build="$root/build-fuzz"
+
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+# -O1 with line tables only: the sanitizers stay fast and the build stays short.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+      -DCMAKE_CXX_COMPILER=clang++ -DQB_FUZZ=ON \
+      -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "${QB_FUZZ_JOBS:-3}" --target "${harnesses[@]}"
+
+# Harnesses that share a format share its dictionary.
+dictionary() {
+  case "$1" in
+    fuzz_schematic|fuzz_schematic_sheets) echo schematic ;;
+    *) echo "${1#fuzz_}" ;;
+  esac
+}
+
+# A small quarantine, so that freed memory does not count against the memory bound for long.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0:quarantine_size_mb=16}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+failed=()
+for h in "${harnesses[@]}"; do
+  saved="$root/fuzz/corpus/$h"
+  work="$build/corpus/$h"
+  artifacts="$build/artifacts/$h/"
+  mkdir -p "$work" "$artifacts"
+  limit=(-max_total_time="$seconds")
+  [ -n "${QB_FUZZ_RUNS:-}" ] && limit=(-runs="$QB_FUZZ_RUNS")
+  echo "== $h"
+  # New inputs go to the work corpus; the saved corpus (seeds and regression inputs) is read first.
+  if ! (cd "$build" && "$build/fuzz/$h" "${limit[@]}" -timeout=1 -rss_limit_mb="${QB_FUZZ_RSS_MB:-400}" \
+          -malloc_limit_mb="${QB_FUZZ_RSS_MB:-400}" -max_len=65536 -print_final_stats=1 \
+          -dict="$root/fuzz/dict/$(dictionary "$h").dict" -artifact_prefix="$artifacts" \
+          "$work" "$saved" 2>"$build/$h.log"); then
+    failed+=("$h")
+    tail -n 60 "$build/$h.log"
+  fi
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$build/$h.log" | tr '\n' ' '
+  echo
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzzing failed: ${failed[*]}"
+  exit 1
+fi
