@@ -6,7 +6,8 @@
 #   fuzz/run.sh [seconds per harness] [harness ...]     (default 60 seconds, every harness)
 #
 # Environment: QB_FUZZ_JOBS (build jobs, default 3), QB_FUZZ_RSS_MB (memory bound, default 400),
-# QB_FUZZ_RUNS (stop a harness after this many executions instead of after the time).
+# QB_FUZZ_RUNS (stop a harness after this many executions, or at the time limit if that comes first),
+# QB_FUZZ_SEED (a fixed random seed: with it a run repeats the same inputs, so a short run is reproducible).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
@@ -42,7 +43,8 @@ for h in "${harnesses[@]}"; do
   artifacts="$build/artifacts/$h/"
   mkdir -p "$work" "$artifacts"
   limit=(-max_total_time="$seconds")
-  [ -n "${QB_FUZZ_RUNS:-}" ] && limit=(-runs="$QB_FUZZ_RUNS")
+  [ -n "${QB_FUZZ_RUNS:-}" ] && limit+=(-runs="$QB_FUZZ_RUNS")
+  [ -n "${QB_FUZZ_SEED:-}" ] && limit+=(-seed="$QB_FUZZ_SEED")
   echo "== $h"
   # New inputs go to the work corpus; the saved corpus (seeds and regression inputs) is read first.
   if ! (cd "$build" && "$build/fuzz/$h" "${limit[@]}" -timeout=1 -rss_limit_mb="${QB_FUZZ_RSS_MB:-400}" \
