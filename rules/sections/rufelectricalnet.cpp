@@ -9,12 +9,7 @@ namespace {
 const char *const topologyWords[] = {"DAISYCHAIN", "DATABUS", "DIFFPAIR", "FREE",  "REMOTESTAR",
                                      "SERIESTERM", "STAR",    "USER",     "HTREE", "NULL"};
 
-struct Limit
-{
-    const char *keyword; // ".ruf" keyword
-    const char *name;    // XML attribute
-    double rufElectricalNet::*member;
-};
+using Limit = rufNetLimit<rufElectricalNet>;
 
 const Limit limits[] = {
     {"maxleng", "maxleng", &rufElectricalNet::maxleng},
@@ -200,15 +195,7 @@ bool rufElectricalNet::parse(rufCbParse *parser)
         return true;
     while (parser->nextKeyword()) {
         const QString &keyword = parser->token;
-        bool known = false;
-        for (const Limit &limit : limits) {
-            if (keyword == QLatin1String(limit.keyword)) {
-                this->*limit.member = parser->readValueDouble();
-                known = true;
-                break;
-            }
-        }
-        if (known)
+        if (parseLimit(parser, *this, limits))
             continue;
         if (keyword == QLatin1String("list")) {
             parser->readNameList(netList);

@@ -6,12 +6,7 @@ using namespace rufNetForms;
 
 namespace {
 
-struct Limit
-{
-    const char *keyword; // ".ruf" keyword
-    const char *name;    // XML attribute
-    double rufEnetNetClassRule::*member;
-};
+using Limit = rufNetLimit<rufEnetNetClassRule>;
 
 // In the order the writer puts them.
 const Limit limits[] = {
@@ -41,15 +36,7 @@ bool rufEnetNetClassRule::parse(rufCbParse *parser)
         return true;
     while (parser->nextKeyword()) {
         const QString &keyword = parser->token;
-        bool known = false;
-        for (const Limit &limit : limits) {
-            if (keyword == QLatin1String(limit.keyword)) {
-                this->*limit.member = parser->readValueDouble();
-                known = true;
-                break;
-            }
-        }
-        if (known)
+        if (parseLimit(parser, *this, limits))
             continue;
         if (keyword == QLatin1String("shield"))
             readSwitchText(parser, shield, QLatin1String("net"), shieldNet);
@@ -79,10 +66,7 @@ void rufEnetNetClassRule::readXml(QXmlStreamReader &xml)
         comment = attributes.value(QLatin1String("comment")).toString();
     if (attributes.hasAttribute(QLatin1String("maxviacount")))
         maxviacount = attributes.value(QLatin1String("maxviacount")).toInt(nullptr, 10);
-    for (const Limit &limit : limits) {
-        if (attributes.hasAttribute(QLatin1String(limit.name)))
-            this->*limit.member = attributes.value(QLatin1String(limit.name)).toDouble();
-    }
+    readLimits(attributes, *this, limits);
     while (xml.readNextStartElement()) {
         const QStringView element = xml.name();
         if (element == QLatin1String("shield")) {

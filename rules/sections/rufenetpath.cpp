@@ -6,12 +6,7 @@ using namespace rufNetForms;
 
 namespace {
 
-struct Limit
-{
-    const char *keyword; // ".ruf" keyword
-    const char *name;    // XML attribute
-    double rufEnetPath::*member;
-};
+using Limit = rufNetLimit<rufEnetPath>;
 
 // In the order the writer puts them.
 const Limit limits[] = {
@@ -61,15 +56,7 @@ bool rufEnetPath::parse(rufCbParse *parser)
         return true;
     while (parser->nextKeyword()) {
         const QString &keyword = parser->token;
-        bool known = false;
-        for (const Limit &limit : limits) {
-            if (keyword == QLatin1String(limit.keyword)) {
-                this->*limit.member = parser->readValueDouble();
-                known = true;
-                break;
-            }
-        }
-        if (known)
+        if (parseLimit(parser, *this, limits))
             continue;
         if (keyword == QLatin1String("activepinpair"))
             activePinPair.renew()->parse(parser);
@@ -93,10 +80,7 @@ void rufEnetPath::readXml(QXmlStreamReader &xml)
     enetPathId = attributes.value(QLatin1String("enetpathid")).toString();
     if (attributes.hasAttribute(QLatin1String("comment")))
         comment = attributes.value(QLatin1String("comment")).toString();
-    for (const Limit &limit : limits) {
-        if (attributes.hasAttribute(QLatin1String(limit.name)))
-            this->*limit.member = attributes.value(QLatin1String(limit.name)).toDouble();
-    }
+    readLimits(attributes, *this, limits);
     while (xml.readNextStartElement()) {
         const QStringView element = xml.name();
         if (element == QLatin1String("activepinpair")) {

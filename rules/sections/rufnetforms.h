@@ -12,6 +12,43 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cstddef>
+
+// A number of a record, held as "(keyword VALUE)" in the rule file and as an attribute in XML.
+template <class Record> struct rufNetLimit
+{
+    const char *keyword; // ".ruf" keyword
+    const char *name;    // XML attribute
+    double Record::*member;
+};
+
+namespace rufNetForms {
+
+// Reads "(keyword VALUE)" when the current token is the keyword of one of limits; false when none has it.
+template <class Record, std::size_t N>
+bool parseLimit(rufCbParse *parser, Record &record, const rufNetLimit<Record> (&limits)[N])
+{
+    for (const rufNetLimit<Record> &limit : limits) {
+        if (parser->token == QLatin1String(limit.keyword)) {
+            record.*limit.member = parser->readValueDouble();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Takes the value of every limit whose attribute is present.
+template <class Record, std::size_t N>
+void readLimits(const QXmlStreamAttributes &attributes, Record &record, const rufNetLimit<Record> (&limits)[N])
+{
+    for (const rufNetLimit<Record> &limit : limits) {
+        if (attributes.hasAttribute(QLatin1String(limit.name)))
+            record.*limit.member = attributes.value(QLatin1String(limit.name)).toDouble();
+    }
+}
+
+} // namespace rufNetForms
+
 // Forms shared by the pin, net, electrical-net, class and pin-pair-group rules: the rule-file sub-lists they
 // all use and the attribute conventions of their XML elements. Every rule-file form consumes its list up to
 // and including its own ")", also when the list is cut short or holds more than the form names.
