@@ -4,6 +4,27 @@
 
 #include "dgimport/sdparse.h"
 
+namespace {
+
+// The PROP and VIEW records of a component pin or a library pin, up to the pin's end word.
+template <class Pin> void readPinRecords(SDLafReader &reader, SDParse &parser, Pin &pin, QLatin1String endWord)
+{
+    while (reader.nextWord(parser)) {
+        const QString &word = parser.text;
+        if (word == QLatin1String("PROP")) {
+            SDProperty property = reader.parseProp(parser);
+            const auto key = property.name;
+            pin.properties.insert(key, std::move(property));
+        } else if (word == QLatin1String("VIEW")) {
+            pin.views.append(reader.parseView(parser));
+        } else if (word == endWord) {
+            break;
+        }
+    }
+}
+
+} // namespace
+
 SDProperty SDLafReader::parseProp(SDParse &parser)
 {
     SDProperty property;
@@ -108,18 +129,7 @@ SDCompPin SDLafReader::parseCompPin(SDParse &parser)
     pin.x = number(parser);
     pin.y = number(parser);
     pin.connect = flag(parser);
-    while (nextWord(parser)) {
-        const QString &word = parser.text;
-        if (word == QLatin1String("PROP")) {
-            SDProperty property = parseProp(parser);
-            const auto key = property.name;
-            pin.properties.insert(key, std::move(property));
-        } else if (word == QLatin1String("VIEW")) {
-            pin.views.append(parseView(parser));
-        } else if (word == QLatin1String("ENDCOMPPIN")) {
-            break;
-        }
-    }
+    readPinRecords(*this, parser, pin, QLatin1String("ENDCOMPPIN"));
     return pin;
 }
 
@@ -130,18 +140,7 @@ SDLibPin SDLafReader::parsePin(SDParse &parser)
     pin.bitcount = integer(parser);
     pin.x = number(parser);
     pin.y = number(parser);
-    while (nextWord(parser)) {
-        const QString &word = parser.text;
-        if (word == QLatin1String("PROP")) {
-            SDProperty property = parseProp(parser);
-            const auto key = property.name;
-            pin.properties.insert(key, std::move(property));
-        } else if (word == QLatin1String("VIEW")) {
-            pin.views.append(parseView(parser));
-        } else if (word == QLatin1String("ENDPIN")) {
-            break;
-        }
-    }
+    readPinRecords(*this, parser, pin, QLatin1String("ENDPIN"));
     return pin;
 }
 
