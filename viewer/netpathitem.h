@@ -16,6 +16,9 @@ public:
     ~NetPathItem() override;
 
     QPainterPath shape() const override { return selectionShape; }
+    // Holds both the drawn pen and the selection shape, whichever is wider (a zero-width pen draws a hairline
+    // and still takes clicks within the shape).
+    QRectF boundingRect() const override;
     int type() const override { return Type; }
 
     QColor keptColor; // the pen colour before the last highlight; invalid until then

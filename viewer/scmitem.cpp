@@ -15,6 +15,11 @@ ScmItem::ScmItem(Kind kind)
 
 ScmItem::~ScmItem() = default;
 
+QRectF ScmItem::boundingRect() const
+{
+    return QGraphicsItemGroup::boundingRect() | selectionShape.controlPointRect();
+}
+
 void ScmItem::setKind(Kind kind)
 {
     itemKind = kind;

@@ -38,6 +38,9 @@ public:
     ~ScmItem() override;
 
     QPainterPath shape() const override { return selectionShape; }
+    // The children's rectangle, grown to hold the selection shape: a hit within the shape is never missed
+    // because thin or zero-width pens leave the drawn rectangle flat.
+    QRectF boundingRect() const override;
     int type() const override { return Type; }
 
     Kind kind() const { return itemKind; }
