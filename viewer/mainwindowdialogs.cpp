@@ -1,0 +1,68 @@
+// The configuration dialog and the net-group colour dialog, run from the main window's menus.
+#include "model/netgroupcolors.h"
+#include "model/sdschematic.h"
+#include "viewer/configuration.h"
+#include "viewer/dialogs/dlgconfig.h"
+#include "viewer/dialogs/dlgnetgrouptable.h"
+#include "viewer/mainwindow.h"
+#include "viewer/view.h"
+
+#include <QAction>
+#include <QBrush>
+#include <QDir>
+#include <QMessageBox>
+
+void MainWindow::connectDialogs()
+{
+    connect(configurationAction, &QAction::triggered, this, &MainWindow::configuration);
+    connect(netGroupColorsAction, &QAction::triggered, this, &MainWindow::netGroupTable);
+}
+
+void MainWindow::configuration()
+{
+    DlgConfig dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    appConfig.busWidth = dialog.busWidth();
+    appConfig.wireWidth = dialog.wireWidth();
+    appConfig.figureWidth = dialog.figureWidth();
+    appConfig.selectWireWidth = dialog.selectWidth();
+    appConfig.colNetWire = dialog.colNetWire;
+    appConfig.colNetBus = dialog.colNetBus;
+    appConfig.colNetAttribute = dialog.colNetAttribute;
+    appConfig.colCompReference = dialog.colCompReference;
+    appConfig.colCompAttribute = dialog.colCompAttribute;
+    appConfig.colCompFigure = dialog.colCompFigure;
+    appConfig.colFigure = dialog.colFigure;
+    appConfig.colText = dialog.colText;
+    appConfig.colBackground = dialog.colBackground;
+    appConfig.colSelect = dialog.colSelect;
+    appConfig.compAttribs = dialog.compAttribs();
+
+    const bool saved = appConfig.writeFile(appDataDir);
+
+    applyColors();
+    view->setBackgroundBrush(QBrush(appConfig.colBackground, Qt::SolidPattern));
+    view->viewport()->repaint();
+
+    // The new values are in effect for this run either way; the user learns that they will not be kept.
+    if (!saved) {
+        QMessageBox::warning(
+            this, tr("Configuration"),
+            tr("The settings could not be saved to %1.")
+                .arg(QDir::toNativeSeparators(appDataDir + "/" + Configuration::fileName())));
+    }
+}
+
+void MainWindow::netGroupTable()
+{
+    SDSchematic *design = currentDesignObject();
+    if (!design || !design->netGroupColors)
+        return;
+    DlgNetGroupTable dialog(design->netGroupColors, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    *design->netGroupColors = dialog.netGroupTable();
+    applyColors();
+}
