@@ -294,6 +294,26 @@ private slots:
         QCOMPARE(dialog.selectWidth(), width);
     }
 
+    // Text put in from code passes no validator; the getters read it the same way.
+    void widthTextFromCode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<float>("width");
+        QTest::newRow("comma") << "0,5" << 0.5f;
+        QTest::newRow("blanks") << " 1.5 " << 1.5f;
+        QTest::newRow("not a number") << "abc" << 0.0f;
+        QTest::newRow("infinite") << "inf" << 0.0f;
+    }
+
+    void widthTextFromCode()
+    {
+        QFETCH(QString, text);
+        QFETCH(float, width);
+        DlgConfig dialog(window.get());
+        child<QLineEdit>(&dialog, "leWireWidth")->setText(text);
+        QCOMPARE(dialog.wireWidth(), width);
+    }
+
     // The report list: picked and typed-in names, the special boxes, deleting and moving rows.
     void reportAttributes()
     {

@@ -54,10 +54,13 @@ QIcon swatch(const QColor &color)
     return QIcon(pixmap);
 }
 
+// A comma counts as the decimal point here too, for text that was put in without the validator.
 float widthOf(const QLineEdit *edit)
 {
+    QString text = edit->text();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const float width = QLocale::c().toFloat(edit->text(), &ok);
+    const float width = QLocale::c().toFloat(text, &ok);
     return ok && std::isfinite(width) ? width : 0.0f;
 }
 
