@@ -8,6 +8,7 @@
 #include "viewer/mainwindow.h"
 #include "viewer/scmprint.h"
 #include "viewer/scmsheetbuilder.h"
+#include "viewer/view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -315,6 +316,41 @@ private slots:
         QCOMPARE(closer.seen.size(), 1);
         QVERIFY(closer.seen.first().contains("printer could not be started"));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Inside a hierarchical block the pages show that instance's references and net labels, also when the
+    // block design keeps its sheets in sheet files.
+    void blockInstancePages()
+    {
+        if (!haveTools())
+            QSKIP("poppler's pdfinfo, pdfimages and pdftoppm are needed");
+        QMap<QString, QImage> pages;
+        for (const bool sheetFiles : {false, true}) {
+            const QString dir = temp.filePath(sheetFiles ? "blockfiles" : "blockinline");
+            QVERIFY(QDir().mkpath(dir));
+            QVERIFY(QFile::copy(sampleDir + "/sample.xml", dir + "/sample.xml"));
+            SDSchematic block;
+            QString blockPath = sampleDir + "/AMP.xml";
+            QVERIFY(block.readXml(blockPath) != 0);
+            QVERIFY(block.writeXml(dir + "/AMP.xml", "AMP", !sheetFiles));
+            for (const auto &[sheet, blockId] : {std::pair{1, 6}, std::pair{2, 8}}) {
+                open(dir + "/sample.xml");
+                window->showPage(sheet);
+                emit window->sheetView()->addHierBlock(QStringLiteral("AMP"), blockId);
+                action("hierarchyDownAction")->trigger();
+                QCOMPARE(window->currentDesignName(), QString("AMP"));
+                QCOMPARE(window->currentDesignObject()->loaded, !sheetFiles);
+                const QString pdf = dir + QStringLiteral("/block%1.pdf").arg(blockId);
+                QVERIFY(window->writePdf(pdf));
+                const PdfFacts facts = pdfFacts(pdf, temp.path());
+                QCOMPARE(facts.pages, 1);
+                pages.insert(QStringLiteral("%1 %2").arg(sheetFiles).arg(blockId), facts.renderings.value(0));
+                QVERIFY(window->clearScematic(false));
+            }
+        }
+        QVERIFY(pages.value("0 6") != pages.value("0 8"));
+        QVERIFY(pages.value("1 6") == pages.value("0 6"));
+        QVERIFY(pages.value("1 8") == pages.value("0 8"));
     }
 
     void proposedName()
