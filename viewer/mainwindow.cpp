@@ -63,6 +63,7 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbLink, QWidget *parent)
     connectSheetRoad();
     connectNavigation();
     connectDialogs();
+    connectPrinting();
 
     connect(pcbSwitch, &ScmPcbSwitch::hasConnection, this, &MainWindow::hasConnectionToKorbalinth);
     connect(pcbSwitch, &ScmPcbSwitch::getKennungFromKorbalinth, this, &MainWindow::getKennungFromKorbalinth);

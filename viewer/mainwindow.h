@@ -33,6 +33,7 @@ class QStatusBar;
 class QToolBar;
 class QTreeWidget;
 class QModelIndex;
+class QPagedPaintDevice;
 
 class DlgComponents;
 class DlgNets;
@@ -168,6 +169,17 @@ public:
     bool fetchCompPositions(int timeoutMs = compPositionsWait);
     const QMap<QString, std::pair<bool, QPointF>> &compPositionTable() const { return compPositions; }
     bool isWaitingForPositions() const { return waitingForPositions; }
+    // Printing and PDF export of all sheets.
+    // The file the PDF export proposes: "<folder of the XML file>/<design name>.pdf".
+    QString proposedPdfName() const;
+    // Prints every sheet of the design on screen onto the device, one sheet per page in numeric order (the
+    // part of "Print all sheets" behind the printer dialog); false, after telling the user, when the device
+    // could not be opened.
+    bool printAllTo(QPagedPaintDevice &device);
+    // Writes every sheet of the design on screen into a PDF file of the chosen name (".pdf" appended when it
+    // has no suffix), through a temporary file; false, after telling the user, when it could not be written,
+    // and an existing file of that name is left as it was.
+    bool writePdf(const QString &chosen);
 
 signals:
     void closeAll();
@@ -225,6 +237,9 @@ public slots:
     // The configuration and net-group colour dialogs.
     void configuration();
     void netGroupTable();
+    // Printing and PDF export of all sheets.
+    void printAll();
+    void printToPdf();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -288,6 +303,11 @@ private:
     void selectFirstRowStartingWith(QTreeWidget *tree, const QString &text);
     // The configuration and net-group colour dialogs: their actions.
     void connectDialogs();
+    // Printing and PDF export of all sheets.
+    void connectPrinting();
+    // The sheet run of printing: draws every sheet onto the device, showing the status text (with the sheet
+    // number for %1) and the progress; false when the device could not be opened or no design is on screen.
+    bool printSheets(QPagedPaintDevice &device, const QString &statusText);
 
     HelpLauncher *helpLauncher = nullptr;
     QDockWidget *componentsDock = nullptr;

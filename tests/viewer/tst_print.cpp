@@ -1,0 +1,484 @@
+// Printing all sheets and the PDF export, checked on the written documents with poppler's tools: one
+// landscape page per sheet in numeric order, drawn as vector graphics, the old file kept when writing fails.
+#include "model/sdschematic.h"
+#include "peer/scmpcbswitch.h"
+#include "stroketext/bdtextrenderer.h"
+#include "tests/savefaults.h"
+#include "viewer/configuration.h"
+#include "viewer/mainwindow.h"
+#include "viewer/scmprint.h"
+#include "viewer/scmsheetbuilder.h"
+#include "viewer/view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString sampleDir = QStringLiteral(QB_SAMPLE_DIR);
+
+// Closes every modal window that comes up while it lives and keeps the texts of the message boxes.
+class ModalCloser : public QObject
+{
+public:
+    ModalCloser()
+    {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal->property("closed").toBool())
+                return;
+            modal->setProperty("closed", true);
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                seen << box->text();
+                box->done(QMessageBox::Ok);
+            } else {
+                seen << modal->metaObject()->className();
+                QMetaObject::invokeMethod(modal, "reject");
+            }
+        });
+        timer.start();
+    }
+    QStringList seen;
+
+private:
+    QTimer timer;
+};
+
+// What poppler's tools tell of a PDF file.
+struct PdfFacts
+{
+    int pages = 0;
+    QList<QSizeF> pageSizes; // in points
+    int images = 0;
+    QList<QImage> renderings; // the pages at a low resolution, in order
+};
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+PdfFacts pdfFacts(const QString &path, const QString &workDir)
+{
+    PdfFacts facts;
+    const QString info = run(tool("pdfinfo"), {"-f", "1", "-l", "9999", path});
+    static const QRegularExpression pagesLine(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                              QRegularExpression::MultilineOption);
+    static const QRegularExpression sizeLine(
+        QStringLiteral("^Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts"),
+        QRegularExpression::MultilineOption);
+    facts.pages = pagesLine.match(info).captured(1).toInt();
+    for (auto it = sizeLine.globalMatch(info); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        facts.pageSizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    // "pdfimages -list" prints two header lines and one line per image.
+    const QStringList imageLines = run(tool("pdfimages"), {"-list", path}).split('\n', Qt::SkipEmptyParts);
+    facts.images = int(imageLines.size()) - 2;
+    const QString prefix = workDir + "/page";
+    for (const QFileInfo &old : QDir(workDir).entryInfoList({"page*.png"}))
+        QFile::remove(old.filePath());
+    run(tool("pdftoppm"), {"-r", "24", "-gray", "-aa", "no", "-aaVector", "no", "-png", path, prefix});
+    QFileInfoList images = QDir(workDir).entryInfoList({"page*.png"}, QDir::Files, QDir::Name);
+    for (const QFileInfo &image : images)
+        facts.renderings << QImage(image.filePath());
+    return facts;
+}
+
+// The share of a rendered page that is not white.
+double ink(const QImage &page)
+{
+    const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
+    qint64 dark = 0;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            dark += line[x] < 200;
+    }
+    return gray.isNull() ? 0.0 : double(dark) / (double(gray.width()) * gray.height());
+}
+
+bool haveTools()
+{
+    return !tool("pdfinfo").isEmpty() && !tool("pdfimages").isEmpty() && !tool("pdftoppm").isEmpty();
+}
+
+} // namespace
+
+class TestPrint : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScmPcbSwitch> pcbSwitch;
+    std::unique_ptr<MainWindow> window;
+    QTemporaryDir temp;
+
+    QAction *action(const char *name) { return window->findChild<QAction *>(name); }
+    void open(const QString &path)
+    {
+        QString chosen = path;
+        window->readXml(chosen);
+    }
+    QString statusText() { return window->findChild<QLineEdit *>("statusLine")->text(); }
+    // A copy of the sample with its sheets renumbered (old -> new), inline or in sheet files, in a folder of
+    // its own; change edits the sheets before they are written.
+    QString renumberedSample(const QString &name, const QMap<int, int> &numbers, bool inlineSheets,
+                             const std::function<void(QHash<int, SDSheet> &)> &change = {})
+    {
+        SDSchematic sample;
+        QString path = sampleDir + "/sample.xml";
+        if (sample.readXml(path) == 0)
+            return QString();
+        QHash<int, SDSheet> sheets;
+        sample.sheetNumbers.clear();
+        for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+            SDSheet sheet = sample.sheets.value(it.key());
+            sheet.sheetnr = it.value();
+            sheet.name = name;
+            sheets.insert(it.value(), sheet);
+            sample.sheetNumbers.append(it.value());
+        }
+        if (change)
+            change(sheets);
+        sample.sheets = sheets;
+        sample.sheetCount = int(sheets.size());
+        const QString dir = temp.path() + "/" + name;
+        QDir().mkpath(dir);
+        const QString out = dir + "/" + name + ".xml";
+        return sample.writeXml(out, name, inlineSheets) ? out : QString();
+    }
+    // Each sheet of a design on a PDF page of its own, drawn without the main window.
+    QList<QImage> singleSheetRenderings(const QString &path, const QList<int> &numbers)
+    {
+        SDSchematic design;
+        QString file = path;
+        if (design.readXml(file) == 0)
+            return {};
+        bdTextRenderer fonts;
+        fonts.buildFonts();
+        ScmSymbolCache symbols;
+        ScmSheetBuilder::cacheSymbols(design, symbols);
+        ScmSheetPrinter printer(design, file, &fonts, symbols, ScmSheetStyle::fromConfiguration(appConfig));
+        QPrinter pdfPrinter(QPrinter::HighResolution);
+        pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
+        pdfPrinter.setPageOrientation(QPageLayout::Landscape);
+        QList<QImage> pages;
+        for (int number : numbers) {
+            const QString pdf = temp.filePath(QStringLiteral("single%1.pdf").arg(number));
+            const bool written = writePdfFile(
+                pdf, pdfPrinter.pageLayout(), pdfPrinter.resolution(), design.name, [&](QPdfWriter &writer) {
+                    QPainter painter(&writer);
+                    printer.drawSheet(painter, QRectF(0, 0, writer.width(), writer.height()), number);
+                    return true;
+                });
+            if (!written)
+                return {};
+            pages << pdfFacts(pdf, temp.path()).renderings.value(0);
+        }
+        return pages;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(temp.isValid());
+    }
+
+    void init()
+    {
+        appConfig = Configuration();
+        pcbSwitch = std::make_unique<ScmPcbSwitch>(nullptr, 50);
+        window = std::make_unique<MainWindow>(pcbSwitch.get());
+        window->resize(1000, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        pcbSwitch.reset();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
+    // Sheets 1, 2 and 10, inline or each in a sheet file of its own: three landscape vector pages in numeric
+    // order, each the sheet as drawn alone, and the window is left as it was.
+    void pdfOfAllSheets_data()
+    {
+        QTest::addColumn<bool>("inlineSheets");
+        QTest::newRow("inline") << true;
+        QTest::newRow("sheet files") << false;
+    }
+
+    void pdfOfAllSheets()
+    {
+        if (!haveTools())
+            QSKIP("poppler's pdfinfo, pdfimages and pdftoppm are needed");
+        QFETCH(bool, inlineSheets);
+        const QString reference = renumberedSample("reference", {{1, 1}, {2, 2}, {3, 10}}, true);
+        const QString path =
+            renumberedSample(inlineSheets ? "inline" : "files", {{1, 1}, {2, 2}, {3, 10}}, inlineSheets);
+        QVERIFY(!path.isEmpty() && !reference.isEmpty());
+        open(path);
+        QVERIFY(window->currentDesignObject());
+        QCOMPARE(window->currentDesignObject()->loaded, inlineSheets);
+        window->showPage(2);
+        const QList<int> keptSheets = window->currentDesignObject()->sheets.keys();
+        QSignalSpy progress(window->findChild<QProgressBar *>(), &QProgressBar::valueChanged);
+
+        const QString pdf = temp.filePath(inlineSheets ? "inline.pdf" : "files.pdf");
+        QVERIFY(window->writePdf(pdf));
+
+        const PdfFacts facts = pdfFacts(pdf, temp.path());
+        QCOMPARE(facts.pages, 3);
+        QCOMPARE(facts.pageSizes.size(), 3);
+        for (const QSizeF &size : facts.pageSizes)
+            QVERIFY2(size.width() > size.height(), "landscape pages");
+        QCOMPARE(facts.images, 0); // drawn, not a picture
+        QCOMPARE(facts.renderings.size(), 3);
+        const QList<QImage> single = singleSheetRenderings(reference, {1, 2, 10});
+        QCOMPARE(single.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(ink(facts.renderings[i]) > 0.01, qPrintable(QString("page %1 is blank").arg(i + 1)));
+            QVERIFY2(facts.renderings[i] == single[i],
+                     qPrintable(QString("page %1 is not its sheet").arg(i + 1)));
+        }
+        QVERIFY(single[0] != single[1] && single[1] != single[2]);
+
+        QList<int> shown;
+        for (const QList<QVariant> &signal : progress) {
+            if (signal.first().toInt() > 0)
+                shown << signal.first().toInt();
+        }
+        QCOMPARE(shown, QList<int>({1, 2, 3}));
+        QCOMPARE(statusText(), QString("Sheet 10 to PDF"));
+        QCOMPARE(window->currentPageNumber(), 2);
+        QCOMPARE(window->currentDesignObject()->sheets.keys(), keptSheets);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // The printer road behind the printer dialog: pages only between sheets; a printer that cannot be
+    // started is reported.
+    void printAllSheets()
+    {
+        if (!haveTools())
+            QSKIP("poppler's pdfinfo, pdfimages and pdftoppm are needed");
+        open(sampleDir + "/sample.xml");
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        const QString pdf = temp.filePath("printed.pdf");
+        printer.setOutputFileName(pdf);
+        QVERIFY(window->printAllTo(printer));
+        const PdfFacts facts = pdfFacts(pdf, temp.path());
+        QCOMPARE(facts.pages, 3);
+        QCOMPARE(facts.images, 0);
+        for (const QImage &page : facts.renderings)
+            QVERIFY(ink(page) > 0.01);
+        QCOMPARE(statusText(), QString("Print sheet 3"));
+
+        QPrinter broken(QPrinter::ScreenResolution);
+        broken.setOutputFormat(QPrinter::PdfFormat);
+        broken.setOutputFileName(temp.filePath("no such folder/printed.pdf"));
+        ModalCloser closer;
+        QVERIFY(!window->printAllTo(broken));
+        QCOMPARE(closer.seen.size(), 1);
+        QVERIFY(closer.seen.first().contains("printer could not be started"));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Inside a hierarchical block the pages show that instance's references and net labels, also when the
+    // block design keeps its sheets in sheet files.
+    void blockInstancePages()
+    {
+        if (!haveTools())
+            QSKIP("poppler's pdfinfo, pdfimages and pdftoppm are needed");
+        QMap<QString, QImage> pages;
+        for (const bool sheetFiles : {false, true}) {
+            const QString dir = temp.filePath(sheetFiles ? "blockfiles" : "blockinline");
+            QVERIFY(QDir().mkpath(dir));
+            QVERIFY(QFile::copy(sampleDir + "/sample.xml", dir + "/sample.xml"));
+            SDSchematic block;
+            QString blockPath = sampleDir + "/AMP.xml";
+            QVERIFY(block.readXml(blockPath) != 0);
+            QVERIFY(block.writeXml(dir + "/AMP.xml", "AMP", !sheetFiles));
+            for (const auto &[sheet, blockId] : {std::pair{1, 6}, std::pair{2, 8}}) {
+                open(dir + "/sample.xml");
+                window->showPage(sheet);
+                emit window->sheetView()->addHierBlock(QStringLiteral("AMP"), blockId);
+                action("hierarchyDownAction")->trigger();
+                QCOMPARE(window->currentDesignName(), QString("AMP"));
+                QCOMPARE(window->currentDesignObject()->loaded, !sheetFiles);
+                const QString pdf = dir + QStringLiteral("/block%1.pdf").arg(blockId);
+                QVERIFY(window->writePdf(pdf));
+                const PdfFacts facts = pdfFacts(pdf, temp.path());
+                QCOMPARE(facts.pages, 1);
+                pages.insert(QStringLiteral("%1 %2").arg(sheetFiles).arg(blockId), facts.renderings.value(0));
+                QVERIFY(window->clearScematic(false));
+            }
+        }
+        QVERIFY(pages.value("0 6") != pages.value("0 8"));
+        QVERIFY(pages.value("1 6") == pages.value("0 6"));
+        QVERIFY(pages.value("1 8") == pages.value("0 8"));
+    }
+
+    void proposedName()
+    {
+        const QString path = renumberedSample("board", {{1, 1}}, true);
+        open(path);
+        QCOMPARE(window->proposedPdfName(), QFileInfo(path).absolutePath() + "/board.pdf");
+    }
+
+    void suffix_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("none") << "out"
+                              << "out.pdf";
+        QTest::newRow("other") << "out.txt"
+                               << "out.txt";
+        QTest::newRow("pdf") << "done.pdf"
+                             << "done.pdf";
+    }
+
+    void suffix()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        open(renumberedSample("small", {{1, 1}}, true));
+        QTemporaryDir dir;
+        QVERIFY(window->writePdf(dir.filePath(chosen)));
+        QFile file(dir.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(written));
+    }
+
+    // A PDF that cannot be written whole is reported, and the file it would have replaced stays as it was,
+    // with no half-written file beside it.
+    void failedWriteKeepsOldFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("file size limit") << "limit";
+        QTest::newRow("full file system") << "full";
+        QTest::newRow("missing folder") << "folder";
+        QTest::newRow("name of a folder") << "dir";
+    }
+
+    void failedWriteKeepsOldFile()
+    {
+        QFETCH(QString, fault);
+        open(sampleDir + "/sample.xml");
+        QTemporaryDir dir;
+        SmallFileSystem small;
+        QString target = dir.filePath("sample.pdf");
+        if (fault == "full") {
+            if (!small.ok())
+                QSKIP("a small file system cannot be mounted here");
+            target = small.filePath("sample.pdf");
+        } else if (fault == "folder") {
+            target = dir.filePath("missing/sample.pdf");
+        } else if (fault == "dir") {
+            QVERIFY(QDir().mkpath(target));
+        }
+        const QByteArray old = "%PDF-1.4 the old file\n";
+        if (fault == "limit" || fault == "full") {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(old), old.size());
+        }
+        if (fault == "full")
+            small.fill(0);
+        const QStringList before = QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files);
+
+        ModalCloser closer;
+        bool written = true;
+        if (fault == "limit") {
+            FileSizeLimit limit(4096);
+            written = window->writePdf(target);
+        } else {
+            written = window->writePdf(target);
+        }
+        QVERIFY(!written);
+        QCOMPARE(closer.seen.size(), 1);
+        QVERIFY(closer.seen.first().startsWith("The PDF file\n" + QDir::toNativeSeparators(target)));
+        QVERIFY2(!closer.seen.first().contains("Unknown error"), qPrintable(closer.seen.first()));
+        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files), before);
+        if (fault == "limit" || fault == "full") {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), old);
+        }
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // A sheet without a usable outline is put on its page unfitted, still drawn.
+    void sheetWithoutOutline()
+    {
+        if (!haveTools())
+            QSKIP("poppler's pdfinfo, pdfimages and pdftoppm are needed");
+        const QString path = renumberedSample("flat", {{1, 1}, {2, 2}}, true,
+                                              [](QHash<int, SDSheet> &sheets) { sheets[2].sht.width = 0; });
+        open(path);
+        const QString pdf = temp.filePath("flat.pdf");
+        QVERIFY(window->writePdf(pdf));
+        const PdfFacts facts = pdfFacts(pdf, temp.path());
+        QCOMPARE(facts.pages, 2);
+        QVERIFY(ink(facts.renderings.value(1)) > 0.0);
+    }
+
+    // Without a design nothing is asked and nothing written; a design closed by events handled during the
+    // run ends it with the pages drawn so far.
+    void withoutDesign()
+    {
+        ModalCloser closer;
+        action("pdfAction")->trigger();
+        action("printAllAction")->trigger();
+        QVERIFY(!window->writePdf(temp.filePath("none.pdf")));
+        QVERIFY(closer.seen.isEmpty());
+        QVERIFY(!QFile::exists(temp.filePath("none.pdf")));
+
+        open(sampleDir + "/sample.xml");
+        QTimer::singleShot(0, window.get(), [this] { window->clearScematic(false); });
+        const QString pdf = temp.filePath("closed.pdf");
+        QVERIFY(window->writePdf(pdf));
+        QVERIFY(closer.seen.isEmpty());
+        if (haveTools())
+            QCOMPARE(pdfFacts(pdf, temp.path()).pages, 1);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"

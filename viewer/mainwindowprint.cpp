@@ -1,0 +1,138 @@
+// Printing all sheets of the design on screen and writing them into a PDF file.
+#include "model/sdschematic.h"
+#include "viewer/mainwindow.h"
+#include "viewer/scmprint.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+
+#include <algorithm>
+
+void MainWindow::connectPrinting()
+{
+    const auto unique = Qt::UniqueConnection;
+    connect(printAllAction, &QAction::triggered, this, &MainWindow::printAll, unique);
+    connect(pdfAction, &QAction::triggered, this, &MainWindow::printToPdf, unique);
+}
+
+QString MainWindow::proposedPdfName() const
+{
+    // The design name comes from the file: a separator in it must not lead the proposal into another folder.
+    QString name = designName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return QDir(QFileInfo(currentFile).absolutePath()).filePath(name + QLatin1String(".pdf"));
+}
+
+bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusText)
+{
+    SDSchematic *design = currentDesignObject();
+    if (!design)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        QApplication::restoreOverrideCursor();
+        return false;
+    }
+    // A copy: events handled while printing may change the list of the design on screen.
+    QStringList numbers = sheetNumbers;
+    std::stable_sort(numbers.begin(), numbers.end(), sheetNumberLess);
+    const QPointer<SDSchematic> printed(design);
+    ScmSheetPrinter printer(*design, currentFile, textRenderer, symbolCache, sheetStyle());
+    progressBar->setRange(0, int(numbers.size()));
+    int done = 0;
+    for (const QString &number : std::as_const(numbers)) {
+        statusLine->setText(statusText.arg(number));
+        // Paints and timers only: a click now must not change the design being printed.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Should the design have been closed or replaced meanwhile, the pages drawn so far are what is put
+        // out.
+        if (!printed || currentDesignObject() != printed)
+            break;
+        printer.setInstanceData(parentInstance && !hierarchy.isEmpty() ? parentInstance : nullptr,
+                                enteredBlockId);
+        if (done > 0)
+            device.newPage();
+        printer.drawSheet(painter, QRectF(0, 0, device.width(), device.height()), number.toInt());
+        progressBar->setValue(++done);
+    }
+    progressBar->reset();
+    painter.end();
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+bool MainWindow::printAllTo(QPagedPaintDevice &device)
+{
+    if (!currentDesignObject())
+        return false;
+    if (printSheets(device, tr("Print sheet %1")))
+        return true;
+    QMessageBox::warning(this, tr("WARNING"), tr("The printer could not be started; nothing was printed."),
+                         QMessageBox::Ok);
+    return false;
+}
+
+void MainWindow::printAll()
+{
+    if (designName.isEmpty() || !currentDesignObject())
+        return;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printAllTo(printer);
+}
+
+bool MainWindow::writePdf(const QString &chosen)
+{
+    if (chosen.isEmpty() || !currentDesignObject())
+        return false;
+    QString name = chosen;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QLatin1String(".pdf");
+    // The page layout and resolution of a PDF printer: the default paper size, landscape.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QString status = tr("Sheet %1 to PDF");
+    QString error;
+    const bool written = writePdfFile(
+        name, printer.pageLayout(), printer.resolution(), designName,
+        [this, &status](QPdfWriter &writer) { return printSheets(writer, status); }, &error);
+    if (!written) {
+        // The name is the user's and the reason the system's: shown as they are, never as markup.
+        QMessageBox box(QMessageBox::Warning, tr("WARNING"),
+                        tr("The PDF file\n%1\ncould not be written: %2\nA file of that name stays as it was.")
+                            .arg(QDir::toNativeSeparators(name), error),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+    return written;
+}
+
+void MainWindow::printToPdf()
+{
+    if (designName.isEmpty() || !currentDesignObject())
+        return;
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, tr("To Pdf-Format"), proposedPdfName(), tr("Pdf-Format (*.pdf)"));
+    if (chosen.isEmpty())
+        return;
+    writePdf(chosen);
+}

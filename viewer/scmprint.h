@@ -1,0 +1,65 @@
+#pragma once
+
+#include "viewer/scmsheetbuilder.h"
+#include "viewer/scmsheetstyle.h"
+#include "viewer/scmsymbol.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+class QGraphicsScene;
+class QPageLayout;
+class QPainter;
+class QPdfWriter;
+struct SDInstance;
+class SDSchematic;
+class bdTextRenderer;
+struct SDSheet;
+
+// Draws the sheets of a loaded design onto pages, one sheet per page, each as the sheet view shows it: the
+// stroke-font texts and figures as vector drawing, fitted to the sheet's outline, on a white page. It needs
+// no window. Sheets of a design that keeps them in sheet files are read from there for the page; the design
+// is left as it was.
+class ScmSheetPrinter
+{
+public:
+    // design: the design whose sheets are drawn; designFile: its XML file (for sheets not in memory);
+    // fonts: the stroke fonts, null to draw no texts; symbols: the library cells by name.
+    ScmSheetPrinter(SDSchematic &design, const QString &designFile, const bdTextRenderer *fonts,
+                    const ScmSymbolCache &symbols, const ScmSheetStyle &style);
+
+    // The block instance whose texts sheets read from their files show (a block entered from above); null
+    // for none.
+    void setInstanceData(const SDInstance *parent, int blockId);
+
+    // The sheet with that number as the page shows it: from memory, or read from its sheet file when the
+    // design does not hold all its sheets; an empty sheet when the design has none of that number.
+    SDSheet sheetToPrint(int number);
+
+    // Draws the sheet with that number into the page rectangle (painter coordinates).
+    void drawSheet(QPainter &painter, const QRectF &page, int number);
+
+    // Draws a scene into the page rectangle on white: the frame (sheet coordinates, y pointing up) fitted
+    // with a margin and centred; without a usable frame the items' centre is put in the middle of the page
+    // at the scale of one screen pixel per unit.
+    static void renderScene(QPainter &painter, const QRectF &page, QGraphicsScene &scene,
+                            const QRectF &frame);
+
+private:
+    SDSchematic &design;
+    QString designFile;
+    const bdTextRenderer *fonts;
+    const ScmSymbolCache &symbols;
+    ScmSheetStyle style;
+    const SDInstance *instance = nullptr;
+    int instanceBlockId = 0;
+};
+
+// Writes a PDF document at path through a temporary file in the same folder: an existing file is replaced
+// only once the whole document was written, and stays as it was on any failure. The writer gets the page
+// layout and resolution; draw paints the pages on it and returns false when it could not. On failure the
+// reason is put into *error when given.
+bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution, const QString &title,
+                  const std::function<bool(QPdfWriter &writer)> &draw, QString *error = nullptr);
