@@ -222,6 +222,9 @@ public slots:
     void searchText();
     void onFindComponent(QString text);
     void onFindNet(QString text);
+    // Clearance-class windows.
+    void netClassBrowser();
+    void onNetClassClosed(QColor colRow, QColor colColumn);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -283,6 +286,8 @@ private:
                             QStringList &pinNumbers, QPointF &position);
     // Selects the first top-level row of a tree whose column-0 text starts with text (case ignored).
     void selectFirstRowStartingWith(QTreeWidget *tree, const QString &text);
+    // Clearance-class windows: connects the action that opens them.
+    void connectQueryDialogs();
 
     HelpLauncher *helpLauncher = nullptr;
     QDockWidget *componentsDock = nullptr;
