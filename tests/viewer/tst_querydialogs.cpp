@@ -338,15 +338,21 @@ private slots:
         openSample();
         window->findChild<QAction *>("queryAction")->setChecked(true);
         View *view = window->sheetView();
-        ScmItem *r1 = sheetItem("R1", &ScmItem::isComponent);
-        QVERIFY(r1);
+        // Where R1's pin meets the net SIG_IN one click hits both: the component first, then the net.
+        const QPoint pin = view->mapFromScene(QPointF(64.75, 126));
+        QStringList hit;
+        for (QGraphicsItem *item : view->scene()->items(view->mapToScene(pin), Qt::IntersectsItemShape,
+                                                        Qt::DescendingOrder, view->viewportTransform())) {
+            if (item->type() == ScmItem::Type && static_cast<ScmItem *>(item)->isSelectable())
+                hit << static_cast<ScmItem *>(item)->name;
+        }
+        QCOMPARE(hit, (QStringList{"R1", "SIG_IN"}));
         answers << [this](QWidget *modal) {
             window->clearScematic(false);
             modalsSeen << modal->objectName();
             modal->close();
         };
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->mapFromScene(r1->sceneBoundingRect().center()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, pin);
         QCOMPARE(modalsSeen, QStringList{"DlgQuery"});
         QVERIFY(window->sheetItemTable().isEmpty());
     }
