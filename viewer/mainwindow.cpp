@@ -68,6 +68,7 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbLink, QWidget *parent)
     connect(pcbSwitch, &ScmPcbSwitch::hasConnection, this, &MainWindow::hasConnectionToKorbalinth);
     connect(pcbSwitch, &ScmPcbSwitch::getKennungFromKorbalinth, this, &MainWindow::getKennungFromKorbalinth);
     connectPeerReplies();
+    connectQueryDialogs();
 }
 
 MainWindow::~MainWindow()

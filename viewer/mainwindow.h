@@ -240,6 +240,9 @@ public slots:
     // Printing and PDF export of all sheets.
     void printAll();
     void printToPdf();
+    // Clearance-class windows.
+    void netClassBrowser();
+    void onNetClassClosed(QColor colRow, QColor colColumn);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -308,6 +311,8 @@ private:
     // The sheet run of printing: draws every sheet onto the device, showing the status text (with the sheet
     // number for %1) and the progress; false when the device could not be opened or no design is on screen.
     bool printSheets(QPagedPaintDevice &device, const QString &statusText);
+    // Clearance-class windows: connects the action that opens them.
+    void connectQueryDialogs();
 
     HelpLauncher *helpLauncher = nullptr;
     QDockWidget *componentsDock = nullptr;

@@ -1,6 +1,7 @@
 #include "viewer/view.h"
 
 #include "viewer/configuration.h"
+#include "viewer/dialogs/dlgquery.h"
 #include "viewer/scmitem.h"
 
 #include <QApplication>
@@ -8,9 +9,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QRubberBand>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolTip>
 #include <QTransform>
 #include <QWheelEvent>
@@ -184,10 +187,15 @@ void View::toggleComponent(ScmItem *item)
     }
 }
 
-void View::queryItem(ScmItem *item, const QPoint &globalPos)
+bool View::queryItem(ScmItem *item)
 {
-    // The property dialog of the query is not part of the program yet; the property page stands in for it.
-    QToolTip::showText(globalPos, propertyString(item->name, item->properties), this);
+    // The dialog runs an event loop of its own: the view, its scene and the items may go meanwhile.
+    QPointer<View> self(this);
+    QPointer<QGraphicsScene> shown(scene());
+    QPointer<DlgQuery> dialog = new DlgQuery(item, this);
+    dialog->exec();
+    delete dialog;
+    return self && shown && scene() == shown;
 }
 
 void View::mousePressEvent(QMouseEvent *event)
@@ -219,7 +227,20 @@ void View::mousePressEvent(QMouseEvent *event)
     const QPoint globalPos = event->globalPosition().toPoint();
     const QList<QGraphicsItem *> hits =
         scene()->items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder, viewportTransform());
+    // After a query dialog only the hits still in the scene are handled.
+    bool afterDialog = false;
+    QSet<QGraphicsItem *> live;
+    auto askQuery = [&](ScmItem *item) {
+        if (!queryItem(item))
+            return false;
+        afterDialog = true;
+        const QList<QGraphicsItem *> items = scene()->items();
+        live = QSet<QGraphicsItem *>(items.cbegin(), items.cend());
+        return true;
+    };
     for (QGraphicsItem *hit : hits) {
+        if (afterDialog && !live.contains(hit))
+            continue;
         if (!isSelectable(hit))
             continue;
         auto *item = static_cast<ScmItem *>(hit);
@@ -238,7 +259,8 @@ void View::mousePressEvent(QMouseEvent *event)
                 emit delHierBlock();
         } else if (item->isComponent()) {
             if (queryMode) {
-                queryItem(item, globalPos);
+                if (!askQuery(item))
+                    return;
                 continue;
             }
             const bool wasOn = item->isHighlighted();
@@ -247,7 +269,8 @@ void View::mousePressEvent(QMouseEvent *event)
                 emit delHierBlock();
         } else if (item->isHierBlock()) {
             if (queryMode) {
-                queryItem(item, globalPos);
+                if (!askQuery(item))
+                    return;
                 continue;
             }
             if (item->isHighlighted()) {

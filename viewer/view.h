@@ -69,8 +69,9 @@ protected:
 
 private:
     void init();
-    // Shows the properties of a component or block (the query of a click in query mode).
-    void queryItem(ScmItem *item, const QPoint &globalPos);
+    // Shows the properties of a component or block in the modal query dialog (a click in query mode). False
+    // when the view or its scene went while the dialog ran: the click's other hits are then not handled.
+    bool queryItem(ScmItem *item);
     void toggleNet(ScmItem *item);
     void toggleComponent(ScmItem *item);
     static bool isSelectable(const QGraphicsItem *item);
