@@ -129,11 +129,11 @@ private:
     double scale;
     double margin;
     double matchTolerance;
-    QList<Disc> discs;
-    QList<Rect> rects;
-    QList<Curve> curves;
-    QList<Splits> splits;
-    QList<Piece> pieces;
+    QVarLengthArray<Disc, 32> discs;
+    QVarLengthArray<Rect, 32> rects;
+    QVarLengthArray<Curve, 96> curves;
+    QVarLengthArray<Splits, 96> splits;
+    QVarLengthArray<Piece, 64> pieces;
 
     int addDisc(Vec centre, int line)
     {
@@ -526,13 +526,20 @@ bool StrokeUnion::build(QList<bdFigure> &out, float width)
         const double area = loopArea(pieceLoop, r) / 2.0;
         if (std::fabs(area) <= margin * margin)
             continue;
-        Loop loop{pieceLoop, std::fabs(area), flattened(pieceLoop), INT_MAX};
+        Loop loop{pieceLoop, std::fabs(area), QPolygonF(), INT_MAX};
         (area > 0.0 ? outers : holes).append(loop);
     }
     if (outers.isEmpty())
         return false;
-    // The innermost outer loop round a point.
-    auto innermost = [&outers](const QPointF &p) {
+    // The innermost outer loop round a point; with one outer loop, that one.
+    const bool single = outers.size() == 1;
+    if (!single) {
+        for (Loop &outer : outers)
+            outer.polygon = flattened(outer.pieces);
+    }
+    auto innermost = [&outers, single](const QPointF &p) {
+        if (single)
+            return qsizetype(0);
         qsizetype found = -1;
         for (qsizetype i = 0; i < outers.size(); ++i) {
             if ((found < 0 || outers.at(i).area < outers.at(found).area) &&
