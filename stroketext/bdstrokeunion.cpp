@@ -359,23 +359,24 @@ bool StrokeUnion::assemble(QList<QList<Piece>> &loops) const
         used[current] = true;
         loop.append(pieces.at(current));
         for (;;) {
-            const Vec end = pieces.at(current).end;
-            if (norm2(end - pieces.at(first).start) <= tolerance2) {
-                // Closed, unless an unused piece continues here too (loops touching at a point): the loop
-                // closes all the same, the other loop is found from its own start.
-                break;
-            }
+            const Piece &arriving = pieces.at(current);
+            const Vec in = arriving.end - arriving.start;
+            // Where shapes touch at a point, several pieces start there: the one turning furthest left
+            // keeps to the shape it came along, so that touching shapes stay outlines of their own.
             qsizetype best = -1;
-            double bestDistance = tolerance2;
+            double bestTurn = 0.0;
             for (qsizetype j = 0; j < count; ++j) {
-                if (used[j])
+                if ((used[j] && j != first) || norm2(pieces.at(j).start - arriving.end) > tolerance2)
                     continue;
-                const double distance = norm2(pieces.at(j).start - end);
-                if (distance <= bestDistance) {
+                const Vec out = pieces.at(j).end - pieces.at(j).start;
+                const double turn = std::atan2(cross(in, out), dot(in, out));
+                if (best < 0 || turn > bestTurn) {
                     best = j;
-                    bestDistance = distance;
+                    bestTurn = turn;
                 }
             }
+            if (best == first)
+                break;
             if (best < 0 || loop.size() > count)
                 return false;
             used[best] = true;
