@@ -134,6 +134,15 @@ private:
     QVarLengthArray<Curve, 96> curves;
     QVarLengthArray<Splits, 96> splits;
     QVarLengthArray<Piece, 64> pieces;
+    // For each curve, the discs and then the rectangles whose boxes meet its box: only they can cover it.
+    struct Nearby
+    {
+        qsizetype first;
+        qsizetype firstRect;
+        qsizetype end;
+    };
+    QVarLengthArray<Nearby, 96> nearby;
+    QVarLengthArray<int, 512> nearShapes;
 
     int addDisc(Vec centre, int line)
     {
@@ -163,7 +172,7 @@ private:
         return angle;
     }
     void intersect(int i, int j);
-    bool covered(const Curve &curve, Vec p) const;
+    bool covered(int index, Vec p) const;
     void collectPieces(int index);
     bool assemble(QList<QList<Piece>> &loops) const;
 };
@@ -256,17 +265,21 @@ void StrokeUnion::intersect(int i, int j)
 // Whether the point, on `curve`, lies inside another shape of the union. On a side that another rectangle's
 // side runs along, the other covers it when it faces the other way (both sides are inside the union) or
 // when it faces the same way and came first (one of two equal sides is kept).
-bool StrokeUnion::covered(const Curve &curve, Vec p) const
+bool StrokeUnion::covered(int index, Vec p) const
 {
+    const Curve &curve = curves.at(index);
     const double inner = r - margin;
-    for (int k = 0; k < discs.size(); ++k) {
+    const Nearby &near = nearby.at(index);
+    for (qsizetype i = near.first; i < near.firstRect; ++i) {
+        const int k = nearShapes.at(i);
         if (curve.circle && k == curve.owner)
             continue;
         if (norm2(p - discs.at(k).centre) < inner * inner)
             return true;
     }
     const Vec direction = curve.to - curve.from;
-    for (int k = 0; k < rects.size(); ++k) {
+    for (qsizetype i = near.firstRect; i < near.end; ++i) {
+        const int k = nearShapes.at(i);
         if (!curve.circle && k == curve.owner)
             continue;
         const Rect &rect = rects.at(k);
@@ -302,7 +315,7 @@ void StrokeUnion::collectPieces(int index)
             if (sweep <= 0.0)
                 sweep += twoPi;
             const double middle = from.t + sweep / 2.0;
-            if (covered(curve, pointOn(curve, middle)))
+            if (covered(index, pointOn(curve, middle)))
                 return;
             // Arcs of at most a half turn, so that every arc is told by its ends and centre alone.
             if (sweep > M_PI) {
@@ -316,7 +329,7 @@ void StrokeUnion::collectPieces(int index)
         if (at.isEmpty()) {
             const Split east{0.0, pointOn(curve, 0.0)};
             const Split west{M_PI, pointOn(curve, M_PI)};
-            if (!covered(curve, east.point) && !covered(curve, west.point)) {
+            if (!covered(index, east.point) && !covered(index, west.point)) {
                 pieces.append(Piece{true, east.point, west.point, c, line});
                 pieces.append(Piece{true, west.point, east.point, c, line});
             }
@@ -340,7 +353,7 @@ void StrokeUnion::collectPieces(int index)
         const Split &to = at.at(i + 1);
         if (to.t - from.t <= 0.0)
             continue;
-        if (!covered(curve, pointOn(curve, (from.t + to.t) / 2.0)))
+        if (!covered(index, pointOn(curve, (from.t + to.t) / 2.0)))
             pieces.append(Piece{false, from.point, to.point, Vec{}, line});
     }
 }
@@ -489,6 +502,31 @@ bool StrokeUnion::build(QList<bdFigure> &out, float width)
             boxes.append(Box{std::min(curve.from.x, curve.to.x), std::min(curve.from.y, curve.to.y),
                              std::max(curve.from.x, curve.to.x), std::max(curve.from.y, curve.to.y)});
     }
+    auto meet = [this](const Box &a, const Box &b) {
+        return !(a.right + margin < b.left || b.right + margin < a.left || a.top + margin < b.bottom ||
+                 b.top + margin < a.bottom);
+    };
+    QVarLengthArray<Box, 32> rectBoxes;
+    for (int k = 0; k < rects.size(); ++k) {
+        const Box &left = boxes[discs.size() + 2 * k];
+        const Box &right = boxes[discs.size() + 2 * k + 1];
+        rectBoxes.append(Box{std::min(left.left, right.left), std::min(left.bottom, right.bottom),
+                             std::max(left.right, right.right), std::max(left.top, right.top)});
+    }
+    for (int i = 0; i < curves.size(); ++i) {
+        Nearby near{nearShapes.size(), 0, 0};
+        for (int k = 0; k < discs.size(); ++k) {
+            if (meet(boxes[i], boxes[k]))
+                nearShapes.append(k);
+        }
+        near.firstRect = nearShapes.size();
+        for (int k = 0; k < rects.size(); ++k) {
+            if (meet(boxes[i], rectBoxes[k]))
+                nearShapes.append(k);
+        }
+        near.end = nearShapes.size();
+        nearby.append(near);
+    }
     for (int i = 0; i < curves.size(); ++i) {
         for (int j = i + 1; j < curves.size(); ++j) {
             const Box &a = boxes[i];
@@ -601,12 +639,13 @@ bool outlineStrokesExactly(QList<bdFigure> &out, float width, const QList<bdFigu
     const double r = double(width) * 0.5;
     if (!(r > 0.0) || !bdIsSaneSize(width))
         return false;
-    QList<QList<QPointF>> lines;
+    QVarLengthArray<QList<QPointF>, 8> lines;
     QList<QPointF> points;
     double scale = r;
     for (const bdFigure &centreline : centrelines) {
         centreline.toChordRing(points, 5.0);
         QList<QPointF> line;
+        line.reserve(points.size());
         for (const QPointF &p : std::as_const(points)) {
             // Points far out are left to the general outlining and its failure handling.
             if (!(std::fabs(p.x()) <= 1.0e6) || !(std::fabs(p.y()) <= 1.0e6))
@@ -617,6 +656,9 @@ bool outlineStrokesExactly(QList<bdFigure> &out, float width, const QList<bdFigu
         }
         lines.append(line);
     }
+    // The tolerances follow the extent of the coordinates: they must stay far below the width.
+    if (scale > 1.0e4 * r)
+        return false;
     StrokeUnion shapes(r, scale);
     for (qsizetype i = 0; i < lines.size(); ++i)
         shapes.addLine(lines.at(i), int(i));

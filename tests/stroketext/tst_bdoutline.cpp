@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QtMath>
@@ -31,6 +32,8 @@ private slots:
     void fontGlyphs();
     void exactMatchesBuffered_data();
     void exactMatchesBuffered();
+    void randomStrokes_data();
+    void randomStrokes();
 
 private:
     bdTextRenderer renderer;
@@ -555,6 +558,48 @@ void TestBdOutline::exactMatchesBuffered()
                             .arg(QChar(code))
                             .arg(exact.size())
                             .arg(buffered.size());
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
+}
+
+void TestBdOutline::randomStrokes_data()
+{
+    QTest::addColumn<bool>("onGrid");
+    QTest::addColumn<quint32>("seed");
+    // On a coarse grid strokes cross, touch, run along and end on one another; off it they cross anywhere.
+    QTest::newRow("on a grid") << true << 7u;
+    QTest::newRow("anywhere") << false << 11u;
+}
+
+// Sets of up to four random polylines fill exactly the points within half the width of their strokes.
+void TestBdOutline::randomStrokes()
+{
+    QFETCH(bool, onGrid);
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    QStringList failures;
+    for (int round = 0; round < 300 && failures.size() < 5; ++round) {
+        const float width = float(0.3 + random.bounded(3.0));
+        QList<QPolygonF> strokes;
+        const int strokeCount = 1 + random.bounded(4);
+        for (int i = 0; i < strokeCount; ++i) {
+            QPolygonF points;
+            const int pointCount = 2 + random.bounded(5);
+            for (int k = 0; k < pointCount; ++k) {
+                points.append(onGrid ? QPointF(2 * random.bounded(8), 2 * random.bounded(8))
+                                     : QPointF(random.bounded(16.0), random.bounded(16.0)));
+            }
+            // A stroke of one point over and over is a dot, which is not outlined.
+            if (points.count(points.first()) == points.size())
+                points.last() += QPointF(1.0, 1.0);
+            strokes.append(points);
+        }
+        const QList<bdFigure> lines = centrelines(strokes, width);
+        QList<bdFigure> out;
+        outlineStrokes(out, width, lines, 72);
+        QStringList faults = fillFaults(strokes, width, out);
+        if (!faults.isEmpty())
+            failures << QString("round %1: %2").arg(round).arg(faults.join(", "));
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
 }
