@@ -642,6 +642,7 @@ bool outlineStrokesExactly(QList<bdFigure> &out, float width, const QList<bdFigu
     QVarLengthArray<QList<QPointF>, 8> lines;
     QList<QPointF> points;
     double scale = r;
+    qsizetype pointCount = 0;
     for (const bdFigure &centreline : centrelines) {
         centreline.toChordRing(points, 5.0);
         QList<QPointF> line;
@@ -654,10 +655,12 @@ bool outlineStrokesExactly(QList<bdFigure> &out, float width, const QList<bdFigu
             if (line.isEmpty() || line.last() != p)
                 line.append(p);
         }
+        pointCount += line.size();
         lines.append(line);
     }
-    // The tolerances follow the extent of the coordinates: they must stay far below the width.
-    if (scale > 1.0e4 * r)
+    // The tolerances follow the extent of the coordinates: they must stay far below the width. Every curve
+    // is compared with every other: lines of thousands of points are left to buffering too.
+    if (scale > 1.0e4 * r || pointCount > 2000)
         return false;
     StrokeUnion shapes(r, scale);
     for (qsizetype i = 0; i < lines.size(); ++i)
