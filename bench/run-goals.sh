@@ -40,6 +40,7 @@ peak=$(grep -F "peak memory after reading" "$log/xml" | head -n 1 | sed -e 's/.*
 scene_size=$(grep -F "design:" "$log/scene" | head -n 1)
 textpath_ratio=$(grep -F "ratio textPath / addText" "$log/text" | sed -e 's/.*addText: first sheet \([0-9.e+-]*\),.*/\1/')
 textpath_again=$(grep -F "ratio textPath / addText" "$log/text" | sed -e 's/.*, again \([0-9.e+-]*\),.*/\1/')
+textpath_fresh=$(grep -F "first round alone" "$log/text" | sed -e 's/.*first sheet \([0-9.e+-]*\) x.*/\1/')
 
 row "what" "measured" "goal"
 row "XML read, one thread (x a bare QXmlStreamReader pass)" "$(figure xml 'read ratio readXml / bare pass:')" "<= 1.2"
@@ -47,7 +48,8 @@ row "XML read using N cores (speed-up over one thread)" "" ">= 0.6 N (no paralle
 row "open to the first painted sheet (ms)" "$(figure scene 'open: load design, show first sheet')" "<= 500 ms ($scene_size)"
 row "peak memory while reading (x the file)" "$peak" "<= 1.5"
 row "XML write (x a writer replaying the same content)" "$(figure xml 'write ratio writeXml / bare replay:')" "<= 1.2"
-row "stroke text, cold glyph cache (x addText speed)" "$textpath_ratio" ">= 2"
+row "stroke text, cold glyph cache (x addText speed, median)" "$textpath_ratio" ">= 2"
+row "  the same, first round of a fresh process" "$textpath_fresh" "(reported)"
 row "stroke text, warm glyph cache (x addText speed)" "$textpath_again" "faster than cold"
 row "sheet text outlines, cold glyph cache (ms)" "$(figure scene 'text outlines (cold glyph cache)')" "(reported)"
 row "sheet text outlines, first build (ms)" "$(figure scene 'of which text outlines (first build)')" "(reported)"

@@ -213,6 +213,14 @@ void outlineStrokes(QList<bdFigure> &out, float width, const QList<bdFigure> &ce
     // The buffer converts sizes to integers on the way: a non-finite or absurd width draws nothing.
     if (!bdIsSaneSize(width))
         return;
+    if (!outlineStrokesExactly(out, width, centrelines))
+        bufferStrokes(out, width, centrelines, endPoints);
+}
+
+void bufferStrokes(QList<bdFigure> &out, float width, const QList<bdFigure> &centrelines, int endPoints)
+{
+    if (qFuzzyCompare(double(width) + 1.0, 1.0) || !bdIsSaneSize(width))
+        return;
     const qsizetype before = out.size();
     try {
         QList<QPointF> ring;

@@ -2,7 +2,9 @@
 // own QPainterPath::addText for the same strings in a system font. The texts: component references, values,
 // pin numbers and net labels, in the ten fonts, three sizes and both orientations.
 //
-// Usage: qb_bench_textpath [texts]   (QT_QPA_PLATFORM=offscreen when headless)
+// Usage: qb_bench_textpath [texts]   (QT_QPA_PLATFORM=offscreen when headless). The sheet is drawn in five
+// rounds, each by a fresh renderer (a cold glyph cache) and again (warm), with Qt right after; the medians of
+// the rounds are printed.
 
 #include "stroketext/bdtextrenderer.h"
 
@@ -11,6 +13,8 @@
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -79,23 +83,6 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     const QList<bdText> texts = sheetTexts(count);
 
-    bdTextRenderer renderer;
-    renderer.buildFonts();
-    auto stroke = [&renderer](const bdText &source) {
-        bdText text(source);
-        return qint64(renderer.textPath(text).elementCount());
-    };
-    const double firstSheet = textsPerSecond(texts, count, stroke);
-    const double again = textsPerSecond(texts, count, stroke);
-
-    // Every text in a renderer of its own: no outline is reused between texts.
-    const qsizetype fewer = std::min<qsizetype>(count, 1000);
-    const double alone = textsPerSecond(texts, fewer, [&renderer](const bdText &source) {
-        const bdTextRenderer own(renderer);
-        bdText text(source);
-        return qint64(own.textPath(text).elementCount());
-    });
-
     QFont font(QStringLiteral("Sans Serif"));
     font.setPointSizeF(10.0);
     auto qtText = [&font](const bdText &text) {
@@ -104,16 +91,58 @@ int main(int argc, char **argv)
         return qint64(path.elementCount());
     };
     textsPerSecond(texts, std::min(count, 200), qtText); // warms the font engine
-    const double qt = textsPerSecond(texts, count, qtText);
 
-    out << "textPath, " << count << " sheet texts, first sheet: " << qRound(firstSheet) << " texts/s"
-        << Qt::endl;
-    out << "textPath, same sheet again: " << qRound(again) << " texts/s" << Qt::endl;
+    // Rounds of: a fresh renderer on the sheet (a cold glyph cache), the same sheet again (warm), and Qt on
+    // the same strings right after; the ratios are taken within each round and their medians reported, so
+    // that other work on the machine weighs on both sides alike.
+    constexpr int rounds = 5;
+    QList<double> firstRatios, againRatios, firstRates, againRates, qtRates;
+    for (int round = 0; round < rounds; ++round) {
+        bdTextRenderer renderer;
+        renderer.buildFonts();
+        auto stroke = [&renderer](const bdText &source) {
+            bdText text(source);
+            return qint64(renderer.textPath(text).elementCount());
+        };
+        const double firstSheet = textsPerSecond(texts, count, stroke);
+        const double qtFirst = textsPerSecond(texts, count, qtText);
+        const double again = textsPerSecond(texts, count, stroke);
+        const double qtAgain = textsPerSecond(texts, count, qtText);
+        firstRates.append(firstSheet);
+        againRates.append(again);
+        qtRates.append((qtFirst + qtAgain) / 2.0);
+        firstRatios.append(firstSheet / qtFirst);
+        againRatios.append(again / qtAgain);
+    }
+    auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
+
+    // Every text in a renderer of its own: no outline is reused between texts.
+    bdTextRenderer renderer;
+    renderer.buildFonts();
+    const qsizetype fewer = std::min<qsizetype>(count, 1000);
+    const double alone = textsPerSecond(texts, fewer, [&renderer](const bdText &source) {
+        const bdTextRenderer own(renderer);
+        bdText text(source);
+        return qint64(own.textPath(text).elementCount());
+    });
+    const double qtAlone = textsPerSecond(texts, fewer, qtText);
+
+    out << "textPath, " << count
+        << " sheet texts, first sheet (cold glyph cache): " << qRound(median(firstRates))
+        << " texts/s (median of " << rounds << ")" << Qt::endl;
+    out << "textPath, same sheet again: " << qRound(median(againRates)) << " texts/s" << Qt::endl;
     out << "textPath, no outline reused between texts (" << fewer << " texts): " << qRound(alone)
         << " texts/s" << Qt::endl;
-    out << "QPainterPath::addText, " << font.family() << ": " << qRound(qt) << " texts/s" << Qt::endl;
-    out << "ratio textPath / addText: first sheet " << firstSheet / qt << ", again " << again / qt
-        << ", no reuse " << alone / qt << "   (goal: first sheet, a cold glyph cache, >= 2; again higher)"
+    out << "QPainterPath::addText, " << font.family() << ": " << qRound(median(qtRates)) << " texts/s"
+        << Qt::endl;
+    out << "first round alone (a fresh process): first sheet " << firstRatios.first() << " x addText"
+        << Qt::endl;
+    out << "ratio textPath / addText: first sheet " << median(firstRatios) << ", again "
+        << median(againRatios) << ", no reuse " << alone / qtAlone
+        << "   (medians of the rounds; goal: first sheet, a cold glyph cache, >= 2; again higher)"
         << Qt::endl;
     return 0;
 }

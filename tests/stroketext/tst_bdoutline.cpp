@@ -3,7 +3,10 @@
 #include "stroketext/bdtextrenderer.h"
 #include "tests/stroketext/pathmeasure.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPathStroker>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QtMath>
@@ -27,6 +30,10 @@ private slots:
     void degenerateLines();
     void fontGlyphs_data();
     void fontGlyphs();
+    void exactMatchesBuffered_data();
+    void exactMatchesBuffered();
+    void randomStrokes_data();
+    void randomStrokes();
 
 private:
     bdTextRenderer renderer;
@@ -484,6 +491,115 @@ void TestBdOutline::fontGlyphs()
             faults << QString("area %1 against %2").arg(actual).arg(expected);
         if (!faults.isEmpty())
             failures << QString("%1 '%2': %3").arg(code).arg(QChar(code)).arg(faults.join(", "));
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
+}
+
+// Drawn antialiased into a square of `pixels`, black on white.
+QImage rasterised(const QList<bdFigure> &figures, const QRectF &frame, int pixels)
+{
+    QImage image(pixels, pixels, QImage::Format_Grayscale8);
+    image.fill(255);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.scale(pixels / frame.width(), pixels / frame.height());
+    painter.translate(-frame.topLeft());
+    painter.drawPath(pathOf(figures));
+    return image;
+}
+
+void TestBdOutline::exactMatchesBuffered_data()
+{
+    fontGlyphs_data();
+}
+
+// The exact outline of every glyph draws the same pixels as the buffered one, up to the shading of edge
+// pixels, in the fonts' cells drawn 60 pixels high.
+void TestBdOutline::exactMatchesBuffered()
+{
+    QFETCH(int, font);
+    QFETCH(double, widthShare);
+    constexpr int pixels = 80;
+    QStringList failures;
+    for (int code = 33; code <= 126; ++code) {
+        const bdGlyph *glyph = renderer.font(font)->glyph(code);
+        const double size = 60.0 / glyph->height;
+        const float width = float(60.0 * widthShare);
+        QList<bdFigure> lines;
+        for (const QList<bdPoint> &stroke : glyph->strokes) {
+            bdLine line(stroke, width, size, size);
+            lines.append(line.pieces().values());
+        }
+        QList<bdFigure> exact;
+        if (!outlineStrokesExactly(exact, width, lines)) {
+            failures << QString("%1 '%2': not outlined exactly").arg(code).arg(QChar(code));
+            continue;
+        }
+        QList<bdFigure> buffered;
+        bufferStrokes(buffered, width, lines, 72);
+        const QRectF frame(-10.0, -10.0, 80.0, 80.0);
+        const QImage a = rasterised(exact, frame, pixels);
+        const QImage b = rasterised(buffered, frame, pixels);
+        int worst = 0;
+        for (int y = 0; y < pixels; ++y) {
+            const uchar *rowA = a.constScanLine(y);
+            const uchar *rowB = b.constScanLine(y);
+            for (int x = 0; x < pixels; ++x)
+                worst = qMax(worst, qAbs(int(rowA[x]) - int(rowB[x])));
+        }
+        // A pixel may shade differently where an edge crosses it, never turn from filled to empty.
+        if (worst > 64)
+            failures << QString("%1 '%2': a pixel differs by %3").arg(code).arg(QChar(code)).arg(worst);
+        if (exact.size() != buffered.size())
+            failures << QString("%1 '%2': %3 figures against %4")
+                            .arg(code)
+                            .arg(QChar(code))
+                            .arg(exact.size())
+                            .arg(buffered.size());
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
+}
+
+void TestBdOutline::randomStrokes_data()
+{
+    QTest::addColumn<bool>("onGrid");
+    QTest::addColumn<quint32>("seed");
+    // On a coarse grid strokes cross, touch, run along and end on one another; off it they cross anywhere.
+    QTest::newRow("on a grid") << true << 7u;
+    QTest::newRow("anywhere") << false << 11u;
+}
+
+// Sets of up to four random polylines fill exactly the points within half the width of their strokes.
+void TestBdOutline::randomStrokes()
+{
+    QFETCH(bool, onGrid);
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    QStringList failures;
+    for (int round = 0; round < 300 && failures.size() < 5; ++round) {
+        const float width = float(0.3 + random.bounded(3.0));
+        QList<QPolygonF> strokes;
+        const int strokeCount = 1 + random.bounded(4);
+        for (int i = 0; i < strokeCount; ++i) {
+            QPolygonF points;
+            const int pointCount = 2 + random.bounded(5);
+            for (int k = 0; k < pointCount; ++k) {
+                points.append(onGrid ? QPointF(2 * random.bounded(8), 2 * random.bounded(8))
+                                     : QPointF(random.bounded(16.0), random.bounded(16.0)));
+            }
+            // A stroke of one point over and over is a dot, which is not outlined.
+            if (points.count(points.first()) == points.size())
+                points.last() += QPointF(1.0, 1.0);
+            strokes.append(points);
+        }
+        const QList<bdFigure> lines = centrelines(strokes, width);
+        QList<bdFigure> out;
+        outlineStrokes(out, width, lines, 72);
+        QStringList faults = fillFaults(strokes, width, out);
+        if (!faults.isEmpty())
+            failures << QString("round %1: %2").arg(round).arg(faults.join(", "));
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
 }
