@@ -2,6 +2,7 @@
 
 #include "model/sdproperty.h"
 #include "viewer/configuration.h"
+#include "viewer/reporttables.h"
 #include "viewer/scmsheetbuilder.h"
 #include "viewer/scmsheetstyle.h"
 #include "viewer/scmsymbol.h"
@@ -17,6 +18,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 class QAction;
@@ -43,6 +45,7 @@ class ScmRibbon;
 class SDSchematic;
 class SDInstance;
 struct SDInstComponent;
+struct SDNet;
 struct SDSheet;
 struct SDText;
 struct SDView;
@@ -168,6 +171,16 @@ public:
     bool fetchCompPositions(int timeoutMs = compPositionsWait);
     const QMap<QString, std::pair<bool, QPointF>> &compPositionTable() const { return compPositions; }
     bool isWaitingForPositions() const { return waitingForPositions; }
+    // Component and net tables of the whole current design, built anew on every call; the component table
+    // waits (bounded) for the layout viewer's positions when it has none.
+    void buildComponentTable(ComponentTable &table);
+    void buildNetTable(NetTable &table);
+    // Appends to pins the pin numbers of the components whose pins lie on the net's "T" vertices; returns
+    // the part name of a net-naming symbol on the net (the last one met), empty when there is none.
+    QString collectNetPins(QMap<QString, QStringList> &pins, const SDNet &net, const SDSheet &sheet) const;
+    DlgComponents *componentBrowserWindow() const { return compListWindow; }
+    DlgNets *netBrowserWindow() const { return netListWindow; }
+    TextView *reportWindowObject() const { return reportWindow; }
 
 signals:
     void closeAll();
@@ -222,6 +235,13 @@ public slots:
     void searchText();
     void onFindComponent(QString text);
     void onFindNet(QString text);
+    // Reports menu: the component and net browsers and the one-pin-nets report.
+    void componentBrowser();
+    void compListWindowClosed();
+    void netBrowser();
+    void netListWindowClosed();
+    void onePinNetsReport();
+    void textViewWindowClosed();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -283,6 +303,10 @@ private:
                             QStringList &pinNumbers, QPointF &position);
     // Selects the first top-level row of a tree whose column-0 text starts with text (case ignored).
     void selectFirstRowStartingWith(QTreeWidget *tree, const QString &text);
+    // Reports: connects the menu entries; visits every sheet of the current design in ascending number,
+    // reading the sheets that are not in memory from their files.
+    void connectReports();
+    void forEachDesignSheet(const std::function<void(const SDSheet &)> &visit);
 
     HelpLauncher *helpLauncher = nullptr;
     QDockWidget *componentsDock = nullptr;
