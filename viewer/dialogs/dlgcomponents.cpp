@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QSortFilterProxyModel>
@@ -150,10 +151,13 @@ void DlgComponents::onSelectCell(const QModelIndex &index)
     rowTargets(sourceIndex, reference, page, others);
     if (!sourceIndex.isValid() || !model->itemFromIndex(sourceIndex) || reference.isEmpty())
         return;
+    QPointer<DlgComponents> self(this);
     QMenu menu;
     QAction *toLayout = menu.addAction(QCoreApplication::translate("DlgComponents", "Send to Layout"));
     QAction *toSchematic = menu.addAction(QCoreApplication::translate("DlgComponents", "Send to Schematic"));
     const QAction *chosen = menu.exec(QCursor::pos());
+    if (!self)
+        return;
     if (chosen == toLayout)
         emit onSendToLayout(others, reference);
     else if (chosen == toSchematic)
@@ -193,8 +197,9 @@ void DlgComponents::save(QAbstractButton *button)
     const QString proposed =
         QStringLiteral("%1/%2.txt")
             .arg(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), design);
+    QPointer<DlgComponents> self(this);
     const QString path = QFileDialog::getSaveFileName(this, tr("Save Table"), proposed, tr("Text (*.txt)"));
-    if (path.isEmpty())
+    if (!self || path.isEmpty())
         return;
     QString error;
     if (!saveTable(path, &error)) {
@@ -205,6 +210,15 @@ void DlgComponents::save(QAbstractButton *button)
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
+}
+
+void DlgComponents::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The grip sits in the window's lower right corner, above the other widgets.
+    sizeGrip->resize(sizeGrip->sizeHint());
+    sizeGrip->move(width() - sizeGrip->width(), height() - sizeGrip->height());
+    sizeGrip->raise();
 }
 
 void DlgComponents::closeEvent(QCloseEvent *event)

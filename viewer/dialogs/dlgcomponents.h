@@ -72,6 +72,7 @@ public slots:
     void findComponent(const QString &text);
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 

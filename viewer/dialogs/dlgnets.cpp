@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -118,9 +119,10 @@ void DlgNets::save()
     const QString proposed =
         QStringLiteral("%1/%2.lst")
             .arg(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), design);
+    QPointer<DlgNets> self(this);
     const QString path =
         QFileDialog::getSaveFileName(this, tr("Save Netlist to File"), proposed, tr("Netlists (*.lst)"));
-    if (path.isEmpty())
+    if (!self || path.isEmpty())
         return;
     QString error;
     if (!saveNetList(path, &error)) {
