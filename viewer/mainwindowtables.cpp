@@ -266,7 +266,8 @@ void MainWindow::componentBrowser()
     ComponentTable table;
     QPointer<MainWindow> self(this);
     buildComponentTable(table);
-    if (!self)
+    // The window may have been closed while the table waited for the positions.
+    if (!self || peerRepliesClosed)
         return;
     // A window opened while the table was waiting for positions gives way to this one.
     delete compListWindow;

@@ -382,6 +382,19 @@ private slots:
         NetTable again;
         window->buildNetTable(again);
         QCOMPARE(netTableText(again), expected);
+        if (inlineSheets)
+            return;
+        // A sheet file that cannot be read leaves its sheet out of both tables.
+        QVERIFY(QFile::remove(SDSchematic::sheetFileName(file, 2)));
+        NetTable withoutSheet2;
+        window->buildNetTable(withoutSheet2);
+        QCOMPARE(netTableText(withoutSheet2),
+                 QStringList({"AMP_OUT=R2:2", "D0=", "D1=", "D2=", "D3=", "GND=C1:1 D1:1 J1:2",
+                              "SIG_IN=C1:2 D1:2 R1:2 TP1:1"}));
+        appConfig.compAttribs = {"reference"};
+        ComponentTable components;
+        window->buildComponentTable(components);
+        QCOMPARE(components.keys(), QStringList({"C1", "D1", "GND", "J1", "R1", "R2", "TP1"}));
     }
 
     void collectNetPins_data()
