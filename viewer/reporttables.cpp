@@ -3,6 +3,7 @@
 #include "model/sdsavefile.h"
 
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextStream>
 
 bool writeReportLines(const QString &path, const QStringList &lines, QString *error)
@@ -19,4 +20,13 @@ bool writeReportLines(const QString &path, const QStringList &lines, QString *er
             out << line << Qt::endl;
     }
     return sdsave::commit(file, error);
+}
+
+QString proposedReportPath(const QString &designName, const QString &suffix)
+{
+    QString name = designName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return QStringLiteral("%1/%2%3").arg(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                         name, suffix);
 }

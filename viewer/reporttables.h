@@ -37,3 +37,8 @@ inline void mergeNetPins(NetRow &row, const QMap<QString, QStringList> &pins)
 // Writes the lines into a text file, each ended by a line feed; the file is replaced only when every byte
 // was written. False with the reason in error otherwise.
 bool writeReportLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+// The file a save dialog proposes for a report of a design: "<documents>/<design name><suffix>". The name
+// comes from the design file, so separators in it are replaced: the proposal never leaves the documents
+// folder.
+QString proposedReportPath(const QString &designName, const QString &suffix);

@@ -818,6 +818,11 @@ private slots:
         QCOMPARE(modalsSeen.size(), 2);
         QVERIFY(!QFile::exists(dir.path() + "/nets.lst"));
 
+        // A design name that holds separators does not lead the proposal out of the documents folder.
+        DlgNets climbing(smallNetTable(), "../up\\x");
+        climbing.buttonBox()->button(QDialogButtonBox::Save)->click();
+        QCOMPARE(modalsSeen.last(), "file Save Netlist to File .._up_x.lst");
+
         QSignalSpy closed(&browser, &DlgNets::isClosed);
         browser.show();
         browser.buttonBox()->button(QDialogButtonBox::Close)->click();

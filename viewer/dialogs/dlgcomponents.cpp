@@ -18,7 +18,6 @@
 #include <QSizeGrip>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QTableView>
 
 void Ui_DlgComponents::setupUi(QWidget *window)
@@ -194,9 +193,7 @@ void DlgComponents::save(QAbstractButton *button)
 {
     if (ui.buttonBox->standardButton(button) != QDialogButtonBox::Save || model->rowCount() == 0)
         return;
-    const QString proposed =
-        QStringLiteral("%1/%2.txt")
-            .arg(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), design);
+    const QString proposed = proposedReportPath(design, QStringLiteral(".txt"));
     QPointer<DlgComponents> self(this);
     const QString path = QFileDialog::getSaveFileName(this, tr("Save Table"), proposed, tr("Text (*.txt)"));
     if (!self || path.isEmpty())

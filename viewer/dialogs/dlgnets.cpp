@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -116,9 +115,7 @@ bool DlgNets::saveNetList(const QString &path, QString *error) const
 
 void DlgNets::save()
 {
-    const QString proposed =
-        QStringLiteral("%1/%2.lst")
-            .arg(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), design);
+    const QString proposed = proposedReportPath(design, QStringLiteral(".lst"));
     QPointer<DlgNets> self(this);
     const QString path =
         QFileDialog::getSaveFileName(this, tr("Save Netlist to File"), proposed, tr("Netlists (*.lst)"));
