@@ -2,6 +2,7 @@
 
 #include "model/sdproperty.h"
 #include "viewer/configuration.h"
+#include "viewer/reporttables.h"
 #include "viewer/scmsheetbuilder.h"
 #include "viewer/scmsheetstyle.h"
 #include "viewer/scmsymbol.h"
@@ -17,6 +18,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 class QAction;
@@ -44,6 +46,7 @@ class ScmRibbon;
 class SDSchematic;
 class SDInstance;
 struct SDInstComponent;
+struct SDNet;
 struct SDSheet;
 struct SDText;
 struct SDView;
@@ -180,6 +183,16 @@ public:
     // has no suffix), through a temporary file; false, after telling the user, when it could not be written,
     // and an existing file of that name is left as it was.
     bool writePdf(const QString &chosen);
+    // Component and net tables of the whole current design, built anew on every call; the component table
+    // waits (bounded) for the layout viewer's positions when it has none.
+    void buildComponentTable(ComponentTable &table);
+    void buildNetTable(NetTable &table);
+    // Appends to pins the pin numbers of the components whose pins lie on the net's "T" vertices; returns
+    // the part name of a net-naming symbol on the net (the last one met), empty when there is none.
+    QString collectNetPins(QMap<QString, QStringList> &pins, const SDNet &net, const SDSheet &sheet) const;
+    DlgComponents *componentBrowserWindow() const { return compListWindow; }
+    DlgNets *netBrowserWindow() const { return netListWindow; }
+    TextView *reportWindowObject() const { return reportWindow; }
 
 signals:
     void closeAll();
@@ -243,6 +256,13 @@ public slots:
     // Clearance-class windows.
     void netClassBrowser();
     void onNetClassClosed(QColor colRow, QColor colColumn);
+    // Reports menu: the component and net browsers and the one-pin-nets report.
+    void componentBrowser();
+    void compListWindowClosed();
+    void netBrowser();
+    void netListWindowClosed();
+    void onePinNetsReport();
+    void textViewWindowClosed();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -313,6 +333,10 @@ private:
     bool printSheets(QPagedPaintDevice &device, const QString &statusText);
     // Clearance-class windows: connects the action that opens them.
     void connectQueryDialogs();
+    // Reports: connects the menu entries; visits every sheet of the current design in ascending number,
+    // reading the sheets that are not in memory from their files.
+    void connectReports();
+    void forEachDesignSheet(const std::function<void(const SDSheet &)> &visit);
 
     HelpLauncher *helpLauncher = nullptr;
     QDockWidget *componentsDock = nullptr;

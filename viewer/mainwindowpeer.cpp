@@ -97,7 +97,8 @@ bool MainWindow::fetchCompPositions(int timeoutMs)
     positionsWait = &loop;
     limit.start(timeoutMs);
     QPointer<MainWindow> self(this);
-    loop.exec();
+    // The user cannot act meanwhile: the table that waits goes on from the state it started in.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!self)
         return false;
     positionsWait = nullptr;

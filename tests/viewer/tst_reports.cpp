@@ -1,0 +1,836 @@
+// The component and net tables of a whole design, the one-pin-nets report and the two browsers: the tables
+// against what the sample design holds (its sheets inline or in sheet files), the merging of nets under the
+// part names of net-naming symbols, the browsers' search, save and send, and failed saves.
+#include "model/sdschematic.h"
+#include "peer/scmpcbswitch.h"
+#include "tests/peer/testpeer.h"
+#include "tests/savefaults.h"
+#include "tests/support/sdtestrecords.h"
+#include "viewer/configuration.h"
+#include "viewer/dialogs/dlgcomponents.h"
+#include "viewer/dialogs/dlgnets.h"
+#include "viewer/mainwindow.h"
+#include "viewer/textview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRemoteObjectHost>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString sampleDir = QStringLiteral(QB_SAMPLE_DIR);
+
+using Pins = QMap<QString, QStringList>;
+
+// The sample design with every wire vertex that lies on a component pin marked "T", as the import marks
+// them; written into dir as "sample.xml" with its sheets inline or in sheet files of their own.
+QString writeTeeSample(const QString &dir, bool inlineSheets)
+{
+    SDSchematic design;
+    QString path = sampleDir + "/sample.xml";
+    if (design.readXml(path) == 0)
+        return QString();
+    for (SDSheet &sheet : design.sheets) {
+        for (SDNet &net : sheet.nets) {
+            for (SDWire &wire : net.wires) {
+                for (SDSignalPoint *vertex : wire.signalPointPtrs()) {
+                    for (const SDComponent &component : std::as_const(sheet.components)) {
+                        for (const SDCompPin &pin : component.pins) {
+                            if (qAbs(pin.x - vertex->x) < 1e-3 && qAbs(pin.y - vertex->y) < 1e-3)
+                                vertex->connectinfo = 3;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    QDir().mkpath(dir);
+    const QString out = dir + "/sample.xml";
+    return design.writeXml(out, "sample", inlineSheets) ? out : QString();
+}
+
+SDSignalPoint tee(double x, double y)
+{
+    return sdVertex(x, y, 3);
+}
+
+SDComponent labelSymbol(int id, int type, const QString &partName, double x, double y)
+{
+    SDComponent symbol = sdComponent(id, partName, {sdPin(1, "1", x, y)}, "LABEL");
+    symbol.comptype = type;
+    sdSetProperty(symbol, "partName", {partName});
+    return symbol;
+}
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {"<unreadable>"};
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList netTableText(const NetTable &table)
+{
+    QStringList rows;
+    for (auto net = table.cbegin(); net != table.cend(); ++net) {
+        QStringList comps;
+        for (auto comp = net->pins.cbegin(); comp != net->pins.cend(); ++comp)
+            comps << comp.key() + ":" + comp.value().join(',');
+        rows << net.key() + "=" + comps.join(' ');
+        if (net->netLabel != net.key())
+            rows << "label of " + net.key() + " is " + net->netLabel;
+    }
+    return rows;
+}
+
+ComponentTable smallComponentTable()
+{
+    ComponentTable table;
+    const QList<QStringList> rows{
+        {"C1", "1", "100n"}, {"R1", "1", "10k"}, {"R2", "2", "4\"7k"}, {"U1", "2", ""}};
+    for (const QStringList &cells : rows) {
+        ComponentRow row;
+        row.reference = cells.at(0);
+        row.page = cells.at(1);
+        row.values.insert("reference", cells.at(0));
+        row.values.insert("ScmPage", cells.at(1));
+        if (!cells.at(2).isEmpty())
+            row.values.insert("value", cells.at(2));
+        table.insert(row.reference, row);
+    }
+    return table;
+}
+
+NetTable smallNetTable()
+{
+    NetTable table;
+    table["%RESET%"].pins = {{"R5", {"2"}}};
+    table["%HALF"].pins = {};
+    table["DATA0"].pins = {{"J1", {"3"}}};
+    table["DATA1"].pins = {{"J1", {"4"}}};
+    table["GND"].pins = {{"C1", {"1", "2"}}, {"J1", {"5"}}};
+    table["VCC"].pins = {};
+    table["data2"].pins = {};
+    for (auto it = table.begin(); it != table.end(); ++it)
+        it->netLabel = it.key();
+    return table;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SDSheet)
+
+class TestReports : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScmPcbSwitch> pcbSwitch;
+    std::unique_ptr<QRemoteObjectHost> host;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TestPeer> peer;
+    QTemporaryDir dir;
+
+    // Modal dialogs, menus and message boxes are answered by a timer, which notes what it met.
+    QTimer modalCloser;
+    QStringList modalsSeen;
+    QString saveAnswer; // the file a save dialog is given; empty: the dialog is cancelled
+    QString menuChoice; // the entry a context menu is answered with; empty: the menu is closed
+
+    void closeModal()
+    {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            QStringList entries;
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions()) {
+                entries << action->text();
+                if (action->text() == menuChoice)
+                    chosen = action;
+            }
+            modalsSeen << "menu " + entries.join('|');
+            if (chosen)
+                menu->setActiveAction(chosen);
+            QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+            return;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            modalsSeen << box->windowTitle() + ": " + box->text();
+            // Questions (replace a file, clear the designs) are answered with Yes.
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->done(QMessageBox::Ok);
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal);
+                   dialog && !dialog->property("answered").toBool()) {
+            dialog->setProperty("answered", true);
+            modalsSeen << "file " + dialog->windowTitle() + " " +
+                              QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            // Answered from the event loop: accepting may ask whether to replace the file, in a box that
+            // this timer must be free to answer.
+            QTimer::singleShot(0, dialog, [dialog, answer = saveAnswer] {
+                if (answer.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->setDirectory(QFileInfo(answer).absolutePath());
+                    if (auto *name = dialog->findChild<QLineEdit *>("fileNameEdit"))
+                        name->setText(QFileInfo(answer).fileName());
+                    QMetaObject::invokeMethod(dialog, "accept");
+                }
+            });
+        }
+    }
+
+    void loadDesign(const QString &file)
+    {
+        QString path = file;
+        window->readXml(path);
+        QVERIFY(window->currentDesignObject());
+    }
+
+    void connectPeer(TestPeer::Answers answers)
+    {
+        QTRY_VERIFY(pcbSwitch->currState());
+        QSignalSpy reported(pcbSwitch.get(), &ScmPcbSwitch::hasConnection);
+        peer = std::make_unique<TestPeer>();
+        peer->answers = answers;
+        QVERIFY(peer->waitForSource());
+        (*peer)->server_slot(true);
+        QTRY_COMPARE(reported.count(), 1);
+    }
+
+    QAction *action(const char *name) { return window->findChild<QAction *>(name); }
+
+    // Right (and other) button presses reach the table through the window system, as a user's do.
+    void pressCell(DlgComponents &browser, int proxyRow, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys)
+    {
+        QTableView *table = browser.tableView();
+        const QPoint at = table->viewport()->mapTo(
+            &browser, table->visualRect(browser.proxyModel()->index(proxyRow, 0)).center());
+        QWindow *handle = browser.windowHandle();
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            if (buttons & button)
+                QTest::mousePress(handle, button, keys, at);
+        }
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            if (buttons & button)
+                QTest::mouseRelease(handle, button, keys, at);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(dir.isValid());
+        modalCloser.setInterval(20);
+        connect(&modalCloser, &QTimer::timeout, this, &TestReports::closeModal);
+    }
+
+    void init()
+    {
+        appConfig = Configuration();
+        pcbSwitch = std::make_unique<ScmPcbSwitch>(nullptr, 50);
+        host = std::make_unique<QRemoteObjectHost>(QUrl("local:replica"), QUrl(),
+                                                   QRemoteObjectHost::BuiltInSchemasOnly);
+        QVERIFY(host->enableRemoting(pcbSwitch.get()));
+        window = std::make_unique<MainWindow>(pcbSwitch.get());
+        window->show();
+        modalsSeen.clear();
+        saveAnswer.clear();
+        menuChoice.clear();
+        modalCloser.start();
+    }
+
+    void cleanup()
+    {
+        modalCloser.stop();
+        peer.reset();
+        window.reset();
+        host.reset();
+        pcbSwitch.reset();
+        // The browsers and report windows of the window go with it.
+        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // One row per reference, from the sheet that holds it first; the references and pages are those of the
+    // design's own component page index, the cells those of the components' properties.
+    void componentTable()
+    {
+        const QString file = writeTeeSample(dir.path() + "/components", true);
+        QVERIFY(!file.isEmpty());
+        loadDesign(file);
+        appConfig.compAttribs = {"reference",     "value",   "ScmPage",  "ScmSymbolName",
+                                 "PcbCoordinate", "PcbSide", "partName", "nosuch"};
+        ComponentTable table;
+        window->buildComponentTable(table);
+
+        QMap<QString, int> firstPage;
+        const SDSchematic *design = window->currentDesignObject();
+        for (auto page = design->compPages.cbegin(); page != design->compPages.cend(); ++page)
+            firstPage[page.key()] = qMin(firstPage.value(page.key(), INT_MAX), page->pagenr);
+        QCOMPARE(table.keys(), firstPage.keys());
+        QCOMPARE(table.keys(), QStringList({"+5V", "C1", "C2", "D1", "GND", "J1", "R1", "R2", "R3", "R4",
+                                            "R5", "TP1", "U1"}));
+        for (auto row = table.cbegin(); row != table.cend(); ++row) {
+            QCOMPARE(row->reference, row.key());
+            QCOMPARE(row->page, QString::number(firstPage.value(row.key())));
+            QCOMPARE(row->values.value("ScmPage"), row->page);
+            QCOMPARE(row->values.value("nosuch"), "-");
+            // No layout viewer: no positions, so no cells for them.
+            QVERIFY(!row->values.contains("PcbCoordinate"));
+            QVERIFY(!row->values.contains("PcbSide"));
+        }
+        QCOMPARE(table["GND"].page, "1");
+        QCOMPARE(table["J1"].values.value("value"), "-");
+        QCOMPARE(table["R2"].values.value("value"), "4k7");
+        QCOMPARE(table["+5V"].values.value("partName"), "VCC");
+        QCOMPARE(table["U1"].values.value("ScmSymbolName"), "OPAMP");
+        QCOMPARE(table["U1"].symbolName, "OPAMP");
+        QCOMPARE(table["U1"].page, "2");
+    }
+
+    // The positions of the layout viewer's reply fill the position cells; a layout viewer that does not
+    // answer holds the table up only for the bounded wait.
+    void componentTablePositions()
+    {
+        loadDesign(sampleDir + "/sample.xml");
+        appConfig.compAttribs = {"reference", "PcbCoordinate", "PcbSide"};
+        connectPeer(TestPeer::Silent);
+        QElapsedTimer clock;
+        clock.start();
+        ComponentTable table;
+        window->buildComponentTable(table);
+        QVERIFY(clock.elapsed() < 4 * MainWindow::compPositionsWait);
+        QCOMPARE(table.size(), 13);
+        QVERIFY(!table["R1"].values.contains("PcbCoordinate"));
+        QCOMPARE(peer->strings, QStringList{"!-GETCOMPPOSITIONS-!"});
+
+        peer->answers = TestPeer::Proper;
+        table.clear();
+        window->buildComponentTable(table);
+        QCOMPARE(table["R1"].values.value("PcbCoordinate"), "12.50 30.00");
+        QCOMPARE(table["R1"].values.value("PcbSide"), "TOP");
+        QCOMPARE(table["U1"].values.value("PcbCoordinate"), "-4.00 7.25");
+        QCOMPARE(table["U1"].values.value("PcbSide"), "BOTTOM");
+        QVERIFY(!table["R2"].values.contains("PcbSide"));
+        // Positions held are used without asking again.
+        peer->strings.clear();
+        table.clear();
+        window->buildComponentTable(table);
+        QCOMPARE(table["R1"].values.value("PcbSide"), "TOP");
+        QTest::qWait(50);
+        QVERIFY(peer->strings.isEmpty());
+    }
+
+    void netTable_data()
+    {
+        QTest::addColumn<bool>("inlineSheets");
+        QTest::newRow("sheets in memory") << true;
+        QTest::newRow("sheets in sheet files") << false;
+    }
+
+    // The pins on each net as the sample's drawing connects them: nets of one label on several sheets in one
+    // row, "+5V" on the VCC symbol under that symbol's part name, nets without pins as empty rows.
+    void netTable()
+    {
+        QFETCH(bool, inlineSheets);
+        const QString file =
+            writeTeeSample(dir.path() + (inlineSheets ? "/inline" : "/sheetfiles"), inlineSheets);
+        QVERIFY(!file.isEmpty());
+        loadDesign(file);
+        QCOMPARE(window->currentDesignObject()->loaded, inlineSheets);
+        NetTable table;
+        window->buildNetTable(table);
+        const QStringList expected{"%RESET%=R5:2",
+                                   "AMP_OUT=R2:2 U1:1",
+                                   "D0=",
+                                   "D1=",
+                                   "D2=",
+                                   "D3=",
+                                   "FB=R3:1 R4:2 U1:2",
+                                   "GND=C1:1 D1:1 J1:2 R4:1",
+                                   "SIG_IN=C1:2 D1:2 R1:2 TP1:1",
+                                   "VCC=C2:1",
+                                   "VOUT=R3:2 U1:3"};
+        QCOMPARE(netTableText(table), expected);
+        // The same again: nothing depends on the order of hashes.
+        NetTable again;
+        window->buildNetTable(again);
+        QCOMPARE(netTableText(again), expected);
+        if (inlineSheets)
+            return;
+        // A sheet file that cannot be read leaves its sheet out of both tables.
+        QVERIFY(QFile::remove(SDSchematic::sheetFileName(file, 2)));
+        NetTable withoutSheet2;
+        window->buildNetTable(withoutSheet2);
+        QCOMPARE(netTableText(withoutSheet2),
+                 QStringList({"AMP_OUT=R2:2", "D0=", "D1=", "D2=", "D3=", "GND=C1:1 D1:1 J1:2",
+                              "SIG_IN=C1:2 D1:2 R1:2 TP1:1"}));
+        appConfig.compAttribs = {"reference"};
+        ComponentTable components;
+        window->buildComponentTable(components);
+        QCOMPARE(components.keys(), QStringList({"C1", "D1", "GND", "J1", "R1", "R2", "TP1"}));
+    }
+
+    void collectNetPins_data()
+    {
+        QTest::addColumn<SDSheet>("sheet");
+        QTest::addColumn<QString>("partName");
+        QTest::addColumn<Pins>("pins");
+
+        SDSheet twice = sdSheet(1);
+        twice.components.insert(1, sdComponent(1, "R1", {sdPin(1, "1", 10, 0), sdPin(2, "2", 20, 0)}));
+        twice.nets.insert(1, sdNet(1, {{tee(10, 0), tee(10.005, 0)}, {tee(20, 0.0099), sdVertex(20, 0)}}));
+        QTest::newRow("one pin near two vertices") << twice << "" << Pins{{"R1", {"1", "1", "2"}}};
+
+        SDSheet far = sdSheet(1);
+        far.components.insert(1, sdComponent(1, "R1", {sdPin(1, "1", 10, 0)}));
+        far.nets.insert(1, sdNet(1, {{tee(10.011, 0), sdVertex(10, 0, 1)}}));
+        QTest::newRow("too far, not a T vertex") << far << "" << Pins{};
+
+        SDSheet unnumbered = sdSheet(1);
+        unnumbered.components.insert(1, sdComponent(1, "R1", {sdPin(1, "", 10, 0)}));
+        unnumbered.components.insert(2, sdComponent(2, "R2", {sdPin(1, "1", 10, 0)}));
+        unnumbered.components.insert(3, sdComponent(3, "", {sdPin(1, "1", 30, 0)}));
+        unnumbered.nets.insert(1, sdNet(1, {{tee(10, 0), tee(30, 0)}}));
+        QTest::newRow("no pin number ends the vertex; no reference") << unnumbered << "" << Pins{};
+
+        SDSheet stacked = sdSheet(1);
+        stacked.components.insert(9, sdComponent(9, "R9", {sdPin(1, "1", 10, 0)}));
+        stacked.components.insert(2, sdComponent(2, "R2", {sdPin(1, "7", 10, 0)}));
+        stacked.nets.insert(1, sdNet(1, {{tee(10, 0)}}));
+        QTest::newRow("lowest component id first") << stacked << "" << Pins{{"R2", {"7"}}};
+
+        SDSheet labelled = sdSheet(1);
+        labelled.components.insert(1, labelSymbol(1, 64, "VDD", 10, 0));
+        labelled.components.insert(2, sdComponent(2, "R2", {sdPin(1, "1", 10, 0)}));
+        labelled.components.insert(3, labelSymbol(3, 512, "VDD_IO", 30, 0));
+        labelled.components.insert(4, labelSymbol(4, 4, "NOLABEL", 40, 0));
+        labelled.nets.insert(1, sdNet(1, {{tee(10, 0), tee(30, 0)}, {tee(40, 0)}}));
+        QTest::newRow("label symbols: last part name, scan goes on")
+            << labelled << "VDD_IO" << Pins{{"NOLABEL", {"1"}}, {"R2", {"1"}}};
+    }
+
+    void collectNetPins()
+    {
+        QFETCH(SDSheet, sheet);
+        QFETCH(QString, partName);
+        QFETCH(Pins, pins);
+        Pins found;
+        QCOMPARE(window->collectNetPins(found, sheet.nets.value(1), sheet), partName);
+        QCOMPARE(found, pins);
+    }
+
+    // A net on a net-naming symbol goes under the symbol's part name, taking along the row of its label and
+    // joining what that name holds; later nets of the label follow it there.
+    void netTableMerges()
+    {
+        SDSchematic design;
+        design.name = "merge";
+        SDSheet s1 = sdSheet(1);
+        s1.name = "merge";
+        s1.components.insert(1, sdComponent(1, "R1", {sdPin(1, "1", 10, 0)}));
+        s1.components.insert(2, sdComponent(2, "R3", {sdPin(1, "1", 50, 0)}));
+        s1.nets.insert(1, sdNet(1, {{tee(10, 0)}}, "X"));
+        s1.nets.insert(2, sdNet(2, {{tee(50, 0)}}, "VDD"));
+        SDSheet s2 = sdSheet(2);
+        s2.name = "merge";
+        s2.components.insert(1, sdComponent(1, "R4", {sdPin(1, "1", 10, 0)}));
+        s2.components.insert(2, labelSymbol(2, 64, "VDD", 20, 0));
+        s2.nets.insert(1, sdNet(1, {{tee(10, 0), tee(20, 0)}}, "X"));
+        SDSheet s3 = sdSheet(3);
+        s3.name = "merge";
+        s3.components.insert(1, sdComponent(1, "R5", {sdPin(1, "2", 10, 0)}));
+        s3.nets.insert(1, sdNet(1, {{tee(10, 0)}}, "X"));
+        s3.nets.insert(2, sdNet(2, {{tee(90, 0)}}, "LONE"));
+        design.sheets = {{1, s1}, {2, s2}, {3, s3}};
+        design.sheetNumbers = {1, 2, 3};
+        const QString file = dir.path() + "/merge/merge.xml";
+        QDir().mkpath(dir.path() + "/merge");
+        QVERIFY(design.writeXml(file, "merge", true));
+        loadDesign(file);
+        NetTable table;
+        window->buildNetTable(table);
+        QCOMPARE(netTableText(table), QStringList({"LONE=", "VDD=R1:1 R3:1 R4:1 R5:2"}));
+    }
+
+    // The report on the sample: the nets with exactly one component and one pin, in name order; a net
+    // with two components or with two pins of one is not among them.
+    void onePinNetsReport()
+    {
+        const QString file = writeTeeSample(dir.path() + "/onepin", true);
+        QVERIFY(!file.isEmpty());
+        loadDesign(file);
+        action("onePinNetsAction")->trigger();
+        TextView *report = window->reportWindowObject();
+        QVERIFY(report);
+        QVERIFY(report->isVisible());
+        const QString rule(80, '-');
+        QCOMPARE(report->browser()->toPlainText(),
+                 "Nets with only one pin\n" + rule + "\n%RESET%\tR5\t2\nVCC\tC2\t1\n" + rule + "\n");
+
+        // The same window takes the next report; a closed one is forgotten and a new one made.
+        action("onePinNetsAction")->trigger();
+        QCOMPARE(window->reportWindowObject(), report);
+        report->close();
+        QCOMPARE(window->reportWindowObject(), nullptr);
+
+        // A design without such nets says so.
+        QVERIFY(window->clearScematic(false));
+        loadDesign(sampleDir + "/sample.xml");
+        action("onePinNetsAction")->trigger();
+        QVERIFY(window->reportWindowObject());
+        QCOMPARE(window->reportWindowObject()->browser()->toPlainText(),
+                 "Nets with only one pin\n" + rule + "\nNo one pin nets found\n" + rule + "\n");
+        window->reportWindowObject()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Without a design, and after the designs were cleared, the Reports entries show nothing.
+    void reportsWithoutDesign()
+    {
+        appConfig.compAttribs = {"reference"};
+        for (int round = 0; round < 2; ++round) {
+            action("componentListAction")->trigger();
+            action("netListAction")->trigger();
+            action("onePinNetsAction")->trigger();
+            QVERIFY(!window->componentBrowserWindow());
+            QVERIFY(!window->netBrowserWindow());
+            QVERIFY(!window->reportWindowObject());
+            QCOMPARE(modalsSeen, QStringList());
+            if (round == 0) {
+                loadDesign(sampleDir + "/sample.xml");
+                QVERIFY(window->clearScematic(false));
+            }
+        }
+    }
+
+    // The menu entries open the browsers, a second time in place of the first; the component browser needs
+    // report attributes; closing the main window closes the browsers.
+    void browsersFromMenu()
+    {
+        loadDesign(sampleDir + "/sample.xml");
+        action("componentListAction")->trigger();
+        QVERIFY(!window->componentBrowserWindow());
+        QCOMPARE(modalsSeen,
+                 QStringList{"WARNING: Component report attributes in configuration is not set!"});
+
+        appConfig.compAttribs = {"reference", "ScmPage", "value"};
+        action("componentListAction")->trigger();
+        QPointer<DlgComponents> components = window->componentBrowserWindow();
+        QVERIFY(components);
+        QCOMPARE(components->sourceModel()->rowCount(), 13);
+        QCOMPARE(components->designName(), "sample");
+        action("componentListAction")->trigger();
+        QVERIFY(!components);
+        components = window->componentBrowserWindow();
+
+        action("netListAction")->trigger();
+        QPointer<DlgNets> nets = window->netBrowserWindow();
+        QVERIFY(nets);
+        QCOMPARE(nets->treeModel()->rowCount(), 11);
+        nets->close();
+        QCOMPARE(window->netBrowserWindow(), nullptr);
+        action("netListAction")->trigger();
+        nets = window->netBrowserWindow();
+
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!components);
+        QVERIFY(!nets);
+    }
+
+    // "Send to Layout" and "Send to Schematic" of the component browser reach the layout viewer and the
+    // sheet.
+    void componentBrowserSends()
+    {
+        loadDesign(sampleDir + "/sample.xml");
+        appConfig.compAttribs = {"ScmPage", "reference"};
+        connectPeer(TestPeer::Proper);
+        action("componentListAction")->trigger();
+        DlgComponents *browser = window->componentBrowserWindow();
+        QVERIFY(browser);
+        QCOMPARE(peer->strings, QStringList{"!-GETCOMPPOSITIONS-!"});
+        peer->strings.clear();
+        QVERIFY(QTest::qWaitForWindowExposed(browser));
+        const int r1 =
+            browser->proxyModel()
+                ->mapFromSource(browser->sourceModel()->findItems("R1", Qt::MatchExactly, 1).first()->index())
+                .row();
+        const int r3 =
+            browser->proxyModel()
+                ->mapFromSource(browser->sourceModel()->findItems("R3", Qt::MatchExactly, 1).first()->index())
+                .row();
+        QItemSelectionModel *selection = browser->tableView()->selectionModel();
+        selection->select(browser->proxyModel()->index(r1, 0), QItemSelectionModel::Select);
+        selection->select(browser->proxyModel()->index(r1, 1), QItemSelectionModel::Select);
+        menuChoice = "Send to Layout";
+        pressCell(*browser, r3, Qt::RightButton, Qt::ControlModifier);
+        QTRY_COMPARE(peer->strings, QStringList({"!-COMPS-! R1 ", "!-CompOn-! R3"}));
+
+        menuChoice = "Send to Schematic";
+        pressCell(*browser, r3, Qt::RightButton, Qt::ControlModifier);
+        QTRY_COMPARE(window->currentPageNumber(), 2);
+    }
+
+    // The right-click menu: the other selected cells' rows, once per cell; nothing without a reference
+    // column or with another button held; an empty page without a page column.
+    void componentBrowserMenu()
+    {
+        appConfig.compAttribs = {"value", "reference", "ScmPage"};
+        DlgComponents browser(smallComponentTable(), "small");
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QSignalSpy toLayout(&browser, &DlgComponents::onSendToLayout);
+        QSignalSpy toSchematic(&browser, &DlgComponents::onSendToSchematic);
+        QItemSelectionModel *selection = browser.tableView()->selectionModel();
+        for (int column = 0; column < 3; ++column)
+            selection->select(browser.proxyModel()->index(2, column), QItemSelectionModel::Select);
+
+        menuChoice = "Send to Layout";
+        pressCell(browser, 1, Qt::RightButton, Qt::ControlModifier);
+        QTRY_COMPARE(toLayout.count(), 1);
+        QCOMPARE(modalsSeen, QStringList{"menu Send to Layout|Send to Schematic"});
+        QCOMPARE(toLayout.first().at(0).toStringList(), QStringList({"R2", "R2", "R2"}));
+        QCOMPARE(toLayout.first().at(1).toString(), "R1");
+
+        menuChoice = "Send to Schematic";
+        pressCell(browser, 3, Qt::RightButton, {});
+        QTRY_COMPARE(toSchematic.count(), 1);
+        QCOMPARE(toSchematic.first(), QVariantList({"U1", "2"}));
+
+        // The left button held as well: no menu.
+        modalsSeen.clear();
+        pressCell(browser, 1, Qt::LeftButton | Qt::RightButton, {});
+        QTest::qWait(100);
+        QCOMPARE(modalsSeen, QStringList());
+
+        // Without a page column the page is empty; without a reference column there is no menu.
+        appConfig.compAttribs = {"reference"};
+        DlgComponents noPage(smallComponentTable(), "small");
+        noPage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&noPage));
+        QSignalSpy noPageSends(&noPage, &DlgComponents::onSendToSchematic);
+        pressCell(noPage, 0, Qt::RightButton, {});
+        QTRY_COMPARE(noPageSends.count(), 1);
+        QCOMPARE(noPageSends.first(), QVariantList({"C1", ""}));
+
+        appConfig.compAttribs = {"value", "ScmPage"};
+        DlgComponents noReference(smallComponentTable(), "small");
+        noReference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&noReference));
+        modalsSeen.clear();
+        pressCell(noReference, 0, Qt::RightButton, {});
+        QTest::qWait(100);
+        QCOMPARE(modalsSeen, QStringList());
+    }
+
+    // Cells, tags and the search: a missing value shows "-"; a search selects the first match and keeps
+    // what was selected.
+    void componentBrowserSearch()
+    {
+        appConfig.compAttribs = {"reference", "value", "ScmPage", "PcbSide"};
+        DlgComponents browser(smallComponentTable(), "small");
+        QCOMPARE(browser.windowTitle(), "Component Browser");
+        QStandardItemModel *model = browser.sourceModel();
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->item(3, 1)->text(), "-");
+        QCOMPARE(model->item(3, 3)->text(), "-");
+        QCOMPARE(model->item(3, 0)->data(DlgComponents::TagRole).toString(), "reference");
+        QCOMPARE(model->item(3, 2)->data(DlgComponents::TagRole).toString(), "ScmPage");
+        QVERIFY(!model->item(3, 1)->data(DlgComponents::TagRole).isValid());
+        QVERIFY(!model->item(3, 3)->data(DlgComponents::TagRole).isValid());
+
+        QItemSelectionModel *selection = browser.tableView()->selectionModel();
+        selection->select(browser.proxyModel()->index(3, 1), QItemSelectionModel::Select);
+        browser.searchEdit()->setText("r");
+        QCOMPARE(selection->currentIndex(), browser.proxyModel()->index(1, 0));
+        QCOMPARE(selection->selectedIndexes().size(), 2);
+        QVERIFY(selection->isSelected(browser.proxyModel()->index(3, 1)));
+        browser.searchEdit()->setText("X");
+        QCOMPARE(selection->currentIndex(), browser.proxyModel()->index(1, 0));
+        browser.searchEdit()->setText("");
+        QCOMPARE(selection->currentIndex(), browser.proxyModel()->index(0, 0));
+        QCOMPARE(selection->selectedIndexes().size(), 3);
+    }
+
+    // The saved table: rows in the order shown, every cell quoted and followed by ';' (also past the ninth
+    // column), quotes inside a cell unchanged; the dialog road; nothing on an empty table.
+    void componentBrowserSave()
+    {
+        appConfig.compAttribs = {"reference", "value"};
+        for (int i = 3; i <= 10; ++i)
+            appConfig.compAttribs << QStringLiteral("a%1").arg(i);
+        DlgComponents browser(smallComponentTable(), "small");
+        browser.tableView()->sortByColumn(1, Qt::DescendingOrder);
+        const QString dashes = QString("\"-\";").repeated(8);
+        const QStringList expected{
+            "\"reference\";\"value\";\"a3\";\"a4\";\"a5\";\"a6\";\"a7\";\"a8\";\"a9\";\"a10\";",
+            "\"R2\";\"4\"7k\";" + dashes, "\"R1\";\"10k\";" + dashes, "\"C1\";\"100n\";" + dashes,
+            "\"U1\";\"-\";" + dashes};
+        QCOMPARE(browser.tableLines(), expected);
+
+        saveAnswer = dir.path() + "/table.txt";
+        browser.buttonBox()->button(QDialogButtonBox::Save)->click();
+        QCOMPARE(modalsSeen, QStringList{"file Save Table small.txt"});
+        QCOMPARE(readLines(saveAnswer), expected);
+
+        // Cancelled: nothing written.
+        modalsSeen.clear();
+        saveAnswer.clear();
+        QFile::remove(dir.path() + "/table.txt");
+        browser.buttonBox()->button(QDialogButtonBox::Save)->click();
+        QCOMPARE(modalsSeen.size(), 1);
+        QVERIFY(!QFile::exists(dir.path() + "/table.txt"));
+
+        modalsSeen.clear();
+        DlgComponents empty(ComponentTable(), "none");
+        empty.buttonBox()->button(QDialogButtonBox::Save)->click();
+        QCOMPARE(modalsSeen, QStringList());
+        QSignalSpy closed(&empty, &DlgComponents::isClosed);
+        empty.show();
+        empty.buttonBox()->button(QDialogButtonBox::Close)->click();
+        QCOMPARE(closed.count(), 1);
+    }
+
+    // A save that cannot be completed keeps the file that was there and is reported.
+    void failedSaves()
+    {
+        appConfig.compAttribs = {"reference", "value"};
+        DlgComponents components(smallComponentTable(), "small");
+        DlgNets nets(smallNetTable(), "small");
+        const QString table = dir.path() + "/kept.txt";
+        const QString list = dir.path() + "/kept.lst";
+        for (const QString &path : {table, list}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old\n");
+        }
+        {
+            FileSizeLimit limit(20);
+            QString error;
+            QVERIFY(!components.saveTable(table, &error));
+            QVERIFY(!error.isEmpty());
+            QVERIFY(!nets.saveNetList(list, &error));
+            saveAnswer = table;
+            components.buttonBox()->button(QDialogButtonBox::Save)->click();
+            saveAnswer = list;
+            nets.buttonBox()->button(QDialogButtonBox::Save)->click();
+        }
+        // Each: the save dialog, the question whether to replace the file, the warning.
+        QCOMPARE(modalsSeen.size(), 6);
+        QVERIFY(modalsSeen.at(2).startsWith("WARNING: The table could not be saved as\n" + table + ":\n"));
+        QVERIFY(modalsSeen.at(5).startsWith("WARNING: The net list could not be saved as\n" + list + ":\n"));
+        QCOMPARE(readLines(table), QStringList{"old"});
+        QCOMPARE(readLines(list), QStringList{"old"});
+        // A folder that does not exist.
+        QString error;
+        QVERIFY(!components.saveTable(dir.path() + "/missing/t.txt", &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // The tree: nets in name order, "%NAME%" shown underlined without the marks; components and their pins.
+    void netBrowserTree()
+    {
+        DlgNets browser(smallNetTable(), "small");
+        QCOMPARE(browser.windowTitle(), "Nets");
+        QStandardItemModel *model = browser.treeModel();
+        QCOMPARE(model->horizontalHeaderItem(0)->text(), "Net/Component/Pin");
+        QStringList shown;
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown << model->item(row)->text() + (model->item(row)->font().underline() ? "_" : "");
+        QCOMPARE(shown, QStringList({"%HALF", "RESET_", "DATA0", "DATA1", "GND", "VCC", "data2"}));
+        const QStandardItem *gnd = model->item(4);
+        QCOMPARE(gnd->rowCount(), 2);
+        QCOMPARE(gnd->child(0)->text(), "C1");
+        QCOMPARE(gnd->child(0)->rowCount(), 2);
+        QCOMPARE(gnd->child(0)->child(1)->text(), "2");
+        QCOMPARE(gnd->child(1)->child(0)->text(), "5");
+    }
+
+    // Every net starting with the text is selected (case ignored), the last current; earlier selections
+    // stay; an empty text selects every net; components are not searched.
+    void netBrowserSearch()
+    {
+        DlgNets browser(smallNetTable(), "small");
+        QItemSelectionModel *selection = browser.treeView()->selectionModel();
+        QStandardItemModel *model = browser.treeModel();
+        const auto selectedNames = [&] {
+            QStringList names;
+            for (const QModelIndex &index : selection->selectedIndexes())
+                names << index.data().toString();
+            names.sort();
+            return names;
+        };
+        browser.searchEdit()->setText("da");
+        QCOMPARE(selectedNames(), QStringList({"DATA0", "DATA1", "data2"}));
+        QCOMPARE(selection->currentIndex(), model->index(6, 0));
+        browser.searchEdit()->setText("G");
+        QCOMPARE(selectedNames(), QStringList({"DATA0", "DATA1", "GND", "data2"}));
+        QCOMPARE(selection->currentIndex(), model->index(4, 0));
+        browser.searchEdit()->setText("C1");
+        QCOMPARE(selectedNames().size(), 4);
+        browser.searchEdit()->setText("");
+        QCOMPARE(selectedNames().size(), model->rowCount());
+        QCOMPARE(selection->currentIndex(), model->index(6, 0));
+    }
+
+    // The saved net list, by the dialog road; a cancelled dialog writes nothing; Close closes.
+    void netBrowserSave()
+    {
+        DlgNets browser(smallNetTable(), "small");
+        const QStringList expected{"Netlist small", "%HALF", "%RESET%",  "\tR5 2", "DATA0", "\tJ1 3", "DATA1",
+                                   "\tJ1 4",        "GND",   "\tC1 1 2", "\tJ1 5", "VCC",   "data2"};
+        QCOMPARE(browser.netListLines(), expected);
+        saveAnswer = dir.path() + "/nets.lst";
+        browser.buttonBox()->button(QDialogButtonBox::Save)->click();
+        QCOMPARE(modalsSeen, QStringList{"file Save Netlist to File small.lst"});
+        QCOMPARE(readLines(saveAnswer), expected);
+
+        saveAnswer.clear();
+        QFile::remove(dir.path() + "/nets.lst");
+        browser.buttonBox()->button(QDialogButtonBox::Save)->click();
+        QCOMPARE(modalsSeen.size(), 2);
+        QVERIFY(!QFile::exists(dir.path() + "/nets.lst"));
+
+        // A design name that holds separators does not lead the proposal out of the documents folder.
+        DlgNets climbing(smallNetTable(), "../up\\x");
+        climbing.buttonBox()->button(QDialogButtonBox::Save)->click();
+        QCOMPARE(modalsSeen.last(), "file Save Netlist to File .._up_x.lst");
+
+        QSignalSpy closed(&browser, &DlgNets::isClosed);
+        browser.show();
+        browser.buttonBox()->button(QDialogButtonBox::Close)->click();
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!browser.isVisible());
+    }
+};
+
+QB_ISOLATED_TEST_MAIN(TestReports)
+
+#include "tst_reports.moc"
