@@ -564,6 +564,25 @@ void buildBlock(SDSchematic &design)
     indexSheet(design, s);
 }
 
+// Marks every wire vertex that lies on a component pin "T", as the import marks the wire ends at pins.
+void markPinVertices(SDSchematic &design)
+{
+    for (SDSheet &sheet : design.sheets) {
+        for (SDNet &net : sheet.nets) {
+            for (SDWire &wire : net.wires) {
+                for (SDSignalPoint *vertex : wire.signalPointPtrs()) {
+                    for (const SDComponent &component : std::as_const(sheet.components)) {
+                        for (const SDCompPin &pin : component.pins) {
+                            if (qAbs(pin.x - vertex->x) < 1e-3 && qAbs(pin.y - vertex->y) < 1e-3)
+                                vertex->connectinfo = 3;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool writeSampleDesign(const QString &dir)
@@ -573,6 +592,8 @@ bool writeSampleDesign(const QString &dir)
     buildMain(main);
     SDSchematic block;
     buildBlock(block);
+    markPinVertices(main);
+    markPinVertices(block);
     return main.writeXml(dir + "/sample.xml", "sample", true) &&
            block.writeXml(dir + "/AMP.xml", "AMP", true);
 }

@@ -41,8 +41,8 @@ const QString sampleDir = QStringLiteral(QB_SAMPLE_DIR);
 
 using Pins = QMap<QString, QStringList>;
 
-// The sample design with every wire vertex that lies on a component pin marked "T", as the import marks
-// them; written into dir as "sample.xml" with its sheets inline or in sheet files of their own.
+// The sample design (whose wire ends on component pins are marked "T", as the import marks them, and are
+// marked here once more so the tests do not depend on how the sample was made); written into dir as "sample.xml" with its sheets inline or in sheet files of their own.
 QString writeTeeSample(const QString &dir, bool inlineSheets)
 {
     SDSchematic design;
@@ -500,9 +500,21 @@ private slots:
         report->close();
         QCOMPARE(window->reportWindowObject(), nullptr);
 
-        // A design without such nets says so.
+        // A design without such nets says so: its one net joins the pins of two components.
         QVERIFY(window->clearScematic(false));
-        loadDesign(sampleDir + "/sample.xml");
+        SDSchematic design;
+        design.name = "paired";
+        SDSheet sheet = sdSheet(1);
+        sheet.name = "paired";
+        sheet.components.insert(1, sdComponent(1, "R1", {sdPin(1, "1", 10, 0)}));
+        sheet.components.insert(2, sdComponent(2, "R2", {sdPin(1, "1", 50, 0)}));
+        sheet.nets.insert(1, sdNet(1, {{tee(10, 0), tee(50, 0)}}, "PAIR"));
+        design.sheets = {{1, sheet}};
+        design.sheetNumbers = {1};
+        const QString paired = dir.path() + "/paired/paired.xml";
+        QDir().mkpath(dir.path() + "/paired");
+        QVERIFY(design.writeXml(paired, "paired", true));
+        loadDesign(paired);
         action("onePinNetsAction")->trigger();
         QVERIFY(window->reportWindowObject());
         QCOMPARE(window->reportWindowObject()->browser()->toPlainText(),
