@@ -55,7 +55,7 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
     progressBar->setRange(0, int(numbers.size()));
     int done = 0;
     for (const QString &number : std::as_const(numbers)) {
-        statusLine->setText(statusText.arg(number));
+        statusLine->setText(statusText.arg(number.toInt()));
         // Paints and timers only: a click now must not change the design being printed.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         // Should the design have been closed or replaced meanwhile, the pages drawn so far are what is put

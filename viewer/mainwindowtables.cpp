@@ -140,10 +140,9 @@ QString MainWindow::collectNetPins(QMap<QString, QStringList> &pins, const SDNet
                     if (!(std::hypot(pin.x - vertex.x, pin.y - vertex.y) < pinReach))
                         continue;
                     if (component.isLabelComponent()) {
-                        // A symbol that names the net; the pins of other components may still be here.
-                        const QString name = getPartName(component.properties);
-                        if (!name.isEmpty())
-                            partName = name;
+                        // A symbol that names the net (the last one met gives the name); the pins of other
+                        // components may still be here.
+                        partName = getPartName(component.properties);
                         continue;
                     }
                     const QString number = getProperty(pin.properties, QStringLiteral("pinNumber"));

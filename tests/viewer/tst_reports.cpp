@@ -434,6 +434,13 @@ private slots:
         labelled.nets.insert(1, sdNet(1, {{tee(10, 0), tee(30, 0)}, {tee(40, 0)}}));
         QTest::newRow("label symbols: last part name, scan goes on")
             << labelled << "VDD_IO" << Pins{{"NOLABEL", {"1"}}, {"R2", {"1"}}};
+
+        SDSheet unnamed = sdSheet(1);
+        unnamed.components.insert(1, labelSymbol(1, 32, "VDD", 10, 0));
+        unnamed.components.insert(2, labelSymbol(2, 64, "", 30, 0));
+        unnamed.nets.insert(1, sdNet(1, {{tee(10, 0), tee(30, 0)}}));
+        QTest::newRow("the last label symbol names the net, also without a part name")
+            << unnamed << "" << Pins{};
     }
 
     void collectNetPins()
