@@ -689,6 +689,34 @@ private slots:
         runScript(action("netGroupColorsAction"), {seen});
         QVERIFY(opened);
     }
+
+    // Colours chosen for a design that is cleared (or replaced by a new load) while the dialog runs go
+    // nowhere.
+    void netGroupDialogOutlivesDesign()
+    {
+        open();
+        const QColor before = window->currentDesignObject()->netGroupColors->value("ANALOG");
+        const QColor chosen("#13579b");
+        runScript(action("netGroupColorsAction"),
+                  {on<DlgNetGroupTable>([](DlgNetGroupTable *dialog) {
+                       auto *list = child<QListWidget>(dialog, "lwgColors");
+                       QListWidgetItem *row = list->findItems("ANALOG", Qt::MatchExactly).value(0);
+                       QMetaObject::invokeMethod(
+                           list, [list, row] { emit list->itemClicked(row); }, Qt::QueuedConnection);
+                   }),
+                   answerColour(chosen), on<DlgNetGroupTable>([this](DlgNetGroupTable *dialog) {
+                       window->clearScematic(false);
+                       open();
+                       pressOk(dialog);
+                   })});
+        QCOMPARE(window->currentDesignObject()->netGroupColors->value("ANALOG"), before);
+
+        runScript(action("netGroupColorsAction"), {on<DlgNetGroupTable>([this](DlgNetGroupTable *dialog) {
+                      window->clearScematic(false);
+                      pressOk(dialog);
+                  })});
+        QVERIFY(!window->currentDesignObject());
+    }
 };
 
 QTEST_MAIN(TestConfigDialogs)
