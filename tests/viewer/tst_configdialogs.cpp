@@ -256,6 +256,27 @@ private slots:
         QVERIFY(!child<QCheckBox>(&dialog, "chbScmSymbolName")->isChecked());
     }
 
+    // Tab walks the colour buttons, the first three width edits and then the dialog's buttons.
+    void tabOrder()
+    {
+        DlgConfig dialog(window.get());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        child<QWidget>(&dialog, "pbBackground")->setFocus();
+        QStringList walked;
+        for (int step = 0; step < 12; ++step) {
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            QWidget *focus = dialog.focusWidget();
+            const auto *button = qobject_cast<QPushButton *>(focus);
+            walked << (focus->parent()->objectName() == "buttonBox" ? button->text().remove('&')
+                                                                    : focus->objectName());
+        }
+        QCOMPARE(walked, QStringList({"pbFigure", "pbText", "pbCompReference", "pbCompAttribute",
+                                      "pbCompFigure", "pbNetWire", "pbNetAttribute", "pbNetBus",
+                                      "leWireWidth", "leBusWidth", "leFigureWidth", "OK"}));
+    }
+
     void widthsAreCNumbers_data()
     {
         QTest::addColumn<QString>("typed");
