@@ -11,6 +11,7 @@
 #include <QBrush>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 
 void MainWindow::connectDialogs()
 {
@@ -61,8 +62,13 @@ void MainWindow::netGroupTable()
     if (!design || !design->netGroupColors)
         return;
     DlgNetGroupTable dialog(design->netGroupColors, this);
+    // The dialog's event loop runs on: the design may be cleared or replaced meanwhile, and the colours
+    // belong to the design they were chosen for.
+    const QPointer<SDSchematic> edited(design);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    *design->netGroupColors = dialog.netGroupTable();
+    if (!edited || edited != currentDesignObject() || !edited->netGroupColors)
+        return;
+    *edited->netGroupColors = dialog.netGroupTable();
     applyColors();
 }

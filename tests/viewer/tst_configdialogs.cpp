@@ -256,6 +256,27 @@ private slots:
         QVERIFY(!child<QCheckBox>(&dialog, "chbScmSymbolName")->isChecked());
     }
 
+    // Tab walks the colour buttons, the first three width edits and then the dialog's buttons.
+    void tabOrder()
+    {
+        DlgConfig dialog(window.get());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        child<QWidget>(&dialog, "pbBackground")->setFocus();
+        QStringList walked;
+        for (int step = 0; step < 12; ++step) {
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            QWidget *focus = dialog.focusWidget();
+            const auto *button = qobject_cast<QPushButton *>(focus);
+            walked << (focus->parent()->objectName() == "buttonBox" ? button->text().remove('&')
+                                                                    : focus->objectName());
+        }
+        QCOMPARE(walked, QStringList({"pbFigure", "pbText", "pbCompReference", "pbCompAttribute",
+                                      "pbCompFigure", "pbNetWire", "pbNetAttribute", "pbNetBus",
+                                      "leWireWidth", "leBusWidth", "leFigureWidth", "OK"}));
+    }
+
     void widthsAreCNumbers_data()
     {
         QTest::addColumn<QString>("typed");
@@ -688,6 +709,34 @@ private slots:
         design->netGroupColors.reset(new NetGroupColors);
         runScript(action("netGroupColorsAction"), {seen});
         QVERIFY(opened);
+    }
+
+    // Colours chosen for a design that is cleared (or replaced by a new load) while the dialog runs go
+    // nowhere.
+    void netGroupDialogOutlivesDesign()
+    {
+        open();
+        const QColor before = window->currentDesignObject()->netGroupColors->value("ANALOG");
+        const QColor chosen("#13579b");
+        runScript(action("netGroupColorsAction"),
+                  {on<DlgNetGroupTable>([](DlgNetGroupTable *dialog) {
+                       auto *list = child<QListWidget>(dialog, "lwgColors");
+                       QListWidgetItem *row = list->findItems("ANALOG", Qt::MatchExactly).value(0);
+                       QMetaObject::invokeMethod(
+                           list, [list, row] { emit list->itemClicked(row); }, Qt::QueuedConnection);
+                   }),
+                   answerColour(chosen), on<DlgNetGroupTable>([this](DlgNetGroupTable *dialog) {
+                       window->clearScematic(false);
+                       open();
+                       pressOk(dialog);
+                   })});
+        QCOMPARE(window->currentDesignObject()->netGroupColors->value("ANALOG"), before);
+
+        runScript(action("netGroupColorsAction"), {on<DlgNetGroupTable>([this](DlgNetGroupTable *dialog) {
+                      window->clearScematic(false);
+                      pressOk(dialog);
+                  })});
+        QVERIFY(!window->currentDesignObject());
     }
 };
 

@@ -601,5 +601,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQueryDialogs)
+QB_ISOLATED_TEST_MAIN(TestQueryDialogs)
 #include "tst_querydialogs.moc"

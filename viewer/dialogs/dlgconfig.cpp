@@ -258,7 +258,10 @@ void Ui_DlgConfig::setupUi(DlgConfig *dialog)
     QWidget::setTabOrder(pbNetBus, leWireWidth);
     QWidget::setTabOrder(leWireWidth, leBusWidth);
     QWidget::setTabOrder(leBusWidth, leFigureWidth);
-    QWidget::setTabOrder(leFigureWidth, buttonBox);
+    // The box itself takes no focus, so the order goes on to its buttons.
+    QWidget::setTabOrder(leFigureWidth, buttonBox->button(QDialogButtonBox::Ok));
+    QWidget::setTabOrder(buttonBox->button(QDialogButtonBox::Ok),
+                         buttonBox->button(QDialogButtonBox::Cancel));
 }
 
 void Ui_DlgConfig::retranslateUi(QDialog *dialog)
