@@ -296,6 +296,10 @@ private slots:
                                          << "" << 0.0f;
         QTest::newRow("two decimals refused") << "0.25"
                                               << "0.2" << 0.2f;
+        QTest::newRow("above two refused") << "3"
+                                           << "" << 0.0f;
+        QTest::newRow("above two refused at the second digit") << "25"
+                                                               << "2" << 2.0f;
     }
 
     void widthsAreCNumbers()
