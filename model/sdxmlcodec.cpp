@@ -1,9 +1,107 @@
 #include "model/sdxmlcodec.h"
 
 #include <QStringList>
+#include <charconv>
 #include <cmath>
 
 namespace sdxml {
+
+namespace {
+
+thread_local TextPool *currentPool = nullptr;
+constexpr qsizetype poolEntries = 1 << 13;
+constexpr qsizetype poolLimit = poolEntries / 2;
+constexpr qsizetype longestPooled = 32;
+
+} // namespace
+
+TextPool::TextPool() : entries(poolEntries), previous(currentPool)
+{
+    currentPool = this;
+}
+
+TextPool::~TextPool()
+{
+    currentPool = previous;
+}
+
+QString TextPool::take(QStringView text, QString *owned)
+{
+    constexpr size_t mask = poolEntries - 1;
+    for (size_t i = qHash(text) & mask;; i = (i + 1) & mask) {
+        QString &entry = entries[qsizetype(i)];
+        if (entry.isNull()) {
+            if (used >= poolLimit)
+                return owned ? std::move(*owned) : text.toString();
+            entry = owned ? std::move(*owned) : text.toString();
+            ++used;
+            return entry;
+        }
+        if (QStringView(entry) == text)
+            return entry;
+    }
+}
+
+QString shared(QStringView text)
+{
+    if (!currentPool || text.isEmpty() || text.size() > longestPooled)
+        return text.toString();
+    return currentPool->take(text);
+}
+
+QString shared(QString &&text)
+{
+    if (!currentPool || text.isEmpty() || text.size() > longestPooled)
+        return std::move(text);
+    return currentPool->take(text, &text);
+}
+
+double toReal(QStringView v)
+{
+    // The plain form, copied to bytes: -?digits(.digits)?([eE][+-]?digits)?
+    constexpr qsizetype longest = 40;
+    const qsizetype n = v.size();
+    if (n < 1 || n > longest)
+        return v.toDouble();
+    char bytes[longest];
+    const char16_t *c = v.utf16();
+    qsizetype i = 0;
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && c[i] >= u'0' && c[i] <= u'9') {
+            bytes[i] = char(c[i]);
+            ++i;
+        }
+        return i > from;
+    };
+    if (c[0] == u'-') {
+        bytes[0] = '-';
+        i = 1;
+    }
+    if (!digits())
+        return v.toDouble();
+    if (i < n && c[i] == u'.') {
+        bytes[i++] = '.';
+        if (!digits())
+            return v.toDouble();
+    }
+    if (i < n && (c[i] == u'e' || c[i] == u'E')) {
+        bytes[i++] = 'e';
+        if (i < n && (c[i] == u'+' || c[i] == u'-')) {
+            bytes[i] = char(c[i]);
+            ++i;
+        }
+        if (!digits())
+            return v.toDouble();
+    }
+    if (i != n)
+        return v.toDouble();
+    double value = 0;
+    const std::from_chars_result result = std::from_chars(bytes, bytes + n, value);
+    if (result.ec != std::errc() || result.ptr != bytes + n || !(value == 0 || std::isnormal(value)))
+        return v.toDouble();
+    return value;
+}
 
 int truncToInt(double v)
 {

@@ -13,7 +13,7 @@ void readLines(QXmlStreamReader &xml, QStringList &lines, int count)
         if (count <= 0 || !is(name, u"string"))
             return false;
         --count;
-        lines.append(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        lines.append(shared(xml.readElementText(QXmlStreamReader::SkipChildElements)));
         return true;
     });
 }
@@ -163,7 +163,7 @@ void SDXmlElements::readProp(QXmlStreamReader &xml, SDProperty &property)
         if (is(n, u"autocreate"))
             property.autocreate = toFlag(v);
         else if (is(n, u"name"))
-            property.name = v.toString();
+            property.name = shared(v);
         else if (is(n, u"linecount"))
             property.linecount = toInt(v);
     });
@@ -258,7 +258,7 @@ void SDXmlElements::readView(QXmlStreamReader &xml, SDView &view)
         else if (is(n, u"scale"))
             view.scale = toReal(v);
         else if (is(n, u"name"))
-            view.name = v.toString();
+            view.name = shared(v);
     });
     toEndTag(xml);
 }
