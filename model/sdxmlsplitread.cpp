@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string.h>
 
 namespace sdxml {
 
@@ -54,7 +55,8 @@ constexpr char standInAttribute[] = "span";
 
 } // namespace
 
-bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans)
+bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
+                    const std::function<void(const SheetSpan &)> &found)
 {
     spans.clear();
     static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -66,54 +68,71 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans)
         ++at;
     if (at >= size || data[at] != '<' || !nameAt(data, size, at + 1, "SDSCM"))
         return false;
+    // Every "<" but those checked below starts a tag: the sheet elements are found by their name.
     int depth = 0; // sheet elements open, 0 outside any
     qint64 start = 0;
-    while (at < size) {
-        const void *found = std::memchr(data + at, '<', std::size_t(size - at));
-        if (!found)
+    static const char name[] = "CIR";
+    for (qint64 i = at; i < size;) {
+        const void *hit0 = memmem(data + i, std::size_t(size - i), name, 3);
+        if (!hit0)
             break;
-        at = static_cast<const uchar *>(found) - data;
-        if (at + 1 >= size)
-            break;
-        const uchar c = data[at + 1];
-        if (c == '!' || c == '?') {
+        const qint64 hit = static_cast<const uchar *>(hit0) - data;
+        i = hit + 3;
+        if (!nameAt(data, size, hit, name))
+            continue;
+        if (data[hit - 1] == '/' && data[hit - 2] == '<') {
+            if (depth > 0 && --depth == 0) {
+                const void *close = std::memchr(data + hit, '>', std::size_t(size - hit));
+                if (!close) {
+                    spans.clear();
+                    return false;
+                }
+                i = static_cast<const uchar *>(close) - data + 1;
+                spans.append({start, i});
+                if (found)
+                    found(spans.last());
+            }
+            continue;
+        }
+        if (data[hit - 1] != '<')
+            continue;
+        const qint64 end = tagEnd(data, size, hit - 1);
+        if (end < 0) {
             spans.clear();
             return false;
         }
-        if (c == '/') {
-            if (depth > 0 && nameAt(data, size, at + 2, "CIR") && --depth == 0) {
-                const void *close = std::memchr(data + at, '>', std::size_t(size - at));
-                if (!close)
-                    break;
-                at = static_cast<const uchar *>(close) - data + 1;
-                spans.append({start, at});
-                continue;
+        const bool empty = data[end - 1] == '/';
+        if (depth == 0) {
+            start = hit - 1;
+            if (empty) {
+                spans.append({start, end + 1});
+                if (found)
+                    found(spans.last());
+            } else {
+                depth = 1;
             }
-            at += 2;
-            continue;
+        } else if (!empty) {
+            ++depth;
         }
-        if (nameAt(data, size, at + 1, "CIR")) {
-            const qint64 end = tagEnd(data, size, at);
-            if (end < 0)
-                break;
-            const bool empty = data[end - 1] == '/';
-            if (depth == 0) {
-                start = at;
-                if (empty)
-                    spans.append({start, end + 1});
-                else
-                    depth = 1;
-            } else if (!empty) {
-                ++depth;
-            }
-            at = end + 1;
-            continue;
-        }
-        ++at;
+        i = end + 1;
     }
     if (depth != 0) {
         spans.clear();
         return false;
+    }
+    // No comments, CDATA sections, processing instructions or DTD: a "<" followed by "!" or "?".
+    for (const char mark : {'!', '?'}) {
+        for (qint64 i = at; i < size;) {
+            const void *place = std::memchr(data + i, mark, std::size_t(size - i));
+            if (!place)
+                break;
+            i = static_cast<const uchar *>(place) - data;
+            if (data[i - 1] == '<') {
+                spans.clear();
+                return false;
+            }
+            ++i;
+        }
     }
     return true;
 }
@@ -242,45 +261,27 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
         designRules || !sheetNumbers.isEmpty() || !instance.isEmpty())
         return false;
 
+    // Each sheet goes to a worker as soon as the scan has found it.
     QList<SheetSpan> spans;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
-            return false;
-        const uchar *data = file.map(0, file.size());
-        if (!data)
-            return false;
-        const bool plain = findSheetSpans(data, file.size(), spans);
-        file.unmap(const_cast<uchar *>(data));
-        if (!plain || spans.size() < 2)
-            return false;
-    }
-
-    qCDebug(lcModel) << "sheets read apart:" << spans.size();
-    SDProgress progress;
-    if (reportTo) {
-        progress = [&](int done, int total, const QString &file) {
-            given.append({done, total, file});
-            reportTo(done, total, file);
-        };
-    }
-    const QString savedName = name;
-    const int savedSheetCount = sheetCount;
-    const SDInstance savedInstance = instance;
-
-    QList<SheetResult> results(spans.size());
+    QList<SheetResult> results;
     QMutex mutex;
     QWaitCondition finished;
     std::atomic<bool> cancel{false};
     QThreadPool pool;
-    pool.setMaxThreadCount(std::min<qsizetype>(threads, spans.size()));
-    for (qsizetype index = 0; index < spans.size(); ++index) {
-        pool.start([&, index] {
+    pool.setMaxThreadCount(threads);
+    const auto readSheet = [&](const SheetSpan &span) {
+        qsizetype index = 0;
+        {
+            QMutexLocker lock(&mutex);
+            index = results.size();
+            results.append(SheetResult());
+        }
+        pool.start([&, span, index] {
             TextPool texts;
             SDSheet sheet;
             bool ok = false;
             if (!cancel) {
-                FileWindowDevice device(path, spans.at(index).from, spans.at(index).to);
+                FileWindowDevice device(path, span.from, span.to);
                 if (device.open(QIODevice::ReadOnly)) {
                     QXmlStreamReader xml(&device);
                     toFirstStartTag(xml);
@@ -299,7 +300,35 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             result.done = true;
             finished.wakeAll();
         });
+    };
+    bool plain = false;
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+            if (const uchar *data = file.map(0, file.size())) {
+                plain = findSheetSpans(data, file.size(), spans, readSheet);
+                file.unmap(const_cast<uchar *>(data));
+            }
+        }
     }
+    if (!plain || spans.size() < 2) {
+        cancel = true;
+        pool.clear();
+        pool.waitForDone();
+        return false;
+    }
+
+    qCDebug(lcModel) << "sheets read apart:" << spans.size();
+    SDProgress progress;
+    if (reportTo) {
+        progress = [&](int done, int total, const QString &file) {
+            given.append({done, total, file});
+            reportTo(done, total, file);
+        };
+    }
+    const QString savedName = name;
+    const int savedSheetCount = sheetCount;
+    const SDInstance savedInstance = instance;
 
     // The rest of the file, each sheet taken from its worker where it stood.
     bool ok = false;
@@ -313,9 +342,9 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             ok = readRootElements(xml, total, progress, [&](QXmlStreamReader &standIn, SDSheet &sheet) {
                 const qsizetype index =
                     standInIndex(standIn.attributes().value(QLatin1String(standInAttribute)));
+                QMutexLocker lock(&mutex);
                 if (index < 0 || index >= results.size())
                     return false;
-                QMutexLocker lock(&mutex);
                 while (!results.at(index).done)
                     finished.wait(&mutex);
                 SheetResult &result = results[index];

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Reading the sheets of a schematic file apart: a fast scan finds the byte ranges of the sheet elements
 // ("CIR"), each range is read on its own by a worker, and the rest of the file is read as before with an
 // empty stand-in for every sheet. Used only for files in the plain form the writer produces; anything else is
@@ -20,8 +22,10 @@ struct SheetSpan
 
 // Finds the sheet elements of the file. False (and no spans) when the file is not in the plain form: an
 // XML declaration other than the writer's, a byte order mark, a root other than "SDSCM", comments, CDATA,
-// processing instructions or a DTD, an unclosed sheet.
-bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans);
+// processing instructions or a DTD, an unclosed sheet. found, when given, is told of each span as soon as it
+// is found, before the file is known to be plain.
+bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
+                    const std::function<void(const SheetSpan &)> &found = {});
 
 // The stand-in for sheet number index: an empty "CIR" element naming the span it stands for.
 QByteArray sheetStandIn(qsizetype index);
