@@ -137,6 +137,39 @@ inline int letterCode(QStringView v, const char *letters)
     return 0;
 }
 
+// The next entry of a list being read. Most lists of the file hold a single entry: the first is given room
+// for itself alone, and further ones grow the list as usual.
+template <class T> inline T &nextEntry(QList<T> &list)
+{
+    if (list.capacity() == 0)
+        list.reserve(1);
+    return list.emplaceBack();
+}
+
+// Entries read into a short buffer first and then moved to the end of a list that takes exactly their
+// number, for lists of a few entries each.
+template <class T, qsizetype Prealloc = 8> class ListBuffer
+{
+public:
+    T &next()
+    {
+        entries.append(T());
+        return entries.last();
+    }
+    void moveTo(QList<T> &list)
+    {
+        if (entries.isEmpty())
+            return;
+        list.reserve(list.size() + entries.size());
+        for (T &entry : entries)
+            list.append(std::move(entry));
+        entries.clear();
+    }
+
+private:
+    QVarLengthArray<T, Prealloc> entries;
+};
+
 // Calls f(name, value) for every attribute of the current start tag.
 template <class F> inline void forEachAttribute(const QXmlStreamReader &xml, F f)
 {

@@ -13,7 +13,8 @@ void readLines(QXmlStreamReader &xml, QStringList &lines, int count)
         if (count <= 0 || !is(name, u"string"))
             return false;
         --count;
-        lines.append(shared(xml.readElementText(QXmlStreamReader::SkipChildElements)));
+        QString line = shared(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        nextEntry(lines) = std::move(line);
         return true;
     });
 }
@@ -210,7 +211,7 @@ bool SDXmlElements::readPropOrView(QXmlStreamReader &xml, QStringView name, SDPr
     if (is(name, u"PROP"))
         readPropertyInto(xml, properties);
     else if (is(name, u"VIEW"))
-        readView(xml, views.emplaceBack());
+        readView(xml, nextEntry(views));
     else
         return false;
     return true;
