@@ -828,6 +828,11 @@ private slots:
         QTest::newRow("same sheet number twice")
             << QByteArray(whole).replace("<CIR name=\"sheet 5\" sheetnr=\"5\"", "<CIR name=\"again\" sheetnr=\"1\"")
             << true;
+        QTest::newRow("quoted > and /> in a sheet's start tag")
+            << QByteArray(whole).replace("<CIR name=\"sheet 2\"", "<CIR name=\"a/>b>\" x='\"/>'") << true;
+        QTest::newRow("the name in texts and values")
+            << QByteArray(whole).insert(sheet5, "<wrap a=\"&lt;/CIR>\" b='CIR'>&lt;CIR>CIR&lt;/CIR&gt;</wrap>")
+            << true;
         QTest::newRow("comment") << QByteArray(whole).insert(sheet5, "<!-- <CIR> -->") << false;
         QTest::newRow("cut in a sheet") << whole.left(sheet5 + 300) << false;
         QTest::newRow("cut after a sheet") << whole.left(sheet5) << false;
