@@ -9,13 +9,13 @@ namespace sdxml {
 namespace {
 
 thread_local TextPool *currentPool = nullptr;
-constexpr qsizetype poolEntries = 1 << 13;
-constexpr qsizetype poolLimit = poolEntries / 2;
+constexpr qsizetype firstPoolEntries = 256;
+constexpr qsizetype mostPoolEntries = 1 << 13;
 constexpr qsizetype longestPooled = 32;
 
 } // namespace
 
-TextPool::TextPool() : entries(poolEntries), previous(currentPool)
+TextPool::TextPool() : previous(currentPool)
 {
     currentPool = this;
 }
@@ -27,11 +27,25 @@ TextPool::~TextPool()
 
 QString TextPool::take(QStringView text, QString *owned)
 {
-    constexpr size_t mask = poolEntries - 1;
+    // Half full at most; the table doubles up to its largest size and then takes no more texts.
+    if (used >= entries.size() / 2 && entries.size() < mostPoolEntries) {
+        QList<QString> old = std::move(entries);
+        entries = QList<QString>(old.isEmpty() ? firstPoolEntries : old.size() * 2);
+        const size_t mask = size_t(entries.size() - 1);
+        for (QString &entry : old) {
+            if (entry.isNull())
+                continue;
+            size_t i = qHash(QStringView(entry)) & mask;
+            while (!entries.at(qsizetype(i)).isNull())
+                i = (i + 1) & mask;
+            entries[qsizetype(i)] = std::move(entry);
+        }
+    }
+    const size_t mask = size_t(entries.size() - 1);
     for (size_t i = qHash(text) & mask;; i = (i + 1) & mask) {
         QString &entry = entries[qsizetype(i)];
         if (entry.isNull()) {
-            if (used >= poolLimit)
+            if (used >= entries.size() / 2)
                 return owned ? std::move(*owned) : text.toString();
             entry = owned ? std::move(*owned) : text.toString();
             ++used;
