@@ -5,14 +5,17 @@
 #include "model/sdxmlcodec.h"
 #include "rules/rufdesignrules.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string.h>
+#include <unistd.h>
 
 namespace sdxml {
 
@@ -149,38 +152,50 @@ qsizetype standInIndex(QStringView value)
     return ok && index >= 0 ? index : -1;
 }
 
-FileWindowDevice::FileWindowDevice(const QString &path, qint64 from, qint64 to)
-    : file(path), from(from), left(to - from)
+namespace {
+
+// Reads up to size bytes at the position; -1 on a failure.
+qint64 readAt(int descriptor, char *data, qint64 size, qint64 position)
+{
+    for (;;) {
+        const ssize_t got = ::pread(descriptor, data, size_t(size), off_t(position));
+        if (got >= 0 || errno != EINTR)
+            return qint64(got);
+    }
+}
+
+} // namespace
+
+FileWindowDevice::FileWindowDevice(int descriptor, qint64 from, qint64 to)
+    : descriptor(descriptor), position(from), left(to - from)
 {
 }
 
 bool FileWindowDevice::open(OpenMode mode)
 {
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(from))
-        return false;
-    return QIODevice::open(mode | QIODevice::Unbuffered);
+    return descriptor >= 0 && QIODevice::open(mode | QIODevice::Unbuffered);
 }
 
 qint64 FileWindowDevice::readData(char *data, qint64 maxSize)
 {
     if (left <= 0)
         return 0;
-    const qint64 got = file.read(data, std::min(maxSize, left));
-    if (got > 0)
+    const qint64 got = readAt(descriptor, data, std::min(maxSize, left), position);
+    if (got > 0) {
         left -= got;
+        position += got;
+    }
     return got;
 }
 
-SheetlessDevice::SheetlessDevice(const QString &path, const QList<SheetSpan> &spans)
-    : file(path), spans(spans)
+SheetlessDevice::SheetlessDevice(int descriptor, const QList<SheetSpan> &spans)
+    : descriptor(descriptor), spans(spans)
 {
 }
 
 bool SheetlessDevice::open(OpenMode mode)
 {
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    return QIODevice::open(mode | QIODevice::Unbuffered);
+    return descriptor >= 0 && QIODevice::open(mode | QIODevice::Unbuffered);
 }
 
 qint64 SheetlessDevice::readData(char *data, qint64 maxSize)
@@ -198,14 +213,12 @@ qint64 SheetlessDevice::readData(char *data, qint64 maxSize)
             standIn = sheetStandIn(next);
             position = spans.at(next).to;
             ++next;
-            if (!file.seek(position))
-                return done > 0 ? done : -1;
             continue;
         }
         qint64 want = maxSize - done;
         if (next < spans.size())
             want = std::min(want, spans.at(next).from - position);
-        const qint64 got = file.read(data + done, want);
+        const qint64 got = readAt(descriptor, data + done, want, position);
         if (got < 0)
             return done > 0 ? done : -1;
         if (got == 0)
@@ -261,6 +274,12 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
         designRules || !sheetNumbers.isEmpty() || !instance.isEmpty())
         return false;
 
+    // One open file for the scan and every reader; it outlives the workers.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return false;
+    const int descriptor = file.handle();
+
     // Each sheet goes to a worker as soon as the scan has found it.
     QList<SheetSpan> spans;
     QList<SheetResult> results;
@@ -281,7 +300,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             SDSheet sheet;
             bool ok = false;
             if (!cancel) {
-                FileWindowDevice device(path, span.from, span.to);
+                FileWindowDevice device(descriptor, span.from, span.to);
                 if (device.open(QIODevice::ReadOnly)) {
                     QXmlStreamReader xml(&device);
                     toFirstStartTag(xml);
@@ -302,14 +321,9 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
         });
     };
     bool plain = false;
-    {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
-            if (const uchar *data = file.map(0, file.size())) {
-                plain = findSheetSpans(data, file.size(), spans, readSheet);
-                file.unmap(const_cast<uchar *>(data));
-            }
-        }
+    if (const uchar *data = file.map(0, file.size())) {
+        plain = findSheetSpans(data, file.size(), spans, readSheet);
+        file.unmap(const_cast<uchar *>(data));
     }
     if (!plain || spans.size() < 2) {
         cancel = true;
@@ -333,7 +347,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
     // The rest of the file, each sheet taken from its worker where it stood.
     bool ok = false;
     TextPool texts;
-    SheetlessDevice device(path, spans);
+    SheetlessDevice device(descriptor, spans);
     if (device.open(QIODevice::ReadOnly)) {
         QXmlStreamReader xml(&device);
         toFirstStartTag(xml);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFile>
 #include <QIODevice>
 #include <QList>
 #include <QString>
@@ -32,11 +31,14 @@ QByteArray sheetStandIn(qsizetype index);
 // The span a stand-in names; -1 for any other text.
 qsizetype standInIndex(QStringView value);
 
+// The devices read an open file through its descriptor at their own positions, so that every reader of one
+// file sees the same file, also when another is put in its place meanwhile, and several threads can read it.
+
 // A read-only window of a file: the bytes from `from` up to `to`.
 class FileWindowDevice : public QIODevice
 {
 public:
-    FileWindowDevice(const QString &path, qint64 from, qint64 to);
+    FileWindowDevice(int descriptor, qint64 from, qint64 to);
     bool open(OpenMode mode) override;
     bool isSequential() const override { return true; }
 
@@ -45,8 +47,8 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    QFile file;
-    qint64 from;
+    int descriptor;
+    qint64 position;
     qint64 left;
 };
 
@@ -54,7 +56,7 @@ private:
 class SheetlessDevice : public QIODevice
 {
 public:
-    SheetlessDevice(const QString &path, const QList<SheetSpan> &spans);
+    SheetlessDevice(int descriptor, const QList<SheetSpan> &spans);
     bool open(OpenMode mode) override;
     bool isSequential() const override { return true; }
 
@@ -63,7 +65,7 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    QFile file;
+    int descriptor;
     QList<SheetSpan> spans;
     qsizetype next = 0;  // the next span
     qint64 position = 0; // in the file
