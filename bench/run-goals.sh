@@ -44,8 +44,14 @@ textpath_fresh=$(grep -F "first round alone" "$log/text" | sed -e 's/.*first she
 
 row "what" "measured" "goal"
 row "XML read, one thread (x a bare QXmlStreamReader pass)" "$(figure xml 'read ratio readXml / bare pass:')" "<= 1.2"
-row "XML read using N cores (speed-up over one thread)" "" ">= 0.6 N (no parallel reader benchmark yet)"
-row "open to the first painted sheet (ms)" "$(figure scene 'open: load design, show first sheet')" "<= 500 ms ($scene_size)"
+for n in 2 4 8; do
+    row "XML read using $n threads (speed-up over one thread)" "$(figure xml "speed-up $n:")" \
+        ">= $(awk "BEGIN { print 0.6 * $n }") (inline sheets; $(grep -F 'cores:' "$log/xml" | head -n 1))"
+done
+row "open to the first painted sheet, sheet files (ms)" "$(figure scene 'show first sheet (sheet files)')" \
+    "<= 500 ms ($scene_size)"
+row "open to the first painted sheet, inline sheets (ms)" "$(figure scene 'show first sheet (inline sheets)')" \
+    "<= 500 ms"
 row "peak memory while reading (x the file)" "$peak" "<= 1.5"
 row "XML write (x a writer replaying the same content)" "$(figure xml 'write ratio writeXml / bare replay:')" "<= 1.2"
 row "stroke text, cold glyph cache (x addText speed, median)" "$textpath_ratio" ">= 2"

@@ -2,7 +2,10 @@
 
 #include "model/sdsortedkeys.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -28,6 +31,31 @@ double fuzzyReach(double x)
     return 2e-12 * (1.0 + std::abs(x));
 }
 
+// Calls f on every sheet, on as many threads as reading may use; each sheet is worked on by one thread alone.
+template <class F> void forEachSheet(QHash<int, SDSheet> &sheets, F f)
+{
+    const qsizetype threads = std::min<qsizetype>(SDSchematic::readThreads(), sheets.size());
+    QList<SDSheet *> all;
+    all.reserve(sheets.size());
+    for (SDSheet &sheet : sheets)
+        all.append(&sheet);
+    if (threads < 2) {
+        for (SDSheet *sheet : std::as_const(all))
+            f(*sheet);
+        return;
+    }
+    std::atomic<qsizetype> next{0};
+    QThreadPool pool;
+    pool.setMaxThreadCount(int(threads));
+    for (qsizetype t = 0; t < threads; ++t) {
+        pool.start([&] {
+            for (qsizetype i = next++; i < all.size(); i = next++)
+                f(*all.at(i));
+        });
+    }
+    pool.waitForDone();
+}
+
 } // namespace
 
 void SDSchematic::assignPinSignals()
@@ -42,7 +70,7 @@ void SDSchematic::assignPinSignals()
         for (auto comp = signal->comps.cbegin(); comp != signal->comps.cend(); ++comp)
             byReference[comp.key()].append({it.key(), &comp.value()});
     }
-    for (SDSheet &sheet : sheets) {
+    forEachSheet(sheets, [&](SDSheet &sheet) {
         for (SDComponent &component : sheet.components) {
             const auto reference = component.properties.constFind(QStringLiteral("reference"));
             if (reference == component.properties.constEnd() || reference->lines.isEmpty())
@@ -60,13 +88,13 @@ void SDSchematic::assignPinSignals()
                 }
             }
         }
-    }
+    });
     assignNetSignals();
 }
 
 void SDSchematic::assignNetSignals()
 {
-    for (SDSheet &sheet : sheets) {
+    forEachSheet(sheets, [](SDSheet &sheet) {
         // The pins with a signal, sorted by x, so that each vertex is compared only with pins near its x.
         QList<PinPoint> pins;
         int order = 0;
@@ -74,14 +102,15 @@ void SDSchematic::assignNetSignals()
             const SDComponent &component = *sheet.components.constFind(componentId);
             for (const int pinId : sortedKeys(component.pins)) {
                 const SDCompPin &pin = *component.pins.constFind(pinId);
-                // A position that is not a finite number equals no vertex; kept out, it cannot upset the order.
+                // A position that is not a finite number equals no vertex; kept out, it cannot upset the
+                // order.
                 if (pin.signalId != 0 && std::isfinite(pin.x) && std::isfinite(pin.y))
                     pins.append({QPointF(pin.x, pin.y), order, pin.signalId});
                 ++order;
             }
         }
         if (pins.isEmpty())
-            continue;
+            return;
         std::sort(pins.begin(), pins.end(),
                   [](const PinPoint &a, const PinPoint &b) { return a.at.x() < b.at.x(); });
         // A net without a signal takes the one of the first pin, in component and pin order, on its vertices.
@@ -105,5 +134,5 @@ void SDSchematic::assignNetSignals()
             if (first)
                 net.signalId = first->signalId;
         }
-    }
+    });
 }

@@ -10,3 +10,15 @@
 //   total  steps in all; -1: not known (yet), keep what was shown
 //   file   name of the file now being worked on; empty: unchanged
 using SDProgress = std::function<void(int done, int total, const QString &file)>;
+
+// One report of a progress callback.
+struct SDProgressStep
+{
+    int done = 0;
+    int total = 0;
+    QString file;
+    bool operator==(const SDProgressStep &other) const
+    {
+        return done == other.done && total == other.total && file == other.file;
+    }
+};

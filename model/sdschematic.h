@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -90,8 +91,13 @@ public:
     // reading error also in readError* below. progress hears of the start, of the root's sheet count (as the
     // total, when the root lists its sheets) and of every sheet read (done: its number).
     int readXml(QString &path, const SDProgress &progress = {}, int sheetNr = 0, bool clear = true);
-    // Reads the sheet file of sheetNr beside path into sheets (sheet 0 without a sheet file: from the master).
+    // Reads the sheet file of sheetNr beside path into sheets (sheet 0 without a sheet file: from the
+    // master).
     void readSheetFile(const QString &path, int sheetNr);
+    // Threads a read of a design with inline sheets may use: 0 (the default) for as many as the machine has
+    // cores, 1 to read every file in one pass.
+    static void setReadThreads(int count);
+    static int readThreads();
     // "%1/sht%2.xml": the directory of the master's path and the sheet number in at least three digits.
     static QString sheetFileName(const QString &masterPath, int sheetNr);
     void readDesignRules(QXmlStreamReader &xml);
@@ -142,5 +148,18 @@ private:
                         SDDiagnostic::Severity severity = SDDiagnostic::Error);
     void readMasterSheetZero(const QString &path);
     int finishRead(int sheetNr);
+    // The root's attributes; returns the progress total.
+    int readRootAttributes(QXmlStreamReader &xml, const QString &path, const SDProgress &progress);
+    // The elements below the root. takeSheet, when given, supplies each sheet element's content (read
+    // apart); false from it ends the read, and readRootElements returns false.
+    bool readRootElements(QXmlStreamReader &xml, int total, const SDProgress &progress,
+                          const std::function<bool(QXmlStreamReader &, SDSheet &)> &takeSheet = {});
+    // Reads the master's sheets in parallel; false, with the design as it was, when the file is not in the
+    // plain form or anything in it does not read cleanly.
+    // The progress steps it reported go to given, so that a read in one pass after it can leave them out.
+    bool readSheetsApart(const QString &path, const SDProgress &progress, QList<SDProgressStep> &given);
+    int finishMasterRead(const QString &path);
+    int readInOnePass(QString &path, const SDProgress &progress);
+    static SDProgress passOn(const SDProgress &progress, const QList<SDProgressStep> &given);
     void deleteSignals();
 };

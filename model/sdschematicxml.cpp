@@ -197,6 +197,30 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     }
 
     sdsave::finishSwitch(path);
+    QList<SDProgressStep> given;
+    if (readSheetsApart(path, progress, given))
+        return finishMasterRead(path);
+    if (!given.isEmpty())
+        return readInOnePass(path, passOn(progress, given));
+    return readInOnePass(path, progress);
+}
+
+// A read given up after some reports: the same reports made again are left out, so the caller sees each once.
+SDProgress SDSchematic::passOn(const SDProgress &progress, const QList<SDProgressStep> &given)
+{
+    return [progress, given, at = qsizetype(0)](int done, int total, const QString &file) mutable {
+        if (at >= 0 && at < given.size() && given.at(at) == SDProgressStep{done, total, file}) {
+            ++at;
+            return;
+        }
+        at = -1;
+        progress(done, total, file);
+    };
+}
+
+int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
+{
+    TextPool pool;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         addReadProblem(path, 0, file.errorString());
@@ -246,6 +270,22 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
         return 0;
     }
 
+    const int total = readRootAttributes(xml, path, progress);
+    readRootElements(xml, total, progress);
+    if (xml.hasError())
+        recordReadError(path, xml);
+    file.close();
+
+    if (showSheet != 0) {
+        // The sheet file lies beside its master; the design keeps its master's name.
+        readSheetFile(path, showSheet);
+        return showSheet;
+    }
+    return finishMasterRead(path);
+}
+
+int SDSchematic::readRootAttributes(QXmlStreamReader &xml, const QString &path, const SDProgress &progress)
+{
     bool hasSheetList = false;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
         if (v.isEmpty())
@@ -269,7 +309,12 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     const int total = hasSheetList ? sheetCount : -1;
     if (hasSheetList)
         report(progress, -1, total, QFileInfo(path).fileName());
+    return total;
+}
 
+bool SDSchematic::readRootElements(QXmlStreamReader &xml, int total, const SDProgress &progress,
+                                   const std::function<bool(QXmlStreamReader &, SDSheet &)> &takeSheet)
+{
     // Elements of other names are not skipped: their content is read as if it stood under the root.
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -282,7 +327,13 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
             cells.emplace(key, std::move(cell));
         } else if (is(element, u"CIR")) {
             SDSheet sheet;
-            readCir(xml, sheet);
+            if (takeSheet) {
+                if (!takeSheet(xml, sheet))
+                    return false;
+                toEndTag(xml);
+            } else {
+                readCir(xml, sheet);
+            }
             if (!sheet.name.isEmpty()) {
                 const int number = sheet.sheetnr;
                 sheets.emplace(number, std::move(sheet));
@@ -304,15 +355,11 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
             readDesignRules(xml);
         }
     }
-    if (xml.hasError())
-        recordReadError(path, xml);
-    file.close();
+    return true;
+}
 
-    if (showSheet != 0) {
-        // The sheet file lies beside its master; the design keeps its master's name.
-        readSheetFile(path, showSheet);
-        return showSheet;
-    }
+int SDSchematic::finishMasterRead(const QString &path)
+{
     // A master holding sheet 0 inline with the other sheets in their files: those are fetched on demand.
     for (int number : std::as_const(sheetNumbers)) {
         if (!loaded || sheets.isEmpty())
@@ -338,6 +385,7 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
 {
     const QString fileName = sheetFileName(path, sheetNr);
     name = QFileInfo(path).baseName();
+    TextPool pool;
     if (sheetNr == 0 && !QFileInfo::exists(fileName)) {
         readMasterSheetZero(path);
         return;
@@ -365,6 +413,7 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
 void SDSchematic::readMasterSheetZero(const QString &path)
 {
     // A sheet-file save keeps sheet 0 in the master (fetching sheet 0 reads the master).
+    TextPool pool;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -458,9 +507,9 @@ void SDSchematic::readSignalList(QXmlStreamReader &xml)
             SDSignalComp comp;
             forEachAttribute(xml, [&](QStringView n, QStringView v) {
                 if (is(n, u"partname"))
-                    comp.partName = v.toString();
+                    comp.partName = shared(v);
                 else if (is(n, u"reference"))
-                    comp.reference = v.toString();
+                    comp.reference = shared(v);
             });
             readChildren(xml, [&](QStringView pinElement) {
                 if (!is(pinElement, u"pin"))
@@ -468,9 +517,9 @@ void SDSchematic::readSignalList(QXmlStreamReader &xml)
                 QString number, pinName;
                 forEachAttribute(xml, [&](QStringView n, QStringView v) {
                     if (is(n, u"pinnr"))
-                        number = v.toString();
+                        number = shared(v);
                     else if (is(n, u"pinname"))
-                        pinName = v.toString();
+                        pinName = shared(v);
                 });
                 toEndTag(xml);
                 comp.pins.insert(number, pinName);
@@ -573,7 +622,7 @@ void SDSchematic::readCompPages(QXmlStreamReader &xml)
                 if (is(n, u"pinnr"))
                     number = toInt(v);
                 else if (is(n, u"label"))
-                    label = v.toString();
+                    label = shared(v);
             });
             toEndTag(xml);
             page.pins.insert(number, label);

@@ -1,9 +1,121 @@
 #include "model/sdxmlcodec.h"
 
 #include <QStringList>
+#include <charconv>
 #include <cmath>
 
 namespace sdxml {
+
+namespace {
+
+thread_local TextPool *currentPool = nullptr;
+constexpr qsizetype firstPoolEntries = 256;
+constexpr qsizetype mostPoolEntries = 1 << 13;
+constexpr qsizetype longestPooled = 32;
+
+} // namespace
+
+TextPool::TextPool() : previous(currentPool)
+{
+    currentPool = this;
+}
+
+TextPool::~TextPool()
+{
+    currentPool = previous;
+}
+
+QString TextPool::take(QStringView text, QString *owned)
+{
+    // Half full at most; the table doubles up to its largest size and then takes no more texts.
+    if (used >= entries.size() / 2 && entries.size() < mostPoolEntries) {
+        QList<QString> old = std::move(entries);
+        entries = QList<QString>(old.isEmpty() ? firstPoolEntries : old.size() * 2);
+        const size_t mask = size_t(entries.size() - 1);
+        for (QString &entry : old) {
+            if (entry.isNull())
+                continue;
+            size_t i = qHash(QStringView(entry)) & mask;
+            while (!entries.at(qsizetype(i)).isNull())
+                i = (i + 1) & mask;
+            entries[qsizetype(i)] = std::move(entry);
+        }
+    }
+    const size_t mask = size_t(entries.size() - 1);
+    for (size_t i = qHash(text) & mask;; i = (i + 1) & mask) {
+        QString &entry = entries[qsizetype(i)];
+        if (entry.isNull()) {
+            if (used >= entries.size() / 2)
+                return owned ? std::move(*owned) : text.toString();
+            entry = owned ? std::move(*owned) : text.toString();
+            ++used;
+            return entry;
+        }
+        if (QStringView(entry) == text)
+            return entry;
+    }
+}
+
+QString shared(QStringView text)
+{
+    if (!currentPool || text.isEmpty() || text.size() > longestPooled)
+        return text.toString();
+    return currentPool->take(text);
+}
+
+QString shared(QString &&text)
+{
+    if (!currentPool || text.isEmpty() || text.size() > longestPooled)
+        return std::move(text);
+    return currentPool->take(text, &text);
+}
+
+double toReal(QStringView v)
+{
+    // The plain form, copied to bytes: -?digits(.digits)?([eE][+-]?digits)?
+    constexpr qsizetype longest = 40;
+    const qsizetype n = v.size();
+    if (n < 1 || n > longest)
+        return v.toDouble();
+    char bytes[longest];
+    const char16_t *c = v.utf16();
+    qsizetype i = 0;
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && c[i] >= u'0' && c[i] <= u'9') {
+            bytes[i] = char(c[i]);
+            ++i;
+        }
+        return i > from;
+    };
+    if (c[0] == u'-') {
+        bytes[0] = '-';
+        i = 1;
+    }
+    if (!digits())
+        return v.toDouble();
+    if (i < n && c[i] == u'.') {
+        bytes[i++] = '.';
+        if (!digits())
+            return v.toDouble();
+    }
+    if (i < n && (c[i] == u'e' || c[i] == u'E')) {
+        bytes[i++] = 'e';
+        if (i < n && (c[i] == u'+' || c[i] == u'-')) {
+            bytes[i] = char(c[i]);
+            ++i;
+        }
+        if (!digits())
+            return v.toDouble();
+    }
+    if (i != n)
+        return v.toDouble();
+    double value = 0;
+    const std::from_chars_result result = std::from_chars(bytes, bytes + n, value);
+    if (result.ec != std::errc() || result.ptr != bytes + n || !(value == 0 || std::isnormal(value)))
+        return v.toDouble();
+    return value;
+}
 
 int truncToInt(double v)
 {

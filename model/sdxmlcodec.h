@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringView>
@@ -16,22 +17,63 @@
 // Value encodings of the XML schematic file and the reading loops its element readers share.
 namespace sdxml {
 
+// Repeated short texts (names, pin numbers, short values) are held once while a file is read: the records
+// share one string for each. A pool serves the thread that made it, from its making to its end; without one,
+// texts are copied as they are. The pool takes a bounded number of texts, so a file of unique values cannot
+// make it grow.
+class TextPool
+{
+public:
+    TextPool();
+    ~TextPool();
+    TextPool(const TextPool &) = delete;
+    TextPool &operator=(const TextPool &) = delete;
+
+    QString take(QStringView text, QString *owned = nullptr);
+
+private:
+    QList<QString> entries; // open addressing, a power of two long
+    qsizetype used = 0;
+    TextPool *previous;
+};
+// The text, shared with an equal one read before when a pool is current.
+QString shared(QStringView text);
+QString shared(QString &&text);
+
 // Exact comparison of a name or value with a literal, inlined (names are compared for every attribute).
 template <std::size_t N> inline bool is(QStringView v, const char16_t (&literal)[N])
 {
     return v.size() == qsizetype(N - 1) && std::memcmp(v.utf16(), literal, (N - 1) * sizeof(char16_t)) == 0;
 }
 
-// Integers: decimal; anything that does not convert (a fraction, a number beyond int) reads as 0.
+// Integers: decimal; anything that does not convert (a fraction, a number beyond int) reads as 0. The plain
+// form the writer produces (an optional minus and up to nine digits) is converted here; every other text
+// goes through Qt's conversion, so that both give the same value for every text.
 inline int toInt(QStringView v)
 {
-    return v.toInt();
+    const char16_t *c = v.utf16();
+    qsizetype n = v.size();
+    const bool negative = n > 0 && *c == u'-';
+    if (negative) {
+        ++c;
+        --n;
+    }
+    if (n < 1 || n > 9)
+        return v.toInt();
+    int value = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned digit = unsigned(c[i]) - u'0';
+        if (digit > 9)
+            return v.toInt();
+        value = value * 10 + int(digit);
+    }
+    return negative ? -value : value;
 }
-// Reals: C-locale form; anything that does not convert reads as 0.
-inline double toReal(QStringView v)
-{
-    return v.toDouble();
-}
+// Reals: C-locale form; anything that does not convert reads as 0. Decimal numbers in the plain form
+// (optional minus, digits, a fraction, an exponent) are converted by the standard library's exact
+// conversion; every other text, and any result that is not a normal number or zero, goes through Qt's
+// conversion, so that both give the same value for every text.
+double toReal(QStringView v);
 // Flags: true only for the exact text "1".
 inline bool toFlag(QStringView v)
 {
@@ -94,6 +136,39 @@ inline int letterCode(QStringView v, const char *letters)
     }
     return 0;
 }
+
+// The next entry of a list being read. Most lists of the file hold a single entry: the first is given room
+// for itself alone, and further ones grow the list as usual.
+template <class T> inline T &nextEntry(QList<T> &list)
+{
+    if (list.capacity() == 0)
+        list.reserve(1);
+    return list.emplaceBack();
+}
+
+// Entries read into a short buffer first and then moved to the end of a list that takes exactly their
+// number, for lists of a few entries each.
+template <class T, qsizetype Prealloc = 8> class ListBuffer
+{
+public:
+    T &next()
+    {
+        entries.append(T());
+        return entries.last();
+    }
+    void moveTo(QList<T> &list)
+    {
+        if (entries.isEmpty())
+            return;
+        list.reserve(list.size() + entries.size());
+        for (T &entry : entries)
+            list.append(std::move(entry));
+        entries.clear();
+    }
+
+private:
+    QVarLengthArray<T, Prealloc> entries;
+};
 
 // Calls f(name, value) for every attribute of the current start tag.
 template <class F> inline void forEachAttribute(const QXmlStreamReader &xml, F f)

@@ -87,7 +87,7 @@ void SDXmlElements::readComp(QXmlStreamReader &xml, SDComponent &comp)
             else if (is(n, u"pathnr"))
                 comp.pathnr = toInt(v);
             else if (is(n, u"filename"))
-                comp.filename = v.toString();
+                comp.filename = shared(v);
         }
     });
     readChildren(xml, [&](QStringView name) {

@@ -93,7 +93,7 @@ void SDXmlElements::readLine(QXmlStreamReader &xml, SDLine &line)
     readChildren(xml, [&](QStringView name) {
         if (!is(name, u"POINT"))
             return false;
-        readPoint(xml, line.points.emplaceBack());
+        readPoint(xml, nextEntry(line.points));
         return true;
     });
 }

@@ -155,9 +155,9 @@ void SDXmlElements::readPath(QXmlStreamReader &xml, SDPathEntry &path)
         else if (is(n, u"pathnr"))
             path.pathnr = toInt(v);
         else if (is(n, u"aliasname"))
-            path.aliasname = v.toString();
+            path.aliasname = shared(v);
         else if (is(n, u"path"))
-            path.path = v.toString();
+            path.path = shared(v);
     });
     toEndTag(xml);
 }
@@ -194,11 +194,11 @@ void SDXmlElements::readFont(QXmlStreamReader &xml, SDFontEntry &font)
         else if (is(n, u"charlinewidth"))
             font.charlinewidth = toReal(v);
         else if (is(n, u"asciifontfile"))
-            font.asciifontfile = v.toString();
+            font.asciifontfile = shared(v);
         else if (is(n, u"kanjifontfile"))
-            font.kanjifontfile = v.toString();
+            font.kanjifontfile = shared(v);
         else if (is(n, u"displayname"))
-            font.displayname = v.toString();
+            font.displayname = shared(v);
     });
     toEndTag(xml);
 }

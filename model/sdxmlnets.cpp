@@ -32,15 +32,17 @@ void SDXmlElements::readNet(QXmlStreamReader &xml, SDNet &net)
         else if (is(n, u"busflag"))
             net.busflag = toFlag(v);
     });
+    ListBuffer<SDWire, 4> wires;
     readChildren(xml, [&](QStringView name) {
         if (is(name, u"WIRE"))
-            readWire(xml, net.wires.emplaceBack());
+            readWire(xml, wires.next());
         else if (is(name, u"PROP"))
             readPropertyInto(xml, net.properties);
         else
             return false;
         return true;
     });
+    wires.moveTo(net.wires);
 }
 
 void SDXmlElements::writeWire(QXmlStreamWriter &xml, const SDWire &wire)
@@ -78,13 +80,15 @@ void SDXmlElements::readWire(QXmlStreamReader &xml, SDWire &wire)
     readChildren(xml, [&](QStringView name) {
         if (!is(name, u"NETPATH"))
             return false;
-        SDNetPath &path = wire.paths.emplaceBack();
+        SDNetPath &path = nextEntry(wire.paths);
+        ListBuffer<SDSignalPoint> points;
         readChildren(xml, [&](QStringView child) {
             if (!is(child, u"SIGP"))
                 return readPropOrView(xml, child, path.properties, path.views);
-            readSigp(xml, path.signalPoints.emplaceBack());
+            readSigp(xml, points.next());
             return true;
         });
+        points.moveTo(path.signalPoints);
         return true;
     });
     wire.computeCorners();

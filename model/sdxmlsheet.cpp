@@ -13,7 +13,8 @@ void readLines(QXmlStreamReader &xml, QStringList &lines, int count)
         if (count <= 0 || !is(name, u"string"))
             return false;
         --count;
-        lines.append(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        QString line = shared(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        nextEntry(lines) = std::move(line);
         return true;
     });
 }
@@ -163,7 +164,7 @@ void SDXmlElements::readProp(QXmlStreamReader &xml, SDProperty &property)
         if (is(n, u"autocreate"))
             property.autocreate = toFlag(v);
         else if (is(n, u"name"))
-            property.name = v.toString();
+            property.name = shared(v);
         else if (is(n, u"linecount"))
             property.linecount = toInt(v);
     });
@@ -210,7 +211,7 @@ bool SDXmlElements::readPropOrView(QXmlStreamReader &xml, QStringView name, SDPr
     if (is(name, u"PROP"))
         readPropertyInto(xml, properties);
     else if (is(name, u"VIEW"))
-        readView(xml, views.emplaceBack());
+        readView(xml, nextEntry(views));
     else
         return false;
     return true;
@@ -258,7 +259,7 @@ void SDXmlElements::readView(QXmlStreamReader &xml, SDView &view)
         else if (is(n, u"scale"))
             view.scale = toReal(v);
         else if (is(n, u"name"))
-            view.name = v.toString();
+            view.name = shared(v);
     });
     toEndTag(xml);
 }

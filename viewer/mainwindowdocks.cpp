@@ -87,8 +87,11 @@ void MainWindow::updateComponentTree(int page)
 
     for (int i = 0; i < componentTree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *top = componentTree->topLevelItem(i);
-        for (int j = 0; j < top->childCount(); ++j)
-            top->child(j)->setData(1, Qt::UserRole, QVariant());
+        // Only links that are set are cleared: every change of a row is announced to the view.
+        for (int j = 0; j < top->childCount(); ++j) {
+            if (top->child(j)->data(1, Qt::UserRole).isValid())
+                top->child(j)->setData(1, Qt::UserRole, QVariant());
+        }
         const auto range = byName.equal_range(top->text(0));
         for (auto it = range.first; it != range.second; ++it) {
             ScmItem *item = it.value();
@@ -117,8 +120,10 @@ void MainWindow::updateNetTree(int page)
     for (int i = 0; i < netTree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *top = netTree->topLevelItem(i);
         for (int j = 0; j < top->childCount(); ++j) {
-            top->child(j)->setData(1, Qt::UserRole, QVariant());
-            top->child(j)->setData(1, Qt::UserRole + 1, QVariant());
+            for (const int role : {int(Qt::UserRole), Qt::UserRole + 1}) {
+                if (top->child(j)->data(1, role).isValid())
+                    top->child(j)->setData(1, role, QVariant());
+            }
         }
         const auto range = byName.equal_range(top->data(0, Qt::UserRole).toString());
         for (auto it = range.first; it != range.second; ++it) {

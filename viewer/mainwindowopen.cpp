@@ -174,6 +174,7 @@ void MainWindow::loadDesign(QString &path, int page)
     const QString key = QFileInfo(path).baseName();
     int first = 0;
     bool partlyRead = false;
+    bool justRead = false; // reading gave the pins their signals already
     currentDesign = designs.find(key);
     if (currentDesign == designs.end()) {
         auto *design = new SDSchematic;
@@ -187,6 +188,7 @@ void MainWindow::loadDesign(QString &path, int page)
             return;
         }
         partlyRead = !design->readErrorMessage.isEmpty();
+        justRead = true;
         currentDesign = designs.insert(key, design);
     }
     SDSchematic *design = currentDesign.value();
@@ -198,7 +200,8 @@ void MainWindow::loadDesign(QString &path, int page)
                 *group = it.value();
         }
     }
-    design->assignPinSignals();
+    if (!justRead)
+        design->assignPinSignals();
     if (enteringBlock && parentInstance)
         design->applyInstanceData(*parentInstance, selectedBlockId);
 

@@ -86,37 +86,69 @@ int leaveOutUnplaceable(QMultiHash<QString, ScmItem *> &items, const QString &pa
     return dropped;
 }
 
+// The first part of a reference's natural-order key: the text before the first digit with the number of the
+// digits after it; rest is where the text after that number starts.
+QString naturalKey(const QString &text, qsizetype &rest)
+{
+    qsizetype split = 0;
+    while (split < text.size() && !isAsciiDigit(text.at(split)))
+        ++split;
+    if (split == text.size()) {
+        rest = 0;
+        return QStringLiteral("0000000000");
+    }
+    rest = split;
+    const QStringView number = digitRun(text, rest);
+    // Ten digits at least; a longer number sorts after every ten-digit one and by its length.
+    if (number.size() <= 10)
+        return text.left(split) + QString(10 - number.size(), QLatin1Char('0')) + number.toString();
+    return text.left(split) + QStringLiteral("9999999999") +
+           QChar(char16_t(qMin<qsizetype>(number.size(), 0xFFFF))) + number.toString();
+}
+
+// A reference with its key made once, for sorting many.
+struct NaturalEntry
+{
+    QString text;
+    QString key;
+    qsizetype rest = 0;
+};
+
+bool naturalEntryLess(const NaturalEntry &a, const NaturalEntry &b)
+{
+    if (a.key != b.key)
+        return a.key < b.key;
+    if (const int c = compareRuns(QStringView(a.text).mid(a.rest), QStringView(b.text).mid(b.rest)))
+        return c < 0;
+    return a.text < b.text;
+}
+
+// Sorts the texts as naturalLess does, making each key once.
+void sortNaturally(QStringList &texts)
+{
+    QList<NaturalEntry> entries;
+    entries.reserve(texts.size());
+    for (const QString &text : std::as_const(texts)) {
+        NaturalEntry entry{text, QString(), 0};
+        entry.key = naturalKey(text, entry.rest);
+        entries.append(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(), naturalEntryLess);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        texts[i] = entries.at(i).text;
+}
+
 } // namespace
 
 bool naturalLess(const QString &a, const QString &b)
 {
-    // The text before the first digit with the number of the digits after it; the rest of the text run by
-    // run; finally the plain text, so that no two different references compare equal and the order never
-    // depends on the order the references came in.
-    auto key = [](const QString &text, qsizetype &rest) {
-        qsizetype split = 0;
-        while (split < text.size() && !isAsciiDigit(text.at(split)))
-            ++split;
-        if (split == text.size()) {
-            rest = 0;
-            return QStringLiteral("0000000000");
-        }
-        rest = split;
-        const QStringView number = digitRun(text, rest);
-        // Ten digits at least; a longer number sorts after every ten-digit one and by its length.
-        if (number.size() <= 10)
-            return text.left(split) + QString(10 - number.size(), QLatin1Char('0')) + number.toString();
-        return text.left(split) + QStringLiteral("9999999999") +
-               QChar(char16_t(qMin<qsizetype>(number.size(), 0xFFFF))) + number.toString();
-    };
-    qsizetype restA = 0, restB = 0;
-    const QString keyA = key(a, restA);
-    const QString keyB = key(b, restB);
-    if (keyA != keyB)
-        return keyA < keyB;
-    if (const int c = compareRuns(QStringView(a).mid(restA), QStringView(b).mid(restB)))
-        return c < 0;
-    return a < b;
+    // The key; then the rest of the text run by run; finally the plain text, so that no two different
+    // references compare equal and the order never depends on the order the references came in.
+    NaturalEntry entryA{a, QString(), 0};
+    NaturalEntry entryB{b, QString(), 0};
+    entryA.key = naturalKey(a, entryA.rest);
+    entryB.key = naturalKey(b, entryB.rest);
+    return naturalEntryLess(entryA, entryB);
 }
 
 void MainWindow::buildSymbolCache()
@@ -147,7 +179,7 @@ void MainWindow::fillNavigation()
 
     QStringList references = design->compPages.uniqueKeys();
     references.removeAll(QString());
-    std::sort(references.begin(), references.end(), naturalLess);
+    sortNaturally(references);
     // The rows already in the tree (the first of a reference), looked up by reference.
     QHash<QString, QTreeWidgetItem *> rows;
     for (int i = componentTree->topLevelItemCount() - 1; i >= 0; --i)

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -220,6 +221,8 @@ int main(int argc, char **argv)
     std::printf("bare QXmlStreamReader pass: %.0f ms (%lld elements, %lld attributes, %lld tokens)\n",
                 bareReadMs, counts.elements, counts.attributes, counts.tokens);
 
+    // One thread: the reference for the bare pass and for the parallel reads below.
+    SDSchematic::setReadThreads(1);
     SDSchematic design;
     QString readPath = path;
     timer.restart();
@@ -243,6 +246,33 @@ int main(int argc, char **argv)
     const double peakAfterRead = peakMegabytes();
     std::printf("peak memory after reading: %.0f MB, %.2f x the file size (goal <= 1.5)\n", peakAfterRead,
                 peakAfterRead / megabytes(size));
+
+    // Reading with several threads against one thread, alternately, medians of three: the sheets are read in
+    // parallel.
+    std::printf("cores: %d\n", QThread::idealThreadCount());
+    for (const int threads : {2, 4, 8}) {
+        QList<double> oneRuns;
+        QList<double> manyRuns;
+        for (int run = 0; run < 3; ++run) {
+            for (const int count : {1, threads}) {
+                SDSchematic::setReadThreads(count);
+                SDSchematic again;
+                QString againPath = path;
+                timer.restart();
+                again.readXml(againPath);
+                (count == 1 ? oneRuns : manyRuns).append(double(timer.nsecsElapsed()) / 1e6);
+                if (again.sheets.size() != design.sheets.size())
+                    std::printf("PARALLEL READ DIFFERS\n");
+            }
+        }
+        std::sort(oneRuns.begin(), oneRuns.end());
+        std::sort(manyRuns.begin(), manyRuns.end());
+        std::printf("parallel read, %d threads: %.0f ms against %.0f ms in one; speed-up %d: %.2f "
+                    "(goal >= %.1f)\n",
+                    threads, manyRuns.at(1), oneRuns.at(1), threads, oneRuns.at(1) / manyRuns.at(1),
+                    0.6 * threads);
+    }
+    SDSchematic::setReadThreads(0);
 
     const QString written = work.filePath(QStringLiteral("written.xml"));
     timer.restart();

@@ -4,9 +4,13 @@
 //   qb_bench_sheetscene [components nets texts [sheets]]   (per sheet; default 3000 4000 3000, three sheets)
 #include "bench/model/sdxmlsynth.h"
 #include "model/sdschematic.h"
+#include "peer/scmpcbswitch.h"
 #include "stroketext/bdtextrenderer.h"
+#include "viewer/configuration.h"
+#include "viewer/mainwindow.h"
 #include "viewer/scmitem.h"
 #include "viewer/scmsheetbuilder.h"
+#include "viewer/view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +19,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -64,6 +69,15 @@ int main(int argc, char **argv)
     qint64 designBytes = 0; // the master and its sheet files
     for (const QFileInfo &file : QDir(dir.path()).entryInfoList(QDir::Files))
         designBytes += file.size();
+    const QString inlineMaster = dir.path() + "/inline/synth.xml";
+    {
+        SDSchematic design;
+        fillSyntheticDesign(design, size);
+        if (!QDir().mkpath(dir.path() + "/inline") || !design.writeXml(inlineMaster, "synth", true)) {
+            out << "cannot write " << inlineMaster << Qt::endl;
+            return 1;
+        }
+    }
     out << QStringLiteral("design: %1 sheets of %2 components, %3 nets, %4 texts (sheet files), %5 MB")
                .arg(size.sheets)
                .arg(size.components)
@@ -71,6 +85,33 @@ int main(int argc, char **argv)
                .arg(size.texts)
                .arg(double(designBytes) / 1e6, 0, 'f', 1)
         << Qt::endl;
+
+    // Opening as the user does it: the program's window reads the design and shows its first sheet, painted
+    // once. Medians of five openings, in sheet files and with the sheets inline.
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        appConfig = Configuration();
+        ScmPcbSwitch pcbSwitch(nullptr, 50);
+        auto open = [&](const QString &file) {
+            QList<double> runs;
+            for (int run = 0; run < 5; ++run) {
+                MainWindow window(&pcbSwitch);
+                window.resize(1200, 800);
+                window.show();
+                QCoreApplication::processEvents();
+                QElapsedTimer clock;
+                clock.start();
+                QString path = file;
+                window.readXml(path);
+                window.sheetView()->viewport()->grab(); // the first paint of the sheet
+                runs.append(ms(clock));
+            }
+            std::sort(runs.begin(), runs.end());
+            return runs.at(2);
+        };
+        line("open: load design, show first sheet (sheet files)", open(master));
+        line("open: load design, show first sheet (inline sheets)", open(inlineMaster));
+    }
 
     // The generated sheets are alike, so the first is as dense as any.
     QElapsedTimer timer;
@@ -194,9 +235,9 @@ int main(int argc, char **argv)
     if (args.contains("--save"))
         image.save("sheetscene.png");
 
-    // Text outlines with a cold glyph cache: the sheet built by a fresh text renderer that has outlined nothing
-    // yet, with its fonts and without them, alternately; the difference of the medians is what outlining the
-    // sheet's texts costs the first time.
+    // Text outlines with a cold glyph cache: the sheet built by a fresh text renderer that has outlined
+    // nothing yet, with its fonts and without them, alternately; the difference of the medians is what
+    // outlining the sheet's texts costs the first time.
     QList<double> withFonts;
     QList<double> withoutFonts;
     for (int run = 0; run < 3; ++run) {

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -659,7 +661,8 @@ private slots:
             } else {
                 // Once the switch record is there: the moments of the switch itself.
                 // The state is polled through waitForFinished, which notices a child that has ended (its
-                // state alone is not updated without events), so a switch that came and went is no endless wait.
+                // state alone is not updated without events), so a switch that came and went is no endless
+                // wait.
                 while (!QFileInfo::exists(file + ".switch")) {
                     if (process.waitForFinished(0) || process.state() != QProcess::Running)
                         break;
@@ -789,6 +792,136 @@ private slots:
         QVERIFY(previous.contains("<list>N1 N2</list>"));
         QCOMPARE(previous.count("<PROP autocreate=\"1\" name=\"title\""), 3); // one per sheet
         QVERIFY(previous.indexOf("group2=\"G3\"") < previous.indexOf("group2=\"G4\""));
+    }
+
+    // Sheets read in parallel give the same design, result, diagnostics and progress as one pass, for the
+    // plain files that are read apart and for every file that falls back to one pass.
+    void parallelRead_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("apart"); // the sheets are read apart
+
+        SDSchematic design;
+        fillDesign(design);
+        const QString file = path("parallel-source.xml");
+        QVERIFY(design.writeXml(file, QStringLiteral("par"), true));
+        const QByteArray whole = fileContent(file);
+        const qsizetype sheet2 = whole.indexOf("<CIR name=\"sheet 2\"");
+        const qsizetype sheet5 = whole.indexOf("<CIR name=\"sheet 5\"");
+        QVERIFY(sheet2 > 0 && sheet5 > sheet2);
+        QByteArray crlf = whole;
+        crlf.replace("\n", "\r\n");
+
+        QTest::newRow("written") << whole << true;
+        QTest::newRow("CR LF") << crlf << true;
+        QTest::newRow("without declaration") << whole.mid(whole.indexOf("<SDSCM")) << true;
+        QTest::newRow("sheet in an unknown element")
+            << QByteArray(whole).insert(sheet5, "<wrap>").replace("</SDSCM>", "</wrap></SDSCM>") << true;
+        QTest::newRow("sheet inside a cell, skipped")
+            << QByteArray(whole).replace("<LIB name=\"OR2\">",
+                                         "<LIB name=\"OR2\"><CIR name=\"x\" sheetnr=\"9\"/>")
+            << true;
+        QTest::newRow("sheet inside a sheet")
+            << QByteArray(whole).insert(sheet2 + whole.mid(sheet2).indexOf('>') + 1,
+                                        "<CIR name='in' sheetnr='8'><CIR/></CIR>")
+            << true;
+        QTest::newRow("empty and nameless sheets")
+            << QByteArray(whole).insert(sheet2, "<CIR/><CIR name=\"\" sheetnr=\"4\"></CIR>") << true;
+        QTest::newRow("same sheet number twice")
+            << QByteArray(whole).replace("<CIR name=\"sheet 5\" sheetnr=\"5\"",
+                                         "<CIR name=\"again\" sheetnr=\"1\"")
+            << true;
+        QTest::newRow("quoted > and /> in a sheet's start tag")
+            << QByteArray(whole).replace("<CIR name=\"sheet 2\"", "<CIR name=\"a/>b>\" x='\"/>'") << true;
+        QTest::newRow("the name in texts and values")
+            << QByteArray(whole).insert(sheet5,
+                                        "<wrap a=\"&lt;/CIR>\" b='CIR'>&lt;CIR>CIR&lt;/CIR&gt;</wrap>")
+            << true;
+        QTest::newRow("comment") << QByteArray(whole).insert(sheet5, "<!-- <CIR> -->") << false;
+        QTest::newRow("cut in a sheet") << whole.left(sheet5 + 300) << false;
+        QTest::newRow("cut after a sheet") << whole.left(sheet5) << false;
+        QTest::newRow("ill-formed sheet") << QByteArray(whole).insert(sheet2 + 200, "<a>") << false;
+        QTest::newRow("ill-formed between sheets") << QByteArray(whole).insert(sheet5, "<a>") << false;
+        QTest::newRow("sheet after the root")
+            << QByteArray(whole).append("<CIR name=\"late\" sheetnr=\"7\"></CIR>") << false;
+        QTest::newRow("undeclared prefix in a sheet")
+            << QByteArray(whole)
+                   .replace("<SDSCM ", "<SDSCM xmlns:q=\"urn:q\" ")
+                   .insert(sheet5 + 16 + whole.mid(sheet5).indexOf('>') + 1, "<q:x/>")
+            << false;
+        QTest::newRow("other encoding")
+            << QByteArray(whole).replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"") << false;
+    }
+    void parallelRead()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, apart);
+        const QString file = path("parallel.xml");
+        writeFile(file, content);
+
+        struct Outcome
+        {
+            int first = 0;
+            QList<SDDiagnostic> diagnostics;
+            QString error;
+            qint64 errorLine = 0;
+            bool loaded = false;
+            QList<int> progress;
+            QByteArray written;
+            QStringList signalIds; // of pins and nets, which the file does not hold
+        };
+        const auto readWith = [&](int threads) {
+            Outcome outcome;
+            SDSchematic::setReadThreads(threads);
+            SDSchematic design;
+            ProgressLog log;
+            QString p = file;
+            outcome.first = design.readXml(p, log.callback());
+            SDSchematic::setReadThreads(0);
+            outcome.diagnostics = design.readDiagnostics;
+            outcome.error = design.readErrorMessage;
+            outcome.errorLine = design.readErrorLine;
+            outcome.loaded = design.loaded;
+            outcome.progress = log.doneSeen;
+            for (auto sheet = design.sheets.cbegin(); sheet != design.sheets.cend(); ++sheet) {
+                for (const SDComponent &comp : sheet->components) {
+                    for (const SDCompPin &pin : comp.pins)
+                        outcome.signalIds << QStringLiteral("%1 %2 %3: %4")
+                                                 .arg(sheet.key())
+                                                 .arg(comp.id)
+                                                 .arg(pin.pinid)
+                                                 .arg(pin.signalId);
+                }
+                for (const SDNet &net : sheet->nets)
+                    outcome.signalIds
+                        << QStringLiteral("%1 net %2: %3").arg(sheet.key()).arg(net.id).arg(net.signalId);
+            }
+            outcome.signalIds.sort();
+            const QString again = path(QStringLiteral("parallel-written%1.xml").arg(threads));
+            design.writeXml(again, QStringLiteral("par"), true);
+            outcome.written = fileContent(again);
+            return outcome;
+        };
+        const Outcome one = readWith(1);
+        QLoggingCategory::setFilterRules(QStringLiteral("qb.model.debug=true"));
+        if (apart)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^sheets read apart: ")));
+        const Outcome four = readWith(4);
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(four.first, one.first);
+        QCOMPARE(four.diagnostics.size(), one.diagnostics.size());
+        for (qsizetype i = 0; i < one.diagnostics.size(); ++i) {
+            QCOMPARE(four.diagnostics.at(i).file, one.diagnostics.at(i).file);
+            QCOMPARE(four.diagnostics.at(i).line, one.diagnostics.at(i).line);
+            QCOMPARE(four.diagnostics.at(i).message, one.diagnostics.at(i).message);
+        }
+        QCOMPARE(four.error, one.error);
+        QCOMPARE(four.errorLine, one.errorLine);
+        QCOMPARE(four.loaded, one.loaded);
+        QCOMPARE(four.progress, one.progress);
+        QCOMPARE(four.signalIds, one.signalIds);
+        QVERIFY(!one.written.isEmpty());
+        QCOMPARE(four.written, one.written);
     }
 
     void signalList()

@@ -1,12 +1,16 @@
 #include "model/clearancematrix.h"
 #include "model/netgroupcolors.h"
+#include "model/sdxmlcodec.h"
 #include "model/sdxmlelements.h"
 #include "tests/model/sdxmlfixture.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -184,6 +188,71 @@ private slots:
         QFETCH(QString, actual);
         QFETCH(QString, expected);
         QCOMPARE(actual, expected);
+    }
+
+    // Numbers convert exactly as Qt's own conversion does, bit for bit, for every form of text.
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text :
+             {"0", "-0", "00", "1", "-1", "+1", " 1", "1 ", "1.", ".5", "-.5", "1.5", "-0.0", "1e5", "1E5",
+              "1e+05", "1.5e-05", "2e-05", "1234.57", "0.1", "0.30000000000000004", "123456789", "1234567890",
+              "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999",
+              "1.7976931348623157e308", "1.8e308", "-1e309", "4.9e-324", "2.2250738585072014e-308",
+              "2.225073858507201e-308", "1e-400", "0e999999", "1e", "1e+", "e5", "-", "", "1,5", "1.2.3",
+              "0x10", "inf", "-inf", "nan", "NaN", "1.5f", "\u0661", "12345678901234567890123456789012345678901",
+              "0.000000000000000000000000000000000000001"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void numbers()
+    {
+        QFETCH(QString, text);
+        const double expected = QStringView(text).toDouble();
+        const double actual = sdxml::toReal(text);
+        QVERIFY2(std::memcmp(&actual, &expected, sizeof actual) == 0,
+                 qPrintable(QString::number(actual, 'g', 17)));
+        QCOMPARE(sdxml::toInt(text), QStringView(text).toInt());
+    }
+    // The same over many made-up numbers: written values, long fractions, wide exponents, stray characters.
+    void numbersSweep()
+    {
+        QRandomGenerator random(4711);
+        static const char characters[] = "0123456789.-+eE 0123456789";
+        const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        for (int i = 0; i < 200000; ++i) {
+            QString text;
+            switch (i % 4) {
+            case 0: // as the writer writes them
+                text = sdxml::realText((random.generateDouble() - 0.5) *
+                                       std::pow(10.0, random.bounded(-30, 30)));
+                break;
+            case 1: // all significant digits
+                text = QString::number((random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-300, 300)),
+                                       'g', 17);
+                break;
+            case 2: { // digits, a point and an exponent
+                text = QString::number(random.bounded(0, 1 << 30));
+                if (random.bounded(2))
+                    text += QLatin1Char('.') + QString::number(random.bounded(0, 1 << 30)).repeated(random.bounded(1, 3));
+                if (random.bounded(2))
+                    text += QLatin1Char('e') + QString::number(random.bounded(-330, 330));
+                if (random.bounded(2))
+                    text.prepend(QLatin1Char('-'));
+                break;
+            }
+            default: // anything of the characters numbers are made of
+                for (int n = random.bounded(0, 12); n > 0; --n)
+                    text += QLatin1Char(characters[random.bounded(int(sizeof characters) - 1)]);
+            }
+            const double expected = QStringView(text).toDouble();
+            if (!same(sdxml::toReal(text), expected))
+                QFAIL(qPrintable(QStringLiteral("%1 reads as %2, Qt reads %3")
+                                     .arg(text)
+                                     .arg(sdxml::toReal(text), 0, 'g', 17)
+                                     .arg(expected, 0, 'g', 17)));
+            if (sdxml::toInt(text) != QStringView(text).toInt())
+                QFAIL(qPrintable(text));
+        }
     }
 
     // Absent attributes read as 0, false, the null character or empty; codes and flags decode exactly.

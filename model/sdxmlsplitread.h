@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QIODevice>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Reading the sheets of a schematic file apart: a fast scan finds the byte ranges of the sheet elements
+// ("CIR"), each range is read on its own by a worker, and the rest of the file is read as before with an
+// empty stand-in for every sheet. Used only for files in the plain form the writer produces; anything else is
+// read in one pass.
+namespace sdxml {
+
+// The bytes of one sheet element, its start tag's "<" up to and including its end tag's ">".
+struct SheetSpan
+{
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+// Finds the sheet elements of the file. False (and no spans) when the file is not in the plain form: an
+// XML declaration other than the writer's, a byte order mark, a root other than "SDSCM", comments, CDATA,
+// processing instructions or a DTD, an unclosed sheet. found, when given, is told of each span as soon as it
+// is found, before the file is known to be plain.
+bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
+                    const std::function<void(const SheetSpan &)> &found = {});
+
+// The stand-in for sheet number index: an empty "CIR" element naming the span it stands for.
+QByteArray sheetStandIn(qsizetype index);
+// The span a stand-in names; -1 for any other text.
+qsizetype standInIndex(QStringView value);
+
+// The devices read an open file through its descriptor at their own positions, so that every reader of one
+// file sees the same file, also when another is put in its place meanwhile, and several threads can read it.
+
+// A read-only window of a file: the bytes from `from` up to `to`.
+class FileWindowDevice : public QIODevice
+{
+public:
+    FileWindowDevice(int descriptor, qint64 from, qint64 to);
+    bool open(OpenMode mode) override;
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    int descriptor;
+    qint64 position;
+    qint64 left;
+};
+
+// The file with every span replaced by its stand-in.
+class SheetlessDevice : public QIODevice
+{
+public:
+    SheetlessDevice(int descriptor, const QList<SheetSpan> &spans);
+    bool open(OpenMode mode) override;
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    int descriptor;
+    QList<SheetSpan> spans;
+    qsizetype next = 0;  // the next span
+    qint64 position = 0; // in the file
+    QByteArray standIn;  // the rest of the stand-in being read
+};
+
+} // namespace sdxml
