@@ -166,8 +166,8 @@ qint64 readAt(int descriptor, char *data, qint64 size, qint64 position)
 
 } // namespace
 
-FileWindowDevice::FileWindowDevice(int descriptor, qint64 from, qint64 to)
-    : descriptor(descriptor), position(from), left(to - from)
+FileWindowDevice::FileWindowDevice(int fileDescriptor, qint64 from, qint64 to)
+    : descriptor(fileDescriptor), position(from), left(to - from)
 {
 }
 
@@ -188,8 +188,8 @@ qint64 FileWindowDevice::readData(char *data, qint64 maxSize)
     return got;
 }
 
-SheetlessDevice::SheetlessDevice(int descriptor, const QList<SheetSpan> &spans)
-    : descriptor(descriptor), spans(spans)
+SheetlessDevice::SheetlessDevice(int fileDescriptor, const QList<SheetSpan> &sheetSpans)
+    : descriptor(fileDescriptor), spans(sheetSpans)
 {
 }
 
@@ -335,9 +335,9 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
     qCDebug(lcModel) << "sheets read apart:" << spans.size();
     SDProgress progress;
     if (reportTo) {
-        progress = [&](int done, int total, const QString &file) {
-            given.append({done, total, file});
-            reportTo(done, total, file);
+        progress = [&](int done, int total, const QString &fileName) {
+            given.append({done, total, fileName});
+            reportTo(done, total, fileName);
         };
     }
     const QString savedName = name;
