@@ -8,6 +8,7 @@
 #include "viewer/mainwindow.h"
 #include "viewer/startup.h"
 #include "viewer/textview.h"
+#include "tests/viewer/windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,13 +115,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    void cleanup()
-    {
-        window.reset();
-        pcbSwitch.reset();
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    }
+    void cleanup() { dropWindow(pcbSwitch, window); }
 
     void roadsConvertAndOpen_data()
     {

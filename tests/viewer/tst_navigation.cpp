@@ -8,6 +8,7 @@
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 #include "viewer/view.h"
+#include "tests/viewer/windowfixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -152,23 +153,9 @@ private slots:
         QVERIFY(temp.isValid());
     }
 
-    void init()
-    {
-        appConfig = Configuration();
-        pcbSwitch = std::make_unique<ScmPcbSwitch>(nullptr, 50);
-        window = std::make_unique<MainWindow>(pcbSwitch.get());
-        window->resize(1000, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void init() { QVERIFY(showFreshWindow(pcbSwitch, window)); }
 
-    void cleanup()
-    {
-        window.reset();
-        pcbSwitch.reset();
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    }
+    void cleanup() { dropWindow(pcbSwitch, window); }
 
     // Rows sort by UTF-16 code units whatever the desktop's collation is.
     void rowsSortByCodeUnits()

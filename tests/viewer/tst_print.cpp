@@ -9,6 +9,7 @@
 #include "viewer/scmprint.h"
 #include "viewer/scmsheetbuilder.h"
 #include "viewer/view.h"
+#include "tests/viewer/windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,23 +215,9 @@ private slots:
         QVERIFY(temp.isValid());
     }
 
-    void init()
-    {
-        appConfig = Configuration();
-        pcbSwitch = std::make_unique<ScmPcbSwitch>(nullptr, 50);
-        window = std::make_unique<MainWindow>(pcbSwitch.get());
-        window->resize(1000, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void init() { QVERIFY(showFreshWindow(pcbSwitch, window)); }
 
-    void cleanup()
-    {
-        window.reset();
-        pcbSwitch.reset();
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    }
+    void cleanup() { dropWindow(pcbSwitch, window); }
 
     // Sheets 1, 2 and 10, inline or each in a sheet file of its own: three landscape vector pages in numeric
     // order, each the sheet as drawn alone, and the window is left as it was.

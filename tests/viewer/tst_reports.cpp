@@ -41,28 +41,14 @@ const QString sampleDir = QStringLiteral(QB_SAMPLE_DIR);
 
 using Pins = QMap<QString, QStringList>;
 
-// The sample design (whose wire ends on component pins are marked "T", as the import marks them, and are
-// marked here once more so the tests do not depend on how the sample was made); written into dir as "sample.xml" with its sheets inline or in sheet files of their own.
+// The sample design (its wire ends on component pins are marked "T", as the import marks them), written into
+// dir as "sample.xml" with its sheets inline or in sheet files of their own.
 QString writeTeeSample(const QString &dir, bool inlineSheets)
 {
     SDSchematic design;
     QString path = sampleDir + "/sample.xml";
     if (design.readXml(path) == 0)
         return QString();
-    for (SDSheet &sheet : design.sheets) {
-        for (SDNet &net : sheet.nets) {
-            for (SDWire &wire : net.wires) {
-                for (SDSignalPoint *vertex : wire.signalPointPtrs()) {
-                    for (const SDComponent &component : std::as_const(sheet.components)) {
-                        for (const SDCompPin &pin : component.pins) {
-                            if (qAbs(pin.x - vertex->x) < 1e-3 && qAbs(pin.y - vertex->y) < 1e-3)
-                                vertex->connectinfo = 3;
-                        }
-                    }
-                }
-            }
-        }
-    }
     QDir().mkpath(dir);
     const QString out = dir + "/sample.xml";
     return design.writeXml(out, "sample", inlineSheets) ? out : QString();
