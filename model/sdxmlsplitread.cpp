@@ -166,14 +166,14 @@ qint64 readAt(int descriptor, char *data, qint64 size, qint64 position)
 
 } // namespace
 
-FileWindowDevice::FileWindowDevice(int fileDescriptor, qint64 from, qint64 to)
-    : descriptor(fileDescriptor), position(from), left(to - from)
-{
-}
-
-bool FileWindowDevice::open(OpenMode mode)
+bool DescriptorDevice::open(OpenMode mode)
 {
     return descriptor >= 0 && QIODevice::open(mode | QIODevice::Unbuffered);
+}
+
+FileWindowDevice::FileWindowDevice(int fileDescriptor, qint64 from, qint64 to)
+    : DescriptorDevice(fileDescriptor), position(from), left(to - from)
+{
 }
 
 qint64 FileWindowDevice::readData(char *data, qint64 maxSize)
@@ -189,13 +189,8 @@ qint64 FileWindowDevice::readData(char *data, qint64 maxSize)
 }
 
 SheetlessDevice::SheetlessDevice(int fileDescriptor, const QList<SheetSpan> &sheetSpans)
-    : descriptor(fileDescriptor), spans(sheetSpans)
+    : DescriptorDevice(fileDescriptor), spans(sheetSpans)
 {
-}
-
-bool SheetlessDevice::open(OpenMode mode)
-{
-    return descriptor >= 0 && QIODevice::open(mode | QIODevice::Unbuffered);
 }
 
 qint64 SheetlessDevice::readData(char *data, qint64 maxSize)

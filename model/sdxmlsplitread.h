@@ -34,38 +34,44 @@ qsizetype standInIndex(QStringView value);
 // The devices read an open file through its descriptor at their own positions, so that every reader of one
 // file sees the same file, also when another is put in its place meanwhile, and several threads can read it.
 
-// A read-only window of a file: the bytes from `from` up to `to`.
-class FileWindowDevice : public QIODevice
+// A read-only device over an open file's descriptor, read front to back.
+class DescriptorDevice : public QIODevice
 {
 public:
-    FileWindowDevice(int descriptor, qint64 from, qint64 to);
+    explicit DescriptorDevice(int fileDescriptor) : descriptor(fileDescriptor) {}
     bool open(OpenMode mode) override;
     bool isSequential() const override { return true; }
 
 protected:
-    qint64 readData(char *data, qint64 maxSize) override;
     qint64 writeData(const char *, qint64) override { return -1; }
 
+    const int descriptor;
+};
+
+// A read-only window of a file: the bytes from `from` up to `to`.
+class FileWindowDevice : public DescriptorDevice
+{
+public:
+    FileWindowDevice(int fileDescriptor, qint64 from, qint64 to);
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+
 private:
-    int descriptor;
     qint64 position;
     qint64 left;
 };
 
 // The file with every span replaced by its stand-in.
-class SheetlessDevice : public QIODevice
+class SheetlessDevice : public DescriptorDevice
 {
 public:
-    SheetlessDevice(int descriptor, const QList<SheetSpan> &spans);
-    bool open(OpenMode mode) override;
-    bool isSequential() const override { return true; }
+    SheetlessDevice(int fileDescriptor, const QList<SheetSpan> &sheetSpans);
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
-    qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    int descriptor;
     QList<SheetSpan> spans;
     qsizetype next = 0;  // the next span
     qint64 position = 0; // in the file
