@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -54,9 +55,16 @@ private:
     void answer()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->property("answered").toBool())
+        if (!modal)
             return;
-        modal->setProperty("answered", true);
+        // A dialog answered before it was ready for it (a loaded machine) is still there a while later: it is
+        // answered again, but its message is counted once.
+        const QVariant answeredAt = modal->property("answeredAt");
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (answeredAt.isValid() && now - answeredAt.toLongLong() < 1000)
+            return;
+        const bool again = answeredAt.isValid();
+        modal->setProperty("answeredAt", now);
         if (auto *dialog = qobject_cast<DlgDgToXmlScm *>(modal)) {
             if (!xmlName.isEmpty())
                 dialog->form()->leXmlFileName->setText(xmlName);
@@ -65,7 +73,8 @@ private:
             files->selectFile(fileToChoose);
             QMetaObject::invokeMethod(files, "accept");
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            messages << box->windowTitle() + ": " + box->text();
+            if (!again)
+                messages << box->windowTitle() + ": " + box->text();
             QAbstractButton *button = box->button(QMessageBox::Yes);
             (button ? button : box->button(QMessageBox::Ok))->click();
         }
