@@ -157,6 +157,29 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toInt(), 10000);
         QCOMPARE(spy.at(1).at(0).toInt(), 20000);
     }
+
+    // A huge token or value line keeps no storage once the next token has been read; the next token reads
+    // as usual.
+    void hugeTokenReleased_data()
+    {
+        QTest::addColumn<QByteArray>("huge");
+        QTest::newRow("word") << QByteArray(1 << 20, 'w');
+        QTest::newRow("quoted line feeds") << '"' + QByteArray(1 << 20, '\n') + '"';
+    }
+    void hugeTokenReleased()
+    {
+        QFETCH(QByteArray, huge);
+        LafFile file = lafStream(huge + " next \"quoted\"");
+        SDParse parser(file.get());
+        parser.nextToken();
+        QVERIFY(parser.text.size() >= 1 << 20);
+        QCOMPARE(parser.nextToken(), int(SDParse::WordToken));
+        QCOMPARE(parser.text, QStringLiteral("next"));
+        QVERIFY(parser.buffer.capacity() <= SDParse::kKeptCapacity);
+        QVERIFY(size_t(parser.text.capacity()) <= SDParse::kKeptCapacity);
+        QCOMPARE(parser.nextToken(), int(SDParse::StringToken));
+        QCOMPARE(parser.text, QStringLiteral("quoted"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSDParse)
