@@ -1,9 +1,10 @@
-#include "tests/savefaults.h"
+#include "tests/support/savefaults.h"
 #include "viewer/configuration.h"
 #include "viewer/startup.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -276,6 +277,48 @@ private slots:
         disk.fill(0);
         QVERIFY(!config.writeFile(dir));
         QCOMPARE(readAll(disk.filePath(Configuration::fileName())), before);
+    }
+
+    // A settings save killed at any moment leaves the earlier file or the new one, whole and readable.
+    void killedSaveKeepsTheFile()
+    {
+        const QString child = QCoreApplication::applicationDirPath() + "/configsavechild";
+        QVERIFY2(QFileInfo(child).isExecutable(), qPrintable(child));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(Configuration::fileName());
+        Configuration old;
+        old.dataPath = "/old";
+        QByteArray oldBytes, newBytes;
+        int olds = 0, news = 0;
+        const auto before = [&] {
+            QFile::remove(path);
+            QVERIFY(old.writeFile(dir.path()));
+            oldBytes = readAll(path);
+        };
+        const auto after = [&] {
+            const QByteArray bytes = readAll(path);
+            Configuration back;
+            back.readFile(dir.path());
+            if (newBytes.isEmpty()) {
+                newBytes = bytes; // the run left to finish
+                QCOMPARE(back.compAttribs.size(), 100000);
+                return;
+            }
+            if (bytes == oldBytes) {
+                QCOMPARE(back.dataPath, QStringLiteral("/old"));
+                ++olds;
+            } else {
+                QCOMPARE(bytes, newBytes);
+                QCOMPARE(back.dataPath, QStringLiteral("/new"));
+                ++news;
+            }
+        };
+        const int killed = killAtMoments(child, {dir.path()}, 24, before, after);
+        QVERIFY(killed >= 0);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        qInfo("killed saves: %d of 25, %d left the old settings, %d the new ones; %lld files left", killed,
+              olds, news, qlonglong(left.size()));
+        QVERIFY(olds > 0 && news > 0);
     }
 
     void conversionSettingsNeedDirectoryAndLibrary()
