@@ -6,23 +6,37 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace fuzz {
 
-// The process's scratch directory (under TMPDIR or /tmp), made on first use.
+// The process's scratch directory, made on first use: under TMPDIR when it is set, else in memory
+// (/dev/shm) where the machine has it, else under /tmp. Saves sync their files to the device, which on a
+// disk costs more than the whole reading and writing of an input.
 inline const QString &scratchDir()
 {
     static const QString dir = [] {
-        QString base = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
+        QString base = qEnvironmentVariable("TMPDIR");
+        if (base.isEmpty())
+            base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                      : QStringLiteral("/tmp");
         const QString path = QStringLiteral("%1/qb-fuzz-%2").arg(base).arg(qint64(getpid()));
         QDir().mkpath(path);
+        // Removed at a normal exit; a run stopped by a finding keeps it, with the texts compared.
+        static char removed[4096];
+        const QByteArray name = QFile::encodeName(path);
+        if (name.size() < qsizetype(sizeof removed)) {
+            std::memcpy(removed, name.constData(), size_t(name.size()) + 1);
+            std::atexit([] { QDir(QFile::decodeName(removed)).removeRecursively(); });
+        }
         return path;
     }();
     return dir;

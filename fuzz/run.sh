@@ -14,7 +14,7 @@ root="$PWD"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 all=(fuzz_schematic fuzz_schematic_sheets fuzz_laf fuzz_ruf fuzz_rules_xml fuzz_instnc fuzz_instnc_xml
-     fuzz_netgroup fuzz_settings fuzz_textlayout)
+     fuzz_netgroup fuzz_settings fuzz_textlayout fuzz_ndf fuzz_netgeometry)
 harnesses=("${@:-${all[@]}}")
 build="$root/build-fuzz"
 
