@@ -94,15 +94,15 @@ inline QString scratchPath(const QString &name);
 inline void writeBytes(const QString &path, const QByteArray &bytes);
 
 // Stops the run on a broken invariant; libFuzzer keeps the input as a crash. The two texts compared are
-// shown in part and kept whole in the scratch directory ("first", "second").
+// shown in part and kept whole in the scratch directory ("broken-first", "broken-second").
 [[noreturn]] inline void fail(const char *what, const QByteArray &first = {}, const QByteArray &second = {})
 {
     std::fprintf(stderr, "fuzz: invariant broken: %s\n", what);
     if (!first.isNull() || !second.isNull()) {
-        writeBytes(scratchPath(QStringLiteral("first")), first);
-        writeBytes(scratchPath(QStringLiteral("second")), second);
+        writeBytes(scratchPath(QStringLiteral("broken-first")), first);
+        writeBytes(scratchPath(QStringLiteral("broken-second")), second);
         std::fprintf(stderr, "--- first (%lld bytes, %s)\n%.*s\n--- second (%lld bytes)\n%.*s\n",
-                     qlonglong(first.size()), qPrintable(scratchPath(QStringLiteral("first"))),
+                     qlonglong(first.size()), qPrintable(scratchPath(QStringLiteral("broken-first"))),
                      int(qMin<qsizetype>(first.size(), 4000)), first.constData(), qlonglong(second.size()),
                      int(qMin<qsizetype>(second.size(), 4000)), second.constData());
     }

@@ -245,6 +245,16 @@ private slots:
         QCOMPARE(back.netGroupColors.keys(), QStringList{"GND"});
         QCOMPARE(back.dgToXmlScm.dgscmdir, QStringLiteral("/dg"));
         QCOMPARE(readAll(dir.filePath(Configuration::fileName())).count("<netgroup "), 1);
+
+        // Names that are all dropped leave no list behind, so the file reads back into the same file.
+        config.compAttribs = QStringList{ctl, QString()};
+        QVERIFY(config.writeFile(dir.path()));
+        const QByteArray written = readAll(dir.filePath(Configuration::fileName()));
+        QVERIFY(!written.contains("compattribs"));
+        Configuration reread;
+        reread.readFile(dir.path());
+        QVERIFY(reread.writeFile(dir.path()));
+        QCOMPARE(readAll(dir.filePath(Configuration::fileName())), written);
     }
 
     // A save that cannot be completed (a device that fails, a full disk) reports false and leaves the
@@ -318,7 +328,9 @@ private slots:
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         qInfo("killed saves: %d of 25, %d left the old settings, %d the new ones; %lld files left", killed,
               olds, news, qlonglong(left.size()));
-        QVERIFY(olds > 0 && news > 0);
+        // (How many kills come after the switch to the new file depends on the machine's load.)
+        QVERIFY(killed > 0 && olds > 0);
+        QCOMPARE(olds + news, 25);
     }
 
     void conversionSettingsNeedDirectoryAndLibrary()
