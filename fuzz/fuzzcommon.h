@@ -139,7 +139,8 @@ template <class Record> QString xmlOf(const Record &record)
 // text of the third. (The first writes may still change: the XML form drops what XML cannot carry and a few
 // things the readers do not take back, and a text that a reader decodes as UTF-8 turns an invalid sequence
 // into U+FFFD and that into "?" on the next round; a clearance table read back walks each group's entries in
-// reverse, hence two rounds between the texts compared.) A record writing nothing has nothing to read back.
+// reverse, hence two rounds between the texts compared.) A record writing nothing has nothing to read back,
+// and a text written again unchanged has settled, so the rounds after it are not made.
 template <class Record> void checkXmlRoundTrip(const Record &record, const char *what)
 {
     QString written[5];
@@ -157,6 +158,9 @@ template <class Record> void checkXmlRoundTrip(const Record &record, const char 
             fail("the XML written reads back with an error", written[round - 1].toUtf8());
         }
         written[round] = xmlOf(reread);
+        // Reading and writing are one function of the text: a text that writes itself again stays so.
+        if (written[round] == written[round - 1])
+            return;
     }
     if (written[2] != written[4]) {
         std::fprintf(stderr, "fuzz: %s\n", what);
