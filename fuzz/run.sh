@@ -8,6 +8,7 @@
 # Environment: QB_FUZZ_JOBS (build jobs, default 3), QB_FUZZ_RSS_MB (memory bound, default 400),
 # QB_FUZZ_RUNS (stop a harness after this many executions, or at the time limit if that comes first),
 # QB_FUZZ_SEED (a fixed random seed: with it a run repeats the same inputs, so a short run is reproducible).
+# The harnesses keep their scratch files under TMPDIR when it is set, else in /dev/shm where there is one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
