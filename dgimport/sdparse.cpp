@@ -21,7 +21,7 @@ void SDParse::takeBuffer()
     for (qsizetype i = 0; i < size; ++i)
         to[i] = from[i];
     // A huge token (a damaged file) is held once, as text, from here on.
-    if (buffer.capacity() > kKeptCapacity)
+    if (size_t(size) > kKeptCapacity)
         std::string().swap(buffer);
 }
 

@@ -158,23 +158,30 @@ private slots:
         QCOMPARE(spy.at(1).at(0).toInt(), 20000);
     }
 
-    // A huge token or value line keeps no storage once the next token has been read; the next token reads
-    // as usual.
-    void hugeTokenReleased_data()
+    // A long token reads whole, as text and as the value a reader keeps; a huge one keeps no storage once
+    // the next token has been read, and the next token reads as usual.
+    void longTokens_data()
     {
-        QTest::addColumn<QByteArray>("huge");
-        QTest::newRow("word") << QByteArray(1 << 20, 'w');
-        QTest::newRow("quoted line feeds") << '"' + QByteArray(1 << 20, '\n') + '"';
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QString>("text");
+        for (const int size : {40000, 65536, 65537, 1 << 20}) {
+            QTest::addRow("word of %d", size) << QByteArray(size, 'w') << QString(size, QLatin1Char('w'));
+            QTest::addRow("quoted line feeds of %d", size)
+                << '"' + QByteArray(size / 2, '\n') + '"' << QStringLiteral("\\n").repeated(size / 2);
+        }
     }
-    void hugeTokenReleased()
+    void longTokens()
     {
-        QFETCH(QByteArray, huge);
-        LafFile file = lafStream(huge + " next \"quoted\"");
+        QFETCH(QByteArray, token);
+        QFETCH(QString, text);
+        LafFile file = lafStream(token + " next \"quoted\"");
         SDParse parser(file.get());
         parser.nextToken();
-        QVERIFY(parser.text.size() >= 1 << 20);
+        QCOMPARE(parser.text, text);
+        QCOMPARE(parser.textValue(), text);
+        QCOMPARE(parser.bufferToInt(), 0);
         QCOMPARE(parser.nextToken(), int(SDParse::WordToken));
-        QCOMPARE(parser.text, QStringLiteral("next"));
+        QCOMPARE(parser.textValue(), QStringLiteral("next"));
         QVERIFY(parser.buffer.capacity() <= SDParse::kKeptCapacity);
         QVERIFY(size_t(parser.text.capacity()) <= SDParse::kKeptCapacity);
         QCOMPARE(parser.nextToken(), int(SDParse::StringToken));
