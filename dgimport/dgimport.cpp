@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -32,13 +33,28 @@ void processEvents()
 }
 
 // The text after the first double quote of a field up to the second one (or the end of the field).
-QString quotedValue(const QString &field)
+QString quotedValue(QStringView field)
 {
-    const int first = field.indexOf(QLatin1Char('"'));
+    const qsizetype first = field.indexOf(QLatin1Char('"'));
     if (first < 0)
         return QString();
-    const int second = field.indexOf(QLatin1Char('"'), first + 1);
-    return second < 0 ? field.mid(first + 1) : field.mid(first + 1, second - first - 1);
+    const qsizetype second = field.indexOf(QLatin1Char('"'), first + 1);
+    return (second < 0 ? field.mid(first + 1) : field.mid(first + 1, second - first - 1)).toString();
+}
+
+// The first count fields of a record, split at each ":"; fields the record does not hold are empty, and
+// what follows the last field asked for is not looked at.
+void recordFields(QStringView record, QStringView *fields, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (record.isNull()) {
+            fields[i] = QStringView();
+            continue;
+        }
+        const qsizetype colon = record.indexOf(QLatin1Char(':'));
+        fields[i] = colon < 0 ? record : record.left(colon);
+        record = colon < 0 ? QStringView() : record.mid(colon + 1);
+    }
 }
 
 // A base name read as a decimal number; 0 when it is not a whole number.
@@ -443,38 +459,48 @@ void DgImport::readNdf(SDSchematic *design)
     if (file.exists() && !file.open(QIODevice::ReadOnly))
         fail(QCoreApplication::translate("DgImport", "The netlist %1 could not be read: %2")
                  .arg(file.fileName(), file.errorString()));
-    if (file.isOpen()) {
-        const QString text = QString::fromLatin1(file.readAll());
-        int counter = design->signalsById.isEmpty() ? 0 : design->signalsById.lastKey();
-        for (const QString &record : text.split(QLatin1Char(';'))) {
-            const QStringList fields = record.split(QLatin1Char(':'));
-            const QString net = quotedValue(fields.value(0));
-            if (net.isEmpty())
-                continue;
-            const QString kind = fields.value(1).simplified();
-            const QString partName = quotedValue(fields.value(2));
-            const QString reference = quotedValue(fields.value(4));
-            const QString pinNumber = quotedValue(fields.value(5));
-            const QString pinName = quotedValue(fields.value(8));
-            SDSignal *signal = design->signalsByName.value(net);
-            if (!signal) {
-                signal = new SDSignal;
-                signal->name = net;
-                signal->type = kind == QLatin1String("POWER") ? 1 : kind == QLatin1String("GROUND") ? 2 : 0;
-                design->signalsByName.insert(net, signal);
-                design->signalsById.insert(++counter, signal);
-            }
-            auto comp = signal->comps.find(reference);
-            if (comp == signal->comps.end()) {
-                SDSignalComp entry;
-                entry.reference = reference;
-                entry.partName = partName;
-                comp = signal->comps.insert(reference, entry);
-            }
-            comp->pins.insert(pinNumber, pinName);
-        }
-    }
+    if (file.isOpen())
+        readNetlist(file.readAll(), design);
     buildPageIndex(design);
+}
+
+void DgImport::readNetlist(const QByteArray &content, SDSchematic *design)
+{
+    // Records end at ";" and their fields at ":"; both are walked in place, so that a file of separators
+    // takes no list of empty strings.
+    const QString text = QString::fromLatin1(content);
+    int counter = design->signalsById.isEmpty() ? 0 : design->signalsById.lastKey();
+    QStringView rest(text);
+    while (!rest.isNull()) {
+        const qsizetype end = rest.indexOf(QLatin1Char(';'));
+        const QStringView record = end < 0 ? rest : rest.left(end);
+        rest = end < 0 ? QStringView() : rest.mid(end + 1);
+        QStringView fields[9];
+        recordFields(record, fields, 9);
+        const QString net = quotedValue(fields[0]);
+        if (net.isEmpty())
+            continue;
+        const QString reference = quotedValue(fields[4]);
+        SDSignal *signal = design->signalsByName.value(net);
+        if (!signal) {
+            if (counter == std::numeric_limits<int>::max())
+                continue; // no id is left for another signal
+            const QString kind = fields[1].toString().simplified();
+            signal = new SDSignal;
+            signal->name = net;
+            signal->type = kind == QLatin1String("POWER") ? 1 : kind == QLatin1String("GROUND") ? 2 : 0;
+            design->signalsByName.insert(net, signal);
+            design->signalsById.insert(++counter, signal);
+        }
+        auto comp = signal->comps.find(reference);
+        if (comp == signal->comps.end()) {
+            SDSignalComp entry;
+            entry.reference = reference;
+            entry.partName = quotedValue(fields[2]);
+            comp = signal->comps.insert(reference, entry);
+        }
+        comp->pins.insert(quotedValue(fields[5]), quotedValue(fields[8]));
+    }
 }
 
 void DgImport::buildPageIndex(SDSchematic *design)

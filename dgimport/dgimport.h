@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,10 @@ public:
     void collectUsedSymbols();
     void copyUsedSymbols();
     void readNdf(SDSchematic *design);
+    // Adds the nets of a netlist (".ndf") text to design: records '"net":kind:"part"::"reference":"pin":::
+    // "pin name"' separated by ";". A net not yet known gets the next signal id; the first record of a net
+    // gives its kind (POWER, GROUND or signal) and the first of a reference its part.
+    static void readNetlist(const QByteArray &content, SDSchematic *design);
     void buildPageIndex(SDSchematic *design);
     void readRuf(SDSchematic *design);
     void readNetGroupsAndClearances(SDSchematic *design);

@@ -71,7 +71,7 @@ QString SDLafReader::text(SDParse &parser)
 {
     parser.nextToken();
     // A copy of its own, of the text's size: the parser's text keeps its storage for the next token.
-    return QString::fromLatin1(parser.buffer.data(), qsizetype(parser.buffer.size()));
+    return parser.textValue();
 }
 
 int SDLafReader::integer(SDParse &parser)
@@ -120,8 +120,8 @@ int SDLafReader::readValueLines(SDParse &parser, int count, QStringList &lines, 
         }
         if (parser.currentChar == EOF)
             break; // no line starts here: the count claimed more lines than the file holds
+        parser.startBuffer();
         std::string &line = parser.buffer;
-        line.clear();
         for (;;) {
             int c = parser.currentChar;
             if (c == '\n' || c == 0 || c == EOF)
@@ -158,7 +158,7 @@ int SDLafReader::readValueLines(SDParse &parser, int count, QStringList &lines, 
             metEndText = true;
             break;
         }
-        lines.append(QString::fromLatin1(line.data(), qsizetype(line.size())));
+        lines.append(parser.textValue());
         ++read;
     }
     return read;

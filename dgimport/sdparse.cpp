@@ -10,11 +10,26 @@ SDParse::SDParse(FILE *file) : input(file)
 void SDParse::takeBuffer()
 {
     const qsizetype size = qsizetype(buffer.size());
-    text.resize(size);
+    // A text shared with a reader gets new storage rather than a copy of the old text that is overwritten at
+    // once, and the storage of a huge earlier token is let go rather than kept for a small one.
+    if (!text.isDetached() || (size_t(text.capacity()) > kKeptCapacity && text.capacity() > 2 * size))
+        text = QString(size, Qt::Uninitialized);
+    else
+        text.resize(size);
     char16_t *to = reinterpret_cast<char16_t *>(text.data());
     const unsigned char *from = reinterpret_cast<const unsigned char *>(buffer.data());
     for (qsizetype i = 0; i < size; ++i)
         to[i] = from[i];
+    // A huge token (a damaged file) is held once, as text, from here on.
+    if (size_t(size) > kKeptCapacity)
+        std::string().swap(buffer);
+}
+
+QString SDParse::textValue() const
+{
+    if (size_t(text.size()) > kKeptCapacity)
+        return text;
+    return QString::fromLatin1(buffer.data(), qsizetype(buffer.size()));
 }
 
 int SDParse::bufferToInt() const
@@ -73,6 +88,17 @@ double SDParse::bufferToDouble() const
 
 SDParse::~SDParse() = default;
 
+void SDParse::startBuffer()
+{
+    // A huge value line (a damaged file) does not leave its storage to the tokens after it.
+    if (buffer.capacity() > kKeptCapacity) {
+        std::string().swap(buffer);
+        buffer.reserve(256);
+    } else {
+        buffer.clear();
+    }
+}
+
 void SDParse::signalProgress()
 {
     charsSinceSignal = 0;
@@ -96,7 +122,7 @@ int SDParse::nextToken()
         return StringToken;
     }
     if (isWordStart(currentChar)) {
-        buffer.clear();
+        startBuffer();
         do {
             buffer.push_back(char(currentChar));
             readChar();
@@ -113,7 +139,7 @@ int SDParse::nextToken()
 // A NUL ends the string without being consumed.
 void SDParse::readQuoted()
 {
-    buffer.clear();
+    startBuffer();
     readChar();
     for (;;) {
         const int c = currentChar;

@@ -55,6 +55,9 @@ public:
         return c >= 0x21 && c <= 0x7E && c != '"' && c != '(' && c != ')' && c != ';' && c != '\\';
     }
 
+    // Buffer and text keep at most this much storage from one token to a smaller next one.
+    static constexpr size_t kKeptCapacity = 64 * 1024;
+
     FILE *input = nullptr;
     int currentChar = ' '; // look-ahead; EOF after the end of the file
     QString text;          // the last word or quoted string
@@ -64,12 +67,19 @@ public:
     int lineNumber = 1;
     qint64 charCount = 0; // reads at the end of the file included
     int charsSinceSignal = 0;
-    // The Latin-1 bytes of the last token or value line; keeps its capacity from token to token.
+    // The Latin-1 bytes of the last token or value line; keeps its capacity from token to token, up to
+    // kKeptCapacity (a longer token is held in text alone).
     std::string buffer;
 
+    // Empties buffer for the next token or value line; the storage of a huge one before it is released.
+    void startBuffer();
     // Sets text to the Latin-1 bytes of buffer. The text's own storage is reused unless a reader kept a
-    // copy of it, so a token that is only looked at costs no allocation.
+    // copy of it, so a token that is only looked at costs no allocation; the storage of a huge text before
+    // it is released. A token longer than kKeptCapacity is then held in text alone: buffer is emptied.
     void takeBuffer();
+    // The text as a string of its own for a reader to keep: a copy of the buffer's bytes, of the text's
+    // size, or a huge text itself (shared, not copied).
+    QString textValue() const;
     // The buffer as a decimal integer or a floating-point number in C notation (exponent allowed); 0 when it
     // is not one. Common forms are converted here, the others as QString::toInt and QString::toDouble do.
     int bufferToInt() const;

@@ -6,23 +6,37 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace fuzz {
 
-// The process's scratch directory (under TMPDIR or /tmp), made on first use.
+// The process's scratch directory, made on first use: under TMPDIR when it is set, else in memory
+// (/dev/shm) where the machine has it, else under /tmp. Saves sync their files to the device, which on a
+// disk costs more than the whole reading and writing of an input.
 inline const QString &scratchDir()
 {
     static const QString dir = [] {
-        QString base = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
+        QString base = qEnvironmentVariable("TMPDIR");
+        if (base.isEmpty())
+            base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                      : QStringLiteral("/tmp");
         const QString path = QStringLiteral("%1/qb-fuzz-%2").arg(base).arg(qint64(getpid()));
         QDir().mkpath(path);
+        // Removed at a normal exit; a run stopped by a finding keeps it, with the texts compared.
+        static char removed[4096];
+        const QByteArray name = QFile::encodeName(path);
+        if (name.size() < qsizetype(sizeof removed)) {
+            std::memcpy(removed, name.constData(), size_t(name.size()) + 1);
+            std::atexit([] { QDir(QFile::decodeName(removed)).removeRecursively(); });
+        }
         return path;
     }();
     return dir;
@@ -80,15 +94,15 @@ inline QString scratchPath(const QString &name);
 inline void writeBytes(const QString &path, const QByteArray &bytes);
 
 // Stops the run on a broken invariant; libFuzzer keeps the input as a crash. The two texts compared are
-// shown in part and kept whole in the scratch directory ("first", "second").
+// shown in part and kept whole in the scratch directory ("broken-first", "broken-second").
 [[noreturn]] inline void fail(const char *what, const QByteArray &first = {}, const QByteArray &second = {})
 {
     std::fprintf(stderr, "fuzz: invariant broken: %s\n", what);
     if (!first.isNull() || !second.isNull()) {
-        writeBytes(scratchPath(QStringLiteral("first")), first);
-        writeBytes(scratchPath(QStringLiteral("second")), second);
+        writeBytes(scratchPath(QStringLiteral("broken-first")), first);
+        writeBytes(scratchPath(QStringLiteral("broken-second")), second);
         std::fprintf(stderr, "--- first (%lld bytes, %s)\n%.*s\n--- second (%lld bytes)\n%.*s\n",
-                     qlonglong(first.size()), qPrintable(scratchPath(QStringLiteral("first"))),
+                     qlonglong(first.size()), qPrintable(scratchPath(QStringLiteral("broken-first"))),
                      int(qMin<qsizetype>(first.size(), 4000)), first.constData(), qlonglong(second.size()),
                      int(qMin<qsizetype>(second.size(), 4000)), second.constData());
     }
@@ -125,7 +139,8 @@ template <class Record> QString xmlOf(const Record &record)
 // text of the third. (The first writes may still change: the XML form drops what XML cannot carry and a few
 // things the readers do not take back, and a text that a reader decodes as UTF-8 turns an invalid sequence
 // into U+FFFD and that into "?" on the next round; a clearance table read back walks each group's entries in
-// reverse, hence two rounds between the texts compared.) A record writing nothing has nothing to read back.
+// reverse, hence two rounds between the texts compared.) A record writing nothing has nothing to read back,
+// and a text written again unchanged has settled, so the rounds after it are not made.
 template <class Record> void checkXmlRoundTrip(const Record &record, const char *what)
 {
     QString written[5];
@@ -143,6 +158,9 @@ template <class Record> void checkXmlRoundTrip(const Record &record, const char 
             fail("the XML written reads back with an error", written[round - 1].toUtf8());
         }
         written[round] = xmlOf(reread);
+        // Reading and writing are one function of the text: a text that writes itself again stays so.
+        if (written[round] == written[round - 1])
+            return;
     }
     if (written[2] != written[4]) {
         std::fprintf(stderr, "fuzz: %s\n", what);

@@ -8,13 +8,14 @@
 # Environment: QB_FUZZ_JOBS (build jobs, default 3), QB_FUZZ_RSS_MB (memory bound, default 400),
 # QB_FUZZ_RUNS (stop a harness after this many executions, or at the time limit if that comes first),
 # QB_FUZZ_SEED (a fixed random seed: with it a run repeats the same inputs, so a short run is reproducible).
+# The harnesses keep their scratch files under TMPDIR when it is set, else in /dev/shm where there is one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 all=(fuzz_schematic fuzz_schematic_sheets fuzz_laf fuzz_ruf fuzz_rules_xml fuzz_instnc fuzz_instnc_xml
-     fuzz_netgroup fuzz_settings fuzz_textlayout)
+     fuzz_netgroup fuzz_settings fuzz_textlayout fuzz_ndf fuzz_netgeometry)
 harnesses=("${@:-${all[@]}}")
 build="$root/build-fuzz"
 
@@ -24,6 +25,16 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FL
       -DCMAKE_CXX_COMPILER=clang++ -DQB_FUZZ=ON \
       -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${QB_FUZZ_JOBS:-3}" --target "${harnesses[@]}"
+
+# The longest input tried: a text's layout grows with its length, and a text of a few thousand characters
+# already wraps, spaces and outlines as a longer one does: longer ones only slow the run down (and could
+# pass the time limit for an input).
+maxLength() {
+  case "$1" in
+    fuzz_textlayout) echo 4096 ;;
+    *) echo 65536 ;;
+  esac
+}
 
 # Harnesses that share a format share its dictionary.
 dictionary() {
@@ -46,9 +57,12 @@ for h in "${harnesses[@]}"; do
   [ -n "${QB_FUZZ_RUNS:-}" ] && limit+=(-runs="$QB_FUZZ_RUNS")
   [ -n "${QB_FUZZ_SEED:-}" ] && limit+=(-seed="$QB_FUZZ_SEED")
   echo "== $h"
+  # -entropic=0: this libFuzzer's entropic scheduling spends half the time or more of the larger harnesses
+  # in its feature bookkeeping (fuzz_ruf, fuzz_textlayout); without it they run two to three times the
+  # inputs and reach more coverage in the same time.
   # New inputs go to the work corpus; the saved corpus (seeds and regression inputs) is read first.
   if ! (cd "$build" && "$build/fuzz/$h" "${limit[@]}" -timeout=1 -rss_limit_mb="${QB_FUZZ_RSS_MB:-400}" \
-          -malloc_limit_mb="${QB_FUZZ_RSS_MB:-400}" -max_len=65536 -print_final_stats=1 \
+          -malloc_limit_mb="${QB_FUZZ_RSS_MB:-400}" -max_len="$(maxLength "$h")" -entropic=0 -print_final_stats=1 \
           -dict="$root/fuzz/dict/$(dictionary "$h").dict" -artifact_prefix="$artifacts" \
           "$work" "$saved" 2>"$build/$h.log"); then
     failed+=("$h")

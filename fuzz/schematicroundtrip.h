@@ -10,21 +10,66 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
 namespace fuzz {
+
+// The names of the entries of dir (without "." and ".."), in ascending byte order. Read with readdir: the
+// harnesses list their scratch directories several times per input.
+inline std::vector<std::string> entryNames(const QString &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(QFile::encodeName(dir).constData())) {
+        while (const dirent *entry = readdir(d)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.emplace_back(entry->d_name);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // The bytes of every file in dir, by name in ascending order.
 inline QByteArray directoryBytes(const QString &dir)
 {
     QByteArray all;
-    const QStringList names = QDir(dir).entryList(QDir::Files, QDir::Name);
-    for (const QString &name : names)
-        all += name.toUtf8() + ":\n" + readBytes(dir + QLatin1Char('/') + name) + '\n';
+    const QByteArray base = QFile::encodeName(dir) + '/';
+    for (const std::string &name : entryNames(dir)) {
+        const QByteArray path = base + QByteArray::fromStdString(name);
+        struct stat info
+        {
+        };
+        if (stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        all += QByteArray::fromStdString(name) + ":\n";
+        if (FILE *file = std::fopen(path.constData(), "rb")) {
+            char block[16384];
+            size_t got = 0;
+            while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+                all.append(block, qsizetype(got));
+            std::fclose(file);
+        }
+        all += '\n';
+    }
     return all;
 }
 
+// Empties dir (made when missing); what is no plain file goes the general way.
 inline void freshDirectory(const QString &dir)
 {
-    QDir(dir).removeRecursively();
+    const QByteArray base = QFile::encodeName(dir) + '/';
+    for (const std::string &name : entryNames(dir)) {
+        if (unlink((base + QByteArray::fromStdString(name)).constData()) != 0) {
+            QDir(dir).removeRecursively();
+            break;
+        }
+    }
     QDir().mkpath(dir);
 }
 
@@ -54,7 +99,8 @@ inline QByteArray writeDesign(SDSchematic &design, const QString &dir, bool inli
 // without error, and the files settle: the fifth write holds the bytes of the third. (The first writes may
 // still change, as the XML form drops what XML cannot carry and a few things the reader does not take back,
 // such as the root's schematic type, and rule texts decoded as UTF-8 turn an invalid sequence into U+FFFD and
-// that into "?"; a clearance table read back walks each group's entries in reverse, hence two rounds.)
+// that into "?"; a clearance table read back walks each group's entries in reverse, hence two rounds.) Files
+// written again unchanged have settled, so the rounds after them are not made.
 inline void checkSchematicRoundTrip(SDSchematic &design, bool inlineSheets)
 {
     QByteArray written[5];
@@ -69,6 +115,9 @@ inline void checkSchematicRoundTrip(SDSchematic &design, bool inlineSheets)
                                 .arg(reread.readErrorLine)),
                  written[round - 1]);
         written[round] = writeDesign(reread, scratchPath(QStringLiteral("write%1").arg(round)), inlineSheets);
+        // Reading and writing are one function of the files: files that write themselves again stay so.
+        if (written[round] == written[round - 1])
+            return;
     }
     if (written[2] != written[4])
         fail("the design read back does not settle", written[2], written[4]);

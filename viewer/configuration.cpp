@@ -174,13 +174,18 @@ bool Configuration::writeFile(const QString &dir) const
     for (const ColorAttribute &attr : trailingColors)
         xml.writeAttribute(attr.name, (this->*attr.member).name());
 
-    if (!compAttribs.isEmpty()) {
+    // Names that are empty as written are left out, and a list left empty so is not written at all: it
+    // reads back as no list.
+    QStringList writtenAttribs;
+    for (const QString &name : compAttribs) {
+        const QString written = safe(name);
+        if (!written.isEmpty())
+            writtenAttribs.append(written);
+    }
+    if (!writtenAttribs.isEmpty()) {
         xml.writeStartElement("compattribs");
-        for (const QString &name : compAttribs) {
-            const QString written = safe(name);
-            if (!written.isEmpty())
-                xml.writeTextElement("name", written);
-        }
+        for (const QString &name : std::as_const(writtenAttribs))
+            xml.writeTextElement("name", name);
         xml.writeEndElement();
     }
     if (!netGroupColors.isEmpty()) {

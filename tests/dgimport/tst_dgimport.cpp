@@ -395,6 +395,37 @@ private slots:
         QCOMPARE(b->comps.value("C3").pins.value("1"), QString());
     }
 
+    // Fields are cut at every colon, also after the pin name, and a field's value ends at its second quote;
+    // a record without a net name adds nothing, however many separators it holds.
+    void netlistFields_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("pins"); // net/reference/part/pin=name, one per pin, by net and reference
+        QTest::newRow("fields after the pin name")
+            << QByteArray("\"N\":SIGNAL:\"P\"::\"R1\":\"1\":::\"a\":\"b\":\"c\"") << "N/R1/P/1=a";
+        QTest::newRow("pin name missing, quote later")
+            << QByteArray("\"N\"::\"P\"::\"R1\":\"1\":::x:\"late\"") << "N/R1/P/1=";
+        QTest::newRow("unclosed quotes") << QByteArray("x\"N:a:\"P::\"R1:\"2") << "N/R1/P/2=";
+        QTest::newRow("separators only") << QByteArray(100000, ';') + QByteArray(100000, ':') << "";
+        QTest::newRow("last record without semicolon")
+            << QByteArray("\"A\"::::\"R\":\"1\";\"B\"::::\"S\":\"2\":::\"x\"") << "A/R//1= B/S//2=x";
+    }
+    void netlistFields()
+    {
+        QFETCH(QByteArray, content);
+        SDSchematic design;
+        DgImport::readNetlist(content, &design);
+        QStringList pins;
+        for (const SDSignal *signal : std::as_const(design.signalsById)) {
+            for (const SDSignalComp &comp : signal->comps) {
+                for (auto pin = comp.pins.cbegin(); pin != comp.pins.cend(); ++pin)
+                    pins << QStringLiteral("%1/%2/%3/%4=%5")
+                                .arg(signal->name, comp.reference, comp.partName, pin.key(), pin.value());
+            }
+        }
+        QTEST(pins.join(' '), "pins");
+    }
+
     void collectsUsedSymbols()
     {
         QTemporaryDir work;

@@ -7,7 +7,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
+
+// The peak memory (KiB) of a child process that runs work.
+long childPeakKiB(const std::function<void()> &work)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        work();
+        std::_Exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
 
 #define BYTES(literal) QByteArray(literal, sizeof(literal) - 1)
 
@@ -654,6 +674,61 @@ private slots:
         QCOMPARE(diagnosticsText(design->lafDiagnostics),
                  QStringLiteral("d.laf:3: the file ends before ENDCIR"));
         QVERIFY(!design->parseLafDirectory());
+    }
+
+    void hugeTokensStayBounded_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<char>("fill");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("line feeds in a quoted sheet name") << QByteArray("CIR \"") << '\n'
+                                                           << QByteArray("\" 1\n");
+        QTest::newRow("word as the sheet name") << QByteArray("CIR ") << 'w' << QByteArray(" 1\n");
+        QTest::newRow("value line of a property")
+            << QByteArray("CIR a 1\nPROP 0 title 1\n") << 'v' << QByteArray("\nENDPROP\n");
+    }
+
+    // A huge token or value line from a damaged file takes a small multiple of its size through reading the
+    // file and writing the design, also when the file goes on after it.
+    void hugeTokensStayBounded()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer keeps freed memory in quarantine");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("AddressSanitizer keeps freed memory in quarantine");
+#endif
+#endif
+        QFETCH(QByteArray, head);
+        QFETCH(char, fill);
+        QFETCH(QByteArray, tail);
+        constexpr qsizetype size = 16 * 1024 * 1024;
+        QTemporaryDir dir;
+        QByteArray after;
+        for (int i = 0; i < 2000; ++i)
+            after +=
+                "PROP 0 p" + QByteArray::number(i) + " 1\nvalue " + QByteArray::number(i) + "\nENDPROP\n";
+        QVERIFY(
+            writeFile(dir.filePath("d_1.laf"), head + QByteArray(size, fill) + tail + after + "ENDCIR\n"));
+        const QString out = dir.filePath("out/d.xml");
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+
+        const auto work = [&](bool read) {
+            if (!read)
+                return;
+            SDSchematic design(dir.path(), true);
+            if (design.sheets.size() != 1 || design.sheets.begin()->properties.size() < 2000)
+                std::_Exit(2);
+            if (!design.writeXml(out, QStringLiteral("d"), true))
+                std::_Exit(3);
+        };
+        const long idle = childPeakKiB([&] { work(false); });
+        const long busy = childPeakKiB([&] { work(true); });
+        QVERIFY2(idle > 0 && busy > 0, "the reading child failed");
+        const double taken = double(busy - idle) * 1024.0 / double(size);
+        // (A run of line feeds in a quoted text becomes twice as many characters, "\\n" each.)
+        QVERIFY2(taken < 13.0,
+                 qPrintable(QStringLiteral("took %1 times the token's size").arg(taken, 0, 'f', 1)));
     }
 
     void unreadableFile()

@@ -157,6 +157,36 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toInt(), 10000);
         QCOMPARE(spy.at(1).at(0).toInt(), 20000);
     }
+
+    // A long token reads whole, as text and as the value a reader keeps; a huge one keeps no storage once
+    // the next token has been read, and the next token reads as usual.
+    void longTokens_data()
+    {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QString>("text");
+        for (const int size : {40000, 65536, 65537, 1 << 20}) {
+            QTest::addRow("word of %d", size) << QByteArray(size, 'w') << QString(size, QLatin1Char('w'));
+            QTest::addRow("quoted line feeds of %d", size)
+                << '"' + QByteArray(size / 2, '\n') + '"' << QStringLiteral("\\n").repeated(size / 2);
+        }
+    }
+    void longTokens()
+    {
+        QFETCH(QByteArray, token);
+        QFETCH(QString, text);
+        LafFile file = lafStream(token + " next \"quoted\"");
+        SDParse parser(file.get());
+        parser.nextToken();
+        QCOMPARE(parser.text, text);
+        QCOMPARE(parser.textValue(), text);
+        QCOMPARE(parser.bufferToInt(), 0);
+        QCOMPARE(parser.nextToken(), int(SDParse::WordToken));
+        QCOMPARE(parser.textValue(), QStringLiteral("next"));
+        QVERIFY(parser.buffer.capacity() <= SDParse::kKeptCapacity);
+        QVERIFY(size_t(parser.text.capacity()) <= SDParse::kKeptCapacity);
+        QCOMPARE(parser.nextToken(), int(SDParse::StringToken));
+        QCOMPARE(parser.text, QStringLiteral("quoted"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSDParse)

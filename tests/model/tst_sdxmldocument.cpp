@@ -2,7 +2,7 @@
 #include "rules/rufdesignrules.h"
 #include "tests/model/sdxmlbigdesign.h"
 #include "tests/model/sdxmlfixture.h"
-#include "tests/savefaults.h"
+#include "tests/support/savefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,10 @@
-#include "tests/savefaults.h"
+#include "tests/support/savefaults.h"
 #include "viewer/configuration.h"
 #include "viewer/startup.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -244,6 +245,16 @@ private slots:
         QCOMPARE(back.netGroupColors.keys(), QStringList{"GND"});
         QCOMPARE(back.dgToXmlScm.dgscmdir, QStringLiteral("/dg"));
         QCOMPARE(readAll(dir.filePath(Configuration::fileName())).count("<netgroup "), 1);
+
+        // Names that are all dropped leave no list behind, so the file reads back into the same file.
+        config.compAttribs = QStringList{ctl, QString()};
+        QVERIFY(config.writeFile(dir.path()));
+        const QByteArray written = readAll(dir.filePath(Configuration::fileName()));
+        QVERIFY(!written.contains("compattribs"));
+        Configuration reread;
+        reread.readFile(dir.path());
+        QVERIFY(reread.writeFile(dir.path()));
+        QCOMPARE(readAll(dir.filePath(Configuration::fileName())), written);
     }
 
     // A save that cannot be completed (a device that fails, a full disk) reports false and leaves the
@@ -276,6 +287,50 @@ private slots:
         disk.fill(0);
         QVERIFY(!config.writeFile(dir));
         QCOMPARE(readAll(disk.filePath(Configuration::fileName())), before);
+    }
+
+    // A settings save killed at any moment leaves the earlier file or the new one, whole and readable.
+    void killedSaveKeepsTheFile()
+    {
+        const QString child = QCoreApplication::applicationDirPath() + "/configsavechild";
+        QVERIFY2(QFileInfo(child).isExecutable(), qPrintable(child));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(Configuration::fileName());
+        Configuration old;
+        old.dataPath = "/old";
+        QByteArray oldBytes, newBytes;
+        int olds = 0, news = 0;
+        const auto before = [&] {
+            QFile::remove(path);
+            QVERIFY(old.writeFile(dir.path()));
+            oldBytes = readAll(path);
+        };
+        const auto after = [&] {
+            const QByteArray bytes = readAll(path);
+            Configuration back;
+            back.readFile(dir.path());
+            if (newBytes.isEmpty()) {
+                newBytes = bytes; // the run left to finish
+                QCOMPARE(back.compAttribs.size(), 100000);
+                return;
+            }
+            if (bytes == oldBytes) {
+                QCOMPARE(back.dataPath, QStringLiteral("/old"));
+                ++olds;
+            } else {
+                QCOMPARE(bytes, newBytes);
+                QCOMPARE(back.dataPath, QStringLiteral("/new"));
+                ++news;
+            }
+        };
+        const int killed = killAtMoments(child, {dir.path()}, 24, before, after);
+        QVERIFY(killed >= 0);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        qInfo("killed saves: %d of 25, %d left the old settings, %d the new ones; %lld files left", killed,
+              olds, news, qlonglong(left.size()));
+        // (How many kills come after the switch to the new file depends on the machine's load.)
+        QVERIFY(killed > 0 && olds > 0);
+        QCOMPARE(olds + news, 25);
     }
 
     void conversionSettingsNeedDirectoryAndLibrary()

@@ -1,0 +1,57 @@
+// The net-geometry stream of the layout viewer: any block is read without a crash, no count in the block
+// makes the reader allocate more than a small multiple of the block, and the records read write a block
+// that reads back into records writing the same bytes.
+
+#include "fuzz/fuzzcommon.h"
+#include "peer/netgeometry.h"
+
+#include <sanitizer/allocator_interface.h>
+
+namespace {
+
+// The largest single allocation while watching is on.
+bool watching = false;
+size_t largest = 0;
+
+void watchMalloc(const volatile void *, size_t size)
+{
+    if (watching && size > largest)
+        largest = size;
+}
+
+void watchFree(const volatile void *) {}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::quietMessages();
+    __sanitizer_install_malloc_and_free_hooks(watchMalloc, watchFree);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray block = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    largest = 0;
+    watching = true;
+    const QList<NetGeometryRecord> records = readNetGeometries(block);
+    watching = false;
+    // Texts take two bytes a character and the record list grows by doubling (a record is far larger than
+    // the fewest bytes it can be read from), hence the multiple.
+    if (largest > 64 * size + 65536)
+        fuzz::fail("the reader allocated far more than the block holds");
+    // Every record takes at least its four fields' length words: a block never yields more records than it
+    // has room for.
+    if (records.size() > qsizetype(size) / 4 + 1)
+        fuzz::fail("more records than the block has room for");
+    const QByteArray first = writeNetGeometries(records);
+    const QList<NetGeometryRecord> reread = readNetGeometries(first);
+    if (reread.size() != records.size())
+        fuzz::fail("the written block reads back into another number of records", first);
+    const QByteArray second = writeNetGeometries(reread);
+    const QByteArray third = writeNetGeometries(readNetGeometries(second));
+    if (second != third)
+        fuzz::fail("the records read back do not settle", second, third);
+    return 0;
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+// Save failures for tests: a small file system that fills up, a file-size limit that makes writes fail, and a
+// writing process killed part way.
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStorageInfo>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+// A 200 KB tmpfs mounted on a temporary directory while the object lives; ok() is false where the machine
+// does not allow mounting (not root, no tmpfs).
+class SmallFileSystem
+{
+public:
+    SmallFileSystem()
+    {
+        if (!dir.isValid() || geteuid() != 0)
+            return;
+        mounted = ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=200k") == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted)
+            ::umount(QFile::encodeName(dir.path()).constData());
+    }
+    bool ok() const { return mounted; }
+    QString filePath(const QString &name) const { return dir.filePath(name); }
+    // Fills the file system until fewer than keep bytes are left.
+    void fill(qint64 keep)
+    {
+        QFile filler(dir.filePath("filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        const QByteArray block(1024, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+            if (keep > 0 && freeBytes() < keep + 4096)
+                break;
+        }
+        // Writes of single bytes close the last gap when nothing is to be kept.
+        if (keep == 0) {
+            filler.unsetError();
+            while (filler.write("f", 1) == 1 && filler.flush()) {
+            }
+        }
+    }
+    qint64 freeBytes() const
+    {
+        QStorageInfo info(dir.path());
+        info.refresh();
+        return info.bytesAvailable();
+    }
+
+private:
+    QTemporaryDir dir;
+    bool mounted = false;
+};
+
+// Makes every write beyond limit bytes of any file fail (EFBIG) while the object lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit lowered = previous;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+// Runs program (a child that saves a file and writes a line to its standard output just before the save
+// starts) once to the end to learn how long the save takes, then again and again, killing it at moments
+// spread evenly over that time, from the start of its save to its end. before() runs ahead of every start
+// (it puts the earlier file back), after() once each run is over (it checks what the run left). Returns the
+// number of runs killed, or -1 when the program cannot be run or does not save.
+inline int killAtMoments(const QString &program, const QStringList &arguments, int moments,
+                         const std::function<void()> &before, const std::function<void()> &after)
+{
+    const auto startSave = [&](QProcess &process) {
+        process.start(program, arguments);
+        return process.waitForStarted() && process.waitForReadyRead(60000);
+    };
+    before();
+    QProcess whole;
+    if (!startSave(whole))
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    if (!whole.waitForFinished(60000) || whole.exitStatus() != QProcess::NormalExit || whole.exitCode() != 0)
+        return -1;
+    const qint64 saving = std::max<qint64>(timer.elapsed(), 2);
+    after();
+    int killed = 0;
+    for (int i = 0; i <= moments; ++i) {
+        before();
+        QProcess process;
+        if (!startSave(process))
+            return -1;
+        QTest::qSleep(int(saving * i / moments));
+        if (!process.waitForFinished(0)) {
+            process.kill();
+            ++killed;
+        }
+        process.waitForFinished();
+        after();
+    }
+    return killed;
+}
