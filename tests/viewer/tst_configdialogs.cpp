@@ -3,7 +3,7 @@
 #include "model/netgroupcolors.h"
 #include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
-#include "tests/savefaults.h"
+#include "tests/support/savefaults.h"
 #include "viewer/configuration.h"
 #include "viewer/dialogs/dlgconfig.h"
 #include "viewer/dialogs/dlgnetgrouptable.h"

@@ -3,7 +3,7 @@
 #include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
 #include "stroketext/bdtextrenderer.h"
-#include "tests/savefaults.h"
+#include "tests/support/savefaults.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
 #include "viewer/scmprint.h"

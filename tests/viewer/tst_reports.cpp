@@ -4,7 +4,7 @@
 #include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
 #include "tests/peer/testpeer.h"
-#include "tests/savefaults.h"
+#include "tests/support/savefaults.h"
 #include "tests/support/sdtestrecords.h"
 #include "viewer/configuration.h"
 #include "viewer/dialogs/dlgcomponents.h"
