@@ -57,17 +57,6 @@ int compareRuns(QStringView a, QStringView b)
     return (a.size() - i > 0) - (b.size() - j > 0);
 }
 
-// Sheet coordinates beyond this are far outside any drawing; items there would break the scene's rectangle.
-constexpr double farOut = 1.0e6;
-
-bool isPlaceable(const QRectF &rect)
-{
-    for (double v : {rect.left(), rect.top(), rect.right(), rect.bottom()}) {
-        if (!std::isfinite(v) || std::fabs(v) > farOut)
-            return false;
-    }
-    return true;
-}
 
 // Takes the items of the page that lie at positions that are no numbers or absurdly far out out of the
 // table and deletes them, so that the rest of the sheet shows; returns how many went.
@@ -75,7 +64,7 @@ int leaveOutUnplaceable(QMultiHash<QString, ScmItem *> &items, const QString &pa
 {
     int dropped = 0;
     for (auto it = items.find(page); it != items.end() && it.key() == page;) {
-        if (isPlaceable(it.value()->sceneBoundingRect())) {
+        if (scmIsPlaceable(it.value()->sceneBoundingRect())) {
             ++it;
             continue;
         }
@@ -325,7 +314,7 @@ void MainWindow::showPage(int page)
 
     const int leftOut = leaveOutUnplaceable(sheetItems, key);
     QRectF frame = sheet.sht.rect();
-    if (!isPlaceable(frame))
+    if (!scmIsPlaceable(frame))
         frame = QRectF();
     pageFrames.insert(key, frame);
     updateComponentTree(page);

@@ -19,17 +19,6 @@
 
 namespace {
 
-// Sheet coordinates beyond this are far outside any drawing (as on screen, such items are left out).
-constexpr double farOut = 1.0e6;
-
-bool isPlaceable(const QRectF &rect)
-{
-    for (double v : {rect.left(), rect.top(), rect.right(), rect.bottom()}) {
-        if (!std::isfinite(v) || std::fabs(v) > farOut)
-            return false;
-    }
-    return true;
-}
 
 // The margin around a fitted sheet and the unfitted scale are those of the sheet view, in screen pixels.
 constexpr double screenDpi = 96.0;
@@ -77,14 +66,14 @@ void ScmSheetPrinter::drawSheet(QPainter &painter, const QRectF &page, int numbe
         ScmSheetBuilder builder(&design, fonts, symbols, style);
         const QList<ScmItem *> items = builder.buildSheet(sheet);
         for (ScmItem *item : items) {
-            if (isPlaceable(item->sceneBoundingRect()))
+            if (scmIsPlaceable(item->sceneBoundingRect()))
                 scene.addItem(item);
             else
                 delete item;
         }
     }
     QRectF frame = sheet.sht.rect();
-    if (!isPlaceable(frame))
+    if (!scmIsPlaceable(frame))
         frame = QRectF();
     renderScene(painter, page, scene, frame);
 }

@@ -13,6 +13,18 @@
 #include <QPen>
 #include <QTransform>
 
+#include <cmath>
+
+bool scmIsPlaceable(const QRectF &rect)
+{
+    constexpr double farOut = 1.0e6;
+    for (double v : {rect.left(), rect.top(), rect.right(), rect.bottom()}) {
+        if (!std::isfinite(v) || std::fabs(v) > farOut)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 Qt::PenStyle lineStyle(const SDLanData &landata, int linetype)

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 
 #include <memory>
 #include <utility>
@@ -22,6 +23,10 @@ class bdTextRenderer;
 struct SDSheet;
 struct SDText;
 struct SDView;
+
+// Whether an item with this scene rectangle can be placed on a sheet: every edge a number and not far outside
+// any drawing (beyond 1e6 units; such items would break the scene's rectangle, on screen and on paper).
+bool scmIsPlaceable(const QRectF &rect);
 
 // Text outlines of a sheet being built, each with the position it was laid out at.
 using ScmTextOutlines = QHash<QByteArray, std::pair<QPainterPath, QPointF>>;
