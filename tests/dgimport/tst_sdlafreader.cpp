@@ -1,6 +1,7 @@
 #include "dgimport/sdlafreader.h"
 #include "dgimport/sdparse.h"
 #include "lafteststream.h"
+#include "tests/support/childpeak.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,21 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The peak memory (KiB) of a child process that runs work.
-long childPeakKiB(const std::function<void()> &work)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        work();
-        std::_Exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss;
-}
 
 #define BYTES(literal) QByteArray(literal, sizeof(literal) - 1)
 

@@ -1,6 +1,7 @@
 #include "rules/rufcbparse.h"
 #include "rules/rufdesignrules.h"
 #include "tests/rules/ruftestxml.h"
+#include "tests/support/childpeak.h"
 
 #include <QFile>
 #include <QTest>
@@ -69,22 +70,6 @@ QString indentedXml(const rufDesignRules &rules)
     xml.setAutoFormatting(true);
     rules.writeXml(xml);
     return text;
-}
-
-// Peak resident memory (KiB) of a child process that runs work; the child shares the parent's pages, so
-// the difference between two children is what work itself took.
-long childPeakKiB(const std::function<void()> &work)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        work();
-        std::_Exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss;
 }
 
 } // namespace
