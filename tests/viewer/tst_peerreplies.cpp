@@ -11,6 +11,7 @@
 #include "viewer/dialogs/mainwindowpcb.h"
 #include "viewer/mainwindow.h"
 #include "viewer/view.h"
+#include "tests/viewer/peerwindowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,14 +126,7 @@ private slots:
     void init()
     {
         appConfig = Configuration();
-        pcbSwitch = std::make_unique<ScmPcbSwitch>(nullptr, 50);
-        host = std::make_unique<QRemoteObjectHost>(QUrl("local:replica"), QUrl(),
-                                                   QRemoteObjectHost::BuiltInSchemasOnly);
-        QVERIFY(host->enableRemoting(pcbSwitch.get()));
-        window = std::make_unique<MainWindow>(pcbSwitch.get());
-        window->resize(900, 600);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(showPeerWindow(pcbSwitch, host, window, QSize(900, 600)));
         modalsSeen.clear();
         modalCloser.start();
     }

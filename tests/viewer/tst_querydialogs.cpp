@@ -12,6 +12,7 @@
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 #include "viewer/view.h"
+#include "tests/viewer/peerwindowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,14 +149,7 @@ private:
 
     void openSample()
     {
-        pcbSwitch = std::make_unique<ScmPcbSwitch>(nullptr, 50);
-        host = std::make_unique<QRemoteObjectHost>(QUrl("local:replica"), QUrl(),
-                                                   QRemoteObjectHost::BuiltInSchemasOnly);
-        QVERIFY(host->enableRemoting(pcbSwitch.get()));
-        window = std::make_unique<MainWindow>(pcbSwitch.get());
-        window->resize(1000, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(showPeerWindow(pcbSwitch, host, window, QSize(1000, 700)));
         QString path = sampleDir + "/sample.xml";
         window->readXml(path);
         QVERIFY(window->currentDesignObject());

@@ -11,6 +11,7 @@
 #include "viewer/dialogs/dlgnets.h"
 #include "viewer/mainwindow.h"
 #include "viewer/textview.h"
+#include "tests/viewer/peerwindowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,12 +240,7 @@ private slots:
     void init()
     {
         appConfig = Configuration();
-        pcbSwitch = std::make_unique<ScmPcbSwitch>(nullptr, 50);
-        host = std::make_unique<QRemoteObjectHost>(QUrl("local:replica"), QUrl(),
-                                                   QRemoteObjectHost::BuiltInSchemasOnly);
-        QVERIFY(host->enableRemoting(pcbSwitch.get()));
-        window = std::make_unique<MainWindow>(pcbSwitch.get());
-        window->show();
+        QVERIFY(showPeerWindow(pcbSwitch, host, window));
         modalsSeen.clear();
         saveAnswer.clear();
         menuChoice.clear();
