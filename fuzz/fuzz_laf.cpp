@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     fuzz::quietMessages();
+    fuzz::useTwoReadThreads();
     installLafReader();
     return 0;
 }

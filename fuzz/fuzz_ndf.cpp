@@ -7,6 +7,7 @@
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::quietMessages();
+    fuzz::useTwoReadThreads();
     return 0;
 }
 

@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     fuzz::quietMessages();
+    fuzz::useTwoReadThreads();
     return 0;
 }
 

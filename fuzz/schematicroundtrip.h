@@ -19,6 +19,14 @@
 
 namespace fuzz {
 
+// Reads of more than one sheet go through the parallel reader with two threads: that path is fuzzed as the
+// one-thread one is, without starting a thread for every core on each of the thousands of reads a second
+// (starting and ending threads took a third of the run's time).
+inline void useTwoReadThreads()
+{
+    SDSchematic::setReadThreads(2);
+}
+
 // The names of the entries of dir (without "." and ".."), in ascending byte order. Read with readdir: the
 // harnesses list their scratch directories several times per input.
 inline std::vector<std::string> entryNames(const QString &dir)
