@@ -108,8 +108,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The colours of the design on screen are kept for the next run.
     if (SDSchematic *design = currentDesignObject(); design && design->netGroupColors)
         appConfig.mergeNetGroupColors(*design->netGroupColors);
-    if (!appConfig.writeFile(appDataDir))
+    if (!appConfig.writeFile(appDataDir)) {
         qCDebug(qbViewerLog) << "The settings were not saved";
+        warnSettingsNotSaved();
+    }
     emit closeAll();
     event->accept();
     delete helpLauncher;

@@ -269,6 +269,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Tells the user that the settings file could not be written (the values stay in effect for this run).
+    void warnSettingsNotSaved();
     void createStatusBar();
     void createActions();
     void createMenus();

@@ -48,12 +48,15 @@ void MainWindow::configuration()
     view->viewport()->repaint();
 
     // The new values are in effect for this run either way; the user learns that they will not be kept.
-    if (!saved) {
-        QMessageBox::warning(
-            this, tr("Configuration"),
-            tr("The settings could not be saved to %1.")
-                .arg(QDir::toNativeSeparators(appDataDir + "/" + Configuration::fileName())));
-    }
+    if (!saved)
+        warnSettingsNotSaved();
+}
+
+void MainWindow::warnSettingsNotSaved()
+{
+    QMessageBox::warning(this, tr("Configuration"),
+                         tr("The settings could not be saved to %1.")
+                             .arg(QDir::toNativeSeparators(appDataDir + "/" + Configuration::fileName())));
 }
 
 void MainWindow::netGroupTable()

@@ -545,6 +545,43 @@ private slots:
             QCOMPARE(readAll(settingsFile()), old);
     }
 
+    // The settings written when the main window closes: a failed write is reported there too, and an old
+    // file stays whole.
+    void failedSaveAtCloseIsReported_data() { failedSaveIsReported_data(); }
+
+    void failedSaveAtCloseIsReported()
+    {
+        QFETCH(bool, blockDirectory);
+        QByteArray old;
+        if (blockDirectory) {
+            QVERIFY(QDir().mkpath(home.path() + "/data/Wolverstam"));
+            QFile blocker(settingsDir());
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(appConfig.writeFile(settingsDir()));
+            old = readAll(settingsFile());
+            QVERIFY(!old.isEmpty());
+            appConfig.wireWidth = 1.7f;
+        }
+        QStringList warnings;
+        std::unique_ptr<FileSizeLimit> limit;
+        if (!blockDirectory)
+            limit = std::make_unique<FileSizeLimit>(16);
+        {
+            ModalScript script({on<QMessageBox>([&](QMessageBox *box) {
+                warnings << box->text();
+                box->accept();
+            })});
+            window->close();
+            QVERIFY(script.done());
+        }
+        limit.reset();
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings.first().contains("quorbeline.cfg"));
+        if (!blockDirectory)
+            QCOMPARE(readAll(settingsFile()), old);
+    }
+
     // A net drawn with a zero-width pen still takes a click within its band, just beside the wire.
     void zeroWidthWireTakesClicks_data()
     {
