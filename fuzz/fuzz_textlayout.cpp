@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -45,9 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fonts.buildFonts();
         return fonts;
     }();
-    // A fresh outline cache per input (the fonts are shared), so that the cache of earlier inputs does not
-    // count against this one's memory.
-    const bdTextRenderer renderer = built;
+    // The outline cache is kept for a few hundred inputs and then started afresh (the fonts are shared):
+    // mutations mostly keep the font, size and stroke width, and outlining the same characters again on every
+    // input took nearly all of the run's time. Every outline still gets made on its first request, and the
+    // cache of earlier inputs stays small against the memory bound.
+    static std::optional<bdTextRenderer> kept;
+    static int inputs = 0;
+    if (!kept || ++inputs % 256 == 0)
+        kept.emplace(built);
+    const bdTextRenderer &renderer = *kept;
     bdText text;
     text.font = int(take<uint8_t>(data, size)) % 12;
     const uint8_t modes = take<uint8_t>(data, size);
