@@ -10,13 +10,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     fuzz::quietMessages();
-    fuzz::useTwoReadThreads();
     installLafReader();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzz::chooseReadThreads(size);
     static const char *const names[] = {"design_1.laf", "design_2.laf", "lib.laf"};
     const QString dir = fuzz::scratchPath(QStringLiteral("laf"));
     fuzz::freshDirectory(dir);

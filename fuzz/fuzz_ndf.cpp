@@ -7,12 +7,12 @@
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::quietMessages();
-    fuzz::useTwoReadThreads();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzz::chooseReadThreads(size);
     SDSchematic design;
     DgImport::readNetlist(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)),
                           &design);

@@ -10,12 +10,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     fuzz::quietMessages();
-    fuzz::useTwoReadThreads();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzz::chooseReadThreads(size);
     const QString dir = fuzz::scratchPath(QStringLiteral("input"));
     fuzz::freshDirectory(dir);
     const QList<QByteArray> parts =

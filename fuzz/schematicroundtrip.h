@@ -19,12 +19,13 @@
 
 namespace fuzz {
 
-// Reads of more than one sheet go through the parallel reader with two threads: that path is fuzzed as the
-// one-thread one is, without starting a thread for every core on each of the thousands of reads a second
-// (starting and ending threads took a third of the run's time).
-inline void useTwoReadThreads()
+// Reads of more than one sheet go through the parallel reader with two threads for every fourth input size
+// and in one pass otherwise: both paths are fuzzed, the choice repeats with the input, and the run does not
+// start threads for each of its thousands of reads a second (starting and ending them took a third of the
+// time).
+inline void chooseReadThreads(size_t inputSize)
 {
-    SDSchematic::setReadThreads(2);
+    SDSchematic::setReadThreads(inputSize % 4 == 0 ? 2 : 1);
 }
 
 // The names of the entries of dir (without "." and ".."), in ascending byte order. Read with readdir: the
