@@ -503,18 +503,22 @@ private slots:
             QCOMPARE(pen.color(), before.colNetWire);
     }
 
-    // A settings file that cannot be written is reported; the new values stay in effect and an old file
-    // stays whole.
+    // A settings file that cannot be written is reported, on OK in the configuration and when the main
+    // window closes; the new values stay in effect and an old file stays whole.
     void failedSaveIsReported_data()
     {
         QTest::addColumn<bool>("blockDirectory");
-        QTest::newRow("directory blocked by a file") << true;
-        QTest::newRow("writes fail") << false;
+        QTest::addColumn<bool>("atClose");
+        QTest::newRow("directory blocked by a file") << true << false;
+        QTest::newRow("writes fail") << false << false;
+        QTest::newRow("closing, directory blocked by a file") << true << true;
+        QTest::newRow("closing, writes fail") << false << true;
     }
 
     void failedSaveIsReported()
     {
         QFETCH(bool, blockDirectory);
+        QFETCH(bool, atClose);
         QByteArray old;
         if (blockDirectory) {
             QVERIFY(QDir().mkpath(home.path() + "/data/Wolverstam"));
@@ -526,58 +530,29 @@ private slots:
             QVERIFY(!old.isEmpty());
         }
         QStringList warnings;
+        const ModalScript::Step answerWarning = on<QMessageBox>([&](QMessageBox *box) {
+            warnings << box->text();
+            box->accept();
+        });
         std::unique_ptr<FileSizeLimit> limit;
         if (!blockDirectory)
             limit = std::make_unique<FileSizeLimit>(16);
-        runScript(action("configurationAction"), {on<DlgConfig>([](DlgConfig *dialog) {
-                                                      typeInto(dialog, "leWireWidth", "1.2");
-                                                      pressOk(dialog);
-                                                  }),
-                                                  on<QMessageBox>([&](QMessageBox *box) {
-                                                      warnings << box->text();
-                                                      box->accept();
-                                                  })});
+        if (atClose) {
+            appConfig.wireWidth = 1.2f;
+            ModalScript script({answerWarning});
+            window->close();
+            QVERIFY(script.done());
+        } else {
+            runScript(action("configurationAction"), {on<DlgConfig>([](DlgConfig *dialog) {
+                                                          typeInto(dialog, "leWireWidth", "1.2");
+                                                          pressOk(dialog);
+                                                      }),
+                                                      answerWarning});
+        }
         limit.reset();
         QCOMPARE(warnings.size(), 1);
         QVERIFY(warnings.first().contains("quorbeline.cfg"));
         QCOMPARE(appConfig.wireWidth, 1.2f);
-        if (!blockDirectory)
-            QCOMPARE(readAll(settingsFile()), old);
-    }
-
-    // The settings written when the main window closes: a failed write is reported there too, and an old
-    // file stays whole.
-    void failedSaveAtCloseIsReported_data() { failedSaveIsReported_data(); }
-
-    void failedSaveAtCloseIsReported()
-    {
-        QFETCH(bool, blockDirectory);
-        QByteArray old;
-        if (blockDirectory) {
-            QVERIFY(QDir().mkpath(home.path() + "/data/Wolverstam"));
-            QFile blocker(settingsDir());
-            QVERIFY(blocker.open(QIODevice::WriteOnly));
-        } else {
-            QVERIFY(appConfig.writeFile(settingsDir()));
-            old = readAll(settingsFile());
-            QVERIFY(!old.isEmpty());
-            appConfig.wireWidth = 1.7f;
-        }
-        QStringList warnings;
-        std::unique_ptr<FileSizeLimit> limit;
-        if (!blockDirectory)
-            limit = std::make_unique<FileSizeLimit>(16);
-        {
-            ModalScript script({on<QMessageBox>([&](QMessageBox *box) {
-                warnings << box->text();
-                box->accept();
-            })});
-            window->close();
-            QVERIFY(script.done());
-        }
-        limit.reset();
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings.first().contains("quorbeline.cfg"));
         if (!blockDirectory)
             QCOMPARE(readAll(settingsFile()), old);
     }
