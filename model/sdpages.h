@@ -46,14 +46,14 @@ public:
 
     private:
         friend class SDNetPlacements;
-        explicit const_iterator(QList<Pair>::const_iterator at) : at(at) {}
+        explicit const_iterator(QList<Pair>::const_iterator position) : at(position) {}
         QList<Pair>::const_iterator at;
     };
 
     SDNetPlacements() = default;
-    SDNetPlacements(std::initializer_list<Pair> pairs)
+    SDNetPlacements(std::initializer_list<Pair> list)
     {
-        for (const Pair &pair : pairs)
+        for (const Pair &pair : list)
             insert(pair.first, pair.second);
     }
 
