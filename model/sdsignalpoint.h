@@ -10,9 +10,9 @@ struct SDSignalPoint
 {
     // Corner points of a bus-ripper vertex or of a joined bus end; none by default, never stored in the file.
     rufHolder<QList<QPointF>> corners;
-    int id = 0; // component pin at this vertex, 0 for none
     double x = 0;
     double y = 0;
+    int id = 0;          // component pin at this vertex, 0 for none
     int rippertype = 0;  // 0 none, 1 "A", 2 "S"
     int ripperdir = 0;   // 0 none, 1 "R", 2 "L"
     int connectinfo = 0; // 0 none, 1 "S", 2 "B", 3 "T"

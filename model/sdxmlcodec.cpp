@@ -13,6 +13,46 @@ constexpr qsizetype firstPoolEntries = 256;
 constexpr qsizetype mostPoolEntries = 1 << 13;
 constexpr qsizetype longestPooled = 32;
 
+bool sameText(const QString &a, const QString &b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+
+// A table the pool takes: one property, named by at most a short name, of at most one short line.
+bool isPooledTable(const SDPropertyTable &table)
+{
+    if (table.size() != 1)
+        return false;
+    const auto it = table.cbegin();
+    const SDProperty &property = it.value();
+    return it.key().size() <= longestPooled && property.name.size() <= longestPooled &&
+           property.lines.size() <= 1 &&
+           (property.lines.isEmpty() || property.lines.constFirst().size() <= longestPooled);
+}
+
+size_t tableHash(const SDPropertyTable &table)
+{
+    const auto it = table.cbegin();
+    const SDProperty &property = it.value();
+    const QStringView line =
+        property.lines.isEmpty() ? QStringView() : QStringView(property.lines.constFirst());
+    return qHashMulti(0, QStringView(it.key()), QStringView(property.name), line, property.lines.size(),
+                      property.linecount, property.autocreate);
+}
+
+// Both tables are ones the pool takes.
+bool sameTable(const SDPropertyTable &a, const SDPropertyTable &b)
+{
+    const auto i = a.cbegin();
+    const auto j = b.cbegin();
+    const SDProperty &p = i.value();
+    const SDProperty &q = j.value();
+    if (!sameText(i.key(), j.key()) || !sameText(p.name, q.name) || p.autocreate != q.autocreate ||
+        p.linecount != q.linecount || p.lines.size() != q.lines.size())
+        return false;
+    return p.lines.isEmpty() || sameText(p.lines.constFirst(), q.lines.constFirst());
+}
+
 } // namespace
 
 TextPool::TextPool() : previous(currentPool)
@@ -56,6 +96,39 @@ QString TextPool::take(QStringView text, QString *owned)
     }
 }
 
+void TextPool::takeTable(SDPropertyTable &table)
+{
+    // The same scheme as for texts; a free slot holds an empty table, which is never pooled.
+    if (tablesUsed >= tables.size() / 2 && tables.size() < mostPoolEntries) {
+        QList<SDPropertyTable> old = std::move(tables);
+        tables = QList<SDPropertyTable>(old.isEmpty() ? firstPoolEntries : old.size() * 2);
+        const size_t mask = size_t(tables.size() - 1);
+        for (SDPropertyTable &entry : old) {
+            if (entry.isEmpty())
+                continue;
+            size_t i = tableHash(entry) & mask;
+            while (!tables.at(qsizetype(i)).isEmpty())
+                i = (i + 1) & mask;
+            tables[qsizetype(i)] = std::move(entry);
+        }
+    }
+    const size_t mask = size_t(tables.size() - 1);
+    for (size_t i = tableHash(table) & mask;; i = (i + 1) & mask) {
+        SDPropertyTable &entry = tables[qsizetype(i)];
+        if (entry.isEmpty()) {
+            if (tablesUsed < tables.size() / 2) {
+                entry = table;
+                ++tablesUsed;
+            }
+            return;
+        }
+        if (sameTable(entry, table)) {
+            table = entry;
+            return;
+        }
+    }
+}
+
 QString shared(QStringView text)
 {
     if (!currentPool || text.isEmpty() || text.size() > longestPooled)
@@ -68,6 +141,12 @@ QString shared(QString &&text)
     if (!currentPool || text.isEmpty() || text.size() > longestPooled)
         return std::move(text);
     return currentPool->take(text, &text);
+}
+
+void shareTable(SDPropertyTable &table)
+{
+    if (currentPool && isPooledTable(table))
+        currentPool->takeTable(table);
 }
 
 double toReal(QStringView v)

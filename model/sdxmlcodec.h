@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/sdproperty.h"
 #include "rules/rufxml.h"
 
 #include <QChar>
@@ -18,9 +19,10 @@
 namespace sdxml {
 
 // Repeated short texts (names, pin numbers, short values) are held once while a file is read: the records
-// share one string for each. A pool serves the thread that made it, from its making to its end; without one,
-// texts are copied as they are. The pool takes a bounded number of texts, so a file of unique values cannot
-// make it grow.
+// share one string for each. So are property tables of a single short property (a pin's number, a net's
+// label), which the pins of a design repeat over and over. A pool serves the thread that made it, from its
+// making to its end; without one, texts and tables are kept as they are. The pool takes a bounded number of
+// texts and tables, so a file of unique values cannot make it grow.
 class TextPool
 {
 public:
@@ -30,15 +32,21 @@ public:
     TextPool &operator=(const TextPool &) = delete;
 
     QString take(QStringView text, QString *owned = nullptr);
+    void takeTable(SDPropertyTable &table);
 
 private:
     QList<QString> entries; // open addressing, a power of two long
     qsizetype used = 0;
+    QList<SDPropertyTable> tables; // the same for tables
+    qsizetype tablesUsed = 0;
     TextPool *previous;
 };
 // The text, shared with an equal one read before when a pool is current.
 QString shared(QStringView text);
 QString shared(QString &&text);
+// Makes the table share its data with an equal one read before, when a pool is current and the table holds
+// one property of at most one short line. Equal means equal in every member, null and empty texts told apart.
+void shareTable(SDPropertyTable &table);
 
 // Exact comparison of a name or value with a literal, inlined (names are compared for every attribute).
 template <std::size_t N> inline bool is(QStringView v, const char16_t (&literal)[N])

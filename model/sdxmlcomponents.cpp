@@ -132,6 +132,7 @@ void SDXmlElements::readCompPin(QXmlStreamReader &xml, SDCompPin &pin)
             pin.connect = toFlag(v);
     });
     readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, pin.properties, pin.views); });
+    shareTable(pin.properties);
 }
 
 void SDXmlElements::writePin(QXmlStreamWriter &xml, const SDLibPin &pin)
@@ -161,4 +162,5 @@ void SDXmlElements::readPin(QXmlStreamReader &xml, SDLibPin &pin)
             pin.bitcount = toInt(v);
     });
     readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, pin.properties, pin.views); });
+    shareTable(pin.properties);
 }

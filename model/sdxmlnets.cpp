@@ -43,6 +43,7 @@ void SDXmlElements::readNet(QXmlStreamReader &xml, SDNet &net)
         return true;
     });
     wires.moveTo(net.wires);
+    shareTable(net.properties);
 }
 
 void SDXmlElements::writeWire(QXmlStreamWriter &xml, const SDWire &wire)

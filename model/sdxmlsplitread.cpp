@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace sdxml {
@@ -71,7 +72,21 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
         ++at;
     if (at >= size || data[at] != '<' || !nameAt(data, size, at + 1, "SDSCM"))
         return false;
-    // Every "<" but those checked below starts a tag: the sheet elements are found by their name.
+    // No comments, CDATA sections, processing instructions or DTD: a "<" followed by "!" or "?". Checked
+    // first, so that nothing is handed on from a file that is not plain and the sheet pass is the last to
+    // go over the data.
+    for (const char mark : {'!', '?'}) {
+        for (qint64 i = at; i < size;) {
+            const void *place = std::memchr(data + i, mark, std::size_t(size - i));
+            if (!place)
+                break;
+            i = static_cast<const uchar *>(place) - data;
+            if (data[i - 1] == '<')
+                return false;
+            ++i;
+        }
+    }
+    // Every "<" but those checked above starts a tag: the sheet elements are found by their name.
     int depth = 0; // sheet elements open, 0 outside any
     qint64 start = 0;
     static const char name[] = "CIR";
@@ -122,20 +137,6 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
     if (depth != 0) {
         spans.clear();
         return false;
-    }
-    // No comments, CDATA sections, processing instructions or DTD: a "<" followed by "!" or "?".
-    for (const char mark : {'!', '?'}) {
-        for (qint64 i = at; i < size;) {
-            const void *place = std::memchr(data + i, mark, std::size_t(size - i));
-            if (!place)
-                break;
-            i = static_cast<const uchar *>(place) - data;
-            if (data[i - 1] == '<') {
-                spans.clear();
-                return false;
-            }
-            ++i;
-        }
     }
     return true;
 }
@@ -317,7 +318,18 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
     };
     bool plain = false;
     if (const uchar *data = file.map(0, file.size())) {
-        plain = findSheetSpans(data, file.size(), spans, readSheet);
+        // The pages the scan has passed go back as it goes on: the whole file held at once would add its
+        // size to the memory the workers take meanwhile. Only the process's view of them is dropped, and
+        // a page looked at again is read in again.
+        const qint64 page = qMax<qint64>(1, sysconf(_SC_PAGESIZE));
+        qint64 released = 0;
+        plain = findSheetSpans(data, file.size(), spans, [&](const SheetSpan &span) {
+            readSheet(span);
+            const qint64 upTo = span.to / page * page;
+            if (upTo > released &&
+                madvise(const_cast<uchar *>(data) + released, size_t(upTo - released), MADV_DONTNEED) == 0)
+                released = upTo;
+        });
         file.unmap(const_cast<uchar *>(data));
     }
     if (!plain || spans.size() < 2) {

@@ -157,8 +157,8 @@ private slots:
         QCOMPARE(top.sheetNumbers, (QList<int>{1, 2}));
         // The net of sheet 1 is named after the ground symbol on it.
         QCOMPARE(top.netPages.keys().size(), 2); // buses are not indexed
-        QCOMPARE(top.netPages.value(QStringLiteral("N1")).pages, (QMultiHash<int, int>{{5, 2}}));
-        QCOMPARE(top.netPages.value(QStringLiteral("GND")).pages, (QMultiHash<int, int>{{20, 1}}));
+        QCOMPARE(top.netPages.value(QStringLiteral("N1")).pages, SDNetPlacements({{5, 2}}));
+        QCOMPARE(top.netPages.value(QStringLiteral("GND")).pages, SDNetPlacements({{20, 1}}));
         QCOMPARE(top.compPages.value(QStringLiteral("R2")).pagenr, 2);
         QCOMPARE(top.compPages.value(QStringLiteral("R1")).pins.value(1), QStringLiteral("1"));
         // Rules, net groups kept to the groups nets use, clearance tables, instance data.

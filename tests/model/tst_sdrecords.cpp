@@ -1,5 +1,6 @@
 #include "model/sdinstance.h"
 #include "model/sdlibcell.h"
+#include "model/sdpages.h"
 #include "model/sdsheet.h"
 #include "tests/support/sdtestrecords.h"
 
@@ -333,6 +334,34 @@ private slots:
         SDInstance copy = withSheet;
         copy.sheetlist[1].blocklist[5].sheetlist[2].info = "changed";
         QCOMPARE(withSheet.sheetlist[1].blocklist[5].sheetlist[2].info, QString());
+    }
+
+    // A net's placements keep each (id, sheet) pair once, below and beyond the size where they are indexed,
+    // and read as a multi-map from ids to sheets, the pair recorded last first.
+    void netPlacements()
+    {
+        SDNetPage net;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 40; ++i)
+                net.addPage(i % 20 - 10, i / 20 - 1);
+        }
+        net.addPage(5, 7);
+        QCOMPARE(net.pages.size(), 41);
+        QCOMPARE(net.pages.values(5), QList<int>({7, 0, -1}));
+        QCOMPARE(net.pages.value(5), 7);
+        QCOMPARE(net.pages.value(99, -5), -5);
+        QVERIFY(net.pages.contains(-10, 0) && !net.pages.contains(-10, 1) && !net.pages.contains(0, -10));
+
+        SDNetPage small;
+        small.addPage(3, 1);
+        small.addPage(3, 1);
+        small.addPage(-3, 2);
+        QCOMPARE(small.pages.size(), 2);
+        QCOMPARE(small.pages, SDNetPlacements({{-3, 2}, {3, 1}})); // in any order
+        QVERIFY(small.pages != SDNetPlacements({{3, 1}, {3, 2}}));
+        SDNetPage copy = small;
+        copy.addPage(4, 4);
+        QCOMPARE(small.pages.size(), 2);
     }
 };
 

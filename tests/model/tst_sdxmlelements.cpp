@@ -338,6 +338,55 @@ private slots:
         QCOMPARE(p.linecount, 3);
     }
 
+    // While a file is read, pins and nets whose one property is equal in every member share one table;
+    // each still reads as it would alone, and changing one leaves the other as it was.
+    void sharedTables_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("share");
+        const QString one = QStringLiteral("<PROP name='pinNumber' linecount='1'><string>1</string></PROP>");
+        QTest::newRow("equal") << one << one << true;
+        QTest::newRow("value") << one << "<PROP name='pinNumber' linecount='1'><string>2</string></PROP>"
+                               << false;
+        QTest::newRow("name") << one << "<PROP name='pinName' linecount='1'><string>1</string></PROP>"
+                              << false;
+        QTest::newRow("line count") << one << "<PROP name='pinNumber' linecount='2'><string>1</string></PROP>"
+                                    << false;
+        QTest::newRow("autocreate")
+            << one << "<PROP autocreate='1' name='pinNumber' linecount='1'><string>1</string></PROP>"
+            << false;
+        QTest::newRow("empty line against none")
+            << "<PROP name='pinNumber' linecount='1'><string></string></PROP>"
+            << "<PROP name='pinNumber' linecount='1'/>" << false;
+    }
+
+    void sharedTables()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, share);
+        const QString comp = "<COMP id='1'><COMPPIN pinid='1'>" + first + "</COMPPIN><COMPPIN pinid='2'>" +
+                             second + "</COMPPIN></COMP>";
+        const QString cir =
+            "<CIR name='s'><NET id='1'>" + first + "</NET><NET id='2'>" + second + "</NET></CIR>";
+        const SDComponent alone = readBack(&SDXmlElements::readComp, comp);
+        const SDSheet aloneSheet = readBack(&SDXmlElements::readCir, cir);
+        sdxml::TextPool pool;
+        SDComponent pooled = readBack(&SDXmlElements::readComp, comp);
+        const SDSheet pooledSheet = readBack(&SDXmlElements::readCir, cir);
+
+        QCOMPARE(written(&SDXmlElements::writeComp, pooled), written(&SDXmlElements::writeComp, alone));
+        QCOMPARE(written(&SDXmlElements::writeCir, pooledSheet),
+                 written(&SDXmlElements::writeCir, aloneSheet));
+        QCOMPARE(pooled.pins[1].properties.isSharedWith(pooled.pins[2].properties), share);
+        QCOMPARE(pooledSheet.nets[1].properties.isSharedWith(pooledSheet.nets[2].properties), share);
+
+        const QString before = written(&SDXmlElements::writeCompPin, pooled.pins.value(2));
+        setReference(pooled.pins[1].properties, QStringLiteral("R1"));
+        QCOMPARE(written(&SDXmlElements::writeCompPin, pooled.pins.value(2)), before);
+    }
+
     // Characters XML cannot carry never make the writer fail: they are dropped, and a null character is
     // written as an empty value that reads back as the null character.
     void unsafeCharacters()
