@@ -59,7 +59,7 @@ constexpr char standInAttribute[] = "span";
 } // namespace
 
 bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
-                    const std::function<void(const SheetSpan &)> &found)
+                    const std::function<void(const SheetSpan &)> &found, bool checkMarkup)
 {
     spans.clear();
     static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -124,6 +124,8 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
         return false;
     }
     // No comments, CDATA sections, processing instructions or DTD: a "<" followed by "!" or "?".
+    if (!checkMarkup)
+        return true;
     for (const char mark : {'!', '?'}) {
         for (qint64 i = at; i < size;) {
             const void *place = std::memchr(data + i, mark, std::size_t(size - i));
@@ -240,7 +242,7 @@ struct SheetResult
     bool ok = false;
 };
 
-void toFirstStartTag(QXmlStreamReader &xml)
+void toFirstStartTag(XmlReader &xml)
 {
     while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
     }
@@ -260,27 +262,31 @@ int SDSchematic::readThreads()
 }
 
 bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportTo,
-                                  QList<SDProgressStep> &given)
+                                  QList<SDProgressStep> &given, bool &refused)
 {
+    refused = false;
     const int threads = readThreads();
     // Only a design that holds nothing yet, so that a read given up leaves it as it was.
-    if (threads < 2 || !cells.isEmpty() || !sheets.isEmpty() || !compPages.isEmpty() || !netPages.isEmpty() ||
-        !signalsById.isEmpty() || !signalsByName.isEmpty() || clearanceMatrix || netGroupColors ||
-        designRules || !sheetNumbers.isEmpty() || !instance.isEmpty())
+    if (threads < 2 || !holdsNothing())
         return false;
 
-    // One open file for the scan and every reader; it outlives the workers.
+    // The file in memory for the scan and every reader; it outlives the workers.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return false;
-    const int descriptor = file.handle();
+    const qint64 size = file.size();
+    const uchar *data = file.map(0, size);
+    if (!data)
+        return false;
 
-    // Each sheet goes to a worker as soon as the scan has found it.
+    // Each sheet goes to a worker as soon as the scan has found it. The workers and the reader of the rest
+    // read the plain form themselves; a sheet or a rest that is not plain gives the whole read up.
     QList<SheetSpan> spans;
     QList<SheetResult> results;
     QMutex mutex;
     QWaitCondition finished;
     std::atomic<bool> cancel{false};
+    std::atomic<bool> notPlain{false};
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
     const auto readSheet = [&](const SheetSpan &span) {
@@ -295,17 +301,16 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             SDSheet sheet;
             bool ok = false;
             if (!cancel) {
-                FileWindowDevice device(descriptor, span.from, span.to);
-                if (device.open(QIODevice::ReadOnly)) {
-                    QXmlStreamReader xml(&device);
-                    toFirstStartTag(xml);
-                    if (xml.isStartElement() && is(xml.name(), u"CIR")) {
-                        readCir(xml, sheet);
-                        while (!xml.atEnd())
-                            xml.readNext();
-                        ok = !xml.hasError();
-                    }
+                XmlReader xml(reinterpret_cast<const char *>(data) + span.from, span.to - span.from);
+                toFirstStartTag(xml);
+                if (xml.isStartElement() && is(xml.name(), u"CIR")) {
+                    readCir(xml, sheet);
+                    while (!xml.atEnd())
+                        xml.readNext();
                 }
+                ok = xml.tokenType() == QXmlStreamReader::EndDocument;
+                if (xml.refused())
+                    notPlain = true;
             }
             QMutexLocker lock(&mutex);
             SheetResult &result = results[index];
@@ -315,11 +320,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             finished.wakeAll();
         });
     };
-    bool plain = false;
-    if (const uchar *data = file.map(0, file.size())) {
-        plain = findSheetSpans(data, file.size(), spans, readSheet);
-        file.unmap(const_cast<uchar *>(data));
-    }
+    const bool plain = findSheetSpans(data, size, spans, readSheet, false);
     if (!plain || spans.size() < 2) {
         cancel = true;
         pool.clear();
@@ -341,16 +342,15 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
 
     // The rest of the file, each sheet taken from its worker where it stood.
     bool ok = false;
-    TextPool texts;
-    SheetlessDevice device(descriptor, spans);
-    if (device.open(QIODevice::ReadOnly)) {
-        QXmlStreamReader xml(&device);
+    {
+        TextPool texts;
+        XmlReader xml(reinterpret_cast<const char *>(data), size);
+        xml.leaveOut(spans);
         toFirstStartTag(xml);
         if (xml.isStartElement() && is(xml.name(), u"SDSCM")) {
             const int total = readRootAttributes(xml, path, progress);
-            ok = readRootElements(xml, total, progress, [&](QXmlStreamReader &standIn, SDSheet &sheet) {
-                const qsizetype index =
-                    standInIndex(standIn.attributes().value(QLatin1String(standInAttribute)));
+            ok = readRootElements(xml, total, progress, [&](XmlReader &standIn, SDSheet &sheet) {
+                const qsizetype index = standInIndex(standIn.attribute(u"span"));
                 QMutexLocker lock(&mutex);
                 if (index < 0 || index >= results.size())
                     return false;
@@ -362,31 +362,24 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
                 sheet = std::move(result.sheet);
                 return true;
             });
-            ok = ok && !xml.hasError();
+            ok = ok && xml.tokenType() == QXmlStreamReader::EndDocument;
         }
+        if (xml.refused())
+            notPlain = true;
     }
     if (!ok) {
         cancel = true;
         pool.clear();
     }
     pool.waitForDone();
+    file.unmap(const_cast<uchar *>(data));
     for (const SheetResult &result : std::as_const(results))
         ok = ok && result.ok;
     if (ok)
         return true;
 
     // Given up: the design goes back to what it held, and the file is read in one pass.
-    cells.clear();
-    sheets.clear();
-    compPages.clear();
-    netPages.clear();
-    deleteSignals();
-    clearanceMatrix.reset();
-    netGroupColors.reset();
-    designRules.reset();
-    sheetNumbers.clear();
-    instance = savedInstance;
-    name = savedName;
-    sheetCount = savedSheetCount;
+    refused = notPlain;
+    forgetRead(savedName, savedSheetCount, savedInstance);
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/sdxmlreader.h"
+
 #include <QIODevice>
 #include <QList>
 #include <QString>
@@ -12,19 +14,13 @@
 // read in one pass.
 namespace sdxml {
 
-// The bytes of one sheet element, its start tag's "<" up to and including its end tag's ">".
-struct SheetSpan
-{
-    qint64 from = 0;
-    qint64 to = 0;
-};
-
 // Finds the sheet elements of the file. False (and no spans) when the file is not in the plain form: an
 // XML declaration other than the writer's, a byte order mark, a root other than "SDSCM", comments, CDATA,
 // processing instructions or a DTD, an unclosed sheet. found, when given, is told of each span as soon as it
-// is found, before the file is known to be plain.
+// is found, before the file is known to be plain. Without checkMarkup, comments, CDATA, processing
+// instructions and a DTD are not looked for (for readers that refuse them themselves).
 bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
-                    const std::function<void(const SheetSpan &)> &found = {});
+                    const std::function<void(const SheetSpan &)> &found = {}, bool checkMarkup = true);
 
 // The stand-in for sheet number index: an empty "CIR" element naming the span it stands for.
 QByteArray sheetStandIn(qsizetype index);
