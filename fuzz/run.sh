@@ -14,7 +14,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
-all=(fuzz_schematic fuzz_schematic_sheets fuzz_laf fuzz_ruf fuzz_rules_xml fuzz_instnc fuzz_instnc_xml
+all=(fuzz_schematic fuzz_schematic_sheets fuzz_xmlreader fuzz_laf fuzz_ruf fuzz_rules_xml fuzz_instnc fuzz_instnc_xml
      fuzz_netgroup fuzz_settings fuzz_textlayout fuzz_ndf fuzz_netgeometry)
 harnesses=("${@:-${all[@]}}")
 build="$root/build-fuzz"
@@ -39,7 +39,7 @@ maxLength() {
 # Harnesses that share a format share its dictionary.
 dictionary() {
   case "$1" in
-    fuzz_schematic|fuzz_schematic_sheets) echo schematic ;;
+    fuzz_schematic|fuzz_schematic_sheets|fuzz_xmlreader) echo schematic ;;
     *) echo "${1#fuzz_}" ;;
   esac
 }

@@ -161,9 +161,7 @@ private:
     // Reads the master's sheets in parallel; false, with the design as it was, when the file is not in the
     // plain form or anything in it does not read cleanly.
     // The progress steps it reported go to given, so that a read in one pass after it can leave them out.
-    // refused tells that a sheet or the rest of the file is not in the plain form XmlReader reads itself.
-    bool readSheetsApart(const QString &path, const SDProgress &progress, QList<SDProgressStep> &given,
-                         bool &refused);
+    bool readSheetsApart(const QString &path, const SDProgress &progress, QList<SDProgressStep> &given);
     // Reads a master in the plain form without the stream reader: false, with the design as it was, when it
     // is no master in that form. The progress steps reported go to given; shown is the sheet to show first.
     bool readPlainInOnePass(const QString &path, const SDProgress &progress, QList<SDProgressStep> &given,

@@ -198,11 +198,10 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
 
     sdsave::finishSwitch(path);
     QList<SDProgressStep> given;
-    bool refused = false;
-    if (readSheetsApart(path, progress, given, refused))
+    if (readSheetsApart(path, progress, given))
         return finishMasterRead(path);
     const SDProgress rest = given.isEmpty() ? progress : passOn(progress, given);
-    if (!refused && holdsNothing()) {
+    if (holdsNothing()) {
         // The plain form read without the stream reader; anything else, or a file that turns out not to be
         // plain part way, is read again with it.
         QList<SDProgressStep> plainGiven;
@@ -245,7 +244,7 @@ bool SDSchematic::readPlainInOnePass(const QString &path, const SDProgress &repo
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return false;
     const uchar *data = file.map(0, file.size());
-    if (!data)
+    if (!data || !isUtf8(data, file.size(), 0, file.size()))
         return false;
     TextPool pool;
     XmlReader xml(reinterpret_cast<const char *>(data), file.size());
@@ -468,17 +467,20 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
     }
     // The plain form without the stream reader; anything else with it.
     if (file.size() > 0) {
-        if (const uchar *data = file.map(0, file.size())) {
+        const uchar *data = file.map(0, file.size());
+        if (data && isUtf8(data, file.size(), 0, file.size())) {
             XmlReader xml(reinterpret_cast<const char *>(data), file.size());
             SDSheet sheet;
             const bool read = readSheetElement(xml, sheet);
-            file.unmap(const_cast<uchar *>(data));
-            if (!xml.refused()) {
-                if (read && sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
+            // Files of other roots go the usual way.
+            if (read && !xml.refused()) {
+                if (sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
                     sheets.emplace(sheetNr, std::move(sheet));
                 return;
             }
         }
+        if (data)
+            file.unmap(const_cast<uchar *>(data));
     }
     QXmlStreamReader reader(&file);
     XmlReader xml(reader);

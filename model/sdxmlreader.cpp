@@ -153,6 +153,28 @@ int reference(const uchar *p, const uchar *end, char32_t &c)
     return int(i + 1);
 }
 
+// The length of the well-formed UTF-8 sequence at p beginning with a byte beyond ASCII; 0 when it is not.
+int sequenceLength(const uchar *p, const uchar *end)
+{
+    const uchar b0 = p[0];
+    auto continuation = [&](int i, uchar low = 0x80, uchar high = 0xbf) {
+        return p + i < end && p[i] >= low && p[i] <= high;
+    };
+    if (b0 >= 0xc2 && b0 <= 0xdf)
+        return continuation(1) ? 2 : 0;
+    if (b0 >= 0xe0 && b0 <= 0xef) {
+        const uchar low = b0 == 0xe0 ? 0xa0 : 0x80;  // no overlong forms
+        const uchar high = b0 == 0xed ? 0x9f : 0xbf; // no surrogates
+        return continuation(1, low, high) && continuation(2) ? 3 : 0;
+    }
+    if (b0 >= 0xf0 && b0 <= 0xf4) {
+        const uchar low = b0 == 0xf0 ? 0x90 : 0x80;
+        const uchar high = b0 == 0xf4 ? 0x8f : 0xbf; // up to U+10FFFF
+        return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+    }
+    return 0;
+}
+
 void appendChar(QVarLengthArray<char16_t, 512> &out, char32_t c)
 {
     if (c < 0x10000) {
@@ -164,6 +186,43 @@ void appendChar(QVarLengthArray<char16_t, 512> &out, char32_t c)
 }
 
 } // namespace
+
+bool isUtf8(const uchar *data, qint64 size, qint64 from, qint64 to)
+{
+    const uchar *const end = data + size;
+    qint64 i = from;
+    if (i < to && (data[i] & 0xc0) == 0x80) {
+        // Continuation bytes at the start: the sequence they belong to is checked where it begins.
+        qint64 lead = i - 1;
+        while (lead >= 0 && lead > i - 4 && (data[lead] & 0xc0) == 0x80)
+            --lead;
+        if (lead < 0 || data[lead] < 0xc0)
+            return false;
+        const int length = data[lead] >= 0xf0 ? 4 : data[lead] >= 0xe0 ? 3 : 2;
+        if (lead + length <= i)
+            return false;
+        i = lead + length;
+    }
+    while (i < to) {
+        // ASCII eight bytes at a time.
+        while (i + 8 <= to) {
+            quint64 word;
+            std::memcpy(&word, data + i, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        while (i < to && data[i] < 0x80)
+            ++i;
+        if (i >= to)
+            break;
+        const int length = sequenceLength(data + i, end);
+        if (!length)
+            return false;
+        i += length;
+    }
+    return true;
+}
 
 XmlReader::XmlReader(const char *data, qsizetype byteCount)
     : bytes(reinterpret_cast<const uchar *>(data)), size(byteCount)

@@ -15,6 +15,12 @@ struct SheetSpan
     qint64 to = 0;
 };
 
+// Whether the sequences of UTF-8 that begin in the bytes [from, to) of data are well-formed (they may end
+// beyond to, within size), and any continuation bytes at from belong to a sequence that begins before it.
+// The stream reader finds badly encoded bytes ahead of the token it reads: a file given to XmlReader is
+// checked whole first, so that it gives up before it reports anything.
+bool isUtf8(const uchar *data, qint64 size, qint64 from, qint64 to);
+
 // The reader the element readers of the schematic file take. It reads in one of two ways:
 // - through a QXmlStreamReader it is given (any input; errors and line numbers are the stream reader's);
 // - by itself, over the bytes of a file in memory, for the plain form the writer produces: UTF-8 with the

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -58,8 +59,53 @@ constexpr char standInAttribute[] = "span";
 
 } // namespace
 
+namespace {
+
+// A sheet is found by its start tag ("<CIR" and a blank) and ends at the first end tag "</CIR>" after it: the
+// writer neither nests sheets nor writes their tags otherwise. Searching for these longer patterns rather
+// than every "<" or the name alone keeps the scan near the speed of memory; the readers of the spans find out
+// when a span is not one whole sheet.
+constexpr char sheetStart[] = "<CIR ";
+constexpr char sheetEnd[] = "</CIR>";
+constexpr qint64 sheetStartSize = sizeof sheetStart - 1;
+constexpr qint64 sheetEndSize = sizeof sheetEnd - 1;
+
+// The places of the sheet start and end tags that begin in [from, to), in file order.
+struct SheetTags
+{
+    QList<qint64> starts;
+    QList<qint64> ends;
+    bool utf8 = false; // the part is well-formed UTF-8
+};
+
+void findPattern(const uchar *data, qint64 size, qint64 from, qint64 to, const char *pattern, qint64 length,
+                 QList<qint64> &places)
+{
+    const qint64 window = std::min(size, to + length - 1);
+    for (qint64 i = from; i < to;) {
+        const void *hit = memmem(data + i, std::size_t(window - i), pattern, std::size_t(length));
+        if (!hit)
+            break;
+        const qint64 at = static_cast<const uchar *>(hit) - data;
+        if (at >= to)
+            break;
+        places.append(at);
+        i = at + length;
+    }
+}
+
+void findSheetTags(const uchar *data, qint64 size, qint64 from, qint64 to, SheetTags &tags)
+{
+    tags.utf8 = isUtf8(data, size, from, to);
+    findPattern(data, size, from, to, sheetStart, sheetStartSize, tags.starts);
+    findPattern(data, size, from, to, sheetEnd, sheetEndSize, tags.ends);
+}
+
+} // namespace
+
 bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
-                    const std::function<void(const SheetSpan &)> &found, bool checkMarkup)
+                    const std::function<void(const SheetSpan &)> &found, bool checkMarkup, QThreadPool *pool,
+                    int parts)
 {
     spans.clear();
     static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -71,57 +117,72 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
         ++at;
     if (at >= size || data[at] != '<' || !nameAt(data, size, at + 1, "SDSCM"))
         return false;
-    // Every "<" but those checked below starts a tag: the sheet elements are found by their name.
-    int depth = 0; // sheet elements open, 0 outside any
-    qint64 start = 0;
-    static const char name[] = "CIR";
-    for (qint64 i = at; i < size;) {
-        const void *hit0 = memmem(data + i, std::size_t(size - i), name, 3);
-        if (!hit0)
-            break;
-        const qint64 hit = static_cast<const uchar *>(hit0) - data;
-        i = hit + 3;
-        if (!nameAt(data, size, hit, name))
-            continue;
-        if (data[hit - 1] == '/' && data[hit - 2] == '<') {
-            if (depth > 0 && --depth == 0) {
-                const void *close = std::memchr(data + hit, '>', std::size_t(size - hit));
-                if (!close) {
+
+    // The tags, searched for in parts of the file at once when a pool is given: the first look at each part
+    // of a file just mapped is what costs most.
+    if (!pool || size - at < (qint64(1) << 20))
+        parts = 1;
+    QList<SheetTags> tags(std::max(1, parts));
+    if (tags.size() == 1) {
+        findSheetTags(data, size, at, size, tags[0]);
+    } else {
+        QSemaphore done;
+        const qint64 partSize = (size - at) / tags.size() + 1;
+        for (qsizetype part = 0; part < tags.size(); ++part) {
+            const qint64 from = at + part * partSize;
+            const qint64 to = std::min(size, from + partSize);
+            pool->start([&, part, from, to] {
+                findSheetTags(data, size, from, to, tags[part]);
+                done.release();
+            });
+        }
+        done.acquire(int(tags.size()));
+    }
+
+    for (const SheetTags &part : std::as_const(tags)) {
+        if (!part.utf8)
+            return false;
+    }
+    if (!isUtf8(data, size, 0, at))
+        return false;
+
+    // Each sheet from a start tag after the sheet before to the first end tag after its start tag.
+    qsizetype endPart = 0;
+    qsizetype endIndex = 0;
+    const auto nextEnd = [&](qint64 after) -> qint64 {
+        for (; endPart < tags.size(); ++endPart, endIndex = 0) {
+            const QList<qint64> &ends = tags.at(endPart).ends;
+            while (endIndex < ends.size() && ends.at(endIndex) < after)
+                ++endIndex;
+            if (endIndex < ends.size())
+                return ends.at(endIndex);
+        }
+        return -1;
+    };
+    qint64 next = at; // where the next sheet may start
+    for (const SheetTags &part : std::as_const(tags)) {
+        for (const qint64 start : part.starts) {
+            if (start < next)
+                continue;
+            const qint64 end = tagEnd(data, size, start);
+            if (end < 0) {
+                spans.clear();
+                return false;
+            }
+            if (data[end - 1] == '/') {
+                next = end + 1;
+            } else {
+                const qint64 close = nextEnd(end);
+                if (close < 0) {
                     spans.clear();
                     return false;
                 }
-                i = static_cast<const uchar *>(close) - data + 1;
-                spans.append({start, i});
-                if (found)
-                    found(spans.last());
+                next = close + sheetEndSize;
             }
-            continue;
+            spans.append({start, next});
+            if (found)
+                found(spans.last());
         }
-        if (data[hit - 1] != '<')
-            continue;
-        const qint64 end = tagEnd(data, size, hit - 1);
-        if (end < 0) {
-            spans.clear();
-            return false;
-        }
-        const bool empty = data[end - 1] == '/';
-        if (depth == 0) {
-            start = hit - 1;
-            if (empty) {
-                spans.append({start, end + 1});
-                if (found)
-                    found(spans.last());
-            } else {
-                depth = 1;
-            }
-        } else if (!empty) {
-            ++depth;
-        }
-        i = end + 1;
-    }
-    if (depth != 0) {
-        spans.clear();
-        return false;
     }
     // No comments, CDATA sections, processing instructions or DTD: a "<" followed by "!" or "?".
     if (!checkMarkup)
@@ -262,9 +323,8 @@ int SDSchematic::readThreads()
 }
 
 bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportTo,
-                                  QList<SDProgressStep> &given, bool &refused)
+                                  QList<SDProgressStep> &given)
 {
-    refused = false;
     const int threads = readThreads();
     // Only a design that holds nothing yet, so that a read given up leaves it as it was.
     if (threads < 2 || !holdsNothing())
@@ -280,13 +340,13 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
         return false;
 
     // Each sheet goes to a worker as soon as the scan has found it. The workers and the reader of the rest
-    // read the plain form themselves; a sheet or a rest that is not plain gives the whole read up.
+    // read the plain form themselves; a span that is no whole sheet in that form, or a rest that is not in
+    // it, gives the whole read up.
     QList<SheetSpan> spans;
     QList<SheetResult> results;
     QMutex mutex;
     QWaitCondition finished;
     std::atomic<bool> cancel{false};
-    std::atomic<bool> notPlain{false};
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
     const auto readSheet = [&](const SheetSpan &span) {
@@ -309,8 +369,6 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
                         xml.readNext();
                 }
                 ok = xml.tokenType() == QXmlStreamReader::EndDocument;
-                if (xml.refused())
-                    notPlain = true;
             }
             QMutexLocker lock(&mutex);
             SheetResult &result = results[index];
@@ -320,7 +378,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             finished.wakeAll();
         });
     };
-    const bool plain = findSheetSpans(data, size, spans, readSheet, false);
+    const bool plain = findSheetSpans(data, size, spans, readSheet, false, &pool, threads);
     if (!plain || spans.size() < 2) {
         cancel = true;
         pool.clear();
@@ -364,8 +422,6 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             });
             ok = ok && xml.tokenType() == QXmlStreamReader::EndDocument;
         }
-        if (xml.refused())
-            notPlain = true;
     }
     if (!ok) {
         cancel = true;
@@ -379,7 +435,6 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
         return true;
 
     // Given up: the design goes back to what it held, and the file is read in one pass.
-    refused = notPlain;
     forgetRead(savedName, savedSheetCount, savedInstance);
     return false;
 }

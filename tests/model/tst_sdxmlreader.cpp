@@ -323,6 +323,10 @@ void TestSdXmlReader::sameDesign_data()
         QTest::newRow("rules not plain " + n)
             << badRules.replace("<designrules", "<designrules x='&#1;'") << threads;
         QTest::newRow("cut off " + n) << written.left(written.size() * 2 / 3) << threads;
+        // The stream reader finds a badly encoded byte before it reports the sheets that stand before it.
+        QByteArray badByte = written;
+        QTest::newRow("badly encoded near the end " + n)
+            << badByte.insert(badByte.size() - 20, '\x80') << threads;
         QByteArray mismatched = written;
         QTest::newRow("mismatched " + n) << mismatched.replace("</signallist>", "</signalist>") << threads;
         QByteArray outside = written;
