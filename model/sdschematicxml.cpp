@@ -248,6 +248,7 @@ bool SDSchematic::readPlainInOnePass(const QString &path, const SDProgress &repo
         return false;
     TextPool pool;
     XmlReader xml(reinterpret_cast<const char *>(data), file.size());
+    xml.releaseReadPages();
     toFirstStartTag(xml);
     // Sheet files opened directly and files that are no schematic file go the usual way.
     if (!xml.isStartElement() || !is(xml.name(), u"SDSCM"))

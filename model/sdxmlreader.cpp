@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace sdxml {
 
@@ -245,10 +247,23 @@ XmlReader::TokenType XmlReader::giveUp()
     return type;
 }
 
+void XmlReader::releaseBehind()
+{
+    static const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr from = (quintptr(bytes + released) + page - 1) & ~(page - 1);
+    const quintptr to = quintptr(bytes + position) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_DONTNEED);
+    released = position;
+}
+
 XmlReader::TokenType XmlReader::fastNext()
 {
     if (gaveUp)
         return type;
+    constexpr qsizetype releaseStep = 4 << 20;
+    if (releasing && position - released >= releaseStep)
+        releaseBehind();
     if (type == QXmlStreamReader::NoToken) {
         // No byte order mark; the writer's own declaration or none.
         static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -273,6 +288,8 @@ XmlReader::TokenType XmlReader::fastNext()
                 return giveUp(); // cut off
             attributes.clear();
             attributesDecoded = true;
+            if (releasing)
+                releaseBehind();
             type = QXmlStreamReader::EndDocument;
             return type;
         }

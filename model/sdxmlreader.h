@@ -47,6 +47,11 @@ public:
     // be direct children of the root, in file order.
     void leaveOut(const QList<SheetSpan> &spans);
 
+    // Bytes of a file mapped into memory: the pages read are handed back to the system as the reader goes
+    // on, so that a file read does not stay in memory beside what is read from it. (A page looked at again
+    // is read in again.)
+    void releaseReadPages() { releasing = true; }
+
     TokenType readNext() { return qt ? qt->readNext() : fastNext(); }
     TokenType tokenType() const { return qt ? qt->tokenType() : type; }
     bool isStartElement() const { return tokenType() == QXmlStreamReader::StartElement; }
@@ -126,6 +131,7 @@ private:
     };
 
     TokenType fastNext();
+    void releaseBehind();
     TokenType giveUp();
     TokenType startTag();
     TokenType endTag();
@@ -149,6 +155,8 @@ private:
     bool gaveUp = false;
     bool emptyElement = false; // the current start tag ends in "/>": its end tag comes next
     bool rootSeen = false;
+    bool releasing = false;
+    qsizetype released = 0; // the bytes before this were handed back
     bool attributesDecoded = true;
     QVarLengthArray<OpenElement, 32> open;
     QVarLengthArray<char16_t, 64> nameText;

@@ -362,6 +362,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             bool ok = false;
             if (!cancel) {
                 XmlReader xml(reinterpret_cast<const char *>(data) + span.from, span.to - span.from);
+                xml.releaseReadPages();
                 toFirstStartTag(xml);
                 if (xml.isStartElement() && is(xml.name(), u"CIR")) {
                     readCir(xml, sheet);
