@@ -1,7 +1,6 @@
 // The schematic file's own reader of the plain form against QXmlStreamReader: for an input it takes, the
 // same tokens, names, values, texts and line numbers; and a design read through it is the same as one read
-// through the stream reader (the same bytes behind a byte order mark, which the stream reader passes over
-// and the own reader refuses): the same sheet shown, problems, progress and bytes written back.
+// through the stream reader alone: the same sheet shown, problems, progress and bytes written back.
 
 #include "fuzz/schematicroundtrip.h"
 #include "model/sdxmlreader.h"
@@ -114,7 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Designs: in one pass and with the sheets read apart.
     const int threads = size > 0 && (data[size - 1] & 1) ? 4 : 1;
     const QByteArray viaOwn = readDesign(QStringLiteral("own"), input, threads);
-    const QByteArray viaStream = readDesign(QStringLiteral("stream"), "\xef\xbb\xbf" + input, threads);
+    sdxml::setOwnReading(false);
+    const QByteArray viaStream = readDesign(QStringLiteral("stream"), input, threads);
+    sdxml::setOwnReading(true);
     if (viaOwn != viaStream)
         fuzz::fail("a design read by the own reader and by the stream reader differs", viaOwn, viaStream);
     return 0;

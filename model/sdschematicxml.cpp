@@ -467,7 +467,7 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
         return;
     }
     // The plain form without the stream reader; anything else with it.
-    if (file.size() > 0) {
+    if (ownReading() && file.size() > 0) {
         const uchar *data = file.map(0, file.size());
         if (data && isUtf8(data, file.size(), 0, file.size())) {
             XmlReader xml(reinterpret_cast<const char *>(data), file.size());

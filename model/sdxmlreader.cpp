@@ -1,6 +1,7 @@
 #include "model/sdxmlreader.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -188,6 +189,20 @@ void appendChar(QVarLengthArray<char16_t, 512> &out, char32_t c)
 }
 
 } // namespace
+
+namespace {
+std::atomic<bool> ownReadingOn{true};
+} // namespace
+
+void setOwnReading(bool on)
+{
+    ownReadingOn = on;
+}
+
+bool ownReading()
+{
+    return ownReadingOn;
+}
 
 bool isUtf8(const uchar *data, qint64 size, qint64 from, qint64 to)
 {
@@ -542,18 +557,22 @@ XmlReader::TokenType XmlReader::endTag()
 void XmlReader::decodeAttributes()
 {
     attributesDecoded = true;
-    attributeText.clear();
+    // A byte never gives more than one UTF-16 unit: the room for all bytes is enough.
+    qsizetype room = 0;
+    for (const Attribute &a : std::as_const(attributes))
+        room += a.nameSize + a.valueSize;
+    attributeText.resize(room);
+    char16_t *const text = attributeText.data();
+    char16_t *out = text;
     const uchar *const end = bytes + size;
     for (Attribute &a : attributes) {
-        const qsizetype nameAt = attributeText.size();
+        const qsizetype nameAt = out - text;
         for (const uchar *c = bytes + a.name, *e = c + a.nameSize; c < e; ++c)
-            attributeText.append(char16_t(*c));
-        const qsizetype valueAt = attributeText.size();
+            *out++ = *c;
+        const qsizetype valueAt = out - text;
         const uchar *p = bytes + a.value;
         const uchar *const e = p + a.valueSize;
         if (a.plain) {
-            attributeText.resize(valueAt + a.valueSize);
-            char16_t *out = attributeText.data() + valueAt;
             for (; p < e; ++p)
                 *out++ = *p;
         } else {
@@ -561,25 +580,31 @@ void XmlReader::decodeAttributes()
             while (p < e) {
                 const uchar c = *p;
                 if (c < 0x80 && c != '&' && c != '\t' && c != '\n' && c != '\r') {
-                    attributeText.append(char16_t(c));
+                    *out++ = c;
                     ++p;
                 } else if (c == '\r') {
-                    attributeText.append(u' ');
+                    *out++ = u' ';
                     p += (p + 1 < e && p[1] == '\n') ? 2 : 1;
                 } else if (c == '\t' || c == '\n') {
-                    attributeText.append(u' ');
+                    *out++ = u' ';
                     ++p;
                 } else {
                     char32_t u = 0;
                     p += c == '&' ? reference(p, end, u) : multibyte(p, end, u);
-                    appendChar(attributeText, u);
+                    if (u < 0x10000) {
+                        *out++ = char16_t(u);
+                    } else {
+                        *out++ = QChar::highSurrogate(u);
+                        *out++ = QChar::lowSurrogate(u);
+                    }
                 }
             }
         }
         a.name = nameAt;
         a.value = valueAt;
-        a.valueSize = attributeText.size() - valueAt;
+        a.valueSize = (out - text) - valueAt;
     }
+    attributeText.resize(out - text);
 }
 
 QStringView XmlReader::attribute(QStringView attributeName)

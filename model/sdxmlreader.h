@@ -21,6 +21,11 @@ struct SheetSpan
 // checked whole first, so that it gives up before it reports anything.
 bool isUtf8(const uchar *data, qint64 size, qint64 from, qint64 to);
 
+// Whether files in the plain form are read by XmlReader itself (the default), or every file through the
+// stream reader, which gives the same results more slowly: a switch for comparing the two.
+void setOwnReading(bool on);
+bool ownReading();
+
 // The reader the element readers of the schematic file take. It reads in one of two ways:
 // - through a QXmlStreamReader it is given (any input; errors and line numbers are the stream reader's);
 // - by itself, over the bytes of a file in memory, for the plain form the writer produces: UTF-8 with the

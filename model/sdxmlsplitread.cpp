@@ -327,7 +327,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
 {
     const int threads = readThreads();
     // Only a design that holds nothing yet, so that a read given up leaves it as it was.
-    if (threads < 2 || !holdsNothing())
+    if (threads < 2 || !holdsNothing() || !ownReading())
         return false;
 
     // The file in memory for the scan and every reader; it outlives the workers.

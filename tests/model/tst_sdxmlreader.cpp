@@ -338,8 +338,8 @@ void TestSdXmlReader::sameDesign_data()
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<other/>") << 1;
 }
 
-// A file read by its own reader and the same file behind a byte order mark (which the stream reader
-// passes over, and the own reader refuses) give the same design, problems and progress.
+// A file read with the own reader and through the stream reader alone gives the same design, problems and
+// progress.
 void TestSdXmlReader::sameDesign()
 {
     QFETCH(QByteArray, master);
@@ -347,8 +347,9 @@ void TestSdXmlReader::sameDesign()
     QTemporaryDir dir;
     SDSchematic::setReadThreads(threads);
     const ReadResult own = readDesign(dir.path() + "/own", master, dir.path() + "/ownout");
-    const ReadResult stream =
-        readDesign(dir.path() + "/stream", "\xef\xbb\xbf" + master, dir.path() + "/streamout");
+    sdxml::setOwnReading(false);
+    const ReadResult stream = readDesign(dir.path() + "/stream", master, dir.path() + "/streamout");
+    sdxml::setOwnReading(true);
     SDSchematic::setReadThreads(0);
     QCOMPARE(own.shown, stream.shown);
     QCOMPARE(own.problems, stream.problems);
