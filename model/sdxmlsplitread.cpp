@@ -75,11 +75,12 @@ struct SheetTags
 {
     QList<qint64> starts;
     QList<qint64> ends;
-    bool utf8 = false; // the part is well-formed UTF-8
+    bool utf8 = true; // the part is well-formed UTF-8
 };
 
+// Adds the places (plus offset) of the pattern beginning in [from, to) of data.
 void findPattern(const uchar *data, qint64 size, qint64 from, qint64 to, const char *pattern, qint64 length,
-                 QList<qint64> &places)
+                 qint64 offset, QList<qint64> &places)
 {
     const qint64 window = std::min(size, to + length - 1);
     for (qint64 i = from; i < to;) {
@@ -89,23 +90,61 @@ void findPattern(const uchar *data, qint64 size, qint64 from, qint64 to, const c
         const qint64 at = static_cast<const uchar *>(hit) - data;
         if (at >= to)
             break;
-        places.append(at);
+        places.append(at + offset);
         i = at + length;
     }
 }
 
-void findSheetTags(const uchar *data, qint64 size, qint64 from, qint64 to, SheetTags &tags)
+void findSheetTags(const uchar *data, qint64 size, qint64 from, qint64 to, qint64 offset, SheetTags &tags)
 {
-    tags.utf8 = isUtf8(data, size, from, to);
-    findPattern(data, size, from, to, sheetStart, sheetStartSize, tags.starts);
-    findPattern(data, size, from, to, sheetEnd, sheetEndSize, tags.ends);
+    tags.utf8 = tags.utf8 && isUtf8(data, size, from, to);
+    findPattern(data, size, from, to, sheetStart, sheetStartSize, offset, tags.starts);
+    findPattern(data, size, from, to, sheetEnd, sheetEndSize, offset, tags.ends);
+}
+
+// Reads size bytes at the position; false when the file ends before or cannot be read.
+bool readFully(int descriptor, char *data, qint64 size, qint64 position)
+{
+    while (size > 0) {
+        const ssize_t got = ::pread(descriptor, data, size_t(size), off_t(position));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= got;
+        position += got;
+    }
+    return true;
+}
+
+// The tags of the part [from, to) of the file, read in blocks through the descriptor: a file's pages mapped
+// into memory cost most when they are first looked at, and a block read into the same buffer again and again
+// costs only its copy.
+void findSheetTags(int descriptor, qint64 size, qint64 from, qint64 to, SheetTags &tags)
+{
+    constexpr qint64 block = qint64(1) << 20;
+    constexpr qint64 before = 3; // the lead byte of a UTF-8 sequence going on into the block
+    constexpr qint64 after = 8;  // the rest of a sequence or tag beginning at the block's end
+    QByteArray buffer(block + before + after, Qt::Uninitialized);
+    const uchar *bytes = reinterpret_cast<const uchar *>(buffer.constData());
+    for (qint64 at = from; at < to && tags.utf8; at += block) {
+        const qint64 end = std::min(to, at + block);
+        const qint64 first = std::max<qint64>(0, at - before);
+        const qint64 last = std::min(size, end + after);
+        if (!readFully(descriptor, buffer.data(), last - first, first)) {
+            tags.utf8 = false; // not read: the file is not taken as plain
+            return;
+        }
+        findSheetTags(bytes, last - first, at - first, end - first, first, tags);
+    }
 }
 
 } // namespace
 
 bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
                     const std::function<void(const SheetSpan &)> &found, bool checkMarkup, QThreadPool *pool,
-                    int parts)
+                    int parts, int descriptor)
 {
     spans.clear();
     static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -124,7 +163,7 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
         parts = 1;
     QList<SheetTags> tags(std::max(1, parts));
     if (tags.size() == 1) {
-        findSheetTags(data, size, at, size, tags[0]);
+        findSheetTags(data, size, at, size, 0, tags[0]);
     } else {
         QSemaphore done;
         const qint64 partSize = (size - at) / tags.size() + 1;
@@ -132,7 +171,10 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
             const qint64 from = at + part * partSize;
             const qint64 to = std::min(size, from + partSize);
             pool->start([&, part, from, to] {
-                findSheetTags(data, size, from, to, tags[part]);
+                if (descriptor >= 0)
+                    findSheetTags(descriptor, size, from, to, tags[part]);
+                else
+                    findSheetTags(data, size, from, to, 0, tags[part]);
                 done.release();
             });
         }
@@ -335,6 +377,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return false;
     const qint64 size = file.size();
+    const int descriptor = file.handle();
     const uchar *data = file.map(0, size);
     if (!data)
         return false;
@@ -361,15 +404,21 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             SDSheet sheet;
             bool ok = false;
             if (!cancel) {
-                XmlReader xml(reinterpret_cast<const char *>(data) + span.from, span.to - span.from);
-                xml.releaseReadPages();
-                toFirstStartTag(xml);
-                if (xml.isStartElement() && is(xml.name(), u"CIR")) {
-                    readCir(xml, sheet);
-                    while (!xml.atEnd())
-                        xml.readNext();
+                // The span in a buffer the worker keeps for the next: see findSheetTags.
+                thread_local QByteArray bytes;
+                const qint64 length = span.to - span.from;
+                if (bytes.size() < length)
+                    bytes.resize(length);
+                if (readFully(descriptor, bytes.data(), length, span.from)) {
+                    XmlReader xml(bytes.constData(), length);
+                    toFirstStartTag(xml);
+                    if (xml.isStartElement() && is(xml.name(), u"CIR")) {
+                        readCir(xml, sheet);
+                        while (!xml.atEnd())
+                            xml.readNext();
+                    }
+                    ok = xml.tokenType() == QXmlStreamReader::EndDocument;
                 }
-                ok = xml.tokenType() == QXmlStreamReader::EndDocument;
             }
             QMutexLocker lock(&mutex);
             SheetResult &result = results[index];
@@ -379,7 +428,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             finished.wakeAll();
         });
     };
-    const bool plain = findSheetSpans(data, size, spans, readSheet, false, &pool, threads);
+    const bool plain = findSheetSpans(data, size, spans, readSheet, false, &pool, threads, descriptor);
     if (!plain || spans.size() < 2) {
         cancel = true;
         pool.clear();

@@ -23,10 +23,10 @@ namespace sdxml {
 // closed, and, with
 // checkMarkup, when the file holds comments, CDATA, processing instructions or a DTD. found, when given, is
 // told of each span as soon as it is found, before the file is known to be plain. With a pool, the file is
-// searched in that many parts at once.
+// searched in that many parts at once, through the descriptor of the file when one is given.
 bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
                     const std::function<void(const SheetSpan &)> &found = {}, bool checkMarkup = true,
-                    QThreadPool *pool = nullptr, int parts = 1);
+                    QThreadPool *pool = nullptr, int parts = 1, int descriptor = -1);
 
 // The stand-in for sheet number index: an empty "CIR" element naming the span it stands for.
 QByteArray sheetStandIn(qsizetype index);
