@@ -154,10 +154,11 @@ private:
     int finishRead(int sheetNr);
     // The root's attributes; returns the progress total.
     int readRootAttributes(sdxml::XmlReader &xml, const QString &path, const SDProgress &progress);
-    // The elements below the root. takeSheet, when given, supplies each sheet element's content (read
-    // apart); false from it ends the read, and readRootElements returns false.
+    // The elements below the root. sheetReadApart, when given, supplies the content of each sheet element,
+    // a stand-in naming the sheet read apart, once the rest is read; false from it ends the read, and
+    // readRootElements returns false.
     bool readRootElements(sdxml::XmlReader &xml, int total, const SDProgress &progress,
-                          const std::function<bool(sdxml::XmlReader &, SDSheet &)> &takeSheet = {});
+                          const std::function<bool(qsizetype, SDSheet &)> &sheetReadApart = {});
     // Reads the master's sheets in parallel; false, with the design as it was, when the file is not in the
     // plain form or anything in it does not read cleanly.
     // The progress steps it reported go to given, so that a read in one pass after it can leave them out.

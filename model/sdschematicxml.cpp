@@ -2,6 +2,7 @@
 #include "model/sdsavefile.h"
 #include "model/sdschematic.h"
 #include "model/sdxmlcodec.h"
+#include "model/sdxmlsplitread.h"
 #include "rules/rufdesignrules.h"
 
 #include <QFile>
@@ -384,8 +385,11 @@ int SDSchematic::readRootAttributes(XmlReader &xml, const QString &path, const S
 }
 
 bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &progress,
-                                   const std::function<bool(XmlReader &, SDSheet &)> &takeSheet)
+                                   const std::function<bool(qsizetype, SDSheet &)> &sheetReadApart)
 {
+    // Sheets read apart are taken in file order once the rest is read: nothing else read here depends on
+    // them, and the rest is read meanwhile.
+    QList<qsizetype> apart;
     // Elements of other names are not skipped: their content is read as if it stood under the root.
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -397,14 +401,16 @@ bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &
             const QString key = cell.name;
             cells.emplace(key, std::move(cell));
         } else if (is(element, u"CIR")) {
-            SDSheet sheet;
-            if (takeSheet) {
-                if (!takeSheet(xml, sheet))
+            if (sheetReadApart) {
+                const qsizetype index = standInIndex(xml.attribute(u"span"));
+                if (index < 0)
                     return false;
+                apart.append(index);
                 toEndTag(xml);
-            } else {
-                readCir(xml, sheet);
+                continue;
             }
+            SDSheet sheet;
+            readCir(xml, sheet);
             if (!sheet.name.isEmpty()) {
                 const int number = sheet.sheetnr;
                 sheets.emplace(number, std::move(sheet));
@@ -424,6 +430,16 @@ bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &
             netGroupColors.renew()->readXml(xml);
         } else if (is(element, u"designrules")) {
             readDesignRules(xml);
+        }
+    }
+    for (const qsizetype index : std::as_const(apart)) {
+        SDSheet sheet;
+        if (!sheetReadApart(index, sheet))
+            return false;
+        if (!sheet.name.isEmpty()) {
+            const int number = sheet.sheetnr;
+            sheets.emplace(number, std::move(sheet));
+            report(progress, number, total);
         }
     }
     return true;

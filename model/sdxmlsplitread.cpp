@@ -457,8 +457,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
         toFirstStartTag(xml);
         if (xml.isStartElement() && is(xml.name(), u"SDSCM")) {
             const int total = readRootAttributes(xml, path, progress);
-            ok = readRootElements(xml, total, progress, [&](XmlReader &standIn, SDSheet &sheet) {
-                const qsizetype index = standInIndex(standIn.attribute(u"span"));
+            ok = readRootElements(xml, total, progress, [&](qsizetype index, SDSheet &sheet) {
                 QMutexLocker lock(&mutex);
                 if (index < 0 || index >= results.size())
                     return false;
