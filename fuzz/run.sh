@@ -5,7 +5,8 @@
 #
 #   fuzz/run.sh [seconds per harness] [harness ...]     (default 60 seconds, every harness)
 #
-# Environment: QB_FUZZ_JOBS (build jobs, default 3), QB_FUZZ_RSS_MB (memory bound, default 400),
+# Environment: QB_FUZZ_JOBS (build jobs, default 3), QB_FUZZ_RSS_MB (memory bound, default 400; 1200 for
+# fuzz_xmlreader),
 # QB_FUZZ_RUNS (stop a harness after this many executions, or at the time limit if that comes first),
 # QB_FUZZ_SEED (a fixed random seed: with it a run repeats the same inputs, so a short run is reproducible).
 # The harnesses keep their scratch files under TMPDIR when it is set, else in /dev/shm where there is one.
@@ -14,7 +15,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$PWD"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
-all=(fuzz_schematic fuzz_schematic_sheets fuzz_laf fuzz_ruf fuzz_rules_xml fuzz_instnc fuzz_instnc_xml
+all=(fuzz_schematic fuzz_schematic_sheets fuzz_xmlreader fuzz_laf fuzz_ruf fuzz_rules_xml fuzz_instnc fuzz_instnc_xml
      fuzz_netgroup fuzz_settings fuzz_textlayout fuzz_ndf fuzz_netgeometry)
 harnesses=("${@:-${all[@]}}")
 build="$root/build-fuzz"
@@ -36,10 +37,20 @@ maxLength() {
   esac
 }
 
+# The memory bound. fuzz_xmlreader reads each input four times (through both readers, as a master and as a
+# sheet file), and the sanitizers' and libFuzzer's own memory grows with the inputs run: it passes 400 MB after
+# some 15000 inputs, while the readers themselves keep the same memory input after input.
+rssBound() {
+  case "$1" in
+    fuzz_xmlreader) echo "${QB_FUZZ_RSS_MB:-1200}" ;;
+    *) echo "${QB_FUZZ_RSS_MB:-400}" ;;
+  esac
+}
+
 # Harnesses that share a format share its dictionary.
 dictionary() {
   case "$1" in
-    fuzz_schematic|fuzz_schematic_sheets) echo schematic ;;
+    fuzz_schematic|fuzz_schematic_sheets|fuzz_xmlreader) echo schematic ;;
     *) echo "${1#fuzz_}" ;;
   esac
 }
@@ -61,8 +72,8 @@ for h in "${harnesses[@]}"; do
   # in its feature bookkeeping (fuzz_ruf, fuzz_textlayout); without it they run two to three times the
   # inputs and reach more coverage in the same time.
   # New inputs go to the work corpus; the saved corpus (seeds and regression inputs) is read first.
-  if ! (cd "$build" && "$build/fuzz/$h" "${limit[@]}" -timeout=1 -rss_limit_mb="${QB_FUZZ_RSS_MB:-400}" \
-          -malloc_limit_mb="${QB_FUZZ_RSS_MB:-400}" -max_len="$(maxLength "$h")" -entropic=0 -print_final_stats=1 \
+  if ! (cd "$build" && "$build/fuzz/$h" "${limit[@]}" -timeout=1 -rss_limit_mb="$(rssBound "$h")" \
+          -malloc_limit_mb="$(rssBound "$h")" -max_len="$(maxLength "$h")" -entropic=0 -print_final_stats=1 \
           -dict="$root/fuzz/dict/$(dictionary "$h").dict" -artifact_prefix="$artifacts" \
           "$work" "$saved" 2>"$build/$h.log"); then
     failed+=("$h")

@@ -6,6 +6,9 @@
 #include <utility>
 
 class QXmlStreamReader;
+namespace sdxml {
+class XmlReader;
+}
 class QXmlStreamWriter;
 
 // One no-connection-pin entry of the clearance matrix.
@@ -43,5 +46,6 @@ public:
     // each key's entries newest first).
     void writeXml(QXmlStreamWriter &xml) const;
     // Adds the children of a "clearancematrix" element; entered on its start tag, returns on its end tag.
+    void readXml(sdxml::XmlReader &xml);
     void readXml(QXmlStreamReader &xml);
 };

@@ -5,6 +5,9 @@
 #include <QString>
 
 class QXmlStreamReader;
+namespace sdxml {
+class XmlReader;
+}
 class QXmlStreamWriter;
 
 // A design's net groups with the colours their nets are drawn in (element "netgrouptable"); a colour may be
@@ -19,6 +22,7 @@ public:
     // black).
     void writeXml(QXmlStreamWriter &xml) const;
     // Adds the groups of a "netgrouptable" element; entered on its start tag, returns on its end tag.
+    void readXml(sdxml::XmlReader &xml);
     void readXml(QXmlStreamReader &xml);
 };
 

@@ -9,6 +9,9 @@
 
 class ParseInst;
 class QXmlStreamReader;
+namespace sdxml {
+class XmlReader;
+}
 class QXmlStreamWriter;
 
 // Hierarchy-instance database of a design: which blocks sit on which sheets, and the component references,
@@ -21,6 +24,7 @@ struct SDInstProperty
     int count = 0; // the number of lines as the source states it
 
     void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(sdxml::XmlReader &xml);
     void readXml(QXmlStreamReader &xml);
 };
 
@@ -32,6 +36,7 @@ struct SDInstNetCons // one connection point of a net
     int id = 0;
 
     void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(sdxml::XmlReader &xml);
     void readXml(QXmlStreamReader &xml);
 };
 
@@ -43,6 +48,7 @@ struct SDInstNet
     QString instlabel; // the label in the sub-design's own drawing
 
     void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(sdxml::XmlReader &xml);
     void readXml(QXmlStreamReader &xml);
 };
 
@@ -54,6 +60,7 @@ struct SDInstPin
     QString netname;
 
     void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(sdxml::XmlReader &xml);
     void readXml(QXmlStreamReader &xml);
 };
 
@@ -70,6 +77,7 @@ struct SDInstComponent
     QString compname;
 
     void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(sdxml::XmlReader &xml);
     void readXml(QXmlStreamReader &xml);
 };
 
@@ -82,6 +90,7 @@ struct SDInstSheet
     QString sheetid;                      // its key
 
     void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(sdxml::XmlReader &xml);
     void readXml(QXmlStreamReader &xml);
 };
 
@@ -96,6 +105,7 @@ struct SDInstSheetInfo
     QString info; // sheetid of the instance sheet that holds this sheet's contents
 
     void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(sdxml::XmlReader &xml);
     void readXml(QXmlStreamReader &xml);
 };
 
@@ -114,6 +124,7 @@ struct SDInstBlock
     QString symbol2;
 
     void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(sdxml::XmlReader &xml);
     void readXml(QXmlStreamReader &xml);
 };
 
@@ -133,9 +144,10 @@ struct SDInstance
 
     // The element "SDInstance" of the schematic file. The reader adds to the database without clearing it.
     void writeXml(QXmlStreamWriter &xml) const;
+    void readXml(sdxml::XmlReader &xml);
     void readXml(QXmlStreamReader &xml);
     void writeDatabase(QXmlStreamWriter &xml) const;
-    void readDatabase(QXmlStreamReader &xml);
+    void readDatabase(sdxml::XmlReader &xml);
 
     // Empty when it holds neither sheet entries nor instance sheets; the header fields do not count.
     bool isEmpty() const { return sheetlist.isEmpty() && instanceSheets.isEmpty(); }

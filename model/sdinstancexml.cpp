@@ -1,7 +1,7 @@
 // The element "SDInstance" of the schematic file: the hierarchy-instance database.
 
-#include "model/sdxmlcodec.h"
 #include "model/sdinstance.h"
+#include "model/sdxmlcodec.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -13,20 +13,20 @@ namespace {
 // Block sheet lists nest; a real hierarchy is far shallower than this.
 constexpr int MaxBlockDepth = 100;
 
-int intAttribute(const QXmlStreamAttributes &attributes, const QString &name)
+int intAttribute(sdxml::XmlReader &xml, const QString &name)
 {
-    return attributes.value(name).toInt();
+    return xml.attribute(name).toInt();
 }
 
-QString textAttribute(const QXmlStreamAttributes &attributes, const QString &name)
+QString textAttribute(sdxml::XmlReader &xml, const QString &name)
 {
-    return attributes.value(name).toString();
+    return xml.attribute(name).toString();
 }
 
 // Optional texts are taken only when present and not empty.
-void takeOptional(const QXmlStreamAttributes &attributes, const QString &name, QString &target)
+void takeOptional(sdxml::XmlReader &xml, const QString &name, QString &target)
 {
-    const QString value = textAttribute(attributes, name);
+    const QString value = textAttribute(xml, name);
     if (!value.isEmpty())
         target = value;
 }
@@ -88,7 +88,7 @@ void writeSheetInfos(QXmlStreamWriter &xml, const QHash<int, SDInstSheetInfo> &s
 
 // Calls read for each child element of the list element the reader stands on whose name is childName;
 // other children are skipped whole.
-template <class Read> void readList(QXmlStreamReader &xml, const QString &childName, Read read)
+template <class Read> void readList(sdxml::XmlReader &xml, const QString &childName, Read read)
 {
     while (xml.readNextStartElement()) {
         if (xml.name() == childName)
@@ -98,7 +98,7 @@ template <class Read> void readList(QXmlStreamReader &xml, const QString &childN
     }
 }
 
-void readProperties(QXmlStreamReader &xml, SDInstPropertyTable &properties)
+void readProperties(sdxml::XmlReader &xml, SDInstPropertyTable &properties)
 {
     readList(xml, "property", [&] {
         SDInstProperty property;
@@ -109,7 +109,7 @@ void readProperties(QXmlStreamReader &xml, SDInstPropertyTable &properties)
 
 // Appends a record for each child element named childName of the list element the reader stands on.
 template <class Record>
-void appendEach(QXmlStreamReader &xml, const QString &childName, QList<Record> &records)
+void appendEach(sdxml::XmlReader &xml, const QString &childName, QList<Record> &records)
 {
     readList(xml, childName, [&] {
         Record record;
@@ -118,19 +118,18 @@ void appendEach(QXmlStreamReader &xml, const QString &childName, QList<Record> &
     });
 }
 
-void readSheetInfo(QXmlStreamReader &xml, SDInstSheetInfo &info, int depth);
+void readSheetInfo(sdxml::XmlReader &xml, SDInstSheetInfo &info, int depth);
 
-void readBlock(QXmlStreamReader &xml, SDInstBlock &block, int depth)
+void readBlock(sdxml::XmlReader &xml, SDInstBlock &block, int depth)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    block.id = intAttribute(attributes, "id");
-    block.type = intAttribute(attributes, "type");
-    block.pathid = intAttribute(attributes, "pathid");
-    block.path = textAttribute(attributes, "path");
-    block.subcir = textAttribute(attributes, "subcir");
-    block.symbol = textAttribute(attributes, "symbol");
-    takeOptional(attributes, "symbol1", block.symbol1);
-    takeOptional(attributes, "symbol2", block.symbol2);
+    block.id = intAttribute(xml, "id");
+    block.type = intAttribute(xml, "type");
+    block.pathid = intAttribute(xml, "pathid");
+    block.path = textAttribute(xml, "path");
+    block.subcir = textAttribute(xml, "subcir");
+    block.symbol = textAttribute(xml, "symbol");
+    takeOptional(xml, "symbol1", block.symbol1);
+    takeOptional(xml, "symbol2", block.symbol2);
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("pinlist")) {
             appendEach(xml, "pin", block.pinlist);
@@ -146,12 +145,11 @@ void readBlock(QXmlStreamReader &xml, SDInstBlock &block, int depth)
     }
 }
 
-void readSheetInfo(QXmlStreamReader &xml, SDInstSheetInfo &info, int depth)
+void readSheetInfo(sdxml::XmlReader &xml, SDInstSheetInfo &info, int depth)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    info.id = intAttribute(attributes, "id");
-    info.sheetnr = intAttribute(attributes, "sheetnr");
-    info.info = textAttribute(attributes, "info");
+    info.id = intAttribute(xml, "id");
+    info.sheetnr = intAttribute(xml, "sheetnr");
+    info.info = textAttribute(xml, "info");
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("blocklist")) {
             readList(xml, "block", [&] {
@@ -178,16 +176,15 @@ void SDInstProperty::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void SDInstProperty::readXml(QXmlStreamReader &xml)
+void SDInstProperty::readXml(sdxml::XmlReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    count = intAttribute(attributes, "count");
-    name = textAttribute(attributes, "name");
+    count = intAttribute(xml, "count");
+    name = textAttribute(xml, "name");
     // A missing value attribute reads as an empty value, but a corrupt count never makes more values than
     // the element has attributes.
-    const int available = std::min<qsizetype>(count, attributes.size());
+    const int available = std::min<qsizetype>(count, xml.attributeCount());
     for (int i = 1; i <= available; ++i)
-        values.append(textAttribute(attributes, QString("value%1").arg(i)));
+        values.append(textAttribute(xml, QString("value%1").arg(i)));
     if (count > available)
         count = available;
     xml.skipCurrentElement();
@@ -201,9 +198,9 @@ void SDInstNetCons::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void SDInstNetCons::readXml(QXmlStreamReader &xml)
+void SDInstNetCons::readXml(sdxml::XmlReader &xml)
 {
-    id = intAttribute(xml.attributes(), "id");
+    id = intAttribute(xml, "id");
     readList(xml, "propertylist", [&] { readProperties(xml, propertylist); });
 }
 
@@ -217,12 +214,11 @@ void SDInstNet::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void SDInstNet::readXml(QXmlStreamReader &xml)
+void SDInstNet::readXml(sdxml::XmlReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    id = intAttribute(attributes, "id");
-    netlabel = textAttribute(attributes, "netlabel");
-    instlabel = textAttribute(attributes, "instlabel");
+    id = intAttribute(xml, "id");
+    netlabel = textAttribute(xml, "netlabel");
+    instlabel = textAttribute(xml, "instlabel");
     readList(xml, "pointlist", [&] { appendEach(xml, "netcons", pointlist); });
 }
 
@@ -236,12 +232,11 @@ void SDInstPin::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void SDInstPin::readXml(QXmlStreamReader &xml)
+void SDInstPin::readXml(sdxml::XmlReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    id = intAttribute(attributes, "id");
-    takeOptional(attributes, "netname", netname);
-    takeOptional(attributes, "pinlabel", pinlabel);
+    id = intAttribute(xml, "id");
+    takeOptional(xml, "netname", netname);
+    takeOptional(xml, "pinlabel", pinlabel);
     readList(xml, "propertylist", [&] { readProperties(xml, propertylist); });
 }
 
@@ -260,16 +255,15 @@ void SDInstComponent::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void SDInstComponent::readXml(QXmlStreamReader &xml)
+void SDInstComponent::readXml(sdxml::XmlReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    id = intAttribute(attributes, "id");
-    pageid = intAttribute(attributes, "pageid");
-    type = intAttribute(attributes, "type");
-    symbolname = textAttribute(attributes, "symbolname");
-    pathid = intAttribute(attributes, "pathid");
-    path = textAttribute(attributes, "path");
-    takeOptional(attributes, "compname", compname);
+    id = intAttribute(xml, "id");
+    pageid = intAttribute(xml, "pageid");
+    type = intAttribute(xml, "type");
+    symbolname = textAttribute(xml, "symbolname");
+    pathid = intAttribute(xml, "pathid");
+    path = textAttribute(xml, "path");
+    takeOptional(xml, "compname", compname);
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("propertylist"))
             readProperties(xml, propertylist);
@@ -290,9 +284,9 @@ void SDInstSheet::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void SDInstSheet::readXml(QXmlStreamReader &xml)
+void SDInstSheet::readXml(sdxml::XmlReader &xml)
 {
-    sheetid = textAttribute(xml.attributes(), "sheetid");
+    sheetid = textAttribute(xml, "sheetid");
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("propertylist")) {
             readProperties(xml, propertylist);
@@ -323,7 +317,7 @@ void SDInstBlock::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void SDInstBlock::readXml(QXmlStreamReader &xml)
+void SDInstBlock::readXml(sdxml::XmlReader &xml)
 {
     readBlock(xml, *this, 0);
 }
@@ -342,7 +336,7 @@ void SDInstSheetInfo::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void SDInstSheetInfo::readXml(QXmlStreamReader &xml)
+void SDInstSheetInfo::readXml(sdxml::XmlReader &xml)
 {
     readSheetInfo(xml, *this, 0);
 }
@@ -357,12 +351,11 @@ void SDInstance::writeDatabase(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void SDInstance::readDatabase(QXmlStreamReader &xml)
+void SDInstance::readDatabase(sdxml::XmlReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    designname = textAttribute(attributes, "designname");
-    designpath = textAttribute(attributes, "designpath");
-    id = intAttribute(attributes, "id");
+    designname = textAttribute(xml, "designname");
+    designpath = textAttribute(xml, "designpath");
+    id = intAttribute(xml, "id");
     readList(xml, "sheetlist", [&] {
         readList(xml, "sheetinfo", [&] {
             SDInstSheetInfo info;
@@ -381,9 +374,9 @@ void SDInstance::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void SDInstance::readXml(QXmlStreamReader &xml)
+void SDInstance::readXml(sdxml::XmlReader &xml)
 {
-    version = textAttribute(xml.attributes(), "version");
+    version = textAttribute(xml, "version");
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("database")) {
             readDatabase(xml);
@@ -395,4 +388,60 @@ void SDInstance::readXml(QXmlStreamReader &xml)
             xml.skipCurrentElement();
         }
     }
+}
+
+// The same over a QXmlStreamReader.
+
+void SDInstProperty::readXml(QXmlStreamReader &xml)
+{
+    sdxml::XmlReader reader(xml);
+    readXml(reader);
+}
+
+void SDInstNetCons::readXml(QXmlStreamReader &xml)
+{
+    sdxml::XmlReader reader(xml);
+    readXml(reader);
+}
+
+void SDInstNet::readXml(QXmlStreamReader &xml)
+{
+    sdxml::XmlReader reader(xml);
+    readXml(reader);
+}
+
+void SDInstPin::readXml(QXmlStreamReader &xml)
+{
+    sdxml::XmlReader reader(xml);
+    readXml(reader);
+}
+
+void SDInstComponent::readXml(QXmlStreamReader &xml)
+{
+    sdxml::XmlReader reader(xml);
+    readXml(reader);
+}
+
+void SDInstSheet::readXml(QXmlStreamReader &xml)
+{
+    sdxml::XmlReader reader(xml);
+    readXml(reader);
+}
+
+void SDInstBlock::readXml(QXmlStreamReader &xml)
+{
+    sdxml::XmlReader reader(xml);
+    readXml(reader);
+}
+
+void SDInstSheetInfo::readXml(QXmlStreamReader &xml)
+{
+    sdxml::XmlReader reader(xml);
+    readXml(reader);
+}
+
+void SDInstance::readXml(QXmlStreamReader &xml)
+{
+    sdxml::XmlReader reader(xml);
+    readXml(reader);
 }

@@ -100,10 +100,14 @@ public:
     static int readThreads();
     // "%1/sht%2.xml": the directory of the master's path and the sheet number in at least three digits.
     static QString sheetFileName(const QString &masterPath, int sheetNr);
+    void readDesignRules(sdxml::XmlReader &xml);
     void readDesignRules(QXmlStreamReader &xml);
     void writeDesignRules(QXmlStreamWriter &xml) const;
     void writeSignalList(QXmlStreamWriter &xml) const;
     void writePageIndexes(QXmlStreamWriter &xml) const;
+    void readSignalList(sdxml::XmlReader &xml);
+    void readCompPages(sdxml::XmlReader &xml);
+    void readNetPages(sdxml::XmlReader &xml);
     void readSignalList(QXmlStreamReader &xml);
     void readCompPages(QXmlStreamReader &xml);
     void readNetPages(QXmlStreamReader &xml);
@@ -149,15 +153,26 @@ private:
     void readMasterSheetZero(const QString &path);
     int finishRead(int sheetNr);
     // The root's attributes; returns the progress total.
-    int readRootAttributes(QXmlStreamReader &xml, const QString &path, const SDProgress &progress);
-    // The elements below the root. takeSheet, when given, supplies each sheet element's content (read
-    // apart); false from it ends the read, and readRootElements returns false.
-    bool readRootElements(QXmlStreamReader &xml, int total, const SDProgress &progress,
-                          const std::function<bool(QXmlStreamReader &, SDSheet &)> &takeSheet = {});
+    int readRootAttributes(sdxml::XmlReader &xml, const QString &path, const SDProgress &progress);
+    // The elements below the root. sheetReadApart, when given, supplies the content of each sheet element,
+    // a stand-in naming the sheet read apart, once the rest is read; false from it ends the read, and
+    // readRootElements returns false.
+    bool readRootElements(sdxml::XmlReader &xml, int total, const SDProgress &progress,
+                          const std::function<bool(qsizetype, SDSheet &)> &sheetReadApart = {});
     // Reads the master's sheets in parallel; false, with the design as it was, when the file is not in the
     // plain form or anything in it does not read cleanly.
     // The progress steps it reported go to given, so that a read in one pass after it can leave them out.
     bool readSheetsApart(const QString &path, const SDProgress &progress, QList<SDProgressStep> &given);
+    // Reads a master in the plain form without the stream reader: false, with the design as it was, when it
+    // is no master in that form. The progress steps reported go to given; shown is the sheet to show first.
+    bool readPlainInOnePass(const QString &path, const SDProgress &progress, QList<SDProgressStep> &given,
+                            int &shown);
+    // Reads the sheet element that is the root of a sheet file, and the rest of the file; false when the
+    // root is not a sheet.
+    static bool readSheetElement(sdxml::XmlReader &xml, SDSheet &sheet);
+    // Whether the design holds nothing read from a file yet, and a return to that after a read given up.
+    bool holdsNothing() const;
+    void forgetRead(const QString &savedName, int savedSheetCount, const SDInstance &savedInstance);
     int finishMasterRead(const QString &path);
     int readInOnePass(QString &path, const SDProgress &progress);
     static SDProgress passOn(const SDProgress &progress, const QList<SDProgressStep> &given);

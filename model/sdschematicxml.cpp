@@ -2,6 +2,7 @@
 #include "model/sdsavefile.h"
 #include "model/sdschematic.h"
 #include "model/sdxmlcodec.h"
+#include "model/sdxmlsplitread.h"
 #include "rules/rufdesignrules.h"
 
 #include <QFile>
@@ -40,7 +41,7 @@ template <class F> bool saveDocument(QSaveFile &file, F writeContent)
     return sdsave::commit(file);
 }
 
-void toFirstStartTag(QXmlStreamReader &xml)
+template <class Reader> void toFirstStartTag(Reader &xml)
 {
     while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
     }
@@ -200,9 +201,79 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     QList<SDProgressStep> given;
     if (readSheetsApart(path, progress, given))
         return finishMasterRead(path);
-    if (!given.isEmpty())
-        return readInOnePass(path, passOn(progress, given));
-    return readInOnePass(path, progress);
+    const SDProgress rest = given.isEmpty() ? progress : passOn(progress, given);
+    if (holdsNothing()) {
+        // The plain form read without the stream reader; anything else, or a file that turns out not to be
+        // plain part way, is read again with it.
+        QList<SDProgressStep> plainGiven;
+        int shown = 0;
+        if (readPlainInOnePass(path, rest, plainGiven, shown))
+            return shown;
+        if (!plainGiven.isEmpty())
+            return readInOnePass(path, passOn(rest, plainGiven));
+    }
+    return readInOnePass(path, rest);
+}
+
+bool SDSchematic::holdsNothing() const
+{
+    return cells.isEmpty() && sheets.isEmpty() && compPages.isEmpty() && netPages.isEmpty() &&
+           signalsById.isEmpty() && signalsByName.isEmpty() && !clearanceMatrix && !netGroupColors &&
+           !designRules && sheetNumbers.isEmpty() && instance.isEmpty();
+}
+
+void SDSchematic::forgetRead(const QString &savedName, int savedSheetCount, const SDInstance &savedInstance)
+{
+    cells.clear();
+    sheets.clear();
+    compPages.clear();
+    netPages.clear();
+    deleteSignals();
+    clearanceMatrix.reset();
+    netGroupColors.reset();
+    designRules.reset();
+    sheetNumbers.clear();
+    instance = savedInstance;
+    name = savedName;
+    sheetCount = savedSheetCount;
+}
+
+bool SDSchematic::readPlainInOnePass(const QString &path, const SDProgress &reportTo,
+                                     QList<SDProgressStep> &given, int &shown)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return false;
+    const uchar *data = file.map(0, file.size());
+    if (!data || !isUtf8(data, file.size(), 0, file.size()))
+        return false;
+    TextPool pool;
+    XmlReader xml(reinterpret_cast<const char *>(data), file.size());
+    xml.releaseReadPages();
+    toFirstStartTag(xml);
+    // Sheet files opened directly and files that are no schematic file go the usual way.
+    if (!xml.isStartElement() || !is(xml.name(), u"SDSCM"))
+        return false;
+    SDProgress progress;
+    if (reportTo) {
+        progress = [&](int done, int total, const QString &fileName) {
+            given.append({done, total, fileName});
+            reportTo(done, total, fileName);
+        };
+    }
+    const QString savedName = name;
+    const int savedSheetCount = sheetCount;
+    const SDInstance savedInstance = instance;
+    const int total = readRootAttributes(xml, path, progress);
+    readRootElements(xml, total, progress);
+    if (xml.refused()) {
+        forgetRead(savedName, savedSheetCount, savedInstance);
+        return false;
+    }
+    file.unmap(const_cast<uchar *>(data));
+    file.close();
+    shown = finishMasterRead(path);
+    return true;
 }
 
 // A read given up after some reports: the same reports made again are left out, so the caller sees each once.
@@ -226,7 +297,8 @@ int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
         addReadProblem(path, 0, file.errorString());
         return finishRead(0);
     }
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader reader(&file);
+    XmlReader xml(reader);
     toFirstStartTag(xml);
 
     int showSheet = 0;
@@ -258,12 +330,12 @@ int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
             addReadProblem(path, 0, file.errorString());
             return 0;
         }
-        xml.setDevice(&file);
+        reader.setDevice(&file);
         toFirstStartTag(xml);
     }
     if (!xml.isStartElement() || !is(xml.name(), u"SDSCM")) {
         if (xml.hasError())
-            recordReadError(path, xml);
+            recordReadError(path, reader);
         else
             addReadProblem(path, xml.lineNumber(),
                            QStringLiteral("no schematic file: its root is not \"SDSCM\""));
@@ -273,7 +345,7 @@ int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
     const int total = readRootAttributes(xml, path, progress);
     readRootElements(xml, total, progress);
     if (xml.hasError())
-        recordReadError(path, xml);
+        recordReadError(path, reader);
     file.close();
 
     if (showSheet != 0) {
@@ -284,7 +356,7 @@ int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
     return finishMasterRead(path);
 }
 
-int SDSchematic::readRootAttributes(QXmlStreamReader &xml, const QString &path, const SDProgress &progress)
+int SDSchematic::readRootAttributes(XmlReader &xml, const QString &path, const SDProgress &progress)
 {
     bool hasSheetList = false;
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -312,9 +384,12 @@ int SDSchematic::readRootAttributes(QXmlStreamReader &xml, const QString &path, 
     return total;
 }
 
-bool SDSchematic::readRootElements(QXmlStreamReader &xml, int total, const SDProgress &progress,
-                                   const std::function<bool(QXmlStreamReader &, SDSheet &)> &takeSheet)
+bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &progress,
+                                   const std::function<bool(qsizetype, SDSheet &)> &sheetReadApart)
 {
+    // Sheets read apart are taken in file order once the rest is read: nothing else read here depends on
+    // them, and the rest is read meanwhile.
+    QList<qsizetype> apart;
     // Elements of other names are not skipped: their content is read as if it stood under the root.
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -326,14 +401,16 @@ bool SDSchematic::readRootElements(QXmlStreamReader &xml, int total, const SDPro
             const QString key = cell.name;
             cells.emplace(key, std::move(cell));
         } else if (is(element, u"CIR")) {
-            SDSheet sheet;
-            if (takeSheet) {
-                if (!takeSheet(xml, sheet))
+            if (sheetReadApart) {
+                const qsizetype index = standInIndex(xml.attribute(u"span"));
+                if (index < 0)
                     return false;
+                apart.append(index);
                 toEndTag(xml);
-            } else {
-                readCir(xml, sheet);
+                continue;
             }
+            SDSheet sheet;
+            readCir(xml, sheet);
             if (!sheet.name.isEmpty()) {
                 const int number = sheet.sheetnr;
                 sheets.emplace(number, std::move(sheet));
@@ -353,6 +430,16 @@ bool SDSchematic::readRootElements(QXmlStreamReader &xml, int total, const SDPro
             netGroupColors.renew()->readXml(xml);
         } else if (is(element, u"designrules")) {
             readDesignRules(xml);
+        }
+    }
+    for (const qsizetype index : std::as_const(apart)) {
+        SDSheet sheet;
+        if (!sheetReadApart(index, sheet))
+            return false;
+        if (!sheet.name.isEmpty()) {
+            const int number = sheet.sheetnr;
+            sheets.emplace(number, std::move(sheet));
+            report(progress, number, total);
         }
     }
     return true;
@@ -395,19 +482,42 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
         addReadProblem(fileName, 0, file.errorString(), SDDiagnostic::Warning);
         return;
     }
-    QXmlStreamReader xml(&file);
-    toFirstStartTag(xml);
-    if (xml.isStartElement() && is(xml.name(), u"CIR")) {
-        SDSheet sheet;
-        readCir(xml, sheet);
-        if (sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
-            sheets.emplace(sheetNr, std::move(sheet));
-        // The rest of the document, so that a cut-off or ill-formed file is noticed.
-        while (!xml.atEnd())
-            xml.readNext();
+    // The plain form without the stream reader; anything else with it.
+    if (ownReading() && file.size() > 0) {
+        const uchar *data = file.map(0, file.size());
+        if (data && isUtf8(data, file.size(), 0, file.size())) {
+            XmlReader xml(reinterpret_cast<const char *>(data), file.size());
+            SDSheet sheet;
+            const bool read = readSheetElement(xml, sheet);
+            // Files of other roots go the usual way.
+            if (read && !xml.refused()) {
+                if (sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
+                    sheets.emplace(sheetNr, std::move(sheet));
+                return;
+            }
+        }
+        if (data)
+            file.unmap(const_cast<uchar *>(data));
     }
+    QXmlStreamReader reader(&file);
+    XmlReader xml(reader);
+    SDSheet sheet;
+    if (readSheetElement(xml, sheet) && sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
+        sheets.emplace(sheetNr, std::move(sheet));
     if (xml.hasError())
-        recordReadError(fileName, xml);
+        recordReadError(fileName, reader);
+}
+
+bool SDSchematic::readSheetElement(XmlReader &xml, SDSheet &sheet)
+{
+    toFirstStartTag(xml);
+    if (!xml.isStartElement() || !is(xml.name(), u"CIR"))
+        return false;
+    readCir(xml, sheet);
+    // The rest of the document, so that a cut-off or ill-formed file is noticed.
+    while (!xml.atEnd())
+        xml.readNext();
+    return true;
 }
 
 void SDSchematic::readMasterSheetZero(const QString &path)
@@ -417,7 +527,8 @@ void SDSchematic::readMasterSheetZero(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader reader(&file);
+    XmlReader xml(reader);
     toFirstStartTag(xml);
     if (!xml.isStartElement() || !is(xml.name(), u"SDSCM"))
         return;
@@ -431,7 +542,7 @@ void SDSchematic::readMasterSheetZero(const QString &path)
         return true;
     });
     if (xml.hasError())
-        recordReadError(path, xml);
+        recordReadError(path, reader);
 }
 
 void SDSchematic::recordReadError(const QString &file, const QXmlStreamReader &xml)
@@ -451,9 +562,33 @@ void SDSchematic::addReadProblem(const QString &file, qint64 line, const QString
     qCDebug(lcModel).noquote() << file << line << message;
 }
 
+void SDSchematic::readDesignRules(XmlReader &xml)
+{
+    // The rule readers read with a stream reader only.
+    xml.readWithStreamReader([&](QXmlStreamReader &reader) { designRules.renew()->readXml(reader); });
+}
+
 void SDSchematic::readDesignRules(QXmlStreamReader &xml)
 {
     designRules.renew()->readXml(xml);
+}
+
+void SDSchematic::readSignalList(QXmlStreamReader &xml)
+{
+    XmlReader reader(xml);
+    readSignalList(reader);
+}
+
+void SDSchematic::readCompPages(QXmlStreamReader &xml)
+{
+    XmlReader reader(xml);
+    readCompPages(reader);
+}
+
+void SDSchematic::readNetPages(QXmlStreamReader &xml)
+{
+    XmlReader reader(xml);
+    readNetPages(reader);
 }
 
 void SDSchematic::writeDesignRules(QXmlStreamWriter &xml) const
@@ -486,7 +621,7 @@ void SDSchematic::writeSignalList(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-void SDSchematic::readSignalList(QXmlStreamReader &xml)
+void SDSchematic::readSignalList(XmlReader &xml)
 {
     // Ids run 1, 2, 3 ... in file order. A further list goes on after the highest id held, so no signal
     // loses its id (and no pin or net is left with the id of a signal that is gone).
@@ -594,7 +729,7 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
     }
 }
 
-void SDSchematic::readCompPages(QXmlStreamReader &xml)
+void SDSchematic::readCompPages(XmlReader &xml)
 {
     readChildren(xml, [&](QStringView element) {
         if (!is(element, u"comp"))
@@ -636,7 +771,7 @@ void SDSchematic::readCompPages(QXmlStreamReader &xml)
     });
 }
 
-void SDSchematic::readNetPages(QXmlStreamReader &xml)
+void SDSchematic::readNetPages(XmlReader &xml)
 {
     readChildren(xml, [&](QStringView element) {
         if (!is(element, u"net"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/sdproperty.h"
+#include "model/sdxmlreader.h"
 #include "rules/rufxml.h"
 
 #include <QChar>
@@ -185,11 +186,15 @@ template <class F> inline void forEachAttribute(const QXmlStreamReader &xml, F f
     for (const QXmlStreamAttribute &a : attributes)
         f(a.name(), a.value());
 }
+template <class F> inline void forEachAttribute(XmlReader &xml, F f)
+{
+    xml.forEachAttribute(f);
+}
 
 // Reads the content of the current element: each child start tag is offered to onChild(name), which reads
 // it up to its end tag and returns true, or returns false to have it skipped whole. Returns on the
 // element's end tag, at the end of the input or on a reading error.
-template <class F> inline void readChildren(QXmlStreamReader &xml, F onChild)
+template <class Reader, class F> inline void readChildren(Reader &xml, F onChild)
 {
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -203,7 +208,7 @@ template <class F> inline void readChildren(QXmlStreamReader &xml, F onChild)
 }
 
 // Moves on to the end tag of the current element, passing over its content, unless already there.
-inline void toEndTag(QXmlStreamReader &xml)
+template <class Reader> inline void toEndTag(Reader &xml)
 {
     if (!xml.isEndElement())
         xml.skipCurrentElement();

@@ -44,7 +44,7 @@ void SDXmlElements::writeComp(QXmlStreamWriter &xml, const SDComponent &comp)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readComp(QXmlStreamReader &xml, SDComponent &comp)
+void SDXmlElements::readComp(XmlReader &xml, SDComponent &comp)
 {
     comp.symbolblockflag = 1; // absent: a hierarchical block
     comp.outputflag = comp.mirror = comp.contentflag = false;
@@ -114,7 +114,7 @@ void SDXmlElements::writeCompPin(QXmlStreamWriter &xml, const SDCompPin &pin)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readCompPin(QXmlStreamReader &xml, SDCompPin &pin)
+void SDXmlElements::readCompPin(XmlReader &xml, SDCompPin &pin)
 {
     pin.pinid = pin.bitcount = 0;
     pin.x = pin.y = 0;
@@ -147,7 +147,7 @@ void SDXmlElements::writePin(QXmlStreamWriter &xml, const SDLibPin &pin)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readPin(QXmlStreamReader &xml, SDLibPin &pin)
+void SDXmlElements::readPin(XmlReader &xml, SDLibPin &pin)
 {
     pin.id = pin.bitcount = 0;
     pin.x = pin.y = 0;

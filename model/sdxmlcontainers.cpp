@@ -23,7 +23,7 @@ template <class Container> void writeTexts(QXmlStreamWriter &xml, const Containe
 }
 
 // Reads a child that sheets and cells share into the container; false for any other name.
-template <class Container> bool readCommonChild(QXmlStreamReader &xml, QStringView name, Container &c)
+template <class Container> bool readCommonChild(XmlReader &xml, QStringView name, Container &c)
 {
     if (SDXmlElements::readPropOrView(xml, name, c.properties, c.views))
         return true;
@@ -69,7 +69,7 @@ void SDXmlElements::writeCir(QXmlStreamWriter &xml, const SDSheet &sheet)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readCir(QXmlStreamReader &xml, SDSheet &sheet)
+void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
 {
     sheet.name.clear();
     sheet.sheetnr = 0;
@@ -118,7 +118,7 @@ void SDXmlElements::writeLib(QXmlStreamWriter &xml, const SDLibCell &cell)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readLib(QXmlStreamReader &xml, SDLibCell &cell)
+void SDXmlElements::readLib(XmlReader &xml, SDLibCell &cell)
 {
     cell.name.clear();
     forEachAttribute(xml, [&](QStringView n, QStringView v) {

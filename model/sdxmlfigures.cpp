@@ -58,7 +58,7 @@ void SDXmlElements::writeCirc(QXmlStreamWriter &xml, const SDCircle &circle)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readCirc(QXmlStreamReader &xml, SDCircle &circle)
+void SDXmlElements::readCirc(XmlReader &xml, SDCircle &circle)
 {
     clearFigureAttributes(circle);
     circle.cx = circle.cy = circle.radius = 0;
@@ -86,7 +86,7 @@ void SDXmlElements::writeLine(QXmlStreamWriter &xml, const SDLine &line)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readLine(QXmlStreamReader &xml, SDLine &line)
+void SDXmlElements::readLine(XmlReader &xml, SDLine &line)
 {
     clearFigureAttributes(line);
     forEachAttribute(xml, [&](QStringView n, QStringView v) { readFigureAttribute(line, n, v); });
@@ -107,7 +107,7 @@ void SDXmlElements::writePoint(QXmlStreamWriter &xml, const SDLinePoint &point)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readPoint(QXmlStreamReader &xml, SDLinePoint &point)
+void SDXmlElements::readPoint(XmlReader &xml, SDLinePoint &point)
 {
     point = SDLinePoint();
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -131,7 +131,7 @@ void SDXmlElements::writeHat(QXmlStreamWriter &xml, const SDHatch &hatch)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readHat(QXmlStreamReader &xml, SDHatch &hatch)
+void SDXmlElements::readHat(XmlReader &xml, SDHatch &hatch)
 {
     clearFigureAttributes(hatch);
     hatch.painttype = 0;
@@ -158,7 +158,7 @@ void SDXmlElements::writeHatp(QXmlStreamWriter &xml, const SDHatchPoint &point)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readHatp(QXmlStreamReader &xml, SDHatchPoint &point)
+void SDXmlElements::readHatp(XmlReader &xml, SDHatchPoint &point)
 {
     point = SDHatchPoint();
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -201,7 +201,7 @@ void SDXmlElements::writeFrame(QXmlStreamWriter &xml, const SDFrame &frame)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readFrame(QXmlStreamReader &xml, SDFrame &frame)
+void SDXmlElements::readFrame(XmlReader &xml, SDFrame &frame)
 {
     frame.display = frame.mirror = frame.outputflag = false;
     frame.blocklinetype = frame.color = frame.linewidth = frame.filetype = 0;

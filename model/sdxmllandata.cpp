@@ -47,7 +47,7 @@ void SDXmlElements::writeLandata(QXmlStreamWriter &xml, const SDLanData &lan)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readLandata(QXmlStreamReader &xml, SDLanData &lan)
+void SDXmlElements::readLandata(XmlReader &xml, SDLanData &lan)
 {
     lan.deffill = 0;
     forEachAttribute(xml, [&](QStringView name, QStringView v) {
@@ -146,7 +146,7 @@ void SDXmlElements::writePath(QXmlStreamWriter &xml, const SDPathEntry &path)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readPath(QXmlStreamReader &xml, SDPathEntry &path)
+void SDXmlElements::readPath(XmlReader &xml, SDPathEntry &path)
 {
     path = SDPathEntry();
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -177,7 +177,7 @@ void SDXmlElements::writeFont(QXmlStreamWriter &xml, const SDFontEntry &font)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readFont(QXmlStreamReader &xml, SDFontEntry &font)
+void SDXmlElements::readFont(XmlReader &xml, SDFontEntry &font)
 {
     font = SDFontEntry{0, 0, 0, 0, 0, 0, QString(), QString(), QString()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -222,7 +222,7 @@ void SDXmlElements::writeLineType(QXmlStreamWriter &xml, const SDLineTypeEntry &
     xml.writeEndElement();
 }
 
-void SDXmlElements::readLineType(QXmlStreamReader &xml, SDLineTypeEntry &type)
+void SDXmlElements::readLineType(XmlReader &xml, SDLineTypeEntry &type)
 {
     type = SDLineTypeEntry{0, 0, 0, 0, QString()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -253,7 +253,7 @@ void SDXmlElements::writeFill(QXmlStreamWriter &xml, const SDFillEntry &fill)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readFill(QXmlStreamReader &xml, SDFillEntry &fill)
+void SDXmlElements::readFill(XmlReader &xml, SDFillEntry &fill)
 {
     fill = SDFillEntry{0, 0, 0, 0, 0, 0, QString()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -289,7 +289,7 @@ void SDXmlElements::writeDefColor(QXmlStreamWriter &xml, const SDDefColor &color
     xml.writeEndElement();
 }
 
-void SDXmlElements::readDefColor(QXmlStreamReader &xml, SDDefColor &color)
+void SDXmlElements::readDefColor(XmlReader &xml, SDDefColor &color)
 {
     color = SDDefColor{0, 0, 0, 0, 0, 0, 0, 0};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -338,7 +338,7 @@ void SDXmlElements::writeDefType(QXmlStreamWriter &xml, const SDDefWide &type)
     writeWideElement(xml, QStringLiteral("DEFTYPE"), type);
 }
 
-void SDXmlElements::readDefWide(QXmlStreamReader &xml, SDDefWide &wide)
+void SDXmlElements::readDefWide(XmlReader &xml, SDDefWide &wide)
 {
     wide = SDDefWide{0, 0, 0, 0, 0};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -377,7 +377,7 @@ void SDXmlElements::writeNotation(QXmlStreamWriter &xml, const SDNotation &notat
     xml.writeEndElement();
 }
 
-void SDXmlElements::readNotation(QXmlStreamReader &xml, SDNotation &notation)
+void SDXmlElements::readNotation(XmlReader &xml, SDNotation &notation)
 {
     notation = SDNotation{QChar(), QChar(), QChar(), QChar(), QChar(), QChar(), QChar()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -409,7 +409,7 @@ void SDXmlElements::writeDispPar(QXmlStreamWriter &xml, const SDDispPar &disppar
     xml.writeEndElement();
 }
 
-void SDXmlElements::readDispPar(QXmlStreamReader &xml, SDDispPar &disppar)
+void SDXmlElements::readDispPar(XmlReader &xml, SDDispPar &disppar)
 {
     disppar = SDDispPar{0, 0, 0, 0};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -452,7 +452,7 @@ void SDXmlElements::writeContents(QXmlStreamWriter &xml, const SDContents &conte
     xml.writeEndElement();
 }
 
-void SDXmlElements::readContents(QXmlStreamReader &xml, SDContents &contents)
+void SDXmlElements::readContents(XmlReader &xml, SDContents &contents)
 {
     contents = SDContents{false, false, QString()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {

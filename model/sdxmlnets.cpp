@@ -22,7 +22,7 @@ void SDXmlElements::writeNet(QXmlStreamWriter &xml, const SDNet &net)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readNet(QXmlStreamReader &xml, SDNet &net)
+void SDXmlElements::readNet(XmlReader &xml, SDNet &net)
 {
     net.id = 0;
     net.busflag = false;
@@ -64,7 +64,7 @@ void SDXmlElements::writeWire(QXmlStreamWriter &xml, const SDWire &wire)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readWire(QXmlStreamReader &xml, SDWire &wire)
+void SDXmlElements::readWire(XmlReader &xml, SDWire &wire)
 {
     wire.display = false;
     wire.color = wire.linetype = wire.linewidth = 0;
@@ -107,7 +107,7 @@ void SDXmlElements::writeSigp(QXmlStreamWriter &xml, const SDSignalPoint &point)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readSigp(QXmlStreamReader &xml, SDSignalPoint &point)
+void SDXmlElements::readSigp(XmlReader &xml, SDSignalPoint &point)
 {
     point.x = point.y = 0;
     point.rippertype = point.ripperdir = point.connectinfo = point.id = 0;

@@ -7,13 +7,13 @@ namespace {
 
 // Reads up to count "string" children into lines, skips every other child, and returns on the end tag of
 // the element (the form of PROP and TEXT).
-void readLines(QXmlStreamReader &xml, QStringList &lines, int count)
+void readLines(XmlReader &xml, QStringList &lines, int count)
 {
     readChildren(xml, [&](QStringView name) {
         if (count <= 0 || !is(name, u"string"))
             return false;
         --count;
-        QString line = shared(xml.readElementText(QXmlStreamReader::SkipChildElements));
+        QString line = shared(xml.readElementText());
         nextEntry(lines) = std::move(line);
         return true;
     });
@@ -37,7 +37,7 @@ void SDXmlElements::writeZone(QXmlStreamWriter &xml, const SDZone &zone)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readZone(QXmlStreamReader &xml, SDZone &zone)
+void SDXmlElements::readZone(XmlReader &xml, SDZone &zone)
 {
     zone = SDZone{false, 0, 0, 0, 0, 0, 0, 0, QChar(), QChar()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -79,7 +79,7 @@ void SDXmlElements::writeGrid(QXmlStreamWriter &xml, const SDGrid &grid)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readGrid(QXmlStreamReader &xml, SDGrid &grid)
+void SDXmlElements::readGrid(XmlReader &xml, SDGrid &grid)
 {
     grid = SDGrid{false, false, 0, 0, 0, 0, 0, 0};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -118,7 +118,7 @@ void SDXmlElements::writeSht(QXmlStreamWriter &xml, const SDSheetFormat &sht)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readSht(QXmlStreamReader &xml, SDSheetFormat &sht)
+void SDXmlElements::readSht(XmlReader &xml, SDSheetFormat &sht)
 {
     sht.type = 0;
     sht.display = false;
@@ -155,7 +155,7 @@ void SDXmlElements::writeProp(QXmlStreamWriter &xml, const SDProperty &property,
     xml.writeEndElement();
 }
 
-void SDXmlElements::readProp(QXmlStreamReader &xml, SDProperty &property)
+void SDXmlElements::readProp(XmlReader &xml, SDProperty &property)
 {
     property.autocreate = false;
     property.name.clear();
@@ -196,7 +196,7 @@ void SDXmlElements::writeViews(QXmlStreamWriter &xml, const QList<SDView> &views
         writeView(xml, view);
 }
 
-void SDXmlElements::readPropertyInto(QXmlStreamReader &xml, SDPropertyTable &properties)
+void SDXmlElements::readPropertyInto(XmlReader &xml, SDPropertyTable &properties)
 {
     SDProperty property;
     property.lines.clear();
@@ -205,7 +205,7 @@ void SDXmlElements::readPropertyInto(QXmlStreamReader &xml, SDPropertyTable &pro
     properties.insert(key, property);
 }
 
-bool SDXmlElements::readPropOrView(QXmlStreamReader &xml, QStringView name, SDPropertyTable &properties,
+bool SDXmlElements::readPropOrView(XmlReader &xml, QStringView name, SDPropertyTable &properties,
                                    QList<SDView> &views)
 {
     if (is(name, u"PROP"))
@@ -234,7 +234,7 @@ void SDXmlElements::writeView(QXmlStreamWriter &xml, const SDView &view)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readView(QXmlStreamReader &xml, SDView &view)
+void SDXmlElements::readView(XmlReader &xml, SDView &view)
 {
     view = SDView{0, false, 0, 0, 0, 0, 0, 0, 0, 0, QString()};
     forEachAttribute(xml, [&](QStringView n, QStringView v) {
@@ -284,7 +284,7 @@ void SDXmlElements::writeText(QXmlStreamWriter &xml, const SDText &text)
     xml.writeEndElement();
 }
 
-void SDXmlElements::readText(QXmlStreamReader &xml, SDText &text)
+void SDXmlElements::readText(XmlReader &xml, SDText &text)
 {
     text.display = false;
     text.fontnr = text.color = text.originpos = text.numberoflines = 0;

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <memory>
 #include <string.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace sdxml {
@@ -59,8 +59,92 @@ constexpr char standInAttribute[] = "span";
 
 } // namespace
 
+namespace {
+
+// A sheet is found by its start tag ("<CIR" and a blank) and ends at the first end tag "</CIR>" after it: the
+// writer neither nests sheets nor writes their tags otherwise. Searching for these longer patterns rather
+// than every "<" or the name alone keeps the scan near the speed of memory; the readers of the spans find out
+// when a span is not one whole sheet.
+constexpr char sheetStart[] = "<CIR ";
+constexpr char sheetEnd[] = "</CIR>";
+constexpr qint64 sheetStartSize = sizeof sheetStart - 1;
+constexpr qint64 sheetEndSize = sizeof sheetEnd - 1;
+
+// The places of the sheet start and end tags that begin in [from, to), in file order.
+struct SheetTags
+{
+    QList<qint64> starts;
+    QList<qint64> ends;
+    bool utf8 = true; // the part is well-formed UTF-8
+};
+
+// Adds the places (plus offset) of the pattern beginning in [from, to) of data.
+void findPattern(const uchar *data, qint64 size, qint64 from, qint64 to, const char *pattern, qint64 length,
+                 qint64 offset, QList<qint64> &places)
+{
+    const qint64 window = std::min(size, to + length - 1);
+    for (qint64 i = from; i < to;) {
+        const void *hit = memmem(data + i, std::size_t(window - i), pattern, std::size_t(length));
+        if (!hit)
+            break;
+        const qint64 at = static_cast<const uchar *>(hit) - data;
+        if (at >= to)
+            break;
+        places.append(at + offset);
+        i = at + length;
+    }
+}
+
+void findSheetTags(const uchar *data, qint64 size, qint64 from, qint64 to, qint64 offset, SheetTags &tags)
+{
+    tags.utf8 = tags.utf8 && isUtf8(data, size, from, to);
+    findPattern(data, size, from, to, sheetStart, sheetStartSize, offset, tags.starts);
+    findPattern(data, size, from, to, sheetEnd, sheetEndSize, offset, tags.ends);
+}
+
+// Reads size bytes at the position; false when the file ends before or cannot be read.
+bool readFully(int descriptor, char *data, qint64 size, qint64 position)
+{
+    while (size > 0) {
+        const ssize_t got = ::pread(descriptor, data, size_t(size), off_t(position));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= got;
+        position += got;
+    }
+    return true;
+}
+
+// The tags of the part [from, to) of the file, read in blocks through the descriptor: a file's pages mapped
+// into memory cost most when they are first looked at, and a block read into the same buffer again and again
+// costs only its copy.
+void findSheetTags(int descriptor, qint64 size, qint64 from, qint64 to, SheetTags &tags)
+{
+    constexpr qint64 block = qint64(1) << 20;
+    constexpr qint64 before = 3; // the lead byte of a UTF-8 sequence going on into the block
+    constexpr qint64 after = 8;  // the rest of a sequence or tag beginning at the block's end
+    QByteArray buffer(block + before + after, Qt::Uninitialized);
+    const uchar *bytes = reinterpret_cast<const uchar *>(buffer.constData());
+    for (qint64 at = from; at < to && tags.utf8; at += block) {
+        const qint64 end = std::min(to, at + block);
+        const qint64 first = std::max<qint64>(0, at - before);
+        const qint64 last = std::min(size, end + after);
+        if (!readFully(descriptor, buffer.data(), last - first, first)) {
+            tags.utf8 = false; // not read: the file is not taken as plain
+            return;
+        }
+        findSheetTags(bytes, last - first, at - first, end - first, first, tags);
+    }
+}
+
+} // namespace
+
 bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
-                    const std::function<void(const SheetSpan &)> &found)
+                    const std::function<void(const SheetSpan &)> &found, bool checkMarkup, QThreadPool *pool,
+                    int parts, int descriptor)
 {
     spans.clear();
     static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -72,71 +156,91 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
         ++at;
     if (at >= size || data[at] != '<' || !nameAt(data, size, at + 1, "SDSCM"))
         return false;
-    // No comments, CDATA sections, processing instructions or DTD: a "<" followed by "!" or "?". Checked
-    // first, so that nothing is handed on from a file that is not plain and the sheet pass is the last to
-    // go over the data.
+
+    // The tags, searched for in parts of the file at once when a pool is given: the first look at each part
+    // of a file just mapped is what costs most.
+    if (!pool || size - at < (qint64(1) << 20))
+        parts = 1;
+    QList<SheetTags> tags(std::max(1, parts));
+    if (tags.size() == 1) {
+        findSheetTags(data, size, at, size, 0, tags[0]);
+    } else {
+        QSemaphore done;
+        const qint64 partSize = (size - at) / tags.size() + 1;
+        for (qsizetype part = 0; part < tags.size(); ++part) {
+            const qint64 from = at + part * partSize;
+            const qint64 to = std::min(size, from + partSize);
+            pool->start([&, part, from, to] {
+                if (descriptor >= 0)
+                    findSheetTags(descriptor, size, from, to, tags[part]);
+                else
+                    findSheetTags(data, size, from, to, 0, tags[part]);
+                done.release();
+            });
+        }
+        done.acquire(int(tags.size()));
+    }
+
+    for (const SheetTags &part : std::as_const(tags)) {
+        if (!part.utf8)
+            return false;
+    }
+    if (!isUtf8(data, size, 0, at))
+        return false;
+
+    // Each sheet from a start tag after the sheet before to the first end tag after its start tag.
+    qsizetype endPart = 0;
+    qsizetype endIndex = 0;
+    const auto nextEnd = [&](qint64 after) -> qint64 {
+        for (; endPart < tags.size(); ++endPart, endIndex = 0) {
+            const QList<qint64> &ends = tags.at(endPart).ends;
+            while (endIndex < ends.size() && ends.at(endIndex) < after)
+                ++endIndex;
+            if (endIndex < ends.size())
+                return ends.at(endIndex);
+        }
+        return -1;
+    };
+    qint64 next = at; // where the next sheet may start
+    for (const SheetTags &part : std::as_const(tags)) {
+        for (const qint64 start : part.starts) {
+            if (start < next)
+                continue;
+            const qint64 end = tagEnd(data, size, start);
+            if (end < 0) {
+                spans.clear();
+                return false;
+            }
+            if (data[end - 1] == '/') {
+                next = end + 1;
+            } else {
+                const qint64 close = nextEnd(end);
+                if (close < 0) {
+                    spans.clear();
+                    return false;
+                }
+                next = close + sheetEndSize;
+            }
+            spans.append({start, next});
+            if (found)
+                found(spans.last());
+        }
+    }
+    // No comments, CDATA sections, processing instructions or DTD: a "<" followed by "!" or "?".
+    if (!checkMarkup)
+        return true;
     for (const char mark : {'!', '?'}) {
         for (qint64 i = at; i < size;) {
             const void *place = std::memchr(data + i, mark, std::size_t(size - i));
             if (!place)
                 break;
             i = static_cast<const uchar *>(place) - data;
-            if (data[i - 1] == '<')
+            if (data[i - 1] == '<') {
+                spans.clear();
                 return false;
+            }
             ++i;
         }
-    }
-    // Every "<" but those checked above starts a tag: the sheet elements are found by their name.
-    int depth = 0; // sheet elements open, 0 outside any
-    qint64 start = 0;
-    static const char name[] = "CIR";
-    for (qint64 i = at; i < size;) {
-        const void *hit0 = memmem(data + i, std::size_t(size - i), name, 3);
-        if (!hit0)
-            break;
-        const qint64 hit = static_cast<const uchar *>(hit0) - data;
-        i = hit + 3;
-        if (!nameAt(data, size, hit, name))
-            continue;
-        if (data[hit - 1] == '/' && data[hit - 2] == '<') {
-            if (depth > 0 && --depth == 0) {
-                const void *close = std::memchr(data + hit, '>', std::size_t(size - hit));
-                if (!close) {
-                    spans.clear();
-                    return false;
-                }
-                i = static_cast<const uchar *>(close) - data + 1;
-                spans.append({start, i});
-                if (found)
-                    found(spans.last());
-            }
-            continue;
-        }
-        if (data[hit - 1] != '<')
-            continue;
-        const qint64 end = tagEnd(data, size, hit - 1);
-        if (end < 0) {
-            spans.clear();
-            return false;
-        }
-        const bool empty = data[end - 1] == '/';
-        if (depth == 0) {
-            start = hit - 1;
-            if (empty) {
-                spans.append({start, end + 1});
-                if (found)
-                    found(spans.last());
-            } else {
-                depth = 1;
-            }
-        } else if (!empty) {
-            ++depth;
-        }
-        i = end + 1;
-    }
-    if (depth != 0) {
-        spans.clear();
-        return false;
     }
     return true;
 }
@@ -241,7 +345,7 @@ struct SheetResult
     bool ok = false;
 };
 
-void toFirstStartTag(QXmlStreamReader &xml)
+void toFirstStartTag(XmlReader &xml)
 {
     while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
     }
@@ -265,18 +369,22 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
 {
     const int threads = readThreads();
     // Only a design that holds nothing yet, so that a read given up leaves it as it was.
-    if (threads < 2 || !cells.isEmpty() || !sheets.isEmpty() || !compPages.isEmpty() || !netPages.isEmpty() ||
-        !signalsById.isEmpty() || !signalsByName.isEmpty() || clearanceMatrix || netGroupColors ||
-        designRules || !sheetNumbers.isEmpty() || !instance.isEmpty())
+    if (threads < 2 || !holdsNothing() || !ownReading())
         return false;
 
-    // One open file for the scan and every reader; it outlives the workers.
+    // The file in memory for the scan and every reader; it outlives the workers.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return false;
+    const qint64 size = file.size();
     const int descriptor = file.handle();
+    const uchar *data = file.map(0, size);
+    if (!data)
+        return false;
 
-    // Each sheet goes to a worker as soon as the scan has found it.
+    // Each sheet goes to a worker as soon as the scan has found it. The workers and the reader of the rest
+    // read the plain form themselves; a span that is no whole sheet in that form, or a rest that is not in
+    // it, gives the whole read up.
     QList<SheetSpan> spans;
     QList<SheetResult> results;
     QMutex mutex;
@@ -296,16 +404,20 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             SDSheet sheet;
             bool ok = false;
             if (!cancel) {
-                FileWindowDevice device(descriptor, span.from, span.to);
-                if (device.open(QIODevice::ReadOnly)) {
-                    QXmlStreamReader xml(&device);
+                // The span in a buffer the worker keeps for the next: see findSheetTags.
+                thread_local QByteArray bytes;
+                const qint64 length = span.to - span.from;
+                if (bytes.size() < length)
+                    bytes.resize(length);
+                if (readFully(descriptor, bytes.data(), length, span.from)) {
+                    XmlReader xml(bytes.constData(), length);
                     toFirstStartTag(xml);
                     if (xml.isStartElement() && is(xml.name(), u"CIR")) {
                         readCir(xml, sheet);
                         while (!xml.atEnd())
                             xml.readNext();
-                        ok = !xml.hasError();
                     }
+                    ok = xml.tokenType() == QXmlStreamReader::EndDocument;
                 }
             }
             QMutexLocker lock(&mutex);
@@ -316,22 +428,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
             finished.wakeAll();
         });
     };
-    bool plain = false;
-    if (const uchar *data = file.map(0, file.size())) {
-        // The pages the scan has passed go back as it goes on: the whole file held at once would add its
-        // size to the memory the workers take meanwhile. Only the process's view of them is dropped, and
-        // a page looked at again is read in again.
-        const qint64 page = qMax<qint64>(1, sysconf(_SC_PAGESIZE));
-        qint64 released = 0;
-        plain = findSheetSpans(data, file.size(), spans, [&](const SheetSpan &span) {
-            readSheet(span);
-            const qint64 upTo = span.to / page * page;
-            if (upTo > released &&
-                madvise(const_cast<uchar *>(data) + released, size_t(upTo - released), MADV_DONTNEED) == 0)
-                released = upTo;
-        });
-        file.unmap(const_cast<uchar *>(data));
-    }
+    const bool plain = findSheetSpans(data, size, spans, readSheet, false, &pool, threads, descriptor);
     if (!plain || spans.size() < 2) {
         cancel = true;
         pool.clear();
@@ -353,16 +450,14 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
 
     // The rest of the file, each sheet taken from its worker where it stood.
     bool ok = false;
-    TextPool texts;
-    SheetlessDevice device(descriptor, spans);
-    if (device.open(QIODevice::ReadOnly)) {
-        QXmlStreamReader xml(&device);
+    {
+        TextPool texts;
+        XmlReader xml(reinterpret_cast<const char *>(data), size);
+        xml.leaveOut(spans);
         toFirstStartTag(xml);
         if (xml.isStartElement() && is(xml.name(), u"SDSCM")) {
             const int total = readRootAttributes(xml, path, progress);
-            ok = readRootElements(xml, total, progress, [&](QXmlStreamReader &standIn, SDSheet &sheet) {
-                const qsizetype index =
-                    standInIndex(standIn.attributes().value(QLatin1String(standInAttribute)));
+            ok = readRootElements(xml, total, progress, [&](qsizetype index, SDSheet &sheet) {
                 QMutexLocker lock(&mutex);
                 if (index < 0 || index >= results.size())
                     return false;
@@ -374,7 +469,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
                 sheet = std::move(result.sheet);
                 return true;
             });
-            ok = ok && !xml.hasError();
+            ok = ok && xml.tokenType() == QXmlStreamReader::EndDocument;
         }
     }
     if (!ok) {
@@ -382,23 +477,13 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
         pool.clear();
     }
     pool.waitForDone();
+    file.unmap(const_cast<uchar *>(data));
     for (const SheetResult &result : std::as_const(results))
         ok = ok && result.ok;
     if (ok)
         return true;
 
     // Given up: the design goes back to what it held, and the file is read in one pass.
-    cells.clear();
-    sheets.clear();
-    compPages.clear();
-    netPages.clear();
-    deleteSignals();
-    clearanceMatrix.reset();
-    netGroupColors.reset();
-    designRules.reset();
-    sheetNumbers.clear();
-    instance = savedInstance;
-    name = savedName;
-    sheetCount = savedSheetCount;
+    forgetRead(savedName, savedSheetCount, savedInstance);
     return false;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "model/sdxmlreader.h"
+
 #include <QIODevice>
 #include <QList>
 #include <QString>
 
 #include <functional>
+
+class QThreadPool;
 
 // Reading the sheets of a schematic file apart: a fast scan finds the byte ranges of the sheet elements
 // ("CIR"), each range is read on its own by a worker, and the rest of the file is read as before with an
@@ -12,19 +16,17 @@
 // read in one pass.
 namespace sdxml {
 
-// The bytes of one sheet element, its start tag's "<" up to and including its end tag's ">".
-struct SheetSpan
-{
-    qint64 from = 0;
-    qint64 to = 0;
-};
-
-// Finds the sheet elements of the file. False (and no spans) when the file is not in the plain form: an
-// XML declaration other than the writer's, a byte order mark, a root other than "SDSCM", comments, CDATA,
-// processing instructions or a DTD, an unclosed sheet. found, when given, is told of each span as soon as it
-// is found, before the file is known to be plain.
+// Finds the sheet elements of the file: each span runs from a start tag "<CIR " to the first "</CIR>" after
+// it (or is the empty tag alone). The spans are what the writer's form makes of the sheets; in any other form
+// they may be no whole elements, which the readers of the spans find out. False (and no spans) when the root
+// is not "SDSCM" (after the writer's XML declaration or none), the file is not UTF-8 or a sheet is not
+// closed, and, with
+// checkMarkup, when the file holds comments, CDATA, processing instructions or a DTD. found, when given, is
+// told of each span as soon as it is found, before the file is known to be plain. With a pool, the file is
+// searched in that many parts at once, through the descriptor of the file when one is given.
 bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
-                    const std::function<void(const SheetSpan &)> &found = {});
+                    const std::function<void(const SheetSpan &)> &found = {}, bool checkMarkup = true,
+                    QThreadPool *pool = nullptr, int parts = 1, int descriptor = -1);
 
 // The stand-in for sheet number index: an empty "CIR" element naming the span it stands for.
 QByteArray sheetStandIn(qsizetype index);

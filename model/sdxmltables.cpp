@@ -28,7 +28,7 @@ void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const Cl
     xml.writeEndElement();
 }
 
-void readClearanceTable(QXmlStreamReader &xml, ClearanceTable &table)
+void readClearanceTable(XmlReader &xml, ClearanceTable &table)
 {
     readChildren(xml, [&](QStringView name) {
         if (!is(name, u"NetGroupTable"))
@@ -72,6 +72,12 @@ void ClearanceMatrix::writeXml(QXmlStreamWriter &xml) const
 }
 
 void ClearanceMatrix::readXml(QXmlStreamReader &xml)
+{
+    XmlReader reader(xml);
+    readXml(reader);
+}
+
+void ClearanceMatrix::readXml(XmlReader &xml)
 {
     readChildren(xml, [&](QStringView name) {
         if (is(name, u"externallayer")) {
@@ -127,6 +133,12 @@ void NetGroupColors::writeXml(QXmlStreamWriter &xml) const
 }
 
 void NetGroupColors::readXml(QXmlStreamReader &xml)
+{
+    XmlReader reader(xml);
+    readXml(reader);
+}
+
+void NetGroupColors::readXml(XmlReader &xml)
 {
     readChildren(xml, [&](QStringView name) {
         if (!is(name, u"netgroup"))

@@ -197,6 +197,21 @@ int main(int argc, char **argv)
     QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("--generate"))
         return writeSyntheticDesign(args.at(2), SDSynthSize()) ? 0 : 1;
+    // Reads a file a few times with the given number of threads, for profiling: --read <file> <threads>
+    // <runs>
+    if (args.size() == 5 && args.at(1) == QLatin1String("--read")) {
+        SDSchematic::setReadThreads(args.at(3).toInt());
+        for (int run = 0; run < args.at(4).toInt(); ++run) {
+            SDSchematic design;
+            QString readPath = args.at(2);
+            QElapsedTimer timer;
+            timer.start();
+            design.readXml(readPath);
+            std::printf("read: %.0f ms (%lld sheets)\n", double(timer.nsecsElapsed()) / 1e6,
+                        qint64(design.sheets.size()));
+        }
+        return 0;
+    }
 
     QTemporaryDir work;
     QString path;

@@ -1,0 +1,361 @@
+// The schematic file's own reader of the plain form against QXmlStreamReader: the same tokens, names,
+// values, texts and line numbers for every input it takes, and a refusal for every input outside the form;
+// designs read through it and through the stream reader are the same.
+
+#include "model/sdschematic.h"
+#include "model/sdxmlreader.h"
+#include "rules/rufdesignrules.h"
+#include "rules/rufrule.h"
+#include "tests/model/sdxmlbigdesign.h"
+#include "tests/model/sdxmlfixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using sdxml::XmlReader;
+
+namespace {
+
+// What the element readers can see of a document: every start tag with its attributes (a null value
+// marked) and line, every end tag, and the text of each element "t"; then how the reading ended.
+QStringList tokens(XmlReader &xml)
+{
+    QStringList out;
+    while (!xml.atEnd()) {
+        const XmlReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            QString tag = QStringLiteral("<") + xml.name().toString();
+            xml.forEachAttribute([&](QStringView n, QStringView v) {
+                tag += QLatin1Char(' ') + n.toString() + QLatin1Char('=') +
+                       (v.isNull() ? QStringLiteral("null")
+                                   : QLatin1Char('[') + v.toString() + QLatin1Char(']'));
+                if (xml.attribute(n) != v)
+                    tag += QStringLiteral(" (looked up differently)");
+            });
+            if (!xml.attribute(u"absent").isNull())
+                tag += QStringLiteral(" (an absent attribute is not null)");
+            tag += QStringLiteral(" count %1 line %2").arg(xml.attributeCount()).arg(xml.lineNumber());
+            out.append(tag);
+            if (xml.name() == u"t") {
+                const QString text = xml.readElementText();
+                out.append(QStringLiteral("text [%1]%2").arg(text, text.isNull() ? " null" : ""));
+                out.append(QStringLiteral("after text: %1 line %2").arg(xml.name()).arg(xml.lineNumber()));
+            } else if (xml.name() == u"skip") {
+                xml.skipCurrentElement();
+                out.append(QStringLiteral("skipped to %1").arg(xml.name()));
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            out.append(QStringLiteral("</%1 line %2").arg(xml.name()).arg(xml.lineNumber()));
+        }
+    }
+    out.append(xml.hasError() ? QStringLiteral("error") : QStringLiteral("end"));
+    return out;
+}
+
+QStringList streamTokens(const QByteArray &input)
+{
+    QXmlStreamReader stream(input);
+    XmlReader xml(stream);
+    return tokens(xml);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Everything a read leaves behind: the sheet shown first, the design as written back, the problems and
+// the progress reported.
+struct ReadResult
+{
+    int shown = 0;
+    QByteArray written;
+    QStringList problems;
+    QStringList progress;
+};
+
+ReadResult readDesign(const QString &dir, const QByteArray &master, const QString &writeDir)
+{
+    ReadResult result;
+    QDir().mkpath(dir);
+    QDir().mkpath(writeDir);
+    const QString path = dir + QStringLiteral("/master.xml");
+    writeFile(path, master);
+    SDSchematic design;
+    QString p = path;
+    result.shown = design.readXml(p, [&](int done, int total, const QString &file) {
+        result.progress.append(QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(file));
+    });
+    for (const SDDiagnostic &d : std::as_const(design.readDiagnostics))
+        result.problems.append(QStringLiteral("%1:%2: %3 %4")
+                                   .arg(QFileInfo(d.file).fileName())
+                                   .arg(d.line)
+                                   .arg(int(d.severity))
+                                   .arg(d.message));
+    result.problems.append(QStringLiteral("first error %1 line %2: %3 loaded %4 sheets %5")
+                               .arg(QFileInfo(design.readErrorFile).fileName())
+                               .arg(design.readErrorLine)
+                               .arg(design.readErrorMessage)
+                               .arg(design.loaded)
+                               .arg(design.sheets.size()));
+    const QString out = writeDir + QStringLiteral("/design.xml");
+    if (design.writeXml(out, QStringLiteral("design"), true))
+        result.written = fileBytes(out);
+    return result;
+}
+
+// A design with every part of the file: sheets, cells, signals, page indexes, rules, tables, instances.
+SDSchematic wholeDesign()
+{
+    SDSchematic d = bigDesign(QStringLiteral("w\u00e9ird & <name>"), 4, 3);
+    SDLibCell cell;
+    cell.name = QStringLiteral("AND2");
+    cell.properties.insert("type", prop("type", {"gate\r\nline", "tab\there"}));
+    d.cells.insert(cell.name, cell);
+    auto *signal = new SDSignal;
+    signal->name = QStringLiteral("CLK \u4e2d");
+    SDSignalComp comp;
+    comp.reference = QStringLiteral("U1");
+    comp.partName = QStringLiteral("PART");
+    comp.pins.insert(QStringLiteral("1"), QStringLiteral("IO"));
+    signal->comps.insert(comp.reference, comp);
+    d.signalsById.insert(1, signal);
+    d.signalsByName.insert(signal->name, signal);
+    SDNetPage net;
+    net.name = QStringLiteral("CLK");
+    net.addPage(21, 1);
+    d.netPages.insert(net.name, net);
+    rufDesignRules rules;
+    rules.designName = QStringLiteral("d.cir");
+    rules.rule.reset(new rufRule);
+    rufNetGroup group;
+    group.name = QStringLiteral("G1");
+    group.list = QStringList({"CLK", "VCC"});
+    rules.rule->netGroups.insert(group.name, group);
+    d.setDesignRules(rules);
+    d.clearanceMatrix = new ClearanceMatrix;
+    d.clearanceMatrix->external.insert("G1", {"G2", "0.2"});
+    d.netGroupColors = new NetGroupColors;
+    d.netGroupColors->insert("G1", QColor(Qt::red));
+    SDInstSheet sheet;
+    sheet.sheetid = QStringLiteral("S1");
+    d.instance.instanceSheets.insert(sheet.sheetid, sheet);
+    d.instance.version = QStringLiteral("2");
+    return d;
+}
+
+} // namespace
+
+class TestSdXmlReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plainForm_data();
+    void plainForm();
+    void refused_data();
+    void refused();
+    void elementForStreamReader();
+    void sameDesign_data();
+    void sameDesign();
+};
+
+void TestSdXmlReader::plainForm_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    QTest::newRow("writer form") << declaration + "<SDSCM name=\"d\" sheets=\"1,2\">\n  <CIR a=\"1\">\n    "
+                                                  "<t>x</t>\n    <e/>\n  </CIR>\n</SDSCM>\n";
+    QTest::newRow("no declaration") << QByteArray("<a><b c='1'/></a>");
+    QTest::newRow("blanks around the root") << QByteArray(" \r\n\t<a/>\n\n ");
+    QTest::newRow("entities") << QByteArray(
+        "<a v=\"&lt;&gt;&amp;&quot;&apos;\"><t>&lt;x&gt; &amp; &apos;</t></a>");
+    QTest::newRow("character references")
+        << QByteArray("<a v='&#13;&#10;&#9;&#x41;&#0065;&#x4E2D;&#128512;'><t>1&#13;2&#10;&#x1F600;</t></a>");
+    QTest::newRow("line ends in texts") << QByteArray("<a>\r\n<t>a\r\nb\rc\nd\r</t>\r\r\n<t>\r</t></a>");
+    QTest::newRow("blanks in values") << QByteArray("<a v='a\tb\nc\r\nd\re' w=\" \t \"/>");
+    QTest::newRow("blanks in tags") << QByteArray("<a  b = '1'\n\tc\r\n=\r\"2\"\r\n></a\n>");
+    QTest::newRow("multibyte") << QByteArray(
+        "<a v='\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80'><t>\xc3\xa9 \xe2\x82\xac "
+        "\xf0\x9f\x98\x80</t></a>");
+    QTest::newRow("empty values and texts") << QByteArray("<a v='' w=\"\"><t></t><t/><t>\n</t></a>");
+    QTest::newRow("quotes inside values") << QByteArray("<a v='say \"x\"' w=\"it's\"/>");
+    QTest::newRow("greater-than") << QByteArray("<a v='x>y'><t>a > b ]> ]]x</t></a>");
+    QTest::newRow("children of a text") << QByteArray("<a><t>a<b>x<c/></b>c<d/>e</t></a>");
+    QTest::newRow("skipped element") << QByteArray("<a><skip v='1'><b><c/></b>text</skip><z/></a>");
+    QTest::newRow("deep") << QByteArray("<a><b><c><d><e><f><g/></f></e></d></c></b></a>");
+    QTest::newRow("names") << QByteArray("<_a.b-c1 x_y.z-1='1'><A/></_a.b-c1>");
+    QTemporaryDir dir;
+    SDSchematic design = wholeDesign();
+    const QString path = dir.path() + QStringLiteral("/d.xml");
+    QVERIFY(design.writeXml(path, QStringLiteral("d"), true));
+    QTest::newRow("writer output of a whole design") << fileBytes(path);
+}
+
+void TestSdXmlReader::plainForm()
+{
+    QFETCH(QByteArray, input);
+    XmlReader xml(input.constData(), input.size());
+    const QStringList own = tokens(xml);
+    QVERIFY2(!xml.refused(), "the plain form is refused");
+    QCOMPARE(own, streamTokens(input));
+}
+
+void TestSdXmlReader::refused_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blanks only") << QByteArray(" \n");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf<a/>");
+    QTest::newRow("other declaration") << QByteArray("<?xml version='1.0'?><a/>");
+    QTest::newRow("other encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>");
+    QTest::newRow("DTD") << QByteArray("<!DOCTYPE a><a/>");
+    QTest::newRow("comment") << QByteArray("<a><!-- x --></a>");
+    QTest::newRow("CDATA") << QByteArray("<a><![CDATA[x]]></a>");
+    QTest::newRow("processing instruction") << QByteArray("<a><?pi x?></a>");
+    QTest::newRow("stray byte") << QByteArray("<a>\x80</a>");
+    QTest::newRow("overlong") << QByteArray("<a v='\xc0\xaf'/>");
+    QTest::newRow("surrogate") << QByteArray("<a>\xed\xa0\x80</a>");
+    QTest::newRow("cut-off sequence") << QByteArray("<a>\xe4\xb8</a>");
+    QTest::newRow("U+FFFE") << QByteArray("<a>\xef\xbf\xbe</a>");
+    QTest::newRow("control character") << QByteArray("<a>\x01</a>");
+    QTest::newRow("control character in a value") << QByteArray("<a v='\x1f'/>");
+    QTest::newRow("DEL") << QByteArray("<a>\x7f</a>");
+    QTest::newRow("C1 control") << QByteArray("<a>\xc2\x85</a>");
+    QTest::newRow("mismatched tags") << QByteArray("<a><b></a></b>");
+    QTest::newRow("duplicate attribute") << QByteArray("<a v='1' v='2'/>");
+    QTest::newRow("no blank between attributes") << QByteArray("<a v='1'w='2'/>");
+    QTest::newRow("cut off") << QByteArray("<a><b v='1'/>");
+    QTest::newRow("cut off in a tag") << QByteArray("<a><b v='1");
+    QTest::newRow("undeclared entity") << QByteArray("<a>&nbsp;</a>");
+    QTest::newRow("bare ampersand") << QByteArray("<a>a & b</a>");
+    QTest::newRow("reference to NUL") << QByteArray("<a>&#0;</a>");
+    QTest::newRow("reference to a surrogate") << QByteArray("<a v='&#xD800;'/>");
+    QTest::newRow("upper-case X") << QByteArray("<a>&#X41;</a>");
+    QTest::newRow("reference beyond Unicode") << QByteArray("<a>&#x110000;</a>");
+    QTest::newRow("]]> in a text") << QByteArray("<a>x]]>y</a>");
+    QTest::newRow("< in a value") << QByteArray("<a v='<'/>");
+    QTest::newRow("prefixed name") << QByteArray("<p:a xmlns:p='u'/>");
+    QTest::newRow("namespace declaration") << QByteArray("<a xmlns='u'/>");
+    QTest::newRow("non-ASCII name") << QByteArray("<\xc3\xa9/>");
+    QTest::newRow("second root") << QByteArray("<a/><b/>");
+    QTest::newRow("text after the root") << QByteArray("<a/>x");
+    QTest::newRow("text before the root") << QByteArray("x<a/>");
+}
+
+void TestSdXmlReader::refused()
+{
+    QFETCH(QByteArray, input);
+    XmlReader xml(input.constData(), input.size());
+    tokens(xml);
+    QVERIFY(xml.refused());
+    QVERIFY(xml.atEnd());
+}
+
+// An element handed to a reader written for QXmlStreamReader: read to its end tag, the own reader goes on
+// after it; left part way, the own reader gives up.
+void TestSdXmlReader::elementForStreamReader()
+{
+    const QByteArray input = "<a>\n<r x='1'><b/>text &amp; more<c>t</c></r><e/><z/></a>";
+    for (const bool whole : {true, false}) {
+        XmlReader xml(input.constData(), input.size());
+        QVERIFY(xml.readNextStartElement());
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name(), u"r");
+        QString seen;
+        xml.readWithStreamReader([&](QXmlStreamReader &stream) {
+            seen = stream.attributes().value(QLatin1String("x")).toString();
+            if (whole)
+                stream.skipCurrentElement();
+            else
+                stream.readNextStartElement();
+        });
+        QCOMPARE(seen, QStringLiteral("1"));
+        QCOMPARE(xml.refused(), !whole);
+        if (whole) {
+            QVERIFY(xml.isEndElement());
+            QCOMPARE(xml.name(), u"r");
+            QVERIFY(xml.readNextStartElement());
+            QCOMPARE(xml.name(), u"e");
+            // An empty element too.
+            xml.readWithStreamReader([&](QXmlStreamReader &stream) { stream.skipCurrentElement(); });
+            QVERIFY(!xml.refused());
+            QVERIFY(xml.readNextStartElement());
+            QCOMPARE(xml.name(), u"z");
+        }
+    }
+}
+
+void TestSdXmlReader::sameDesign_data()
+{
+    QTest::addColumn<QByteArray>("master");
+    QTest::addColumn<int>("threads");
+    QTemporaryDir dir;
+    SDSchematic design = wholeDesign();
+    const QString path = dir.path() + QStringLiteral("/d.xml");
+    QVERIFY(design.writeXml(path, QStringLiteral("d"), true));
+    const QByteArray written = fileBytes(path);
+    QVERIFY(written.contains("<designrules"));
+    QVERIFY(written.contains("<SDInstance"));
+    for (int threads : {1, 4}) {
+        const QByteArray n = QByteArray::number(threads);
+        QTest::newRow("writer output " + n) << written << threads;
+        QByteArray crlf = written;
+        QTest::newRow("CR LF " + n) << crlf.replace("\n", "\r\n") << threads;
+        QByteArray comment = written;
+        QTest::newRow("comment at the end " + n)
+            << comment.replace("</SDSCM>", "<!-- c --></SDSCM>") << threads;
+        QByteArray badSheet = written;
+        const qsizetype lastSheet = badSheet.lastIndexOf("<CIR ");
+        QTest::newRow("control character in the last sheet " + n)
+            << badSheet.insert(lastSheet + 5, "x='\x01' ") << threads;
+        QByteArray badRules = written;
+        QTest::newRow("rules not plain " + n)
+            << badRules.replace("<designrules", "<designrules x='&#1;'") << threads;
+        QTest::newRow("cut off " + n) << written.left(written.size() * 2 / 3) << threads;
+        // The stream reader finds a badly encoded byte before it reports the sheets that stand before it.
+        QByteArray badByte = written;
+        QTest::newRow("badly encoded near the end " + n)
+            << badByte.insert(badByte.size() - 20, '\x80') << threads;
+        QByteArray mismatched = written;
+        QTest::newRow("mismatched " + n) << mismatched.replace("</signallist>", "</signalist>") << threads;
+        QByteArray outside = written;
+        QTest::newRow("element of another name around a sheet " + n)
+            << outside.replace("<CIR ", "<X><CIR ").replace("</CIR>", "</CIR></X>") << threads;
+    }
+    QTest::newRow("sheet file opened directly") << QByteArray("<CIR name=\"nomaster\" sheetnr=\"2\"/>") << 1;
+    QTest::newRow("no schematic file")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<other/>") << 1;
+}
+
+// A file read with the own reader and through the stream reader alone gives the same design, problems and
+// progress.
+void TestSdXmlReader::sameDesign()
+{
+    QFETCH(QByteArray, master);
+    QFETCH(int, threads);
+    QTemporaryDir dir;
+    SDSchematic::setReadThreads(threads);
+    const ReadResult own = readDesign(dir.path() + "/own", master, dir.path() + "/ownout");
+    sdxml::setOwnReading(false);
+    const ReadResult stream = readDesign(dir.path() + "/stream", master, dir.path() + "/streamout");
+    sdxml::setOwnReading(true);
+    SDSchematic::setReadThreads(0);
+    QCOMPARE(own.shown, stream.shown);
+    QCOMPARE(own.problems, stream.problems);
+    QCOMPARE(own.progress, stream.progress);
+    QCOMPARE(own.written, stream.written);
+}
+
+QTEST_GUILESS_MAIN(TestSdXmlReader)
+#include "tst_sdxmlreader.moc"
