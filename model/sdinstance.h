@@ -37,7 +37,6 @@ struct SDInstNetCons // one connection point of a net
 
     void writeXml(QXmlStreamWriter &xml) const;
     void readXml(sdxml::XmlReader &xml);
-    void readXml(QXmlStreamReader &xml);
 };
 
 struct SDInstNet
@@ -49,7 +48,6 @@ struct SDInstNet
 
     void writeXml(QXmlStreamWriter &xml) const;
     void readXml(sdxml::XmlReader &xml);
-    void readXml(QXmlStreamReader &xml);
 };
 
 struct SDInstPin
@@ -61,7 +59,6 @@ struct SDInstPin
 
     void writeXml(QXmlStreamWriter &xml) const;
     void readXml(sdxml::XmlReader &xml);
-    void readXml(QXmlStreamReader &xml);
 };
 
 struct SDInstComponent
@@ -78,7 +75,6 @@ struct SDInstComponent
 
     void writeXml(QXmlStreamWriter &xml) const;
     void readXml(sdxml::XmlReader &xml);
-    void readXml(QXmlStreamReader &xml);
 };
 
 // Per-instance contents of one sheet.
@@ -91,7 +87,6 @@ struct SDInstSheet
 
     void writeXml(QXmlStreamWriter &xml) const;
     void readXml(sdxml::XmlReader &xml);
-    void readXml(QXmlStreamReader &xml);
 };
 
 struct SDInstBlock;
@@ -106,7 +101,6 @@ struct SDInstSheetInfo
 
     void writeXml(QXmlStreamWriter &xml) const;
     void readXml(sdxml::XmlReader &xml);
-    void readXml(QXmlStreamReader &xml);
 };
 
 // One placed block instance.
@@ -125,7 +119,6 @@ struct SDInstBlock
 
     void writeXml(QXmlStreamWriter &xml) const;
     void readXml(sdxml::XmlReader &xml);
-    void readXml(QXmlStreamReader &xml);
 };
 
 struct SDInstance

@@ -390,51 +390,8 @@ void SDInstance::readXml(sdxml::XmlReader &xml)
     }
 }
 
-// The same over a QXmlStreamReader.
-
+// A property and the whole database read over a QXmlStreamReader as well.
 void SDInstProperty::readXml(QXmlStreamReader &xml)
-{
-    sdxml::XmlReader reader(xml);
-    readXml(reader);
-}
-
-void SDInstNetCons::readXml(QXmlStreamReader &xml)
-{
-    sdxml::XmlReader reader(xml);
-    readXml(reader);
-}
-
-void SDInstNet::readXml(QXmlStreamReader &xml)
-{
-    sdxml::XmlReader reader(xml);
-    readXml(reader);
-}
-
-void SDInstPin::readXml(QXmlStreamReader &xml)
-{
-    sdxml::XmlReader reader(xml);
-    readXml(reader);
-}
-
-void SDInstComponent::readXml(QXmlStreamReader &xml)
-{
-    sdxml::XmlReader reader(xml);
-    readXml(reader);
-}
-
-void SDInstSheet::readXml(QXmlStreamReader &xml)
-{
-    sdxml::XmlReader reader(xml);
-    readXml(reader);
-}
-
-void SDInstBlock::readXml(QXmlStreamReader &xml)
-{
-    sdxml::XmlReader reader(xml);
-    readXml(reader);
-}
-
-void SDInstSheetInfo::readXml(QXmlStreamReader &xml)
 {
     sdxml::XmlReader reader(xml);
     readXml(reader);

@@ -176,5 +176,8 @@ private:
     int finishMasterRead(const QString &path);
     int readInOnePass(QString &path, const SDProgress &progress);
     static SDProgress passOn(const SDProgress &progress, const QList<SDProgressStep> &given);
+    // Passes reports on to reportTo and keeps them in given, for a read that may be given up; none without
+    // reportTo.
+    static SDProgress keepingReports(const SDProgress &reportTo, QList<SDProgressStep> &given);
     void deleteSignals();
 };

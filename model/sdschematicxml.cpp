@@ -254,13 +254,7 @@ bool SDSchematic::readPlainInOnePass(const QString &path, const SDProgress &repo
     // Sheet files opened directly and files that are no schematic file go the usual way.
     if (!xml.isStartElement() || !is(xml.name(), u"SDSCM"))
         return false;
-    SDProgress progress;
-    if (reportTo) {
-        progress = [&](int done, int total, const QString &fileName) {
-            given.append({done, total, fileName});
-            reportTo(done, total, fileName);
-        };
-    }
+    const SDProgress progress = keepingReports(reportTo, given);
     const QString savedName = name;
     const int savedSheetCount = sheetCount;
     const SDInstance savedInstance = instance;
@@ -274,6 +268,16 @@ bool SDSchematic::readPlainInOnePass(const QString &path, const SDProgress &repo
     file.close();
     shown = finishMasterRead(path);
     return true;
+}
+
+SDProgress SDSchematic::keepingReports(const SDProgress &reportTo, QList<SDProgressStep> &given)
+{
+    if (!reportTo)
+        return {};
+    return [reportTo, &given](int done, int total, const QString &fileName) {
+        given.append({done, total, fileName});
+        reportTo(done, total, fileName);
+    };
 }
 
 // A read given up after some reports: the same reports made again are left out, so the caller sees each once.

@@ -1,5 +1,6 @@
 #include "model/sdxmlreader.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -701,13 +702,19 @@ qint64 XmlReader::lineNumber() const
 {
     if (qt)
         return qt->lineNumber();
-    // Lines end at LF, at CR LF and at a CR alone.
-    qint64 lines = 1;
-    for (qsizetype i = 0; i < position && i < size; ++i) {
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= size || bytes[i + 1] != '\n')))
-            ++lines;
+    // Lines end at LF, at CR LF and at a CR alone. Counted on from where the last call stopped, so that
+    // asking at every token costs no more than one pass over the bytes.
+    const qsizetype to = std::min(position, size);
+    if (to < linesCountedTo) {
+        linesCountedTo = 0;
+        linesBefore = 1;
     }
-    return lines;
+    for (qsizetype i = linesCountedTo; i < to; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= size || bytes[i + 1] != '\n')))
+            ++linesBefore;
+    }
+    linesCountedTo = to;
+    return linesBefore;
 }
 
 QByteArray XmlReader::currentElementBytes()

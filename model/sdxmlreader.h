@@ -162,6 +162,9 @@ private:
     bool rootSeen = false;
     bool releasing = false;
     qsizetype released = 0; // the bytes before this were handed back
+    // Lines counted so far: the bytes before linesCountedTo hold linesBefore - 1 line ends.
+    mutable qsizetype linesCountedTo = 0;
+    mutable qint64 linesBefore = 1;
     bool attributesDecoded = true;
     QVarLengthArray<OpenElement, 32> open;
     QVarLengthArray<char16_t, 64> nameText;

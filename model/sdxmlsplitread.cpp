@@ -437,13 +437,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
     }
 
     qCDebug(lcModel) << "sheets read apart:" << spans.size();
-    SDProgress progress;
-    if (reportTo) {
-        progress = [&](int done, int total, const QString &fileName) {
-            given.append({done, total, fileName});
-            reportTo(done, total, fileName);
-        };
-    }
+    const SDProgress progress = keepingReports(reportTo, given);
     const QString savedName = name;
     const int savedSheetCount = sheetCount;
     const SDInstance savedInstance = instance;
