@@ -678,13 +678,7 @@ private slots:
     // file and writing the design, also when the file goes on after it.
     void hugeTokensStayBounded()
     {
-#if defined(__SANITIZE_ADDRESS__)
-        QSKIP("AddressSanitizer keeps freed memory in quarantine");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-        QSKIP("AddressSanitizer keeps freed memory in quarantine");
-#endif
-#endif
+        QB_SKIP_UNDER_ADDRESS_SANITIZER();
         QFETCH(QByteArray, head);
         QFETCH(char, fill);
         QFETCH(QByteArray, tail);

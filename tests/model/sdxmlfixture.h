@@ -1,6 +1,11 @@
 #pragma once
 
+#include "model/clearancematrix.h"
+#include "model/netgroupcolors.h"
+#include "model/sdschematic.h"
 #include "model/sdsheet.h"
+#include "rules/rufdesignrules.h"
+#include "rules/rufrule.h"
 #include "tests/support/sdtestrecords.h"
 
 // Records for the XML schematic file tests, with values away from the records' defaults.
@@ -169,4 +174,21 @@ inline SDSheet fullSheet(int sheetnr = 3, const QString &name = QStringLiteral("
     net.busflag = true;
     s.buses.insert(net.id, net); // a bus may share an id with a net
     return s;
+}
+
+// Design rules with net group "G1" (CLK, VCC), an external clearance G1 -> G2 of 0.2, and G1 coloured red.
+inline void addRulesAndTables(SDSchematic &d)
+{
+    rufDesignRules rules;
+    rules.designName = QStringLiteral("d.cir");
+    rules.rule.reset(new rufRule);
+    rufNetGroup group;
+    group.name = QStringLiteral("G1");
+    group.list = QStringList({"CLK", "VCC"});
+    rules.rule->netGroups.insert(group.name, group);
+    d.setDesignRules(rules);
+    d.clearanceMatrix = new ClearanceMatrix;
+    d.clearanceMatrix->external.insert("G1", {"G2", "0.2"});
+    d.netGroupColors = new NetGroupColors;
+    d.netGroupColors->insert("G1", QColor(Qt::red));
 }

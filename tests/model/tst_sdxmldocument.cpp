@@ -113,20 +113,9 @@ void fillDesign(SDSchematic &d)
     net.addPage(21, 1);
     net.addPage(21, 2);
     d.netPages.insert(net.name, net);
-    rufDesignRules rules;
-    rules.designName = QStringLiteral("d.cir");
-    rules.rule.reset(new rufRule);
-    rufNetGroup group;
-    group.name = QStringLiteral("G1");
-    group.list = QStringList({"CLK", "VCC"});
-    rules.rule->netGroups.insert(group.name, group);
-    d.setDesignRules(rules);
-    d.clearanceMatrix = new ClearanceMatrix;
-    d.clearanceMatrix->external.insert("G1", {"G2", "0.2"});
+    addRulesAndTables(d);
     d.clearanceMatrix->internal.insert("G2", {"G1", "0.3"});
     d.clearanceMatrix->noConnectionPins.append({"d", "G1", "3", "U1"});
-    d.netGroupColors = new NetGroupColors;
-    d.netGroupColors->insert("G1", QColor(Qt::red));
     d.netGroupColors->insert("G2", QColor());
 }
 

@@ -290,13 +290,7 @@ void TestRufDesignRules::hugeTokensStayBounded_data()
 // the XML element, and a debug line shows only its start.
 void TestRufDesignRules::hugeTokensStayBounded()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer keeps freed memory in quarantine");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    QSKIP("AddressSanitizer keeps freed memory in quarantine");
-#endif
-#endif
+    QB_SKIP_UNDER_ADDRESS_SANITIZER();
     QFETCH(QByteArray, head);
     QFETCH(char, fill);
     QFETCH(QByteArray, tail);

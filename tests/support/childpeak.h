@@ -2,6 +2,18 @@
 
 #include <functional>
 
+// Skips a memory-measuring test under AddressSanitizer, which keeps freed memory in quarantine.
+#if defined(__SANITIZE_ADDRESS__)
+#define QB_SKIP_UNDER_ADDRESS_SANITIZER() QSKIP("AddressSanitizer keeps freed memory in quarantine")
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QB_SKIP_UNDER_ADDRESS_SANITIZER() QSKIP("AddressSanitizer keeps freed memory in quarantine")
+#endif
+#endif
+#ifndef QB_SKIP_UNDER_ADDRESS_SANITIZER
+#define QB_SKIP_UNDER_ADDRESS_SANITIZER() static_cast<void>(0)
+#endif
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
