@@ -244,12 +244,13 @@ bool SDSchematic::readPlainInOnePass(const QString &path, const SDProgress &repo
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return false;
-    const uchar *data = file.map(0, file.size());
-    if (!data || !isUtf8(data, file.size(), 0, file.size()))
+    FileBytes bytes(file);
+    if (!bytes.data() || !isUtf8(bytes.data(), bytes.size(), 0, bytes.size()))
         return false;
     TextPool pool;
-    XmlReader xml(reinterpret_cast<const char *>(data), file.size());
-    xml.releaseReadPages();
+    XmlReader xml(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    if (bytes.isMapped())
+        xml.releaseReadPages();
     toFirstStartTag(xml);
     // Sheet files opened directly and files that are no schematic file go the usual way.
     if (!xml.isStartElement() || !is(xml.name(), u"SDSCM"))
@@ -264,7 +265,7 @@ bool SDSchematic::readPlainInOnePass(const QString &path, const SDProgress &repo
         forgetRead(savedName, savedSheetCount, savedInstance);
         return false;
     }
-    file.unmap(const_cast<uchar *>(data));
+    bytes.release();
     file.close();
     shown = finishMasterRead(path);
     return true;
@@ -488,9 +489,9 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
     }
     // The plain form without the stream reader; anything else with it.
     if (ownReading() && file.size() > 0) {
-        const uchar *data = file.map(0, file.size());
-        if (data && isUtf8(data, file.size(), 0, file.size())) {
-            XmlReader xml(reinterpret_cast<const char *>(data), file.size());
+        FileBytes bytes(file);
+        if (bytes.data() && isUtf8(bytes.data(), bytes.size(), 0, bytes.size())) {
+            XmlReader xml(reinterpret_cast<const char *>(bytes.data()), bytes.size());
             SDSheet sheet;
             const bool read = readSheetElement(xml, sheet);
             // Files of other roots go the usual way.
@@ -500,8 +501,8 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
                 return;
             }
         }
-        if (data)
-            file.unmap(const_cast<uchar *>(data));
+        bytes.release();
+        file.seek(0);
     }
     QXmlStreamReader reader(&file);
     XmlReader xml(reader);

@@ -253,6 +253,33 @@ void XmlReader::leaveOut(const QList<SheetSpan> &spans)
     nextLeftOut = 0;
 }
 
+FileBytes::FileBytes(QFile &source) : file(source)
+{
+    const qint64 size = source.size();
+    if (size <= 0)
+        return;
+    if (size > smallFileSize) {
+        bytes = file.map(0, size);
+        mapped = bytes != nullptr;
+    } else {
+        copy.resize(qsizetype(size));
+        if (file.seek(0) && file.read(copy.data(), size) == size)
+            bytes = reinterpret_cast<const uchar *>(copy.constData());
+    }
+    if (bytes)
+        length = size;
+}
+
+void FileBytes::release()
+{
+    if (mapped)
+        file.unmap(const_cast<uchar *>(bytes));
+    copy = QByteArray();
+    bytes = nullptr;
+    length = 0;
+    mapped = false;
+}
+
 XmlReader::TokenType XmlReader::giveUp()
 {
     gaveUp = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -20,6 +22,36 @@ struct SheetSpan
 // The stream reader finds badly encoded bytes ahead of the token it reads: a file given to XmlReader is
 // checked whole first, so that it gives up before it reports anything.
 bool isUtf8(const uchar *data, qint64 size, qint64 from, qint64 to);
+
+// The bytes of a file open for reading, held while the object lives: a file of up to smallFileSize bytes
+// is read into memory, a larger one is mapped. (Mapping and unmapping a small file costs more than reading
+// it, most of all in a process with threads, where every unmapping interrupts the other processors.) Null
+// when the file is empty or cannot be read.
+class FileBytes
+{
+public:
+    static constexpr qint64 smallFileSize = 1 << 20;
+
+    explicit FileBytes(QFile &file);
+    ~FileBytes() { release(); }
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+
+    const uchar *data() const { return bytes; }
+    qint64 size() const { return length; }
+    // Whether the bytes are the file's pages, which a reader may hand back to the system as it goes on
+    // (see XmlReader::releaseReadPages).
+    bool isMapped() const { return mapped; }
+    // Gives the bytes up before the object ends; data() is null afterwards.
+    void release();
+
+private:
+    QFile &file;
+    QByteArray copy;
+    const uchar *bytes = nullptr;
+    qint64 length = 0;
+    bool mapped = false;
+};
 
 // Whether files in the plain form are read by XmlReader itself (the default), or every file through the
 // stream reader, which gives the same results more slowly: a switch for comparing the two.

@@ -378,7 +378,8 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
         return false;
     const qint64 size = file.size();
     const int descriptor = file.handle();
-    const uchar *data = file.map(0, size);
+    FileBytes fileBytes(file);
+    const uchar *data = fileBytes.data();
     if (!data)
         return false;
 
@@ -471,7 +472,7 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
         pool.clear();
     }
     pool.waitForDone();
-    file.unmap(const_cast<uchar *>(data));
+    fileBytes.release();
     for (const SheetResult &result : std::as_const(results))
         ok = ok && result.ok;
     if (ok)

@@ -157,6 +157,8 @@ private slots:
     void elementForStreamReader();
     void sameDesign_data();
     void sameDesign();
+    void sameSheetFile_data();
+    void sameSheetFile();
 };
 
 void TestSdXmlReader::plainForm_data()
@@ -322,6 +324,11 @@ void TestSdXmlReader::sameDesign_data()
         QTest::newRow("element of another name around a sheet " + n)
             << outside.replace("<CIR ", "<X><CIR ").replace("</CIR>", "</CIR></X>") << threads;
     }
+    // Files above the size read into memory are mapped.
+    QByteArray large = written;
+    large.replace("</SDSCM>", QByteArray(int(sdxml::FileBytes::smallFileSize), '\n') + "</SDSCM>");
+    QTest::newRow("large file 1") << large << 1;
+    QTest::newRow("large file 4") << large << 4;
     QTest::newRow("sheet file opened directly") << QByteArray("<CIR name=\"nomaster\" sheetnr=\"2\"/>") << 1;
     QTest::newRow("no schematic file")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<other/>") << 1;
@@ -344,6 +351,45 @@ void TestSdXmlReader::sameDesign()
     QCOMPARE(own.problems, stream.problems);
     QCOMPARE(own.progress, stream.progress);
     QCOMPARE(own.written, stream.written);
+}
+
+void TestSdXmlReader::sameSheetFile_data()
+{
+    QTest::addColumn<QByteArray>("sheetFile");
+    QTemporaryDir dir;
+    QVERIFY(wholeDesign().writeXml(dir.filePath("d.xml"), QStringLiteral("d"), false));
+    const QByteArray written = fileBytes(dir.filePath("sht001.xml"));
+    QVERIFY(written.contains("<CIR "));
+    QTest::newRow("writer output") << written;
+    QByteArray comment = written;
+    QTest::newRow("comment at the end") << comment.replace("</CIR>", "<!-- c --></CIR>");
+    QByteArray large = written;
+    QTest::newRow("large file")
+        << large.replace("</CIR>", QByteArray(int(sdxml::FileBytes::smallFileSize), '\n') + "</CIR>");
+    QByteArray largeComment = large;
+    QTest::newRow("large file with a comment") << largeComment.replace("</CIR>", "<!-- c --></CIR>");
+}
+
+// A sheet file read by itself gives the same sheet through either reader, also where the own reader
+// gives up after it has taken the file's bytes.
+void TestSdXmlReader::sameSheetFile()
+{
+    QFETCH(QByteArray, sheetFile);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("sht001.xml"), sheetFile);
+    QByteArray read[2];
+    for (bool own : {true, false}) {
+        sdxml::setOwnReading(own);
+        SDSchematic design;
+        design.readSheetFile(dir.filePath("d.xml"), 1);
+        QVERIFY2(design.readErrorMessage.isEmpty(), qPrintable(design.readErrorMessage));
+        QCOMPARE(design.sheets.keys(), QList<int>{1});
+        const QString out = dir.filePath(own ? "own.xml" : "stream.xml");
+        QVERIFY(design.writeXml(out, QStringLiteral("d"), true));
+        read[own] = fileBytes(out);
+    }
+    sdxml::setOwnReading(true);
+    QCOMPARE(read[1], read[0]);
 }
 
 QTEST_GUILESS_MAIN(TestSdXmlReader)
