@@ -48,7 +48,7 @@ struct ReadResult
     QByteArray all; // the sheet shown, problems, progress, the sheet file's problems, the bytes written
 };
 
-QByteArray readDesign(const QString &name, const QByteArray &input, int threads)
+QByteArray readDesign(const QString &name, const QByteArray &input)
 {
     const QString dir = fuzz::scratchPath(name);
     fuzz::freshDirectory(dir);
@@ -70,7 +70,6 @@ QByteArray readDesign(const QString &name, const QByteArray &input, int threads)
                    .arg(design.loaded)
                    .arg(design.sheets.size());
     };
-    SDSchematic::setReadThreads(threads);
     SDSchematic design;
     QString p = path;
     const int shown = design.readXml(p, [&](int done, int total, const QString &file) {
@@ -111,10 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fuzz::fail("the own reader and the stream reader differ", ownTokens, streamTokens);
     }
     // Designs: in one pass and with the sheets read apart.
-    const int threads = size > 0 && (data[size - 1] & 1) ? 4 : 1;
-    const QByteArray viaOwn = readDesign(QStringLiteral("own"), input, threads);
+    fuzz::chooseReadThreads(size);
+    const QByteArray viaOwn = readDesign(QStringLiteral("own"), input);
     sdxml::setOwnReading(false);
-    const QByteArray viaStream = readDesign(QStringLiteral("stream"), input, threads);
+    const QByteArray viaStream = readDesign(QStringLiteral("stream"), input);
     sdxml::setOwnReading(true);
     if (viaOwn != viaStream)
         fuzz::fail("a design read by the own reader and by the stream reader differs", viaOwn, viaStream);
