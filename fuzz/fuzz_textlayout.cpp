@@ -48,12 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     // The outline cache is kept for a few hundred inputs and then started afresh (the fonts are shared):
     // mutations mostly keep the font, size and stroke width, and outlining the same characters again on every
-    // input took nearly all of the run's time. Every outline still gets made on its first request, and the
-    // cache of earlier inputs stays small against the memory bound.
+    // input took nearly all of the run's time. Every outline still gets made on its first request. It is also
+    // started afresh after some thousands of characters, so that the cache of earlier inputs stays small
+    // against the memory bound when every input is new (a saved corpus run first, each text in a size of its
+    // own).
     static std::optional<bdTextRenderer> kept;
     static int inputs = 0;
-    if (!kept || ++inputs % 256 == 0)
+    static size_t characters = 0;
+    characters += size;
+    if (!kept || ++inputs % 256 == 0 || characters > 16384) {
         kept.emplace(built);
+        characters = size;
+    }
     const bdTextRenderer &renderer = *kept;
     bdText text;
     text.font = int(take<uint8_t>(data, size)) % 12;

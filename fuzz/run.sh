@@ -7,7 +7,8 @@
 #
 # Environment: QB_FUZZ_JOBS (build jobs, default 3), QB_FUZZ_RSS_MB (memory bound, default 400; 1200 for
 # fuzz_xmlreader),
-# QB_FUZZ_RUNS (stop a harness after this many executions, or at the time limit if that comes first),
+# QB_FUZZ_RUNS (stop a harness after this many new inputs past its corpus, or at the time limit if that comes
+# first),
 # QB_FUZZ_SEED (a fixed random seed: with it a run repeats the same inputs, so a short run is reproducible).
 # The harnesses keep their scratch files under TMPDIR when it is set, else in /dev/shm where there is one.
 set -euo pipefail
@@ -65,7 +66,12 @@ for h in "${harnesses[@]}"; do
   artifacts="$build/artifacts/$h/"
   mkdir -p "$work" "$artifacts"
   limit=(-max_total_time="$seconds")
-  [ -n "${QB_FUZZ_RUNS:-}" ] && limit+=(-runs="$QB_FUZZ_RUNS")
+  # libFuzzer counts the inputs of the corpus it reads first towards -runs: QB_FUZZ_RUNS new inputs are run
+  # after them.
+  if [ -n "${QB_FUZZ_RUNS:-}" ]; then
+    corpus=$(find "$work" "$saved" -type f | wc -l)
+    limit+=(-runs="$((corpus + QB_FUZZ_RUNS))")
+  fi
   [ -n "${QB_FUZZ_SEED:-}" ] && limit+=(-seed="$QB_FUZZ_SEED")
   echo "== $h"
   # -entropic=0: this libFuzzer's entropic scheduling spends half the time or more of the larger harnesses
