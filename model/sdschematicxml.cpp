@@ -241,6 +241,9 @@ void SDSchematic::forgetRead(const QString &savedName, int savedSheetCount, cons
 bool SDSchematic::readPlainInOnePass(const QString &path, const SDProgress &reportTo,
                                      QList<SDProgressStep> &given, int &shown)
 {
+    // With the switch off every file goes through the stream reader, masters too.
+    if (!ownReading())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return false;
