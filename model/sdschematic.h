@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -147,7 +148,21 @@ signals:
     void message(const QString &text);
 
 private:
+    // How a way of reading a master ended: read, not taken (the next way reads it) or given up on a file
+    // that changed under it (the design as it was).
+    enum class ReadWay
+    {
+        Read,
+        NotTaken,
+        FileChanged,
+    };
     void recordReadError(const QString &file, const QXmlStreamReader &xml);
+    void recordReadError(const QString &file, qint64 line, const QString &message);
+    // Records that the file changed while it was read; returns 0, the sheet to show.
+    int fileChanged(const QString &file);
+    // Whether the file's root, looked for at its start only, is one a schematic file may have; the problem
+    // is recorded when not.
+    bool rootAccepted(const QString &path, std::initializer_list<QStringView> roots);
     void addReadProblem(const QString &file, qint64 line, const QString &message,
                         SDDiagnostic::Severity severity = SDDiagnostic::Error);
     void readMasterSheetZero(const QString &path);
@@ -159,17 +174,19 @@ private:
     // readRootElements returns false.
     bool readRootElements(sdxml::XmlReader &xml, int total, const SDProgress &progress,
                           const std::function<bool(qsizetype, SDSheet &)> &sheetReadApart = {});
-    // Reads the master's sheets in parallel; false, with the design as it was, when the file is not in the
-    // plain form or anything in it does not read cleanly.
+    // Reads the master's sheets in parallel; not taken, with the design as it was, when the file is not in
+    // the plain form or anything in it does not read cleanly.
     // The progress steps it reported go to given, so that a read in one pass after it can leave them out.
-    bool readSheetsApart(const QString &path, const SDProgress &progress, QList<SDProgressStep> &given);
-    // Reads a master in the plain form without the stream reader: false, with the design as it was, when it
-    // is no master in that form. The progress steps reported go to given; shown is the sheet to show first.
-    bool readPlainInOnePass(const QString &path, const SDProgress &progress, QList<SDProgressStep> &given,
-                            int &shown);
+    ReadWay readSheetsApart(const QString &path, const SDProgress &progress, QList<SDProgressStep> &given);
+    // Reads a master in the plain form without the stream reader: not taken, with the design as it was, when
+    // it is no master in that form. The progress steps reported go to given; shown is the sheet to show
+    // first.
+    ReadWay readPlainInOnePass(const QString &path, const SDProgress &progress, QList<SDProgressStep> &given,
+                               int &shown);
     // Reads the sheet element that is the root of a sheet file, and the rest of the file; false when the
-    // root is not a sheet.
-    static bool readSheetElement(sdxml::XmlReader &xml, SDSheet &sheet);
+    // root is not a sheet or accept, asked once the root is known, refuses it.
+    static bool readSheetElement(sdxml::XmlReader &xml, SDSheet &sheet,
+                                 const std::function<bool()> &accept = {});
     // Whether the design holds nothing read from a file yet, and a return to that after a read given up.
     bool holdsNothing() const;
     void forgetRead(const QString &savedName, int savedSheetCount, const SDInstance &savedInstance);

@@ -198,21 +198,59 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     }
 
     sdsave::finishSwitch(path);
+    if (!rootAccepted(path, {u"SDSCM", u"CIR"}))
+        return 0;
     QList<SDProgressStep> given;
-    if (readSheetsApart(path, progress, given))
+    switch (readSheetsApart(path, progress, given)) {
+    case ReadWay::Read:
         return finishMasterRead(path);
+    case ReadWay::FileChanged:
+        return fileChanged(path);
+    case ReadWay::NotTaken:
+        break;
+    }
     const SDProgress rest = given.isEmpty() ? progress : passOn(progress, given);
     if (holdsNothing()) {
         // The plain form read without the stream reader; anything else, or a file that turns out not to be
         // plain part way, is read again with it.
         QList<SDProgressStep> plainGiven;
         int shown = 0;
-        if (readPlainInOnePass(path, rest, plainGiven, shown))
+        switch (readPlainInOnePass(path, rest, plainGiven, shown)) {
+        case ReadWay::Read:
             return shown;
+        case ReadWay::FileChanged:
+            return fileChanged(path);
+        case ReadWay::NotTaken:
+            break;
+        }
         if (!plainGiven.isEmpty())
             return readInOnePass(path, passOn(rest, plainGiven));
     }
     return readInOnePass(path, rest);
+}
+
+bool SDSchematic::rootAccepted(const QString &path, std::initializer_list<QStringView> roots)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the reader says why
+    const FileRoot root = findRoot(file.handle());
+    for (const QStringView accepted : roots) {
+        if (root.name == accepted)
+            return true;
+    }
+    if (!root.error.isEmpty())
+        recordReadError(path, root.line, root.error);
+    else
+        addReadProblem(path, root.line,
+                       QStringLiteral("no schematic file: its root is not \"%1\"").arg(*roots.begin()));
+    return false;
+}
+
+int SDSchematic::fileChanged(const QString &file)
+{
+    recordReadError(file, 0, fileChangedMessage());
+    return 0;
 }
 
 bool SDSchematic::holdsNothing() const
@@ -238,37 +276,44 @@ void SDSchematic::forgetRead(const QString &savedName, int savedSheetCount, cons
     sheetCount = savedSheetCount;
 }
 
-bool SDSchematic::readPlainInOnePass(const QString &path, const SDProgress &reportTo,
-                                     QList<SDProgressStep> &given, int &shown)
+SDSchematic::ReadWay SDSchematic::readPlainInOnePass(const QString &path, const SDProgress &reportTo,
+                                                     QList<SDProgressStep> &given, int &shown)
 {
+    // With the switch off every file goes through the stream reader, masters too.
+    if (!ownReading())
+        return ReadWay::NotTaken;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
-        return false;
+        return ReadWay::NotTaken;
     FileBytes bytes(file);
-    if (!bytes.data() || !isUtf8(bytes.data(), bytes.size(), 0, bytes.size()))
-        return false;
+    readStep(path, ReadStep::BytesTaken);
+    const auto notTaken = [&] { return bytes.changed() ? ReadWay::FileChanged : ReadWay::NotTaken; };
+    if (!bytes.data())
+        return notTaken();
     TextPool pool;
     XmlReader xml(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     if (bytes.isMapped())
         xml.releaseReadPages();
     toFirstStartTag(xml);
-    // Sheet files opened directly and files that are no schematic file go the usual way.
-    if (!xml.isStartElement() || !is(xml.name(), u"SDSCM"))
-        return false;
+    // Sheet files opened directly and files that are no schematic file go the usual way; the encoding of the
+    // whole file is looked at only for a master.
+    if (!xml.isStartElement() || !is(xml.name(), u"SDSCM") ||
+        !isUtf8(bytes.data(), bytes.size(), 0, bytes.size()))
+        return notTaken();
     const SDProgress progress = keepingReports(reportTo, given);
     const QString savedName = name;
     const int savedSheetCount = sheetCount;
     const SDInstance savedInstance = instance;
     const int total = readRootAttributes(xml, path, progress);
     readRootElements(xml, total, progress);
-    if (xml.refused()) {
+    if (xml.refused() || bytes.changed()) {
         forgetRead(savedName, savedSheetCount, savedInstance);
-        return false;
+        return notTaken();
     }
     bytes.release();
     file.close();
     shown = finishMasterRead(path);
-    return true;
+    return ReadWay::Read;
 }
 
 SDProgress SDSchematic::keepingReports(const SDProgress &reportTo, QList<SDProgressStep> &given)
@@ -302,6 +347,11 @@ int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
         addReadProblem(path, 0, file.errorString());
         return finishRead(0);
     }
+    FileStamp stamp = FileStamp::of(file.handle());
+    const bool heldNothing = holdsNothing();
+    const QString savedName = name;
+    const int savedSheetCount = sheetCount;
+    const SDInstance savedInstance = instance;
     QXmlStreamReader reader(&file);
     XmlReader xml(reader);
     toFirstStartTag(xml);
@@ -330,11 +380,14 @@ int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
         }
         path = QStringLiteral("%1/%2.xml").arg(QFileInfo(path).absolutePath(), masterName);
         sdsave::finishSwitch(path);
+        if (!rootAccepted(path, {u"SDSCM"}))
+            return 0;
         file.setFileName(path);
         if (!file.open(QIODevice::ReadOnly)) {
             addReadProblem(path, 0, file.errorString());
             return 0;
         }
+        stamp = FileStamp::of(file.handle());
         reader.setDevice(&file);
         toFirstStartTag(xml);
     }
@@ -349,6 +402,12 @@ int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
 
     const int total = readRootAttributes(xml, path, progress);
     readRootElements(xml, total, progress);
+    if (FileStamp::of(file.handle()) != stamp) {
+        // What was read may be anything; a design that held nothing is left so.
+        if (heldNothing)
+            forgetRead(savedName, savedSheetCount, savedInstance);
+        return fileChanged(path);
+    }
     if (xml.hasError())
         recordReadError(path, reader);
     file.close();
@@ -487,14 +546,27 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
         addReadProblem(fileName, 0, file.errorString(), SDDiagnostic::Warning);
         return;
     }
+    // A file of another root is no sheet file, whatever its size: nothing more of it is read.
+    const FileRoot root = findRoot(file.handle());
+    if (root.name != u"CIR") {
+        if (!root.error.isEmpty())
+            recordReadError(fileName, root.line, root.error);
+        return;
+    }
     // The plain form without the stream reader; anything else with it.
     if (ownReading() && file.size() > 0) {
         FileBytes bytes(file);
-        if (bytes.data() && isUtf8(bytes.data(), bytes.size(), 0, bytes.size())) {
+        readStep(fileName, ReadStep::BytesTaken);
+        if (bytes.data()) {
             XmlReader xml(reinterpret_cast<const char *>(bytes.data()), bytes.size());
             SDSheet sheet;
-            const bool read = readSheetElement(xml, sheet);
-            // Files of other roots go the usual way.
+            const bool read = readSheetElement(xml, sheet, [&] {
+                return isUtf8(bytes.data(), bytes.size(), 0, bytes.size());
+            });
+            if (bytes.changed()) {
+                fileChanged(fileName);
+                return;
+            }
             if (read && !xml.refused()) {
                 if (sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
                     sheets.emplace(sheetNr, std::move(sheet));
@@ -504,19 +576,25 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
         bytes.release();
         file.seek(0);
     }
+    const FileStamp stamp = FileStamp::of(file.handle());
     QXmlStreamReader reader(&file);
     XmlReader xml(reader);
     SDSheet sheet;
-    if (readSheetElement(xml, sheet) && sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
+    const bool read = readSheetElement(xml, sheet);
+    if (FileStamp::of(file.handle()) != stamp) {
+        fileChanged(fileName);
+        return;
+    }
+    if (read && sheet.sheetnr == sheetNr && !sheet.name.isEmpty())
         sheets.emplace(sheetNr, std::move(sheet));
     if (xml.hasError())
         recordReadError(fileName, reader);
 }
 
-bool SDSchematic::readSheetElement(XmlReader &xml, SDSheet &sheet)
+bool SDSchematic::readSheetElement(XmlReader &xml, SDSheet &sheet, const std::function<bool()> &accept)
 {
     toFirstStartTag(xml);
-    if (!xml.isStartElement() || !is(xml.name(), u"CIR"))
+    if (!xml.isStartElement() || !is(xml.name(), u"CIR") || (accept && !accept()))
         return false;
     readCir(xml, sheet);
     // The rest of the document, so that a cut-off or ill-formed file is noticed.
@@ -530,34 +608,47 @@ void SDSchematic::readMasterSheetZero(const QString &path)
     // A sheet-file save keeps sheet 0 in the master (fetching sheet 0 reads the master).
     TextPool pool;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || findRoot(file.handle()).name != u"SDSCM")
         return;
+    const FileStamp stamp = FileStamp::of(file.handle());
     QXmlStreamReader reader(&file);
     XmlReader xml(reader);
     toFirstStartTag(xml);
     if (!xml.isStartElement() || !is(xml.name(), u"SDSCM"))
         return;
+    SDSheet sheetZero;
     readChildren(xml, [&](QStringView element) {
-        if (!is(element, u"CIR") || sheets.contains(0))
+        if (!is(element, u"CIR") || !sheetZero.name.isEmpty())
             return false;
         SDSheet sheet;
         readCir(xml, sheet);
         if (sheet.sheetnr == 0 && !sheet.name.isEmpty())
-            sheets.emplace(0, std::move(sheet));
+            sheetZero = std::move(sheet);
         return true;
     });
+    if (FileStamp::of(file.handle()) != stamp) {
+        fileChanged(path);
+        return;
+    }
+    if (!sheetZero.name.isEmpty() && !sheets.contains(0))
+        sheets.emplace(0, std::move(sheetZero));
     if (xml.hasError())
         recordReadError(path, reader);
 }
 
 void SDSchematic::recordReadError(const QString &file, const QXmlStreamReader &xml)
 {
-    addReadProblem(file, xml.lineNumber(), xml.errorString());
+    recordReadError(file, xml.lineNumber(), xml.errorString());
+}
+
+void SDSchematic::recordReadError(const QString &file, qint64 line, const QString &message)
+{
+    addReadProblem(file, line, message);
     if (!readErrorMessage.isEmpty())
         return;
     readErrorFile = file;
-    readErrorLine = xml.lineNumber();
-    readErrorMessage = xml.errorString();
+    readErrorLine = line;
+    readErrorMessage = message;
 }
 
 void SDSchematic::addReadProblem(const QString &file, qint64 line, const QString &message,

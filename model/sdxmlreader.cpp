@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <csignal>
 #include <cstring>
+#include <mutex>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sdxml {
@@ -253,27 +256,162 @@ void XmlReader::leaveOut(const QList<SheetSpan> &spans)
     nextLeftOut = 0;
 }
 
-FileBytes::FileBytes(QFile &source) : file(source)
+FileStamp FileStamp::of(int descriptor)
 {
-    const qint64 size = source.size();
+    FileStamp stamp;
+    struct stat status{};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0)
+        return stamp;
+    stamp.size = qint64(status.st_size);
+    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    stamp.changed = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
+    return stamp;
+}
+
+QString fileChangedMessage()
+{
+    return QStringLiteral("the file changed or shrank while it was read");
+}
+
+namespace {
+
+// The mappings of files being read. A page of a mapped file that another program cut short raises SIGBUS
+// when it is looked at; within a guarded mapping the handler puts zeros in place of the rest of the mapping,
+// marks the guard, and the reader goes on to find bytes it does not take. Slots are taken and given back
+// by the readers' threads, looked up by the handler without locks.
+struct FaultGuard
+{
+    std::atomic<quintptr> from{0};
+    std::atomic<quintptr> to{0};
+    std::atomic<bool> hit{false};
+    std::atomic<bool> taken{false};
+};
+constexpr int faultGuardCount = 64;
+FaultGuard faultGuards[faultGuardCount];
+struct sigaction busBefore{};
+
+void onBusError(int signal, siginfo_t *info, void *context)
+{
+    const quintptr at = quintptr(info->si_addr);
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    for (FaultGuard &guard : faultGuards) {
+        const quintptr from = guard.from.load();
+        const quintptr to = guard.to.load();
+        if (from == 0 || at < from || at >= to)
+            continue;
+        const quintptr first = at & ~(page - 1);
+        void *zeros = mmap(reinterpret_cast<void *>(first), size_t(to - first), PROT_READ,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        if (zeros != MAP_FAILED) {
+            guard.hit = true;
+            return; // the faulting read runs again, on zeros
+        }
+    }
+    // Not a file being read: whatever was there before. Left as it was, the fault comes again and ends the
+    // process as it would have without this handler.
+    if ((busBefore.sa_flags & SA_SIGINFO) && busBefore.sa_sigaction) {
+        busBefore.sa_sigaction(signal, info, context);
+        return;
+    }
+    if (busBefore.sa_handler != SIG_DFL && busBefore.sa_handler != SIG_IGN && busBefore.sa_handler) {
+        busBefore.sa_handler(signal);
+        return;
+    }
+    struct sigaction standard{};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGBUS, &standard, nullptr);
+}
+
+int guardMapping(const uchar *bytes, qint64 size)
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction action{};
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGBUS, &action, &busBefore);
+    });
+    for (int i = 0; i < faultGuardCount; ++i) {
+        FaultGuard &guard = faultGuards[i];
+        bool free = false;
+        if (!guard.taken.compare_exchange_strong(free, true))
+            continue;
+        guard.hit = false;
+        guard.to = quintptr(bytes + size);
+        guard.from = quintptr(bytes);
+        return i;
+    }
+    return -1;
+}
+
+void unguardMapping(int index)
+{
+    FaultGuard &guard = faultGuards[index];
+    guard.from = 0;
+    guard.to = 0;
+    guard.taken = false;
+}
+
+std::atomic<ReadStepHook> readStepHook{nullptr};
+
+} // namespace
+
+void setReadStepHook(ReadStepHook hook)
+{
+    readStepHook = hook;
+}
+
+void readStep(const QString &path, ReadStep step)
+{
+    if (const ReadStepHook hook = readStepHook)
+        hook(path, step);
+}
+
+FileBytes::FileBytes(QFile &source) : file(source), stamp(FileStamp::of(source.handle()))
+{
+    const qint64 size = stamp.size;
     if (size <= 0)
         return;
     if (size > smallFileSize) {
         bytes = file.map(0, size);
         mapped = bytes != nullptr;
-    } else {
+        if (mapped) {
+            guard = guardMapping(bytes, size);
+            if (guard < 0) {
+                // More files at once than there are guards: read without one, from memory.
+                file.unmap(const_cast<uchar *>(bytes));
+                bytes = nullptr;
+                mapped = false;
+            }
+        }
+    }
+    if (!mapped) {
         copy.resize(qsizetype(size));
         if (file.seek(0) && file.read(copy.data(), size) == size)
             bytes = reinterpret_cast<const uchar *>(copy.constData());
+        changedWhileRead = FileStamp::of(file.handle()) != stamp;
     }
     if (bytes)
         length = size;
 }
 
+bool FileBytes::changed() const
+{
+    if (!mapped)
+        return changedWhileRead;
+    return (guard >= 0 && faultGuards[guard].hit) || FileStamp::of(file.handle()) != stamp;
+}
+
 void FileBytes::release()
 {
-    if (mapped)
+    if (mapped) {
+        // Unguarded first: the mapping's addresses may be taken again as soon as it is gone.
+        unguardMapping(guard);
+        guard = -1;
         file.unmap(const_cast<uchar *>(bytes));
+    }
     copy = QByteArray();
     bytes = nullptr;
     length = 0;

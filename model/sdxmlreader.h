@@ -23,10 +23,30 @@ struct SheetSpan
 // checked whole first, so that it gives up before it reports anything.
 bool isUtf8(const uchar *data, qint64 size, qint64 from, qint64 to);
 
+// What tells that another program wrote an open file: its size and its times of change.
+struct FileStamp
+{
+    qint64 size = -1;
+    qint64 modified = 0; // nanoseconds
+    qint64 changed = 0;
+
+    static FileStamp of(int descriptor);
+    bool operator==(const FileStamp &other) const
+    {
+        return size == other.size && modified == other.modified && changed == other.changed;
+    }
+    bool operator!=(const FileStamp &other) const { return !(*this == other); }
+};
+
+// The message of a read that found its file changed under it.
+QString fileChangedMessage();
+
 // The bytes of a file open for reading, held while the object lives: a file of up to smallFileSize bytes
 // is read into memory, a larger one is mapped. (Mapping and unmapping a small file costs more than reading
 // it, most of all in a process with threads, where every unmapping interrupts the other processors.) Null
 // when the file is empty or cannot be read.
+// Another program may cut the file short or write it while it is mapped: the pages it no longer has read as
+// zeros (which no reader takes for the plain form) instead of ending the process, and changed() tells.
 class FileBytes
 {
 public:
@@ -42,6 +62,9 @@ public:
     // Whether the bytes are the file's pages, which a reader may hand back to the system as it goes on
     // (see XmlReader::releaseReadPages).
     bool isMapped() const { return mapped; }
+    // Whether the file changed since its bytes were taken (for a file read into memory: while it was read),
+    // so that what was read from them may be anything. Asked before release().
+    bool changed() const;
     // Gives the bytes up before the object ends; data() is null afterwards.
     void release();
 
@@ -51,7 +74,22 @@ private:
     const uchar *bytes = nullptr;
     qint64 length = 0;
     bool mapped = false;
+    int guard = -1; // the fault guard of the mapping
+    FileStamp stamp;
+    bool changedWhileRead = false;
 };
+
+// The steps of a read at which a test may change the file being read: its bytes just taken, and in a read
+// of the sheets apart, the sheets just found (their readers at work).
+enum class ReadStep
+{
+    BytesTaken,
+    SheetsFound,
+};
+using ReadStepHook = void (*)(const QString &path, ReadStep step);
+// For tests only; null (the default) for none.
+void setReadStepHook(ReadStepHook hook);
+void readStep(const QString &path, ReadStep step);
 
 // Whether files in the plain form are read by XmlReader itself (the default), or every file through the
 // stream reader, which gives the same results more slowly: a switch for comparing the two.

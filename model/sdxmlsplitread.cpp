@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
+#include <QXmlStreamReader>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -276,6 +277,27 @@ bool DescriptorDevice::open(OpenMode mode)
     return descriptor >= 0 && QIODevice::open(mode | QIODevice::Unbuffered);
 }
 
+FileRoot findRoot(int fileDescriptor)
+{
+    FileRoot root;
+    FileWindowDevice window(fileDescriptor, 0, rootSearchSize);
+    if (!window.open(QIODevice::ReadOnly))
+        return root;
+    QXmlStreamReader reader(&window);
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    root.line = reader.lineNumber();
+    if (reader.isStartElement()) {
+        root.name = reader.name().toString();
+    } else if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
+               FileStamp::of(fileDescriptor).size > rootSearchSize) {
+        root.error = QStringLiteral("no schematic file: no root element in its first %1 bytes").arg(rootSearchSize);
+    } else {
+        root.error = reader.errorString();
+    }
+    return root;
+}
+
 FileWindowDevice::FileWindowDevice(int fileDescriptor, qint64 from, qint64 to)
     : DescriptorDevice(fileDescriptor), position(from), left(to - from)
 {
@@ -364,24 +386,26 @@ int SDSchematic::readThreads()
     return setting > 0 ? setting : std::max(1, QThread::idealThreadCount());
 }
 
-bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportTo,
-                                  QList<SDProgressStep> &given)
+SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportTo,
+                                                  QList<SDProgressStep> &given)
 {
     const int threads = readThreads();
     // Only a design that holds nothing yet, so that a read given up leaves it as it was.
     if (threads < 2 || !holdsNothing() || !ownReading())
-        return false;
+        return ReadWay::NotTaken;
 
     // The file in memory for the scan and every reader; it outlives the workers.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
-        return false;
-    const qint64 size = file.size();
+        return ReadWay::NotTaken;
     const int descriptor = file.handle();
     FileBytes fileBytes(file);
+    readStep(path, ReadStep::BytesTaken);
+    const qint64 size = fileBytes.size();
     const uchar *data = fileBytes.data();
+    const auto notTaken = [&] { return fileBytes.changed() ? ReadWay::FileChanged : ReadWay::NotTaken; };
     if (!data)
-        return false;
+        return notTaken();
 
     // Each sheet goes to a worker as soon as the scan has found it. The workers and the reader of the rest
     // read the plain form themselves; a span that is no whole sheet in that form, or a rest that is not in
@@ -430,11 +454,12 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
         });
     };
     const bool plain = findSheetSpans(data, size, spans, readSheet, false, &pool, threads, descriptor);
+    readStep(path, ReadStep::SheetsFound);
     if (!plain || spans.size() < 2) {
         cancel = true;
         pool.clear();
         pool.waitForDone();
-        return false;
+        return notTaken();
     }
 
     qCDebug(lcModel) << "sheets read apart:" << spans.size();
@@ -472,13 +497,14 @@ bool SDSchematic::readSheetsApart(const QString &path, const SDProgress &reportT
         pool.clear();
     }
     pool.waitForDone();
-    fileBytes.release();
     for (const SheetResult &result : std::as_const(results))
         ok = ok && result.ok;
-    if (ok)
-        return true;
+    const ReadWay way = ok && !fileBytes.changed() ? ReadWay::Read : notTaken();
+    fileBytes.release();
+    if (way == ReadWay::Read)
+        return way;
 
-    // Given up: the design goes back to what it held, and the file is read in one pass.
+    // Given up: the design goes back to what it held, and the file is read in one pass (unless it changed).
     forgetRead(savedName, savedSheetCount, savedInstance);
-    return false;
+    return way;
 }

@@ -50,6 +50,18 @@ protected:
     const int descriptor;
 };
 
+// The root of a file as the stream reader finds it within the file's first rootSearchSize bytes. The root
+// of a schematic file stands at its start (after a declaration, comments or a DTD at most); a file that is
+// no schematic file is known by its first bytes, whatever its size.
+struct FileRoot
+{
+    QString name;  // empty when no root was found there
+    qint64 line = 0; // the line of the root's start tag or of the error
+    QString error; // why no root was found: the stream reader's error, or its being too far in
+};
+constexpr qint64 rootSearchSize = qint64(1) << 20;
+FileRoot findRoot(int fileDescriptor);
+
 // A read-only window of a file: the bytes from `from` up to `to`.
 class FileWindowDevice : public DescriptorDevice
 {

@@ -1,6 +1,7 @@
 // Opening a design: the open action, loading, clearing.
 #include "dgimport/dgtoxmlscm.h"
 #include "model/sdschematic.h"
+#include "model/sdxmlreader.h"
 #include "stroketext/bdtextrenderer.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
@@ -29,8 +30,12 @@ namespace {
 
 // Why a design file gave nothing: it cannot be opened (missing, a directory, no permission), or it is no
 // schematic file of this program.
-QString notReadMessage(const QString &path)
+QString notReadMessage(const QString &path, const SDSchematic &design)
 {
+    if (design.readErrorMessage == sdxml::fileChangedMessage())
+        return MainWindow::tr("The file\n%1\nchanged or shrank while it was read. Open it again once it is "
+                              "written completely.")
+            .arg(QDir::toNativeSeparators(design.readErrorFile));
     QFile file(path);
     if (!QFileInfo::exists(path))
         return MainWindow::tr("The file\n%1\ndoes not exist.").arg(QDir::toNativeSeparators(path));
@@ -182,7 +187,7 @@ void MainWindow::loadDesign(QString &path, int page)
         progressBar->reset(); // reading has ended, whether the file was read whole, partly or not at all
         if (first == 0) {
             QApplication::restoreOverrideCursor();
-            QMessageBox::warning(this, tr("ERROR"), notReadMessage(path), QMessageBox::Ok);
+            QMessageBox::warning(this, tr("ERROR"), notReadMessage(path, *design), QMessageBox::Ok);
             delete design;
             currentDesign = designs.end();
             return;

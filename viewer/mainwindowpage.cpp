@@ -1,6 +1,7 @@
 // Sheet display and page navigation: the page combo, the docks' rows, the symbol cache and the scene of the
 // sheet on screen.
 #include "model/sdschematic.h"
+#include "model/sdxmlreader.h"
 #include "viewer/mainwindow.h"
 #include "viewer/scmitem.h"
 #include "viewer/scmsheetbuilder.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
 #include <QGraphicsScene>
 #include <QMessageBox>
 #include <QTreeWidget>
@@ -285,16 +287,22 @@ void MainWindow::showPage(int page)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString key = QString::number(page);
-    deleteSheetItems();
-
-    const int index = pageCombo->findData(key, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0)
-        pageCombo->setCurrentIndex(index);
 
     if (!design->loaded) {
         SDSchematic sheetFile;
         QString path = currentFile;
         sheetFile.readXml(path, nullptr, page, true);
+        if (sheetFile.readErrorMessage == sdxml::fileChangedMessage()) {
+            // Whatever was read may be anything: the sheet shown stays.
+            QApplication::restoreOverrideCursor();
+            QMessageBox::warning(this, tr("ERROR"),
+                                 tr("The file\n%1\nchanged or shrank while it was read. Show the sheet again "
+                                    "once it is written completely.")
+                                     .arg(QDir::toNativeSeparators(sheetFile.readErrorFile)),
+                                 QMessageBox::Ok);
+            return;
+        }
+        deleteSheetItems();
         design->sheets.clear();
         design->sheets.insert(page, sheetFile.sheets.value(page));
         design->assignPinSignals();
@@ -303,7 +311,13 @@ void MainWindow::showPage(int page)
             design->applyInstanceData(*parentInstance, enteredBlockId);
         if (!sheetFile.readErrorMessage.isEmpty())
             warnPartlyRead(sheetFile);
+    } else {
+        deleteSheetItems();
     }
+
+    const int index = pageCombo->findData(key, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        pageCombo->setCurrentIndex(index);
 
     SDSheet &sheet = design->sheets[page];
     textOutlines.clear();

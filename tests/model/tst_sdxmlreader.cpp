@@ -4,11 +4,14 @@
 
 #include "model/sdschematic.h"
 #include "model/sdxmlreader.h"
+#include "model/sdxmlsplitread.h"
 #include "rules/rufdesignrules.h"
 #include "rules/rufrule.h"
 #include "tests/model/sdxmlbigdesign.h"
 #include "tests/model/sdxmlfixture.h"
+#include "tests/support/childpeak.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,7 +146,48 @@ SDSchematic wholeDesign()
     return d;
 }
 
+// Another program changing a file while it is read, at one step of the read.
+enum class Change
+{
+    CutInHalf,
+    CutToNothing,
+    Rewritten, // in place, at the same size
+};
+struct PlannedChange
+{
+    QString path;
+    sdxml::ReadStep step = sdxml::ReadStep::BytesTaken;
+    Change change = Change::CutInHalf;
+    bool done = false;
+};
+PlannedChange planned;
+
+void changeFile(const QString &path, sdxml::ReadStep step)
+{
+    if (planned.done || path != planned.path || step != planned.step)
+        return;
+    planned.done = true;
+    QFile file(path);
+    if (planned.change == Change::Rewritten) {
+        if (file.open(QIODevice::ReadWrite) && file.seek(file.size() / 2))
+            file.write(QByteArray(4096, 'x'));
+        return;
+    }
+    file.resize(planned.change == Change::CutInHalf ? file.size() / 2 : 0);
+}
+
+// Sets the file's time of change back, so that a change now is seen also within the clock's resolution.
+void backdate(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5)), QFileDevice::FileModificationTime));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(sdxml::ReadStep)
 
 class TestSdXmlReader : public QObject
 {
@@ -159,6 +203,10 @@ private slots:
     void sameDesign();
     void sameSheetFile_data();
     void sameSheetFile();
+    void changedWhileRead_data();
+    void changedWhileRead();
+    void noSchematicRefusedEarly_data();
+    void noSchematicRefusedEarly();
 };
 
 void TestSdXmlReader::plainForm_data()
@@ -390,6 +438,121 @@ void TestSdXmlReader::sameSheetFile()
     }
     sdxml::setOwnReading(true);
     QCOMPARE(read[1], read[0]);
+}
+
+void TestSdXmlReader::changedWhileRead_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("sheetNr"); // 0: the master with inline sheets; else that sheet from its file
+    QTest::addColumn<sdxml::ReadStep>("step");
+    QTest::addColumn<Change>("change");
+    const QList<std::pair<const char *, Change>> changes = {
+        {"cut in half", Change::CutInHalf},
+        {"cut to nothing", Change::CutToNothing},
+        {"rewritten", Change::Rewritten},
+    };
+    for (const auto &[what, change] : changes) {
+        const QByteArray name(what);
+        QTest::newRow("one pass, " + name) << 1 << 0 << sdxml::ReadStep::BytesTaken << change;
+        QTest::newRow("apart, taken, " + name) << 4 << 0 << sdxml::ReadStep::BytesTaken << change;
+        QTest::newRow("apart, sheets found, " + name) << 4 << 0 << sdxml::ReadStep::SheetsFound << change;
+        QTest::newRow("sheet file, " + name) << 1 << 1 << sdxml::ReadStep::BytesTaken << change;
+    }
+}
+
+// A file that another program cuts short or writes while it is read (mapped, being above the size read into
+// memory) gives an error and leaves the design as it was.
+void TestSdXmlReader::changedWhileRead()
+{
+    QFETCH(int, threads);
+    QFETCH(int, sheetNr);
+    QFETCH(sdxml::ReadStep, step);
+    QFETCH(Change, change);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.xml");
+    QVERIFY(save(bigDesign(QStringLiteral("d"), 3, 3000), path, sheetNr == 0));
+    const QString changed = sheetNr == 0 ? path : SDSchematic::sheetFileName(path, sheetNr);
+    QVERIFY(QFileInfo(changed).size() > sdxml::FileBytes::smallFileSize);
+    backdate(changed);
+
+    planned = {changed, step, change, false};
+    sdxml::setReadStepHook(changeFile);
+    SDSchematic::setReadThreads(threads);
+    SDSchematic design;
+    design.name = QStringLiteral("before");
+    QString p = path;
+    const int shown = design.readXml(p, {}, sheetNr, true);
+    sdxml::setReadStepHook(nullptr);
+    SDSchematic::setReadThreads(0);
+
+    QVERIFY(planned.done);
+    QCOMPARE(design.readErrorMessage, sdxml::fileChangedMessage());
+    QCOMPARE(QFileInfo(design.readErrorFile).fileName(), QFileInfo(changed).fileName());
+    QVERIFY(design.sheets.isEmpty());
+    QVERIFY(design.cells.isEmpty());
+    if (sheetNr == 0) {
+        QCOMPARE(shown, 0);
+        QCOMPARE(design.name, QStringLiteral("before"));
+        QVERIFY(design.sheetNumbers.isEmpty());
+        QVERIFY(design.signalsById.isEmpty());
+        QVERIFY(!design.designRules);
+    }
+}
+
+void TestSdXmlReader::noSchematicRefusedEarly_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<char>("fill");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("text") << QByteArray() << 'a' << QByteArray();
+    QTest::newRow("another root") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<other>") << ' '
+                                  << QByteArray("</other>");
+    QTest::newRow("another root's text") << QByteArray("<other>") << 'a' << QByteArray("</other>");
+    QTest::newRow("blanks before the root") << QByteArray() << '\n' << QByteArray("<SDSCM/>");
+    QTest::newRow("comment before the root") << QByteArray("<!--") << 'c' << QByteArray("--><SDSCM/>");
+}
+
+// A large file that is no schematic file, or whose root lies far in, is refused by its first bytes: reading
+// it, as a master and as a sheet file, takes a fixed amount of memory whatever its size.
+void TestSdXmlReader::noSchematicRefusedEarly()
+{
+    QB_SKIP_UNDER_ADDRESS_SANITIZER();
+    QFETCH(QByteArray, head);
+    QFETCH(char, fill);
+    QFETCH(QByteArray, tail);
+    constexpr qsizetype size = 64 * 1024 * 1024;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.xml");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head);
+        const QByteArray block(1024 * 1024, fill);
+        for (qsizetype written = 0; written < size; written += block.size())
+            file.write(block);
+        QCOMPARE(file.write(tail), tail.size());
+    }
+    QVERIFY(QFile::copy(path, SDSchematic::sheetFileName(path, 1)));
+    const auto work = [&](bool read) {
+        if (!read)
+            return;
+        for (int threads : {1, 4}) {
+            SDSchematic::setReadThreads(threads);
+            SDSchematic design;
+            QString p = path;
+            if (design.readXml(p) != 0 || design.readDiagnostics.isEmpty())
+                std::_Exit(2);
+        }
+        SDSchematic sheetFile;
+        sheetFile.readSheetFile(path, 1);
+        if (!sheetFile.sheets.isEmpty())
+            std::_Exit(3);
+    };
+    const long idle = childPeakKiB([&] { work(false); });
+    const long busy = childPeakKiB([&] { work(true); });
+    QVERIFY2(idle > 0 && busy > 0, "the reading child failed");
+    const long takenKiB = busy - idle;
+    QVERIFY2(takenKiB < 8 * 1024, qPrintable(QStringLiteral("took %1 KiB").arg(takenKiB)));
 }
 
 QTEST_GUILESS_MAIN(TestSdXmlReader)
