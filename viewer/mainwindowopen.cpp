@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QDebug>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
