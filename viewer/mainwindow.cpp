@@ -70,6 +70,7 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbLink, QWidget *parent)
     connect(pcbSwitch, &ScmPcbSwitch::getKennungFromKorbalinth, this, &MainWindow::getKennungFromKorbalinth);
     connectPeerReplies();
     connectQueryDialogs();
+    updateDesignActions();
 }
 
 MainWindow::~MainWindow()
@@ -124,10 +125,14 @@ void MainWindow::createStatusBar()
     mainStatusBar = new QStatusBar(this);
     setStatusBar(mainStatusBar);
 
+    // The status line and the progress bar give up width first, so that the search field and its button stay
+    // whole down to the window's minimum width.
     statusLine = new QLineEdit(mainStatusBar);
     statusLine->setObjectName("statusLine");
     statusLine->setReadOnly(true);
-    statusLine->setFixedWidth(500);
+    statusLine->setMinimumWidth(100);
+    statusLine->setMaximumWidth(500);
+    statusLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QPalette palette = statusLine->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, Qt::cyan);
@@ -135,7 +140,9 @@ void MainWindow::createStatusBar()
 
     progressBar = new QProgressBar(mainStatusBar);
     progressBar->setObjectName("progressBar");
-    progressBar->setFixedWidth(300);
+    progressBar->setMinimumWidth(60);
+    progressBar->setMaximumWidth(300);
+    progressBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     searchEdit = new QLineEdit(mainStatusBar);
     searchEdit->setObjectName("searchEdit");
@@ -145,8 +152,8 @@ void MainWindow::createStatusBar()
     searchButton->setObjectName("searchButton");
     searchButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
 
-    mainStatusBar->addPermanentWidget(statusLine);
-    mainStatusBar->addPermanentWidget(progressBar);
+    mainStatusBar->addPermanentWidget(statusLine, 5);
+    mainStatusBar->addPermanentWidget(progressBar, 3);
     mainStatusBar->addPermanentWidget(searchEdit);
     mainStatusBar->addPermanentWidget(searchButton);
 }
@@ -265,6 +272,9 @@ QDockWidget *MainWindow::createTreeDock(const QString &title, QTreeWidget *&tree
     auto *layout = new QVBoxLayout(content);
     tree = new QTreeWidget(content);
     tree->setHeaderLabels(headers);
+    // Columns sized to their contents measure every row, not only the first thousand: a long reference far
+    // down the list must not be cut.
+    tree->header()->setResizeContentsPrecision(-1);
     auto *findEdit = new QLineEdit(content);
     findEdit->setObjectName("findEdit");
     layout->addWidget(tree);

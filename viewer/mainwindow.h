@@ -2,6 +2,7 @@
 
 #include "model/sdproperty.h"
 #include "viewer/configuration.h"
+#include "viewer/naturalorder.h"
 #include "viewer/reporttables.h"
 #include "viewer/scmsheetbuilder.h"
 #include "viewer/scmsheetstyle.h"
@@ -56,8 +57,6 @@ class bdTextRenderer;
 
 // Sort order of sheet numbers written as text: numeric (a text that is no number counts as 0).
 bool sheetNumberLess(const QString &a, const QString &b);
-// Sort order of component references: the text before the first digit, then the number after it.
-bool naturalLess(const QString &a, const QString &b);
 
 // The design file of a hierarchical block, "<directory of designFile>/<blockName>.xml"; empty when the name
 // would lead out of that directory (a directory part, "..", a separator of either kind).
@@ -69,6 +68,8 @@ QString findBlockDesignFile(const QString &designFile, const QString &blockName,
 // Sorts the top-level rows of a tree by their column-0 text in code-unit order ("GND" before "gnd"),
 // independent of the desktop's collation; rows with equal texts keep their order.
 void sortTopLevelRows(QTreeWidget *tree);
+// Sorts the top-level rows of a tree of component references by their column-0 text in natural order.
+void sortTopLevelRowsNaturally(QTreeWidget *tree);
 
 // One level left by going down into a hierarchical block.
 struct HierarchyEntry
@@ -308,6 +309,10 @@ private:
     void showComboEntry(int index);
     // Shows the following (1) or preceding (-1) entry of the design's sheet numbers.
     void goToNeighbourPage(int step);
+    // Shows a window that has just been shown on screen before a long step starts.
+    void paintWindowNow();
+    // The actions that need a design follow whether one is on screen.
+    void updateDesignActions();
     // Tells the user that a file was read only up to an error, and where.
     void warnPartlyRead(const SDSchematic &design);
     // Link the docks' rows to the items of the sheet on screen.

@@ -32,6 +32,26 @@ bool isPlacementRow(const QTreeWidgetItem *row)
     return row && row->parent() && !row->parent()->parent();
 }
 
+// The placement row a double click on a row stands for: a placement row itself, the placement of a pin row,
+// or the first placement of a name row (lowest sheet number, then lowest element id). Null without one.
+QTreeWidgetItem *placementRowOf(QTreeWidgetItem *row)
+{
+    if (!row)
+        return nullptr;
+    if (!row->parent()) {
+        QTreeWidgetItem *first = nullptr;
+        auto place = [](const QTreeWidgetItem *placement) {
+            return std::pair(placement->text(1).toInt(), placement->data(1, Qt::UserRole + 2).toInt());
+        };
+        for (int i = 0; i < row->childCount(); ++i) {
+            if (!first || place(row->child(i)) < place(first))
+                first = row->child(i);
+        }
+        return first;
+    }
+    return isPlacementRow(row) ? row : placementRowOf(row->parent());
+}
+
 ScmItem *linkedItem(const QVariant &link)
 {
     if (!link.canConvert<QGraphicsItem *>())
@@ -39,20 +59,31 @@ ScmItem *linkedItem(const QVariant &link)
     return qgraphicsitem_cast<ScmItem *>(link.value<QGraphicsItem *>());
 }
 
-} // namespace
-
-void sortTopLevelRows(QTreeWidget *tree)
+// Sorts the top-level rows by their column-0 texts; rows with equal texts keep their order.
+template <class Less> void sortRowsBy(QTreeWidget *tree, Less less)
 {
     QList<QTreeWidgetItem *> rows;
     rows.reserve(tree->topLevelItemCount());
     while (tree->topLevelItemCount() > 0)
         rows.append(tree->takeTopLevelItem(tree->topLevelItemCount() - 1));
     std::reverse(rows.begin(), rows.end());
-    // QString's operator< compares UTF-16 code units; the tree's own sort would follow the locale.
-    std::stable_sort(rows.begin(), rows.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        return a->text(0) < b->text(0);
+    std::stable_sort(rows.begin(), rows.end(), [&less](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+        return less(a->text(0), b->text(0));
     });
     tree->addTopLevelItems(rows);
+}
+
+} // namespace
+
+void sortTopLevelRows(QTreeWidget *tree)
+{
+    // QString's operator< compares UTF-16 code units; the tree's own sort would follow the locale.
+    sortRowsBy(tree, [](const QString &a, const QString &b) { return a < b; });
+}
+
+void sortTopLevelRowsNaturally(QTreeWidget *tree)
+{
+    sortRowsBy(tree, naturalLess);
 }
 
 void MainWindow::connectNavigation()
@@ -155,19 +186,17 @@ static bool designHoldsSheet(const SDSchematic *design, int page)
     return page != 0 && (design->sheetNumbers.contains(page) || design->sheets.contains(page));
 }
 
-void MainWindow::componentSelected(const QModelIndex &index)
+void MainWindow::componentSelected(const QModelIndex &)
 {
-    QTreeWidgetItem *row = componentTree->currentItem();
+    // Any column of any row goes to the placement the row stands for; its page column holds the links.
+    QTreeWidgetItem *row = placementRowOf(componentTree->currentItem());
     if (!row)
         return;
-    const int column = index.column();
+    const int column = 1;
     QVariant link = row->data(column, Qt::UserRole);
     SDSchematic *design = currentDesignObject();
     ScmItem *item = nullptr;
     if (design && !link.isValid()) {
-        // Only a placement row's page column names a sheet.
-        if (!isPlacementRow(row) || column != 1)
-            return;
         const int page = row->text(1).toInt();
         if (design->sheets.isEmpty() || !designHoldsSheet(design, page) || page == currentPage)
             return;
@@ -206,19 +235,17 @@ void MainWindow::componentSelected(const QModelIndex &index)
     selectedComps.insert(item->name, item);
 }
 
-void MainWindow::netSelected(const QModelIndex &index)
+void MainWindow::netSelected(const QModelIndex &)
 {
-    QTreeWidgetItem *row = netTree->currentItem();
+    QTreeWidgetItem *row = placementRowOf(netTree->currentItem());
     if (!row)
         return;
-    const int column = index.column();
+    const int column = 1;
     QVariant point = row->data(column, Qt::UserRole);
     QVariant link = row->data(column, Qt::UserRole + 1);
     SDSchematic *design = currentDesignObject();
     ScmItem *item = nullptr;
     if (design && !point.isValid()) {
-        if (!isPlacementRow(row) || column != 1)
-            return;
         const int page = row->text(1).toInt();
         if (design->sheets.isEmpty() || !designHoldsSheet(design, page))
             return;

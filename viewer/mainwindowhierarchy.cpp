@@ -208,6 +208,7 @@ void MainWindow::fillDocksFromInstance()
                 }
                 auto *child = new QTreeWidgetItem(top);
                 child->setText(1, page);
+                child->setData(1, Qt::UserRole + 2, component.id);
                 QStringList pinNumbers;
                 QPointF position;
                 if (findBlockComponent(name, component, n, pinNumbers, position))
@@ -248,7 +249,7 @@ void MainWindow::fillDocksFromInstance()
         }
     }
 
-    sortTopLevelRows(componentTree);
+    sortTopLevelRowsNaturally(componentTree);
     for (int column = 0; column < 3; ++column)
         componentTree->resizeColumnToContents(column);
     sortTopLevelRows(netTree);

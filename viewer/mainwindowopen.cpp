@@ -13,7 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDebug>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,8 +23,11 @@
 #include <QGraphicsScene>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -46,6 +51,30 @@ QString notReadMessage(const QString &path, const SDSchematic &design)
             .arg(QDir::toNativeSeparators(path), reason);
     }
     return MainWindow::tr("Selected file\n%1\n not a SD-Xml-File!").arg(path);
+}
+
+// The road from a design file to its first sheet on screen fills one bar: reading takes the first part, the
+// steps after it the rest, and the bar is full only once the sheet is painted.
+constexpr int loadRoad = 1000;
+constexpr int readingShare = 800;
+
+void advanceLoad(QProgressBar *bar, int value)
+{
+    if (bar->maximum() != loadRoad || bar->minimum() != 0)
+        bar->setRange(0, loadRoad);
+    // The bar paints itself at once, also while the rest of the window waits for the step to end.
+    if (value > bar->value())
+        bar->setValue(value);
+}
+
+// The reader's reports on the first part of the bar (done counts up to total).
+SDProgress readingProgress(QProgressBar *bar)
+{
+    return [bar = QPointer<QProgressBar>(bar)](int done, int total, const QString &) {
+        if (!bar || done < 0 || total <= 0)
+            return;
+        advanceLoad(bar, int(qint64(readingShare) * qBound(0, done, total) / total));
+    };
 }
 
 } // namespace
@@ -129,13 +158,37 @@ void MainWindow::readXml(QString &path)
     currentFile = path;
     appConfig.dataPath = path;
     statusLine->setText(tr("Read XML Schematic File %1").arg(QFileInfo(path).baseName()));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    paintWindowNow();
     loadDesign(path, 0);
     progressBar->reset();
     connect(view, &View::mousePos, this, &MainWindow::showMousePos, Qt::UniqueConnection);
-    setWindowTitle(QStringLiteral("Quorbeline - %1").arg(path));
-    nextPageAction->setEnabled(true);
-    previousPageAction->setEnabled(true);
+}
+
+void MainWindow::paintWindowNow()
+{
+    // A window just shown (at start, with a design on the command line) is painted only once the window
+    // system has shown it, which may take some rounds of events.
+    if (isVisible() && windowHandle() && !windowHandle()->isExposed()) {
+        QEventLoop wait;
+        QTimer poll;
+        const QDeadlineTimer deadline(2000);
+        connect(&poll, &QTimer::timeout, &wait, [this, &wait, &deadline] {
+            if (!windowHandle() || windowHandle()->isExposed() || deadline.hasExpired())
+                wait.quit();
+        });
+        poll.start(10);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void MainWindow::updateDesignActions()
+{
+    const bool loaded = currentDesignObject() != nullptr;
+    for (QAction *action : {nextPageAction, previousPageAction, printAction, printAllAction, pdfAction,
+                            componentListAction, netListAction, onePinNetsAction, skewReportAction,
+                            netClassAction, netGroupColorsAction, useNetGroupColorsAction})
+        action->setEnabled(loaded);
 }
 
 void MainWindow::warnPartlyRead(const SDSchematic &design)
@@ -183,9 +236,13 @@ void MainWindow::loadDesign(QString &path, int page)
     currentDesign = designs.find(key);
     if (currentDesign == designs.end()) {
         auto *design = new SDSchematic;
-        first = design->readXml(path, progressTo(progressBar), 0, true);
-        progressBar->reset(); // reading has ended, whether the file was read whole, partly or not at all
+        first = design->readXml(path, readingProgress(progressBar), 0, true);
         if (first == 0) {
+            progressBar->reset();
+            statusLine->clear();
+            currentDesign = designs.end();
+            setWindowTitle(QStringLiteral("Quorbeline"));
+            updateDesignActions();
             QApplication::restoreOverrideCursor();
             QMessageBox::warning(this, tr("ERROR"), notReadMessage(path, *design), QMessageBox::Ok);
             delete design;
@@ -209,19 +266,31 @@ void MainWindow::loadDesign(QString &path, int page)
         design->assignPinSignals();
     if (enteringBlock && parentInstance)
         design->applyInstanceData(*parentInstance, selectedBlockId);
+    advanceLoad(progressBar, readingShare + 20);
 
     if (!textRenderer) {
         textRenderer = new bdTextRenderer;
         textRenderer->buildFonts();
     }
+    advanceLoad(progressBar, readingShare + 50);
     buildSymbolCache();
+    advanceLoad(progressBar, readingShare + 70);
     for (int number : std::as_const(design->sheetNumbers))
         sheetNumbers.append(QStringLiteral("%1").arg(number, 0, 10));
     std::sort(sheetNumbers.begin(), sheetNumbers.end(), sheetNumberLess);
     fillNavigation();
+    advanceLoad(progressBar, readingShare + 100);
     designName = design->name.isEmpty() ? key : design->name;
     showPage(first != 0 ? first : page != 0 ? page : 1);
     collectAttributeNames();
+    setWindowTitle(QStringLiteral("Quorbeline - %1").arg(path));
+    updateDesignActions();
+    advanceLoad(progressBar, loadRoad - 20);
+    // The road ends with the sheet on screen.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    advanceLoad(progressBar, loadRoad);
+    progressBar->reset();
+    statusLine->clear();
     QApplication::restoreOverrideCursor();
     if (partlyRead)
         warnPartlyRead(*design);
@@ -276,7 +345,6 @@ bool MainWindow::clearScematic(bool question)
     releaseDesigns();
     disconnect(view, &View::mousePos, this, &MainWindow::showMousePos);
     setWindowTitle(QStringLiteral("Quorbeline"));
-    nextPageAction->setEnabled(false);
-    previousPageAction->setEnabled(false);
+    updateDesignActions();
     return true;
 }

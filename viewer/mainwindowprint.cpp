@@ -70,6 +70,7 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
         progressBar->setValue(++done);
     }
     progressBar->reset();
+    statusLine->clear();
     painter.end();
     QApplication::restoreOverrideCursor();
     return true;

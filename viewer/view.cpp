@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 View::View(QWidget *parent) : QGraphicsView(parent)
 {
@@ -86,6 +87,8 @@ void View::zoomFrame()
         return;
     QApplication::setOverrideCursor(Qt::PointingHandCursor);
     zoomFrameMode = true;
+    // The keys go to the view, so that Escape can end the mode.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void View::selectFrame()
@@ -94,6 +97,20 @@ void View::selectFrame()
         return;
     QApplication::setOverrideCursor(Qt::PointingHandCursor);
     selectFrameMode = true;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void View::leaveFrameModes()
+{
+    // Each mode pushed its own override cursor.
+    if (zoomFrameMode)
+        QApplication::restoreOverrideCursor();
+    if (selectFrameMode)
+        QApplication::restoreOverrideCursor();
+    zoomFrameMode = false;
+    selectFrameMode = false;
+    if (rubberBand)
+        rubberBand->hide();
 }
 
 void View::query(bool on)
@@ -210,21 +227,15 @@ void View::mousePressEvent(QMouseEvent *event)
             rubberBand->setGeometry(QRect(bandOrigin, QSize()));
             rubberBand->show();
         } else if (event->button() == Qt::RightButton) {
-            // Each mode pushed its own override cursor.
-            if (zoomFrameMode)
-                QApplication::restoreOverrideCursor();
-            if (selectFrameMode)
-                QApplication::restoreOverrideCursor();
-            zoomFrameMode = false;
-            selectFrameMode = false;
+            leaveFrameModes();
         }
         return;
     }
+    queryTip.clear();
     if (!scene() || event->button() != Qt::LeftButton)
         return;
 
     const QPointF scenePos = mapToScene(event->position().toPoint());
-    const QPoint globalPos = event->globalPosition().toPoint();
     const QList<QGraphicsItem *> hits =
         scene()->items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder, viewportTransform());
     // After a query dialog only the hits still in the scene are handled.
@@ -248,9 +259,9 @@ void View::mousePressEvent(QMouseEvent *event)
             if (item->childItems().isEmpty())
                 continue;
             if (queryMode) {
-                QToolTip::showText(globalPos,
-                                   item->isNet() ? propertyString(item->name, item->properties) : item->name,
-                                   this);
+                // Shown when the button is released: the release would hide a tool tip shown now.
+                queryTip = item->isNet() ? propertyString(item->name, item->properties) : item->name;
+                queryTipPos = event->position().toPoint();
                 continue;
             }
             const bool wasOn = item->isHighlighted();
@@ -285,8 +296,22 @@ void View::mousePressEvent(QMouseEvent *event)
     }
 }
 
+void View::showQueryTip()
+{
+    if (queryTip.isEmpty())
+        return;
+    // It stays until the mouse moves away from the click or the next click; it does not time out.
+    const int reach = 2 * QApplication::startDragDistance() + 8;
+    const QRect around(queryTipPos - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1));
+    QToolTip::showText(viewport()->mapToGlobal(queryTipPos), queryTip, viewport(), around,
+                       std::numeric_limits<int>::max());
+    queryTip.clear();
+}
+
 void View::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton && !queryTip.isEmpty())
+        showQueryTip();
     if (event->button() != Qt::LeftButton || !rubberBand)
         return;
     const QRect area = rubberBand->geometry();
@@ -392,6 +417,9 @@ void View::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_F3:
         centerOn(lastScenePos);
+        break;
+    case Qt::Key_Escape:
+        leaveFrameModes();
         break;
     default:
         break;

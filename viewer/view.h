@@ -72,6 +72,10 @@ private:
     // Shows the properties of a component or block in the modal query dialog (a click in query mode). False
     // when the view or its scene went while the dialog ran: the click's other hits are then not handled.
     bool queryItem(ScmItem *item);
+    // Ends both frame modes (right click, Escape).
+    void leaveFrameModes();
+    // Shows the tool tip of a net or bus clicked in query mode.
+    void showQueryTip();
     void toggleNet(ScmItem *item);
     void toggleComponent(ScmItem *item);
     static bool isSelectable(const QGraphicsItem *item);
@@ -84,4 +88,7 @@ private:
     QPointF lastScenePos;
     QRectF frameRect;
     bool queryMode = false;
+    // The tool tip of the last press in query mode, shown on release, and where the press was.
+    QString queryTip;
+    QPoint queryTipPos;
 };

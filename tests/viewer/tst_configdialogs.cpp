@@ -256,6 +256,28 @@ private slots:
         QVERIFY(!child<QCheckBox>(&dialog, "chbScmSymbolName")->isChecked());
     }
 
+    // A swatch shows on its button whatever its colour: a border of a contrasting shade surrounds it.
+    void swatchesHaveAContrastingBorder_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("white") << QColor(Qt::white);
+        QTest::newRow("black") << QColor(Qt::black);
+        QTest::newRow("yellow") << QColor(Qt::yellow);
+    }
+
+    void swatchesHaveAContrastingBorder()
+    {
+        QFETCH(QColor, colour);
+        appConfig.colNetWire = colour;
+        DlgConfig dialog(window.get());
+        const QImage image = child<QPushButton>(&dialog, "pbNetWire")->icon().pixmap(12, 12).toImage();
+        QCOMPARE(image.pixelColor(5, 5), colour);
+        for (const QPoint &edge : {QPoint(0, 0), QPoint(11, 5), QPoint(5, 11)}) {
+            const QColor border = image.pixelColor(edge);
+            QVERIFY2(qAbs(border.lightness() - colour.lightness()) >= 60, qPrintable(border.name()));
+        }
+    }
+
     // Tab walks the colour buttons, the first three width edits and then the dialog's buttons.
     void tabOrder()
     {

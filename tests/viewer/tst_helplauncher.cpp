@@ -37,6 +37,37 @@ private slots:
         QVERIFY(!launcher.viewerProcess() || launcher.viewerProcess()->state() == QProcess::NotRunning);
     }
 
+    // The help describes what the program does: pages that once told of missing features or of the old
+    // behaviour say what happens now.
+    void helpPagesDescribeTheProgram_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("present");
+        QTest::newRow("selections reach the layout viewer")
+            << "pages.html" << "not sent to the layout viewer yet" << "selections go to it";
+        QTest::newRow("query tool tip") << "pages.html" << ""
+                                        << "the tool tip stays until the mouse moves away";
+        QTest::newRow("escape") << "window.html" << "" << "leave Zoom Frame or Select Frame";
+        QTest::newRow("name rows") << "browsers.html" << "" << "a name row the first placement";
+        QTest::newRow("browser order") << "browsers.html" << "" << "natural order of the references";
+        QTest::newRow("progress") << "opening.html" << "it is cleared when reading ends"
+                                  << "runs over the\nwhole way to the first sheet";
+    }
+
+    void helpPagesDescribeTheProgram()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, gone);
+        QFETCH(QString, present);
+        QFile file(QStringLiteral(QB_HELP_BASE_DIR) + "/docs/src/" + page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        if (!gone.isEmpty())
+            QVERIFY2(!text.contains(gone), qPrintable(gone));
+        QVERIFY2(text.contains(present), qPrintable(present));
+    }
+
     void viewerIsStartedReusedAndStopped()
     {
         if (!QFileInfo::exists(HelpLauncher::viewerPath()))

@@ -193,12 +193,27 @@ private slots:
 
         QStatusBar *bar = window->statusBar();
         auto *statusLine = bar->findChild<QLineEdit *>("statusLine");
+        auto *search = bar->findChild<QLineEdit *>("searchEdit");
+        auto *searchButton = bar->findChild<QPushButton *>("searchButton");
+        window->resize(1280, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(statusLine->isReadOnly());
         QCOMPARE(statusLine->width(), 500);
         QCOMPARE(statusLine->palette().color(QPalette::Inactive, QPalette::Base), QColor(Qt::cyan));
         QCOMPARE(bar->findChild<QProgressBar *>("progressBar")->width(), 300);
-        QCOMPARE(bar->findChild<QLineEdit *>("searchEdit")->width(), 200);
-        QVERIFY(bar->findChild<QPushButton *>("searchButton")->text().isEmpty());
+        QCOMPARE(search->width(), 200);
+        QVERIFY(searchButton->text().isEmpty());
+        // At the smallest window the status line and the bar give way: the search field and its button stay
+        // whole.
+        window->resize(window->minimumSize());
+        QTRY_COMPARE(window->width(), 600);
+        auto *progress = bar->findChild<QProgressBar *>("progressBar");
+        QTRY_VERIFY(searchButton->mapTo(window.get(), QPoint(searchButton->width(), 0)).x() <= window->width());
+        QVERIFY(statusLine->geometry().right() < progress->x());
+        QVERIFY(progress->geometry().right() < search->x());
+        QVERIFY(search->geometry().right() < searchButton->x());
+        QVERIFY(statusLine->width() >= 100);
         window->showMousePos("X 1.000 Y 2.000");
         QCOMPARE(statusLine->text(), QString("X 1.000 Y 2.000"));
     }

@@ -87,6 +87,7 @@ private:
     QTreeWidget *nets() { return window->netTreeWidget(); }
     QComboBox *combo() { return window->findChild<QComboBox *>("pageCombo"); }
     QAction *action(const char *name) { return window->findChild<QAction *>(name); }
+    QLineEdit *statusLine() { return window->findChild<QLineEdit *>("statusLine"); }
     void open(const QString &path)
     {
         QString chosen = path;
@@ -255,22 +256,23 @@ private slots:
         QCOMPARE(combo()->currentIndex(), 0);
     }
 
-    // Rows that name no sheet do nothing: top-level rows, pin rows, a page the design does not have.
-    void rowsWithoutSheetDoNothing_data()
+    // A double click on any column of any row goes to a placement: a name row to its first one (lowest sheet,
+    // then lowest element id), a pin row to its own.
+    void everyRowGoesToAPlacement_data()
     {
         QTest::addColumn<bool>("netTree");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("depth");
         QTest::addColumn<int>("column");
-        QTest::newRow("component top row") << false << "U1" << 0 << 0;
-        QTest::newRow("component top row, page column") << false << "U1" << 0 << 1;
+        QTest::newRow("component name row") << false << "U1" << 0 << 0;
+        QTest::newRow("component name row, page column") << false << "U1" << 0 << 1;
         QTest::newRow("pin row") << false << "U1" << 2 << 2;
         QTest::newRow("placement row, name column") << false << "U1" << 1 << 0;
-        QTest::newRow("net top row") << true << "VOUT" << 0 << 0;
+        QTest::newRow("net name row") << true << "GND" << 0 << 0;
         QTest::newRow("net sheet row, name column") << true << "VOUT" << 1 << 0;
     }
 
-    void rowsWithoutSheetDoNothing()
+    void everyRowGoesToAPlacement()
     {
         QFETCH(bool, netTree);
         QFETCH(QString, name);
@@ -278,13 +280,30 @@ private slots:
         QFETCH(int, column);
         open(sampleDir + "/sample.xml");
         QTreeWidget *tree = netTree ? nets() : components();
-        QTreeWidgetItem *row = tree->findItems(name, Qt::MatchExactly, 0).first();
+        QTreeWidgetItem *top = tree->findItems(name, Qt::MatchExactly, 0).first();
+        QTreeWidgetItem *row = top;
         for (int i = 0; i < depth; ++i)
-            row = row->child(0);
+            row = row->child(row->childCount() - 1);
+        QTreeWidgetItem *placement = depth == 0 ? nullptr : depth == 1 ? row : row->parent();
+        auto place = [](QTreeWidgetItem *r) {
+            return std::pair(r->text(1).toInt(), r->data(1, Qt::UserRole + 2).toInt());
+        };
+        for (int i = 0; depth == 0 && i < top->childCount(); ++i) {
+            if (!placement || place(top->child(i)) < place(placement))
+                placement = top->child(i);
+        }
+        if (depth == 0 && netTree)
+            QVERIFY(top->childCount() > 1);
+        QVERIFY(placement);
+        const int page = placement->text(1).toInt();
+        window->showPage(page == 3 ? 1 : 3);
         doubleClick(tree, row, column);
-        QCOMPARE(window->currentPageNumber(), 1);
-        QVERIFY(window->selectedCompTable().isEmpty());
-        QVERIFY(window->selectedNetTable().isEmpty());
+        QCOMPARE(window->currentPageNumber(), page);
+        const QVariant link = placement->data(1, netTree ? Qt::UserRole + 1 : Qt::UserRole);
+        ScmItem *shown = qgraphicsitem_cast<ScmItem *>(link.value<QGraphicsItem *>());
+        QVERIFY(shown && shown->isHighlighted());
+        QCOMPARE(shown->name, top->data(0, netTree ? Qt::UserRole : Qt::DisplayRole).toString());
+        QCOMPARE((netTree ? window->selectedNetTable() : window->selectedCompTable()).size(), 1);
     }
 
     void pageTheDesignLacksDoesNothing()
@@ -525,6 +544,9 @@ private slots:
             QVERIFY(action("hierarchyDownAction")->isEnabled());
             action("hierarchyDownAction")->trigger();
             QCOMPARE(window->currentDesignName(), QString("AMP"));
+            // The title names the block's file; the reading's status text is gone.
+            QCOMPARE(window->windowTitle(), "Quorbeline - " + sampleDir + "/AMP.xml");
+            QCOMPARE(statusLine()->text(), QString());
             QVERIFY(!action("hierarchyDownAction")->isEnabled());
             QVERIFY(action("hierarchyUpAction")->isEnabled());
             QCOMPARE(shownNames(&ScmItem::isComponent), visit.references);
@@ -542,6 +564,8 @@ private slots:
 
             action("hierarchyUpAction")->trigger();
             QCOMPARE(window->currentDesignName(), QString("sample"));
+            QCOMPARE(window->windowTitle(), "Quorbeline - " + sampleDir + "/sample.xml");
+            QCOMPARE(statusLine()->text(), QString());
             QCOMPARE(window->currentPageNumber(), visit.sheet);
             QCOMPARE(view()->scale(), 3.0);
             int h2 = 0, v2 = 0;

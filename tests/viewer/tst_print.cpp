@@ -150,6 +150,16 @@ private:
         window->readXml(chosen);
     }
     QString statusText() { return window->findChild<QLineEdit *>("statusLine")->text(); }
+    // The texts the status line shows while the spy lives, the empty one left out.
+    static QStringList shownTexts(const QSignalSpy &spy)
+    {
+        QStringList texts;
+        for (const QList<QVariant> &signal : spy) {
+            if (!signal.first().toString().isEmpty())
+                texts << signal.first().toString();
+        }
+        return texts;
+    }
     // A copy of the sample with its sheets renumbered (old -> new), inline or in sheet files, in a folder of
     // its own; change edits the sheets before they are written.
     QString renumberedSample(const QString &name, const QMap<int, int> &numbers, bool inlineSheets,
@@ -243,6 +253,7 @@ private slots:
         window->showPage(2);
         const QList<int> keptSheets = window->currentDesignObject()->sheets.keys();
         QSignalSpy progress(window->findChild<QProgressBar *>(), &QProgressBar::valueChanged);
+        QSignalSpy status(window->findChild<QLineEdit *>("statusLine"), &QLineEdit::textChanged);
 
         const QString pdf = temp.filePath(inlineSheets ? "inline.pdf" : "files.pdf");
         QVERIFY(window->writePdf(pdf));
@@ -269,7 +280,9 @@ private slots:
                 shown << signal.first().toInt();
         }
         QCOMPARE(shown, QList<int>({1, 2, 3}));
-        QCOMPARE(statusText(), QString("Sheet 10 to PDF"));
+        // Each sheet is named while it is drawn; the status line is empty once the run has ended.
+        QCOMPARE(shownTexts(status), QStringList({"Sheet 1 to PDF", "Sheet 2 to PDF", "Sheet 10 to PDF"}));
+        QCOMPARE(statusText(), QString());
         QCOMPARE(window->currentPageNumber(), 2);
         QCOMPARE(window->currentDesignObject()->sheets.keys(), keptSheets);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -287,13 +300,15 @@ private slots:
         printer.setPageOrientation(QPageLayout::Landscape);
         const QString pdf = temp.filePath("printed.pdf");
         printer.setOutputFileName(pdf);
+        QSignalSpy status(window->findChild<QLineEdit *>("statusLine"), &QLineEdit::textChanged);
         QVERIFY(window->printAllTo(printer));
         const PdfFacts facts = pdfFacts(pdf, temp.path());
         QCOMPARE(facts.pages, 3);
         QCOMPARE(facts.images, 0);
         for (const QImage &page : facts.renderings)
             QVERIFY(ink(page) > 0.01);
-        QCOMPARE(statusText(), QString("Print sheet 3"));
+        QCOMPARE(shownTexts(status), QStringList({"Print sheet 1", "Print sheet 2", "Print sheet 3"}));
+        QCOMPARE(statusText(), QString());
 
         QPrinter broken(QPrinter::ScreenResolution);
         broken.setOutputFormat(QPrinter::PdfFormat);

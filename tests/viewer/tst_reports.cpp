@@ -680,6 +680,35 @@ private slots:
         QCOMPARE(selection->selectedIndexes().size(), 3);
     }
 
+    // The browser lists and sorts references in the Components dock's natural order, and the other columns
+    // alike (sheet 2 before sheet 10).
+    void componentBrowserNaturalOrder()
+    {
+        appConfig.compAttribs = {"reference", "ScmPage"};
+        ComponentTable table;
+        for (const auto &[reference, page] : QList<std::pair<QString, QString>>{
+                 {"U10_10", "2"}, {"U10_2", "10"}, {"U2", "1"}, {"U1A", "3"}, {"C3", "9"}}) {
+            ComponentRow &row = table[reference];
+            row.reference = reference;
+            row.values = {{"reference", reference}, {"ScmPage", page}};
+        }
+        DlgComponents browser(table, "natural");
+        auto column = [&browser](int c) {
+            QStringList texts;
+            for (int row = 0; row < browser.proxyModel()->rowCount(); ++row)
+                texts << browser.proxyModel()->index(row, c).data().toString();
+            return texts;
+        };
+        const QStringList natural{"C3", "U1A", "U2", "U10_2", "U10_10"};
+        QCOMPARE(column(0), natural);
+        browser.tableView()->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(column(0), QStringList({"U10_10", "U10_2", "U2", "U1A", "C3"}));
+        browser.tableView()->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(column(0), natural);
+        browser.tableView()->sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(column(1), QStringList({"1", "2", "3", "9", "10"}));
+    }
+
     // The saved table: rows in the order shown, every cell quoted and followed by ';' (also past the ninth
     // column), quotes inside a cell unchanged; the dialog road; nothing on an empty table.
     void componentBrowserSave()
@@ -692,7 +721,7 @@ private slots:
         const QString dashes = QString("\"-\";").repeated(8);
         const QStringList expected{
             "\"reference\";\"value\";\"a3\";\"a4\";\"a5\";\"a6\";\"a7\";\"a8\";\"a9\";\"a10\";",
-            "\"R2\";\"4\"7k\";" + dashes, "\"R1\";\"10k\";" + dashes, "\"C1\";\"100n\";" + dashes,
+            "\"C1\";\"100n\";" + dashes, "\"R1\";\"10k\";" + dashes, "\"R2\";\"4\"7k\";" + dashes,
             "\"U1\";\"-\";" + dashes};
         QCOMPARE(browser.tableLines(), expected);
 

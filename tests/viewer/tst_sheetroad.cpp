@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
@@ -26,6 +27,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -117,6 +119,20 @@ private:
         return texts;
     }
     QList<ScmItem *> items(const QString &page) { return window->sheetItemTable().values(page); }
+    // The actions that do something only with a design on screen.
+    const QStringList designActions{"nextPageAction",     "previousPageAction",   "printAction",
+                                    "printAllAction",     "pdfAction",            "componentListAction",
+                                    "netListAction",      "onePinNetsAction",     "skewReportAction",
+                                    "netClassAction",     "netGroupColorsAction", "useNetGroupColorsAction"};
+    QStringList enabledDesignActions()
+    {
+        QStringList enabled;
+        for (const QString &name : designActions) {
+            if (window->findChild<QAction *>(name)->isEnabled())
+                enabled << name;
+        }
+        return enabled;
+    }
     void open(const QString &path)
     {
         QString chosen = path;
@@ -281,6 +297,7 @@ private slots:
     {
         QSignalSpy sent(pcbSwitch.get(), &ScmPcbSwitch::sendStringToKorbalinth);
         const QString path = sampleDir + "/sample.xml";
+        QCOMPARE(enabledDesignActions(), QStringList());
         open(path);
         QVERIFY(design());
         QCOMPARE(window->currentDesignName(), QString("sample"));
@@ -289,8 +306,7 @@ private slots:
         QCOMPARE(combo()->currentIndex(), 0);
         QCOMPARE(window->currentPageNumber(), 1);
         QCOMPARE(window->windowTitle(), "Quorbeline - " + path);
-        QVERIFY(action("nextPageAction")->isEnabled());
-        QVERIFY(action("previousPageAction")->isEnabled());
+        QCOMPARE(enabledDesignActions(), designActions);
         QVERIFY(window->hasTextRenderer());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
@@ -319,6 +335,57 @@ private slots:
 
         // The open action's road sends the design name; readXml alone does not.
         QCOMPARE(sent.count(), 0);
+    }
+
+    // One bar covers the road from the file to the first sheet on screen: it only grows, it is full only once
+    // the sheet is in the view, and then it is cleared.
+    void progressCoversTheRoadToTheSheet()
+    {
+        auto *bar = window->findChild<QProgressBar *>("progressBar");
+        QList<int> values;
+        QList<bool> sheetShownWhenFull;
+        const auto watch = connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value < bar->minimum())
+                return;
+            values << value;
+            if (value == bar->maximum())
+                sheetShownWhenFull << (view()->scene() && !items("1").isEmpty() &&
+                                       items("1").first()->scene() == view()->scene());
+        });
+        open(sampleDir + "/sample.xml");
+        disconnect(watch);
+        QVERIFY(values.size() >= 4);
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        QCOMPARE(sheetShownWhenFull, QList<bool>({true}));
+        QCOMPARE(bar->value(), bar->minimum() - 1);
+    }
+
+    // The Name column of the Components dock fits its longest reference, also when that one comes after many
+    // short ones.
+    void nameColumnFitsTheLongestReference()
+    {
+        const QString path = renumberedSample("wide", {{1, 1}}, true);
+        QVERIFY(!path.isEmpty());
+        const QString longest = QStringLiteral("U25_LONG_REFERENCE_1234");
+        {
+            SDSchematic design;
+            QString p = path;
+            QVERIFY(design.readXml(p) != 0);
+            for (int i = 0; i <= 1500; ++i) {
+                SDCompPage page;
+                page.reference = i < 1500 ? QStringLiteral("R%1").arg(i) : longest;
+                page.pagenr = 1;
+                page.scmid = 10000 + i;
+                page.pins.insert(1, QStringLiteral("1"));
+                design.compPages.insert(page.reference, page);
+            }
+            QVERIFY(design.writeXml(path, QStringLiteral("wide"), true));
+        }
+        open(path);
+        auto *tree = window->findChild<QTreeWidget *>("componentTree");
+        QCOMPARE(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), longest);
+        QVERIFY2(tree->columnWidth(0) >= tree->fontMetrics().horizontalAdvance(longest),
+                 qPrintable(QString::number(tree->columnWidth(0))));
     }
 
     void sceneOfFirstSheet()
@@ -590,16 +657,27 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("<?xml version=\"1.0\"?><other/>\n");
         file.close();
-        BoxAnswers boxes({QMessageBox::Ok});
-        open(path);
-        QCOMPARE(boxes.seen, QStringList("ERROR: Selected file\n" + path + "\n not a SD-Xml-File!"));
+        {
+            BoxAnswers boxes({QMessageBox::Ok});
+            open(path);
+            QCOMPARE(boxes.seen, QStringList("ERROR: Selected file\n" + path + "\n not a SD-Xml-File!"));
+        }
         QVERIFY(!design());
-        QCOMPARE(window->windowTitle(), "Quorbeline - " + path);
-        QVERIFY(action("nextPageAction")->isEnabled());
-        action("nextPageAction")->trigger();
-        action("previousPageAction")->trigger();
+        // Nothing is on screen: the title names no file, and what needs a design is off.
+        QCOMPARE(window->windowTitle(), QString("Quorbeline"));
+        QCOMPARE(enabledDesignActions(), QStringList());
+        QCOMPARE(window->findChild<QLineEdit *>("statusLine")->text(), QString());
         QCOMPARE(window->currentPageNumber(), 0);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        // A failed open after a design was shown leaves nothing of it in the title.
+        open(sampleDir + "/sample.xml");
+        QCOMPARE(enabledDesignActions(), designActions);
+        BoxAnswers again({QMessageBox::Yes, QMessageBox::Ok});
+        open(path);
+        QCOMPARE(again.seen.size(), 2);
+        QCOMPARE(window->windowTitle(), QString("Quorbeline"));
+        QCOMPARE(enabledDesignActions(), QStringList());
     }
 
     // A file that cannot be read, or does not exist, is reported as such, not as a file of another kind.
@@ -726,7 +804,7 @@ private slots:
         QVERIFY(!window->hasTextRenderer());
         QCOMPARE(view()->scene(), nullptr);
         QCOMPARE(window->windowTitle(), QString("Quorbeline"));
-        QVERIFY(!action("nextPageAction")->isEnabled());
+        QCOMPARE(enabledDesignActions(), QStringList());
         QCOMPARE(combo()->count(), 0);
         // The next load builds the font set again.
         open(sampleDir + "/AMP.xml");

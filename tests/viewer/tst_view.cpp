@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QPainterPathStroker>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -241,6 +242,27 @@ private slots:
         QVERIFY(!net->isHighlighted());
     }
 
+    // A net's tool tip in query mode outlives the click that showed it: it goes when the mouse moves away
+    // from the click or with the next click.
+    void queryTipStaysAfterTheClick()
+    {
+        scene->addItem(makeNet("N1", Qt::blue));
+        view->query(true);
+        click(20, 0);
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains("N1"));
+        QTest::mouseMove(view->viewport(), at(21, 0));
+        QTest::qWait(400);
+        QVERIFY(QToolTip::isVisible());
+        QTest::mouseMove(view->viewport(), at(80, 80));
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        click(20, 0);
+        QVERIFY(QToolTip::isVisible());
+        click(-60, -60); // a click beside the net
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
     void propertyPageEscapes()
     {
         QHash<QString, QString> properties{{"a<b", "x&y"}};
@@ -311,6 +333,21 @@ private slots:
         QVERIFY(!view->isZoomFrameMode());
         QVERIFY(!view->isSelectFrameMode());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Escape ends both frame modes, so that the next click selects again.
+    void escapeEndsFrameModes()
+    {
+        ScmItem *net = makeNet("N1", Qt::blue);
+        scene->addItem(net);
+        view->zoomFrame();
+        view->selectFrame();
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QVERIFY(!view->isZoomFrameMode());
+        QVERIFY(!view->isSelectFrameMode());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        click(20, 0);
+        QVERIFY(net->isHighlighted());
     }
 
     void zoomFrameDraggedBackwards()

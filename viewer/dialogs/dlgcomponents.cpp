@@ -1,6 +1,7 @@
 #include "viewer/dialogs/dlgcomponents.h"
 
 #include "viewer/configuration.h"
+#include "viewer/naturalorder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +20,24 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
+
+namespace {
+
+// Sorts the columns in the order the Components dock lists references in, so that U10_2 comes before U10_10
+// and sheet 2 before sheet 10.
+class NaturalSortProxy : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        return naturalLess(left.data().toString(), right.data().toString());
+    }
+};
+
+} // namespace
 
 void Ui_DlgComponents::setupUi(QWidget *window)
 {
@@ -65,7 +84,10 @@ DlgComponents::DlgComponents(const ComponentTable &table, const QString &designN
     model->setHorizontalHeaderLabels(attributes);
     const QString referenceTag = QStringLiteral("reference");
     const QString &pageTag = appConfig.scmPageAttr;
-    for (const ComponentRow &row : table) {
+    QStringList references = table.keys();
+    sortNaturally(references);
+    for (const QString &reference : std::as_const(references)) {
+        const ComponentRow &row = *table.constFind(reference);
         QList<QStandardItem *> cells;
         cells.reserve(attributes.size());
         for (const QString &attribute : attributes) {
@@ -84,7 +106,7 @@ DlgComponents::DlgComponents(const ComponentTable &table, const QString &designN
         }
         model->appendRow(cells);
     }
-    proxy = new QSortFilterProxyModel(this);
+    proxy = new NaturalSortProxy(this);
     proxy->setSourceModel(model);
     ui.tableView->setModel(proxy);
 }

@@ -1,4 +1,5 @@
 #include "viewer/dialogs/dlgconfig.h"
+#include "viewer/dialogs/colourswatch.h"
 
 #include "viewer/configuration.h"
 #include "viewer/dialogs/codeunitlistitem.h"
@@ -53,13 +54,6 @@ public:
         return state;
     }
 };
-
-QIcon swatch(const QColor &color)
-{
-    QPixmap pixmap(12, 12);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
 
 // A comma counts as the decimal point here too, for text that was put in without the validator.
 float widthOf(const QLineEdit *edit)
@@ -325,7 +319,7 @@ DlgConfig::DlgConfig(QWidget *parent) : QDialog(parent)
     };
     for (const auto &colour : colours) {
         this->*colour.first = appConfig.*colour.second.first;
-        colour.second.second->setIcon(swatch(this->*colour.first));
+        colour.second.second->setIcon(colourSwatch(this->*colour.first));
     }
 
     auto *validator = new WidthValidator(this);
@@ -383,7 +377,7 @@ void DlgConfig::pickColor(QColor &color, QPushButton *button, const QString &tit
     if (!chosen.isValid())
         return;
     color = chosen;
-    button->setIcon(swatch(color));
+    button->setIcon(colourSwatch(color));
 }
 
 void DlgConfig::backgroundColor()

@@ -1,4 +1,5 @@
 #include "viewer/dialogs/dlgnetgrouptable.h"
+#include "viewer/dialogs/colourswatch.h"
 
 #include "viewer/dialogs/codeunitlistitem.h"
 
@@ -9,25 +10,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
-
-namespace {
-
-// A 12 x 12 swatch of the colour; a group without a colour yet shows an empty, outlined square.
-QIcon swatch(const QColor &color)
-{
-    QPixmap pixmap(12, 12);
-    if (color.isValid()) {
-        pixmap.fill(color);
-    } else {
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setPen(Qt::gray);
-        painter.drawRect(0, 0, 11, 11);
-    }
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 void Ui_DlgNetGroupTable::setupUi(DlgNetGroupTable *dialog)
 {
@@ -66,7 +48,7 @@ DlgNetGroupTable::DlgNetGroupTable(NetGroupColors *table, QWidget *parent)
     if (table)
         groups = *table;
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-        auto *item = new CodeUnitListItem(swatch(it.value()), it.key());
+        auto *item = new CodeUnitListItem(colourSwatch(it.value()), it.key());
         item->setData(ColorRole, it.value());
         ui->lwgColors->addItem(item);
     }
@@ -86,7 +68,7 @@ void DlgNetGroupTable::onSetColor(QListWidgetItem *item)
     const QColor chosen = QColorDialog::getColor(item->data(ColorRole).value<QColor>(), this, QString());
     if (!chosen.isValid())
         return;
-    item->setIcon(swatch(chosen));
+    item->setIcon(colourSwatch(chosen));
     item->setData(ColorRole, chosen);
     const auto group = groups.find(item->text());
     if (group != groups.end())

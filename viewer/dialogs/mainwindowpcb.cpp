@@ -1,4 +1,5 @@
 #include "viewer/dialogs/mainwindowpcb.h"
+#include "viewer/dialogs/colourswatch.h"
 
 #include "viewer/version.h"
 #include "viewer/view.h"
@@ -17,17 +18,6 @@
 #include <QPixmap>
 #include <QToolBar>
 #include <QTreeWidget>
-
-namespace {
-
-QIcon swatch(const QColor &colour)
-{
-    QPixmap pixmap(12, 12);
-    pixmap.fill(colour);
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 PcbGeometry buildPcbGeometry(const QList<NetGeometryRecord> &records)
 {
@@ -175,7 +165,7 @@ void MainWindowPcb::setLayers(QMap<QString, QColor> colours, QHash<QString, int>
         item->setCheckState(0, Qt::Checked);
         item->setData(0, Qt::UserRole, number.value());
         item->setText(1, it.key());
-        item->setIcon(2, swatch(it.value()));
+        item->setIcon(2, colourSwatch(it.value()));
         item->setCheckState(3, it.key() == QLatin1String("Boardfigure") ? Qt::Checked : Qt::Unchecked);
     }
     for (int column = 0; column < 4; ++column)
@@ -230,7 +220,7 @@ void MainWindowPcb::layerSelected(QTreeWidgetItem *item, int column)
         const QColor colour = QColorDialog::getColor(Qt::white, this, tr("Select Color"));
         if (!colour.isValid())
             return;
-        item->setIcon(2, swatch(colour));
+        item->setIcon(2, colourSwatch(colour));
         for (QGraphicsItem *shape : layerItems(layer)) {
             auto *path = qgraphicsitem_cast<QGraphicsPathItem *>(shape);
             if (!path)

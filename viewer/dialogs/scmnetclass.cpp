@@ -1,4 +1,5 @@
 #include "viewer/dialogs/scmnetclass.h"
+#include "viewer/dialogs/colourswatch.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -16,17 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-QIcon swatch(const QColor &color)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 void Ui_ScmNetClass::setupUi(QWidget *window)
 {
@@ -104,8 +94,8 @@ ScmNetClass::ScmNetClass(ClearanceMatrix *matrix, const QColor &startRow, const 
     : QWidget(parent), ui(new Ui_ScmNetClass), colRow(startRow), colColumn(startColumn)
 {
     ui->setupUi(this);
-    ui->pbColRow->setIcon(swatch(colRow));
-    ui->pbColColumn->setIcon(swatch(colColumn));
+    ui->pbColRow->setIcon(colourSwatch(colRow, 16));
+    ui->pbColColumn->setIcon(colourSwatch(colColumn, 16));
     connect(ui->tvNetGroupsExternal, &QAbstractItemView::doubleClicked, this, &ScmNetClass::onDoubleClicked);
     connect(ui->tvNetGroupsInternal, &QAbstractItemView::doubleClicked, this, &ScmNetClass::onDoubleClicked);
     connect(ui->pbColRow, &QPushButton::clicked, this, &ScmNetClass::onColRow);
@@ -182,7 +172,7 @@ void ScmNetClass::onColRow()
     if (!color.isValid())
         return;
     colRow = color;
-    ui->pbColRow->setIcon(swatch(colRow));
+    ui->pbColRow->setIcon(colourSwatch(colRow, 16));
 }
 
 void ScmNetClass::onColColumn()
@@ -191,7 +181,7 @@ void ScmNetClass::onColColumn()
     if (!color.isValid())
         return;
     colColumn = color;
-    ui->pbColColumn->setIcon(swatch(colColumn));
+    ui->pbColColumn->setIcon(colourSwatch(colColumn, 16));
 }
 
 void ScmNetClass::closeEvent(QCloseEvent *event)
