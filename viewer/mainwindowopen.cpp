@@ -249,7 +249,7 @@ bool MainWindow::clearScematic()
 bool MainWindow::clearScematic(bool question)
 {
     if (designs.isEmpty()) {
-        useNetGroupColorsFlag = false;
+        stopNetGroupColouring();
         return true;
     }
     if (question) {
@@ -258,7 +258,7 @@ bool MainWindow::clearScematic(bool question)
         if (answer != QMessageBox::Yes)
             return false;
     }
-    useNetGroupColorsFlag = false;
+    stopNetGroupColouring();
     if (question)
         clearHierarchy();
     sheetNumbers.clear();
