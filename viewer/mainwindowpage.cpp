@@ -296,7 +296,22 @@ void MainWindow::showPage(int page)
         QString path = currentFile;
         sheetFile.readXml(path, nullptr, page, true);
         design->sheets.clear();
+        // The design keeps a sheet in memory for the page also when its file gave none, as the docks and
+        // the paging go by the sheets in memory; the view then shows no sheet rather than an empty one.
         design->sheets.insert(page, sheetFile.sheets.value(page));
+        if (!sheetFile.sheets.contains(page)) {
+            pageFrames.remove(key);
+            updateComponentTree(page);
+            updateNetTree(page);
+            QGraphicsScene *shown = view->scene();
+            view->setScene(nullptr);
+            if (shown != sheetScene)
+                delete shown;
+            currentPage = page;
+            QApplication::restoreOverrideCursor();
+            warnSheetNotLoaded(page, sheetFile);
+            return;
+        }
         design->assignPinSignals();
         // A block entered from above shows that instance's texts on every sheet, also on one read now.
         if (parentInstance && !hierarchy.isEmpty())
@@ -340,6 +355,9 @@ void MainWindow::showComboEntry(int index)
     const QString key = pageCombo->itemData(index, Qt::UserRole).toString();
     showPage(key.toInt());
     // A sheet with a usable outline is on screen already, fitted to that frame; one without is put there now.
+    // A sheet that could not be read has no frame and stays off the screen.
+    if (!pageFrames.contains(key))
+        return;
     if (view->scene() != sheetScene || view->frame() != pageFrames.value(key))
         putItemsOnNewScene(true, pageFrames.value(key), true);
 }
