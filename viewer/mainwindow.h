@@ -314,8 +314,8 @@ private:
     void stopNetGroupColouring();
     // Tells the user that a file was read only up to an error, and where.
     void warnPartlyRead(const SDSchematic &design);
-    // Tells the user that a sheet kept in a sheet file could not be read from it, and why.
-    void warnSheetNotLoaded(int page, const SDSchematic &sheetFile);
+    // Tells the user that a sheet kept in a sheet file could not be read from that file, and why.
+    void warnSheetNotLoaded(int page, const QString &file, const SDSchematic &sheetFile);
     // Shows a warning about a file read, its texts as they stand.
     void showReadWarning(const QString &text);
     // Link the docks' rows to the items of the sheet on screen.

@@ -163,10 +163,8 @@ void MainWindow::warnPartlyRead(const SDSchematic &design)
     showReadWarning(text);
 }
 
-void MainWindow::warnSheetNotLoaded(int page, const SDSchematic &sheetFile)
+void MainWindow::warnSheetNotLoaded(int page, const QString &file, const SDSchematic &sheetFile)
 {
-    const QString file = QDir::toNativeSeparators(SDSchematic::sheetFileName(currentFile, page));
-    statusLine->setText(tr("Sheet %1 is not loaded: %2 cannot be read.").arg(page).arg(file));
     QStringList problems;
     for (const SDDiagnostic &problem : sheetFile.readDiagnostics)
         problems << problemText(problem);

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -578,8 +579,15 @@ private slots:
         QVERIFY(window->findChild<QLineEdit *>("statusLine")->text().contains(file));
         QCOMPARE(window->currentPageNumber(), 2);
         QCOMPARE(combo()->currentText(), combo()->itemText(1));
-        QCOMPARE(view()->scene(), nullptr);
         QVERIFY(items("2").isEmpty());
+        auto notedNotLoaded = [this, &file] {
+            const QList<QGraphicsItem *> shown =
+                view()->scene() ? view()->scene()->items() : QList<QGraphicsItem *>();
+            return shown.size() == 1 && shown.first()->type() == QGraphicsSimpleTextItem::Type &&
+                   static_cast<QGraphicsSimpleTextItem *>(shown.first())->text() ==
+                       "Sheet 2 is not loaded: " + file + " cannot be read.";
+        };
+        QVERIFY(notedNotLoaded());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
         action("nextPageAction")->trigger();
@@ -592,7 +600,7 @@ private slots:
         emit combo()->activated(1);
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(window->currentPageNumber(), 2);
-        QCOMPARE(view()->scene(), nullptr);
+        QVERIFY(notedNotLoaded());
         emit combo()->activated(0);
         QCOMPARE(window->currentPageNumber(), 1);
         QVERIFY(itemsById(items("1"), ScmItem::Kind::HierBlock).contains(6));
