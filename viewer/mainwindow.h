@@ -287,6 +287,8 @@ private:
     QString currentDesignKey() const;
     // Shows a skew report file of the layout viewer in a report window, when it is a readable file.
     void showSkewReport(const QString &path);
+    // Runs what a reply of the layout viewer opens once the call that brought it has returned.
+    void afterPeerCall(std::function<void()> show);
     // Emits one command string to the layout viewer; dropped while no layout viewer is connected and while
     // a selection of the layout viewer is being shown.
     void sendCommand(const QString &message);
@@ -313,8 +315,14 @@ private:
     void paintWindowNow();
     // The actions that need a design follow whether one is on screen.
     void updateDesignActions();
+    // Switches net-group colouring off, with the check of "Use NetGroupColors".
+    void stopNetGroupColouring();
     // Tells the user that a file was read only up to an error, and where.
     void warnPartlyRead(const SDSchematic &design);
+    // Tells the user that a sheet kept in a sheet file could not be read from that file, and why.
+    void warnSheetNotLoaded(int page, const QString &file, const SDSchematic &sheetFile);
+    // Shows a warning about a file read, its texts as they stand.
+    void showReadWarning(const QString &text);
     // Link the docks' rows to the items of the sheet on screen.
     void updateComponentTree(int page);
     void updateNetTree(int page);

@@ -8,6 +8,7 @@
 #include "viewer/scmitem.h"
 #include "viewer/view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBrush>
 #include <QGraphicsEllipseItem>
@@ -110,6 +111,13 @@ void MainWindow::useNetGroupColors(bool on)
 {
     useNetGroupColorsFlag = on;
     applyColors();
+}
+
+void MainWindow::stopNetGroupColouring()
+{
+    useNetGroupColorsFlag = false;
+    // The check shows the colouring: a check left on would take a second click to switch it on again.
+    useNetGroupColorsAction->setChecked(false);
 }
 
 void MainWindow::showNetClass(QString netGroup1, QString netGroup2, QColor col1, QColor col2)

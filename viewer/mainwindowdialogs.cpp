@@ -73,5 +73,9 @@ void MainWindow::netGroupTable()
     if (!edited || edited != currentDesignObject() || !edited->netGroupColors)
         return;
     *edited->netGroupColors = dialog.netGroupTable();
+    // The chosen colours go into the settings at once: loading a design (also going up or down the
+    // hierarchy) gives its groups the settings' colours, and the settings are written at exit whichever
+    // design is on screen then.
+    appConfig.mergeNetGroupColors(*edited->netGroupColors);
     applyColors();
 }

@@ -77,6 +77,17 @@ SDProgress readingProgress(QProgressBar *bar)
     };
 }
 
+// One problem of a read: the file, the line when known, and the message.
+QString problemText(const SDDiagnostic &problem)
+{
+    return problem.line > 0
+               ? MainWindow::tr("%1, line %2: %3")
+                     .arg(QDir::toNativeSeparators(problem.file))
+                     .arg(problem.line)
+                     .arg(problem.message)
+               : MainWindow::tr("%1: %2").arg(QDir::toNativeSeparators(problem.file), problem.message);
+}
+
 } // namespace
 
 bool sheetNumberLess(const QString &a, const QString &b)
@@ -203,15 +214,27 @@ void MainWindow::warnPartlyRead(const SDSchematic &design)
         if (problem.file == design.readErrorFile && problem.line == design.readErrorLine &&
             problem.message == design.readErrorMessage)
             continue;
-        others << (problem.line > 0
-                       ? tr("%1, line %2: %3")
-                             .arg(QDir::toNativeSeparators(problem.file))
-                             .arg(problem.line)
-                             .arg(problem.message)
-                       : tr("%1: %2").arg(QDir::toNativeSeparators(problem.file), problem.message));
+        others << problemText(problem);
     }
     if (!others.isEmpty())
         text += tr("\n\nFurther problems:\n%1").arg(others.join(QLatin1Char('\n')));
+    showReadWarning(text);
+}
+
+void MainWindow::warnSheetNotLoaded(int page, const QString &file, const SDSchematic &sheetFile)
+{
+    QStringList problems;
+    for (const SDDiagnostic &problem : sheetFile.readDiagnostics)
+        problems << problemText(problem);
+    if (problems.isEmpty())
+        problems << tr("%1: it holds no sheet %2").arg(file).arg(page);
+    showReadWarning(tr("Sheet %1 is not loaded: its file\n%2\ncannot be read.\n\n%3")
+                        .arg(page)
+                        .arg(file, problems.join(QLatin1Char('\n'))));
+}
+
+void MainWindow::showReadWarning(const QString &text)
+{
     // The normal cursor over the box, also when a long step has set the wait cursor.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     // The texts come from the file: shown as they are, never as markup.
@@ -323,7 +346,7 @@ bool MainWindow::clearScematic()
 bool MainWindow::clearScematic(bool question)
 {
     if (designs.isEmpty()) {
-        useNetGroupColorsFlag = false;
+        stopNetGroupColouring();
         return true;
     }
     if (question) {
@@ -332,7 +355,7 @@ bool MainWindow::clearScematic(bool question)
         if (answer != QMessageBox::Yes)
             return false;
     }
-    useNetGroupColorsFlag = false;
+    stopNetGroupColouring();
     if (question)
         clearHierarchy();
     sheetNumbers.clear();

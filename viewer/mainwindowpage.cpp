@@ -13,6 +13,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTreeWidget>
 
@@ -204,7 +206,31 @@ void MainWindow::showPage(int page)
         }
         deleteSheetItems();
         design->sheets.clear();
+        // The design keeps a sheet in memory for the page also when its file gave none, as the docks and
+        // the paging go by the sheets in memory; the view then shows that the sheet is not loaded rather
+        // than an empty sheet.
         design->sheets.insert(page, sheetFile.sheets.value(page));
+        if (!sheetFile.sheets.contains(page)) {
+            pageFrames.remove(key);
+            updateComponentTree(page);
+            updateNetTree(page);
+            const QString file = QDir::toNativeSeparators(SDSchematic::sheetFileName(currentFile, page));
+            const QString notLoaded = tr("Sheet %1 is not loaded: %2 cannot be read.").arg(page).arg(file);
+            // A note in place of the sheet, at screen size whatever the zoom.
+            auto *noteScene = new QGraphicsScene;
+            QGraphicsSimpleTextItem *note = noteScene->addSimpleText(notLoaded);
+            note->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+            QGraphicsScene *shown = view->scene();
+            view->setScene(noteScene);
+            if (shown != sheetScene)
+                delete shown;
+            view->centerOn(note);
+            statusLine->setText(notLoaded);
+            currentPage = page;
+            QApplication::restoreOverrideCursor();
+            warnSheetNotLoaded(page, file, sheetFile);
+            return;
+        }
         design->assignPinSignals();
         // A block entered from above shows that instance's texts on every sheet, also on one read now.
         if (parentInstance && !hierarchy.isEmpty())
@@ -254,6 +280,9 @@ void MainWindow::showComboEntry(int index)
     const QString key = pageCombo->itemData(index, Qt::UserRole).toString();
     showPage(key.toInt());
     // A sheet with a usable outline is on screen already, fitted to that frame; one without is put there now.
+    // A sheet that could not be read has no frame: its note stays on screen.
+    if (!pageFrames.contains(key))
+        return;
     if (view->scene() != sheetScene || view->frame() != pageFrames.value(key))
         putItemsOnNewScene(true, pageFrames.value(key), true);
 }

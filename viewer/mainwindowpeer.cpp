@@ -7,17 +7,16 @@
 #include "viewer/dialogs/dlgnetlength.h"
 #include "viewer/dialogs/mainwindowpcb.h"
 #include "viewer/mainwindow.h"
+#include "viewer/textview.h"
 #include "viewer/view.h"
 
 #include <QDebug>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTextBrowser>
 #include <QTimer>
 
 namespace {
@@ -129,14 +128,27 @@ void MainWindow::getCompPositionsFromKorbalinth(QMap<QString, std::pair<bool, QP
     endPositionsWait();
 }
 
+void MainWindow::afterPeerCall(std::function<void()> show)
+{
+    // A dialog run inside the layout viewer's call would hold the link: the link takes no further call until
+    // the one it is delivering has returned, so nothing the layout viewer asks would be answered before the
+    // user closed the dialog.
+    QTimer::singleShot(0, this, [this, show = std::move(show)] {
+        if (!peerRepliesClosed)
+            show();
+    });
+}
+
 void MainWindow::getNetLengthFromKorbalinth(QMap<QString, double> lengths)
 {
     if (peerRepliesClosed)
         return;
-    // Held by a guard: the dialog's event loop may outlive this window.
-    QPointer<DlgNetLength> dialog = new DlgNetLength(lengths, this);
-    dialog->exec();
-    delete dialog;
+    afterPeerCall([this, lengths = std::move(lengths)] {
+        // Held by a guard: the dialog's event loop may outlive this window.
+        QPointer<DlgNetLength> dialog = new DlgNetLength(lengths, this);
+        dialog->exec();
+        delete dialog;
+    });
 }
 
 void MainWindow::getSkewReport()
@@ -161,9 +173,11 @@ void MainWindow::getSkewReportPathFromKorbalinth(QString text)
     }
     const QString field = text.section(QLatin1Char(' '), 1, 1);
     if (field == QLatin1String("!WRONG-DESIGN!")) {
-        QMessageBox::warning(this, tr("WARNING"),
-                             tr("Loaded Design in PcbNaltrovexmund\nhas not the same Design name!"),
-                             QMessageBox::Ok);
+        afterPeerCall([this] {
+            QMessageBox::warning(this, tr("WARNING"),
+                                 tr("Loaded Design in PcbNaltrovexmund\nhas not the same Design name!"),
+                                 QMessageBox::Ok);
+        });
         return;
     }
     showSkewReport(field);
@@ -182,26 +196,18 @@ void MainWindow::showSkewReport(const QString &path)
         problem = tr("The skew report \"%1\" is not a file.").arg(path);
     else if (info.size() > maxSkewReportSize)
         problem = tr("The skew report \"%1\" is too large to be shown.").arg(path);
-    QByteArray content;
-    if (problem.isEmpty()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            problem = tr("The skew report \"%1\" cannot be read.").arg(path);
-        else
-            content = file.read(maxSkewReportSize);
-    }
     if (!problem.isEmpty()) {
         statusLine->setText(problem);
         return;
     }
-    // A window of its own, without parent: it outlives the main window and goes when the user closes it.
-    auto *report = new QTextBrowser;
+    // A report window of its own, without parent: it outlives the main window and goes when the user closes
+    // it.
+    auto *report = new TextView;
     report->setObjectName("skewReport");
-    report->setAttribute(Qt::WA_DeleteOnClose);
-    report->setWindowTitle(info.fileName());
-    report->setPlainText(QString::fromUtf8(content));
-    report->resize(700, 500);
-    report->show();
+    if (!report->load(path)) {
+        report->close();
+        statusLine->setText(tr("The skew report \"%1\" cannot be read.").arg(path));
+    }
 }
 
 void MainWindow::sendNetClassesToDesign(QString netGroupRow, QString netGroupColumn, double space,

@@ -4,6 +4,7 @@
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
 
+#include <QTextStream>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -48,6 +49,16 @@ void parseWidth(rufCbParse *parser, QList<rufAllowedPattern> &patterns)
         patterns.append(pattern);
 }
 
+// A line end and the indentation of a list at that level; nothing at level 0.
+void newLine(QTextStream &out, int level)
+{
+    if (level == 0)
+        return;
+    out << Qt::endl;
+    if (level > 0)
+        out << QString(level, QLatin1Char(' '));
+}
+
 } // namespace
 
 rufPatternWidth::~rufPatternWidth() = default;
@@ -82,6 +93,32 @@ void rufPatternWidth::readXml(QXmlStreamReader &xml)
         }
         xml.skipCurrentElement();
     }
+}
+
+// Every width carries its shape list, also in a mesh-cutout figure, and is set off from the word before: the
+// reader takes a shape only from "(shape WORD)", and "RESTRICTED(width" for one word.
+void rufPatternWidth::writeRufAs(QTextStream &out, int level, QLatin1String keyword) const
+{
+    newLine(out, level);
+    out << '(' << keyword << ' ' << (pattern == Free ? "FREE" : "RESTRICTED");
+    for (const rufAllowedPattern &allowed : allowedPatterns) {
+        // Without a line break a blank ends the word before.
+        if (level + 2 == 0)
+            out << ' ';
+        newLine(out, level + 2);
+        out << "(width " << rufXml::number(allowed.width) << " (shape " << shapeWord(allowed.shape) << "))";
+    }
+    out << ')';
+}
+
+void rufPatternWidth::writeRuf(QTextStream &out, int level) const
+{
+    writeRufAs(out, level, QLatin1String("patternWidth"));
+}
+
+void rufMeshCutoutFigure::writeRuf(QTextStream &out, int level) const
+{
+    writeRufAs(out, level, QLatin1String("meshCutoutFigure"));
 }
 
 void rufPatternWidth::writeXmlAs(QXmlStreamWriter &xml, const QString &element) const

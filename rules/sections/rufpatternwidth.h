@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QTextStream;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
@@ -46,12 +47,17 @@ public:
     bool parse(rufCbParse *parser);
     // Reads the figure's element, whichever its kind; returns on its end tag.
     void readXml(QXmlStreamReader &xml);
+    // Writes the figure's rule-file list, which parse() reads back to the same figure. A level other than 0
+    // starts the list on a new line indented by that many blanks (none when negative); each width list goes on
+    // a line of its own two blanks further in, or after a blank when that comes to level 0.
+    virtual void writeRuf(QTextStream &out, int level) const;
     virtual void writeXml(QXmlStreamWriter &xml) const;
 
     QList<rufAllowedPattern> allowedPatterns;
     int pattern = Free;
 
 protected:
+    void writeRufAs(QTextStream &out, int level, QLatin1String keyword) const;
     void writeXmlAs(QXmlStreamWriter &xml, const QString &element) const;
 };
 
@@ -66,5 +72,6 @@ public:
 
     rufMeshCutoutFigure *clone() const override { return new rufMeshCutoutFigure(*this); }
 
+    void writeRuf(QTextStream &out, int level) const override;
     void writeXml(QXmlStreamWriter &xml) const override;
 };

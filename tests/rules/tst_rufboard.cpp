@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QTextStream>
 #include <QXmlStreamReader>
 #include <QTest>
 
@@ -37,6 +38,8 @@ private slots:
     void boardSpecReadXmlSkipsExtras();
     void patternWidth_data();
     void patternWidth();
+    void patternWidthRufRoundTrip_data();
+    void patternWidthRufRoundTrip();
     void bareBoardNumbers();
 
     void netlistAttributeLists();
@@ -433,6 +436,52 @@ void TestRufBoard::patternWidth()
     rufPatternWidth back;
     QVERIFY(readXmlInto(xml, back));
     QCOMPARE(xmlOf(back), xml);
+}
+
+void TestRufBoard::patternWidthRufRoundTrip_data()
+{
+    QTest::addColumn<bool>("mesh");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("pattern width")
+        << false << 0 << QByteArray("(patternwidth FREE (width 0.1 (shape CIRCLE)) (width 0.2 (shape SQUARE)))")
+        << "(patternWidth FREE\n  (width 0.100000 (shape CIRCLE))\n  (width 0.200000 (shape SQUARE)))";
+    QTest::newRow("mesh cutout, indented")
+        << true << 3 << QByteArray("(meshcutoutfigure RESTRICTED (width 0 (shape OCTAGON)) (width 2 (shape X)))")
+        << "\n   (meshCutoutFigure RESTRICTED\n     (width 0.000000 (shape OCTAGON))"
+           "\n     (width 2.000000 (shape CIRCLE)))";
+    QTest::newRow("empty mesh cutout")
+        << true << 0 << QByteArray("(meshcutoutfigure FREE)") << "(meshCutoutFigure FREE)";
+    QTest::newRow("negative level") << false << -2 << QByteArray("(patternwidth X (width 1.5 (shape SQUARE)))")
+                                    << "\n(patternWidth RESTRICTED (width 1.500000 (shape SQUARE)))";
+}
+
+// The rule-file form a figure writes is read back by the board spec into a figure of the same kind with
+// the same patterns.
+void TestRufBoard::patternWidthRufRoundTrip()
+{
+    QFETCH(bool, mesh);
+    QFETCH(int, level);
+    QFETCH(QByteArray, list);
+    QFETCH(QString, written);
+
+    const rufBoardSpec source = boardSpecOf("(boardspec " + list + ")");
+    const rufPatternWidth *figure = mesh ? source.meshCutoutFigure.get() : source.patternWidth.get();
+    QVERIFY(figure);
+    QString text;
+    {
+        QTextStream out(&text);
+        figure->writeRuf(out, level);
+    }
+    QCOMPARE(text, written);
+
+    const rufBoardSpec back = boardSpecOf("(boardspec " + text.toUtf8() + ")");
+    const rufPatternWidth *read = mesh ? back.meshCutoutFigure.get() : back.patternWidth.get();
+    QVERIFY(read);
+    QCOMPARE(bool(dynamic_cast<const rufMeshCutoutFigure *>(read)), mesh);
+    QCOMPARE(xmlOf(*read), xmlOf(*figure));
 }
 
 void TestRufBoard::bareBoardNumbers()

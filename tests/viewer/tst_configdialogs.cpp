@@ -120,6 +120,17 @@ template <class Dialog> ModalScript::Step on(std::function<void(Dialog *)> act)
     };
 }
 
+// A step that clicks a group's row of the net-group colour dialog, from the event loop.
+ModalScript::Step clickGroup(const QString &group)
+{
+    return on<DlgNetGroupTable>([group](DlgNetGroupTable *dialog) {
+        auto *list = child<QListWidget>(dialog, "lwgColors");
+        QListWidgetItem *row = list->findItems(group, Qt::MatchExactly).value(0);
+        QMetaObject::invokeMethod(
+            list, [list, row] { emit list->itemClicked(row); }, Qt::QueuedConnection);
+    });
+}
+
 void pressOk(QWidget *dialog)
 {
     child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
@@ -682,14 +693,6 @@ private slots:
         action("useNetGroupColorsAction")->trigger();
         SDSchematic *design = window->currentDesignObject();
         const NetGroupColors before = *design->netGroupColors;
-        auto clickGroup = [](const QString &group) {
-            return on<DlgNetGroupTable>([group](DlgNetGroupTable *dialog) {
-                auto *list = child<QListWidget>(dialog, "lwgColors");
-                QListWidgetItem *row = list->findItems(group, Qt::MatchExactly).value(0);
-                QMetaObject::invokeMethod(
-                    list, [list, row] { emit list->itemClicked(row); }, Qt::QueuedConnection);
-            });
-        };
         runScript(action("netGroupColorsAction"),
                   {clickGroup("ANALOG"), answerColour(Qt::yellow), clickGroup("POWER"),
                    answerColour(Qt::cyan),
@@ -720,6 +723,36 @@ private slots:
         restart();
         open();
         QCOMPARE(window->currentDesignObject()->netGroupColors->value("ANALOG"), chosen);
+    }
+
+    // Colours chosen for a design survive going down into a block and up again, and reach the settings file
+    // also when the program ends inside the block.
+    void netGroupColoursSurviveHierarchy()
+    {
+        // A colour kept from an earlier run, which loading puts on the group.
+        appConfig.netGroupColors.insert("ANALOG", QColor(Qt::green));
+        open();
+        QCOMPARE(window->currentDesignObject()->netGroupColors->value("ANALOG"), QColor(Qt::green));
+        action("useNetGroupColorsAction")->trigger();
+        const QColor chosen("#13579b");
+        runScript(action("netGroupColorsAction"),
+                  {clickGroup("ANALOG"), answerColour(chosen),
+                   on<DlgNetGroupTable>([](DlgNetGroupTable *dialog) { pressOk(dialog); })});
+        auto down = [this] {
+            emit window->sheetView()->addHierBlock(QStringLiteral("AMP"), 6);
+            action("hierarchyDownAction")->trigger();
+            QCOMPARE(window->currentDesignName(), QString("AMP"));
+        };
+        down();
+        action("hierarchyUpAction")->trigger();
+        QCOMPARE(window->currentDesignName(), QString("sample"));
+        QCOMPARE(window->currentDesignObject()->netGroupColors->value("ANALOG"), chosen);
+        for (const QPen &pen : wirePens(net("SIG_IN")))
+            QCOMPARE(pen.color(), chosen);
+
+        down();
+        window->close();
+        QVERIFY(readAll(settingsFile()).contains("<netgroup name=\"ANALOG\" color=\"#13579b\"/>"));
     }
 
     // The action does nothing without a design or without a table; an empty table still opens the dialog.
@@ -756,18 +789,12 @@ private slots:
         open();
         const QColor before = window->currentDesignObject()->netGroupColors->value("ANALOG");
         const QColor chosen("#13579b");
-        runScript(action("netGroupColorsAction"),
-                  {on<DlgNetGroupTable>([](DlgNetGroupTable *dialog) {
-                       auto *list = child<QListWidget>(dialog, "lwgColors");
-                       QListWidgetItem *row = list->findItems("ANALOG", Qt::MatchExactly).value(0);
-                       QMetaObject::invokeMethod(
-                           list, [list, row] { emit list->itemClicked(row); }, Qt::QueuedConnection);
-                   }),
-                   answerColour(chosen), on<DlgNetGroupTable>([this](DlgNetGroupTable *dialog) {
-                       window->clearScematic(false);
-                       open();
-                       pressOk(dialog);
-                   })});
+        runScript(action("netGroupColorsAction"), {clickGroup("ANALOG"), answerColour(chosen),
+                                                   on<DlgNetGroupTable>([this](DlgNetGroupTable *dialog) {
+                                                       window->clearScematic(false);
+                                                       open();
+                                                       pressOk(dialog);
+                                                   })});
         QCOMPARE(window->currentDesignObject()->netGroupColors->value("ANALOG"), before);
 
         runScript(action("netGroupColorsAction"), {on<DlgNetGroupTable>([this](DlgNetGroupTable *dialog) {

@@ -481,6 +481,31 @@ private slots:
             QCOMPARE(colour, appConfig.colNetWire);
     }
 
+    // Clearing switches net-group colouring off and the check of "Use NetGroupColors" with it, so that one
+    // click switches it on again, for the design opened next too.
+    void netGroupColouringCheckFollowsClearing()
+    {
+        open(sampleDir + "/sample.xml");
+        QAction *use = action("useNetGroupColorsAction");
+        use->trigger();
+        QVERIFY(window->netGroupColorsOn() && use->isChecked());
+        QVERIFY(window->clearScematic(false));
+        QVERIFY(!window->netGroupColorsOn());
+        QVERIFY(!use->isChecked());
+        open(sampleDir + "/sample.xml");
+        use->trigger();
+        QVERIFY(window->netGroupColorsOn() && use->isChecked());
+        const QColor blue = window->currentDesignObject()->netGroupColors->value("ANALOG");
+        for (const QColor &colour : wireColours(item("SIG_IN", &ScmItem::isNet)))
+            QCOMPARE(colour, blue);
+        // Clearing with nothing loaded switches it off as well.
+        QVERIFY(window->clearScematic(false));
+        use->trigger();
+        QVERIFY(use->isChecked());
+        QVERIFY(window->clearScematic(false));
+        QVERIFY(!use->isChecked());
+    }
+
     void reappliedFigureColours()
     {
         open(sampleDir + "/sample.xml");

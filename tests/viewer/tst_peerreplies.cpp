@@ -10,6 +10,7 @@
 #include "viewer/dialogs/dlgnetlength.h"
 #include "viewer/dialogs/mainwindowpcb.h"
 #include "viewer/mainwindow.h"
+#include "viewer/textview.h"
 #include "viewer/view.h"
 #include "tests/viewer/peerwindowfixture.h"
 
@@ -19,6 +20,7 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QRemoteObjectHost>
 #include <QSignalSpy>
@@ -286,8 +288,15 @@ private slots:
         window->getSkewReport();
         QTRY_COMPARE(topLevels("skewReport").size(), 1);
         QCOMPARE(peer->strings.last(), "!-GETSKEWREPORT-! sample");
-        auto *report = qobject_cast<QTextBrowser *>(topLevels("skewReport").first());
-        QVERIFY(report->toPlainText().startsWith("Skew report of sample"));
+        // The report window, with its file menu for saving, printing and PDF.
+        auto *report = qobject_cast<TextView *>(topLevels("skewReport").first());
+        QVERIFY(report);
+        QVERIFY(report->browser()->toPlainText().startsWith("Skew report of sample"));
+        QCOMPARE(report->windowTitle(), QString("Quorbeline - skew.txt"));
+        QCOMPARE(report->size(), QSize(700, 800));
+        QCOMPARE(report->currentFileName(), reports.path() + "/skew.txt");
+        QVERIFY(report->saveAsAction()->isEnabled());
+        QCOMPARE(report->menuBar()->actions().value(0)->text(), QString("&File"));
 
         // A second reply opens a second window; closing the main window leaves both.
         (*peer)->sendSkewReportPathToMordrax("!-SKEWREPORT-! " + reports.path() + "/skew.txt trailing");
@@ -335,6 +344,48 @@ private slots:
             modalsSeen,
             QStringList{"WARNING: Loaded Design in PcbNaltrovexmund\nhas not the same Design name!"});
         QVERIFY(topLevels("skewReport").isEmpty());
+    }
+
+    void replyDialogKeepsLinkAnswering_data()
+    {
+        QTest::addColumn<bool>("lengths");
+        QTest::newRow("net lengths") << true;
+        QTest::newRow("wrong design") << false;
+    }
+
+    // While a dialog opened by a reply is on screen, the layout viewer's further calls are answered.
+    void replyDialogKeepsLinkAnswering()
+    {
+        QFETCH(bool, lengths);
+        loadSample();
+        connectPeer(TestPeer::Silent);
+        modalCloser.stop();
+        const QString answer = "!-GETDESIGNNAME-! " + window->currentDesignName();
+        bool asked = false;
+        bool answeredWhileOpen = false;
+        QElapsedTimer clock;
+        QTimer watcher;
+        watcher.setInterval(20);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            if (!QApplication::activeModalWidget())
+                return;
+            if (!asked) {
+                (*peer)->sendStringToMordrax("!-DESIGNNAME-! OTHER");
+                asked = true;
+                clock.start();
+            } else if (peer->strings.contains(answer) || clock.elapsed() > 3000) {
+                answeredWhileOpen = peer->strings.contains(answer);
+                closeModal();
+            }
+        });
+        watcher.start();
+        if (lengths)
+            (*peer)->sendNetLengthToMordrax({{"N", 1.0}});
+        else
+            (*peer)->sendSkewReportPathToMordrax("!-SKEWREPORT-! !WRONG-DESIGN!");
+        QTRY_VERIFY_WITH_TIMEOUT(asked && !QApplication::activeModalWidget(), 10000);
+        QCOMPARE(modalsSeen.size(), 1);
+        QVERIFY(answeredWhileOpen);
     }
 
     void netClasses_data()

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -626,6 +627,50 @@ private slots:
                                               QDir::toNativeSeparators(sheetFile.fileName())));
         QCOMPARE(window->currentPageNumber(), 2);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // A sheet whose file is missing is named to the user and shown as not loaded rather than as an empty
+    // sheet; the other sheets are still reached, by the page actions and by the combo.
+    void sheetFileMissing()
+    {
+        const QString master = renumberedSample("missing", {{1, 1}, {2, 2}, {3, 3}}, false);
+        const QString file = QDir::toNativeSeparators(SDSchematic::sheetFileName(master, 2));
+        QVERIFY(QFile::remove(SDSchematic::sheetFileName(master, 2)));
+        open(master);
+        BoxAnswers boxes({QMessageBox::Ok, QMessageBox::Ok});
+        action("nextPageAction")->trigger();
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().startsWith("WARNING: Sheet 2 is not loaded: its file\n" + file + "\n"),
+                 qPrintable(boxes.seen.first()));
+        QVERIFY(window->findChild<QLineEdit *>("statusLine")->text().contains(file));
+        QCOMPARE(window->currentPageNumber(), 2);
+        QCOMPARE(combo()->currentText(), combo()->itemText(1));
+        QVERIFY(items("2").isEmpty());
+        auto notedNotLoaded = [this, &file] {
+            const QList<QGraphicsItem *> shown =
+                view()->scene() ? view()->scene()->items() : QList<QGraphicsItem *>();
+            return shown.size() == 1 && shown.first()->type() == QGraphicsSimpleTextItem::Type &&
+                   static_cast<QGraphicsSimpleTextItem *>(shown.first())->text() ==
+                       "Sheet 2 is not loaded: " + file + " cannot be read.";
+        };
+        QVERIFY(notedNotLoaded());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        action("nextPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 3);
+        QVERIFY(view()->scene());
+        QVERIFY(!items("3").isEmpty());
+        for (ScmItem *item : items("3"))
+            QCOMPARE(item->scene(), view()->scene());
+
+        emit combo()->activated(1);
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(window->currentPageNumber(), 2);
+        QVERIFY(notedNotLoaded());
+        emit combo()->activated(0);
+        QCOMPARE(window->currentPageNumber(), 1);
+        QVERIFY(itemsById(items("1"), ScmItem::Kind::HierBlock).contains(6));
+        QCOMPARE(items("1").first()->scene(), view()->scene());
     }
 
     void sheetWithoutOutline()
