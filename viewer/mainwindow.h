@@ -309,6 +309,8 @@ private:
     template <class Build> void buildInto(const QString &page, Build &&build);
     // Shows the entry of the page combo as the sheet on screen, with the frame stored for its page.
     void showComboEntry(int index);
+    // Makes the page combo show the entry of a sheet key, without showing it again.
+    void selectComboEntry(const QString &key);
     // Shows the following (1) or preceding (-1) entry of the design's sheet numbers.
     void goToNeighbourPage(int step);
     // Shows a window that has just been shown on screen before a long step starts.

@@ -226,6 +226,7 @@ void MainWindow::showPage(int page)
                 delete shown;
             view->centerOn(note);
             statusLine->setText(notLoaded);
+            selectComboEntry(key);
             currentPage = page;
             QApplication::restoreOverrideCursor();
             warnSheetNotLoaded(page, file, sheetFile);
@@ -241,9 +242,7 @@ void MainWindow::showPage(int page)
         deleteSheetItems();
     }
 
-    const int index = pageCombo->findData(key, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0)
-        pageCombo->setCurrentIndex(index);
+    selectComboEntry(key);
 
     SDSheet &sheet = design->sheets[page];
     textOutlines.clear();
@@ -273,6 +272,13 @@ void MainWindow::showPage(int page)
                                  .arg(leftOut));
         QApplication::restoreOverrideCursor();
     }
+}
+
+void MainWindow::selectComboEntry(const QString &key)
+{
+    const int index = pageCombo->findData(key, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        pageCombo->setCurrentIndex(index);
 }
 
 void MainWindow::showComboEntry(int index)

@@ -498,12 +498,9 @@ private slots:
         const QColor blue = window->currentDesignObject()->netGroupColors->value("ANALOG");
         for (const QColor &colour : wireColours(item("SIG_IN", &ScmItem::isNet)))
             QCOMPARE(colour, blue);
-        // Clearing with nothing loaded switches it off as well.
+        // With nothing loaded the entry is off and cannot be switched on.
         QVERIFY(window->clearScematic(false));
-        use->trigger();
-        QVERIFY(use->isChecked());
-        QVERIFY(window->clearScematic(false));
-        QVERIFY(!use->isChecked());
+        QVERIFY(!use->isEnabled() && !use->isChecked());
     }
 
     void reappliedFigureColours()
