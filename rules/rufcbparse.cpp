@@ -209,11 +209,13 @@ int rufCbParse::nextToken()
         return CloseToken;
     }
     if (c > 32 && c < 127) {
+        // A NUL ends an atom as it ends a quoted string: a run of them (a hole in a damaged file) is passed
+        // over one by one rather than taken into the token.
         buffer.clear();
         do {
             buffer.push_back(char(currentChar));
             readChar();
-        } while (currentChar >= 0 && currentChar != ')' && !isSpace(currentChar));
+        } while (currentChar > 0 && currentChar != ')' && !isSpace(currentChar));
         takeBuffer();
         isAtom = true;
         return AtomToken;

@@ -85,6 +85,8 @@ void TestRufCbParse::tokens_data()
         << QByteArray("a\xE9") << QStringList{QString::fromUtf8("A:a\u00E9"), "E"};
     QTest::newRow("control and high byte before token")
         << QByteArray("\x01\xE9x") << QStringList{"U", "U", "A:x", "E"};
+    QTest::newRow("NUL ends an atom")
+        << QByteArray("(padstack P\0\0Q)", 15) << QStringList{"K:padstack", "A:P", "U", "U", "A:Q", "C", "E"};
     QTest::newRow("empty keyword") << QByteArray("()(a)") << QStringList{"K:", "C", "K:a", "C", "E"};
     QTest::newRow("open paren at end") << QByteArray("( ") << QStringList{"K:", "E"};
     QTest::newRow("string at end") << QByteArray("\"ab") << QStringList{"S:ab", "E"};
