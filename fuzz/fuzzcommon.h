@@ -168,6 +168,29 @@ template <class Record> void checkXmlRoundTrip(const Record &record, const char 
     }
 }
 
+// What record writes reads back without error into a record that writes the same text again: read, write,
+// read, write gives the text of the first write. A record writing nothing has nothing to read back.
+template <class Record> void checkXmlRoundTripExact(const Record &record, const char *what)
+{
+    const QString first = xmlOf(record);
+    if (first.isEmpty())
+        return;
+    Record reread;
+    QXmlStreamReader xml(first);
+    if (!xml.readNextStartElement())
+        fail(what, first.toUtf8());
+    reread.readXml(xml);
+    if (xml.hasError()) {
+        std::fprintf(stderr, "fuzz: %s: %s\n", what, qPrintable(xml.errorString()));
+        fail("the XML written reads back with an error", first.toUtf8());
+    }
+    const QString second = xmlOf(reread);
+    if (second != first) {
+        std::fprintf(stderr, "fuzz: %s\n", what);
+        fail("the record read back writes another text", first.toUtf8(), second.toUtf8());
+    }
+}
+
 // Reads the first element of the input into record.
 template <class Record> void readXmlInput(const uint8_t *data, size_t size, Record &record)
 {

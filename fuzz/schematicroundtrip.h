@@ -132,4 +132,21 @@ inline void checkSchematicRoundTrip(SDSchematic &design, bool inlineSheets)
         fail("the design read back does not settle", written[2], written[4]);
 }
 
+// Writes design (sheets inline or in files), reads the files back and writes them again: they read back
+// without error, and the second write holds the bytes of the first.
+inline void checkSchematicRoundTripExact(SDSchematic &design, bool inlineSheets)
+{
+    const QByteArray first = writeDesign(design, scratchPath(QStringLiteral("write0")), inlineSheets);
+    SDSchematic reread;
+    readWholeDesign(reread, scratchPath(QStringLiteral("write0/design.xml")));
+    if (!reread.readErrorMessage.isEmpty())
+        fail(qPrintable(QStringLiteral("the written design reads back with an error: %1 (%2 line %3)")
+                            .arg(reread.readErrorMessage, reread.readErrorFile)
+                            .arg(reread.readErrorLine)),
+             first);
+    const QByteArray second = writeDesign(reread, scratchPath(QStringLiteral("write1")), inlineSheets);
+    if (second != first)
+        fail("the design read back writes other files", first, second);
+}
+
 } // namespace fuzz
