@@ -419,6 +419,12 @@ int SDSchematic::readRootAttributes(XmlReader &xml, const QString &path, const S
             }
         } else if (is(n, u"name")) {
             name = v.toString();
+        } else if (is(n, u"schematictype")) {
+            // The type written is read back, so that a design saved again keeps it; another word leaves it.
+            if (is(v, u"DesignGateWay"))
+                schematicType = DesignGateway;
+            else if (is(v, u"VuvareDerizuva"))
+                schematicType = VuvareDerizuva;
         }
     });
     // The total is the root's sheet count, whichever order the attributes stand in.

@@ -318,10 +318,28 @@ private slots:
         QCOMPARE(copy.readXml(path), 1);
         QCOMPARE(copy.sheets.keys(), QList<int>{1});
         QCOMPARE(copy.cells.size(), 2);
-        copy.schematicType = design.schematicType; // the file does not carry it back
+        QCOMPARE(copy.schematicType, SDSchematic::DesignGateway);
         const QString second = dir.filePath("second.xml");
         QVERIFY(copy.writeXml(second, "design", true));
         QCOMPARE(readAll(second), written);
+    }
+
+    // A design of library cells only keeps its type through the file, as one with sheets does.
+    void xmlRoundTripWithoutSheets()
+    {
+        QTemporaryDir dir;
+        const auto design = designOf(dir, {{"lib.laf", "LIB r\nENDLIB\n"}});
+        QVERIFY(design->sheets.isEmpty());
+        const QString path = dir.filePath("out/first.xml");
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+        QVERIFY(design->writeXml(path, "design", true));
+        SDSchematic copy;
+        QString opened = path;
+        copy.readXml(opened);
+        QCOMPARE(copy.schematicType, SDSchematic::DesignGateway);
+        const QString second = dir.filePath("out/second.xml");
+        QVERIFY(copy.writeXml(second, "design", true));
+        QCOMPARE(readAll(second), readAll(path));
     }
 
     // Every prefix of every fixture file ends, keeps what it read, and says when its block was cut short.
