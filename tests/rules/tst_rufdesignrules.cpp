@@ -32,6 +32,7 @@ private slots:
     void designNameXml();
     void readXmlSkipsUnknown();
     void deepCopy();
+    void nameListsWrittenAsRead();
     void hugeTokensStayBounded_data();
     void hugeTokensStayBounded();
 };
@@ -271,6 +272,24 @@ void TestRufDesignRules::deepCopy()
     other = self;
     QCOMPARE(xmlOf(other), xmlOf(copy));
     QVERIFY(xmlOf(copy) != original);
+}
+
+// Names that hold white space, or none but characters XML cannot carry, are written as the words that
+// reading the list back gives, so that a second save writes the same text.
+void TestRufDesignRules::nameListsWrittenAsRead()
+{
+    rufDesignRules rules;
+    QVERIFY(parseText("(rule (netgroup CLOCK (list CLK_A; a  comment\n \"b \t c\" \"\x01\" D))"
+                      " (electricalnet E (list \"  x  y \" \"\")))"
+                      "(netlistattribute (compgroup G (list \"\x02\")))",
+                      rules));
+    const QString first = xmlOf(rules);
+    QVERIFY2(first.contains(QLatin1String("<list>CLK_A a comment b c D</list>")), qPrintable(first));
+    QVERIFY2(first.contains(QLatin1String("<list>x y</list>")), qPrintable(first));
+    QVERIFY2(first.contains(QLatin1String("<compgroup compgroupname=\"G\"/>")), qPrintable(first));
+    rufDesignRules back;
+    QVERIFY(readXmlInto(first, back));
+    QCOMPARE(xmlOf(back), first);
 }
 
 void TestRufDesignRules::hugeTokensStayBounded_data()
