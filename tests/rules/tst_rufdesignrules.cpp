@@ -337,7 +337,7 @@ void TestRufDesignRules::hugeTokensStayBounded()
     const long busy = childPeakKiB([&] { work(true); });
     QVERIFY2(idle > 0 && busy > 0, "the reading child failed or wrote a long debug line");
     const double taken = double(busy - idle) * 1024.0 / double(size);
-    QVERIFY2(taken < 11.0,
+    QVERIFY2(taken < 4.0,
              qPrintable(QStringLiteral("took %1 times the token's size").arg(taken, 0, 'f', 1)));
 }
 
