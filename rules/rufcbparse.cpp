@@ -258,6 +258,34 @@ bool rufCbParse::nextKeyword()
     return false;
 }
 
+bool rufCbParse::firstKeyword()
+{
+    // Farther than any header comment of a rule file goes.
+    constexpr int MaxLead = 1024 * 1024;
+    int unexpected = 0;
+    while (charCount <= MaxLead) {
+        if (currentChar < 0)
+            return false;
+        if (currentChar == '(') {
+            if (nextToken() == KeywordToken && !token.isEmpty() && token.at(0).isLetter())
+                return true;
+            break;
+        }
+        if (currentChar == ';') {
+            while (currentChar >= 0 && currentChar != '\n' && charCount <= MaxLead)
+                readChar();
+        } else if (isSpace(currentChar) || (currentChar > 126 && ++unexpected <= 3)) {
+            readChar();
+        } else {
+            break;
+        }
+    }
+    error = true;
+    diagnostics.append({fileName, lineNumber, SDDiagnostic::Error,
+                        QStringLiteral("no rule file: it does not begin with a list")});
+    return false;
+}
+
 void rufCbParse::skipList()
 {
     // Counted over the tokens themselves, so comments, quoted strings and atoms hide their parentheses

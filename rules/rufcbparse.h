@@ -50,6 +50,11 @@ public:
     int nextToken();
     // Reads tokens up to the next keyword (true), ")" (false) or the end of the file (false).
     bool nextKeyword();
+    // Reads the first list's keyword of a file (true). A rule file is a text of lists: only white space,
+    // comments and a byte-order mark may stand before its first, and a keyword begins with a letter. A file
+    // that starts otherwise (another kind of file, random bytes) is no rule file: the error is set at once,
+    // with a diagnostic, rather than the file read to its end (false). An empty file gives false alone.
+    bool firstKeyword();
     // Skips the rest of the list whose keyword is the current token, up to and including its ")".
     void skipList();
     // Returns the raw text of the rest of the current list and consumes its ")".

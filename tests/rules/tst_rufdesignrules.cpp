@@ -28,6 +28,8 @@ private slots:
     void shortTopLevelLists();
     void secondRuleReplacesFirst();
     void truncatedFile();
+    void noRuleFile_data();
+    void noRuleFile();
     void designNameXml_data();
     void designNameXml();
     void readXmlSkipsUnknown();
@@ -195,6 +197,47 @@ void TestRufDesignRules::truncatedFile()
     // What was read is kept; the import decides what to do with it.
     QVERIFY(rules.rule);
     QCOMPARE(rules.rule->netGroups.value("G").list, (QStringList{"A", "B"}));
+}
+
+void TestRufDesignRules::noRuleFile_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("refused");
+    constexpr qsizetype size = 4 * 1024 * 1024;
+    QByteArray random(size, Qt::Uninitialized);
+    quint32 state = 1;
+    for (char &c : random) {
+        state = state * 1103515245u + 12345u;
+        c = char(state >> 24);
+    }
+    random[0] = 'Q'; // not the "(" it could start with
+    QTest::newRow("random bytes") << random << true;
+    QTest::newRow("one repeated letter") << QByteArray(size, 'a') << true;
+    QTest::newRow("NUL bytes") << QByteArray(size, '\0') << true;
+    QTest::newRow("blanks") << QByteArray(size, ' ') << true;
+    QTest::newRow("one long comment") << ";" + QByteArray(size, 'c') << true;
+    QTest::newRow("open parentheses") << QByteArray(size, '(') << true;
+    QTest::newRow("byte-order mark, comment, blanks")
+        << QByteArray("\xEF\xBB\xBF; header\r\n\n  (design d)") << false;
+}
+
+// A file that does not begin with a list is no rule file: it is refused before it is read on, with the error
+// set, whatever its size.
+void TestRufDesignRules::noRuleFile()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, refused);
+    RufTestStream stream(text);
+    rufDesignRules rules;
+    rules.parse(stream.parser);
+    QCOMPARE(stream.parser->error, refused);
+    if (refused) {
+        QVERIFY2(stream.parser->charCount <= 1024 * 1024 + 1,
+                 qPrintable(QStringLiteral("read %1 characters").arg(stream.parser->charCount)));
+        QCOMPARE(stream.parser->diagnostics.size(), 1);
+    } else {
+        QCOMPARE(rules.designName, QStringLiteral("d"));
+    }
 }
 
 void TestRufDesignRules::designNameXml_data()
