@@ -554,8 +554,9 @@ void TestRufBoard::assignPartNumbers_data()
 
     QTest::newRow("too small to write")
         << QByteArray("(decoupledist 0.0000000000005)") << R"(<assign placementlayer="A"/>)" << 0.0;
-    QTest::newRow("written as zero") << QByteArray("(decoupledist 0.0000002)")
-                                     << R"(<assign decoupledist="0.000000" placementlayer="A"/>)" << 0.0;
+    // Its written form would be zero, which is not written again: it is left out at once.
+    QTest::newRow("written as zero") << QByteArray("(decoupledist 0.0000002)") << R"(<assign placementlayer="A"/>)"
+                                     << 0.0;
     QTest::newRow("six decimals")
         << QByteArray("(decoupledist 1.5) (placementangle -90)")
         << R"(<assign decoupledist="1.500000" placementangle="-90" placementlayer="A"/>)" << 1.5;

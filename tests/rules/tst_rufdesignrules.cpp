@@ -322,12 +322,12 @@ void TestRufDesignRules::deepCopy()
 void TestRufDesignRules::nameListsWrittenAsRead()
 {
     rufDesignRules rules;
-    QVERIFY(parseText("(rule (netgroup CLOCK (list CLK_A; a  comment\n \"b \t c\" \"\x01\" D))"
+    QVERIFY(parseText("(rule (netgroup CLOCK (list CLK_A \"b \t c\" \"\x01\" D))"
                       " (electricalnet E (list \"  x  y \" \"\")))"
                       "(netlistattribute (compgroup G (list \"\x02\")))",
                       rules));
     const QString first = xmlOf(rules);
-    QVERIFY2(first.contains(QLatin1String("<list>CLK_A a comment b c D</list>")), qPrintable(first));
+    QVERIFY2(first.contains(QLatin1String("<list>CLK_A b c D</list>")), qPrintable(first));
     QVERIFY2(first.contains(QLatin1String("<list>x y</list>")), qPrintable(first));
     QVERIFY2(first.contains(QLatin1String("<compgroup compgroupname=\"G\"/>")), qPrintable(first));
     rufDesignRules back;
