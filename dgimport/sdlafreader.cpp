@@ -1,6 +1,7 @@
 #include "dgimport/sdlafreader.h"
 
 #include "dgimport/sdparse.h"
+#include "model/sdxmlcodec.h"
 
 SDLafReader::SDLafReader(const QString &path, SDDiagnostics &diagnostics)
     : m_path(path), m_diagnostics(diagnostics)
@@ -19,8 +20,16 @@ bool SDLafReader::readFile(SDSchematic &design, FILE *file)
     bool whole = true;
     QString endWord;
     if (parser.text == QLatin1String("CIR")) {
+        const int headerLine = parser.lineNumber;
         SDSheet sheet = parseCir(parser);
         const int number = sheet.sheetnr;
+        // The schematic file holds no sheet without a name (nor one whose name is only characters XML cannot
+        // carry): such a sheet is named by its number, so that it opens with the rest.
+        if (sdxml::safeText(sheet.name).isEmpty()) {
+            sheet.name = QString::number(number);
+            report(SDDiagnostic::Warning, headerLine,
+                   QStringLiteral("the sheet has no name; it is named %1").arg(number));
+        }
         design.sheets.insert(number, std::move(sheet));
         endWord = QStringLiteral("ENDCIR");
     } else if (parser.text == QLatin1String("LIB")) {
@@ -158,7 +167,10 @@ int SDLafReader::readValueLines(SDParse &parser, int count, QStringList &lines, 
             metEndText = true;
             break;
         }
-        lines.append(parser.textValue());
+        // An empty line is counted, not kept: the schematic file holds no empty value line, and a run of line
+        // feeds would otherwise take a list entry each, some twenty times the bytes they were read from.
+        if (!parser.text.isEmpty())
+            lines.append(parser.textValue());
         ++read;
     }
     return read;

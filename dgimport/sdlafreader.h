@@ -61,7 +61,7 @@ public:
     // Raw value lines: reads up to count whole lines of the file after the current one (a header's rest is
     // ignored) and appends them to lines. A backslash keeps the character after it, a line feed included; a
     // carriage return before a line feed is dropped. Reading stops at the end of the file: a line that would
-    // start there is not added. Returns the number of lines appended.
+    // start there is not added. Empty lines are counted but not appended. Returns the number of lines read.
     int readValueLines(SDParse &parser, int count, QStringList &lines, bool stopAtEndText = false);
 
     // The block loop's step: true with the next word in the parser's text, false at the end of the file.

@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     SDInstance instance;
     fuzz::readXmlInput(data, size, instance);
-    fuzz::checkXmlRoundTrip(instance, "SDInstance");
+    fuzz::checkXmlRoundTripExact(instance, "SDInstance");
     return 0;
 }

@@ -1,5 +1,6 @@
 // The ".laf" directory reader of the import: the input holds up to three ".laf" files separated by lines
-// "--8<--". Any input is read without a crash, and the design read writes a schematic file that round-trips.
+// "--8<--". Any input is read without a crash, and the design read writes a schematic file that reads back
+// into a design writing the same file (read, write, read, write: the first files again).
 
 #include "dgimport/sdlafreader.h"
 #include "fuzz/schematicroundtrip.h"
@@ -27,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fuzz::writeBytes(dir + QLatin1Char('/') + QLatin1String(names[i]), parts.at(i));
     }
     SDSchematic design(dir, true);
-    fuzz::checkSchematicRoundTrip(design, true);
+    fuzz::checkSchematicRoundTripExact(design, true);
     return 0;
 }

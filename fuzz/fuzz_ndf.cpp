@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (it.value()->name.isEmpty() || design.signalsByName.value(it.value()->name) != it.value())
             fuzz::fail("a net is not found by its name");
     }
-    fuzz::checkSchematicRoundTrip(design, true);
+    fuzz::checkSchematicRoundTripExact(design, true);
     return 0;
 }

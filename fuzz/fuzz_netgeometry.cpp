@@ -1,6 +1,6 @@
 // The net-geometry stream of the layout viewer: any block is read without a crash, no count in the block
 // makes the reader allocate more than a small multiple of the block, and the records read write a block
-// that reads back into records writing the same bytes.
+// that reads back into records writing the same bytes (read, write, read, write: the first block again).
 
 #include "fuzz/fuzzcommon.h"
 #include "peer/netgeometry.h"
@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     watching = true;
     const QList<NetGeometryRecord> records = readNetGeometries(block);
     watching = false;
-    // Texts take two bytes a character and the record list grows by doubling (a record is far larger than
-    // the fewest bytes it can be read from), hence the multiple.
-    if (largest > 64 * size + 65536)
+    // The record list is made once at its size, and a record is read from at least 18 bytes: no allocation
+    // passes sizeof(NetGeometryRecord) / 18 times the block (texts take two bytes a character).
+    if (largest > (sizeof(NetGeometryRecord) * size + 17) / 18 + 65536)
         fuzz::fail("the reader allocated far more than the block holds");
     // Every record takes at least its four fields' length words: a block never yields more records than it
     // has room for.
@@ -50,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (reread.size() != records.size())
         fuzz::fail("the written block reads back into another number of records", first);
     const QByteArray second = writeNetGeometries(reread);
-    const QByteArray third = writeNetGeometries(readNetGeometries(second));
-    if (second != third)
-        fuzz::fail("the records read back do not settle", second, third);
+    if (second != first)
+        fuzz::fail("the records read back write another block", first, second);
     return 0;
 }

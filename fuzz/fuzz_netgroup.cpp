@@ -1,6 +1,6 @@
 // The net-group file "netGroup.rsc" and the two clearance tables: the input holds the net-group file, the
 // external and the internal table, separated by lines "--8<--". Any input is read without a crash; the
-// tables read write elements that round-trip.
+// tables read write elements that read back into tables writing the same text.
 
 #include "fuzz/fuzzcommon.h"
 #include "model/clearancematrix.h"
@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::writeBytes(internalPath, parts.at(2));
 
     const std::unique_ptr<NetGroupColors> groups(readNetGroupFile(groupPath));
-    fuzz::checkXmlRoundTrip(*groups, "netgrouptable");
+    fuzz::checkXmlRoundTripExact(*groups, "netgrouptable");
 
     ClearanceMatrix matrix(externalPath);
     ClearanceMatrix::readCsv(internalPath, matrix.internal);
-    fuzz::checkXmlRoundTrip(matrix, "clearancematrix");
+    fuzz::checkXmlRoundTripExact(matrix, "clearancematrix");
     return 0;
 }

@@ -1,5 +1,5 @@
 // The ".ruf" rule-file reader: any input is read without a crash, and the rules read write an XML element
-// that reads back into rules writing the same text.
+// that reads back into rules writing the same text (read, write, read, write: the first text again).
 
 #include "fuzz/fuzzcommon.h"
 #include "rules/rufcbparse.h"
@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         rules.parse(&parser);
     }
     std::fclose(file);
-    fuzz::checkXmlRoundTrip(rules, "design rules");
+    fuzz::checkXmlRoundTripExact(rules, "design rules");
     return 0;
 }

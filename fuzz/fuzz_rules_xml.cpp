@@ -1,5 +1,5 @@
 // The rules' XML element "designrules": any input is read without a crash; what was read writes XML that
-// reads back into rules writing the same text.
+// reads back into rules writing the same text (read, write, read, write: the first text again).
 
 #include "fuzz/fuzzcommon.h"
 #include "rules/rufdesignrules.h"
@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         rules.readXml(xml);
     }
-    fuzz::checkXmlRoundTrip(rules, "design rules");
+    fuzz::checkXmlRoundTripExact(rules, "design rules");
     return 0;
 }

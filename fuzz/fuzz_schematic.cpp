@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SDSchematic design;
     fuzz::readWholeDesign(design, path);
     if (design.readErrorMessage.isEmpty())
-        fuzz::checkSchematicRoundTrip(design, true);
+        fuzz::checkSchematicRoundTripExact(design, true);
     return 0;
 }

@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SDSchematic design;
     fuzz::readWholeDesign(design, path);
     if (design.readErrorMessage.isEmpty())
-        fuzz::checkSchematicRoundTrip(design, false);
+        fuzz::checkSchematicRoundTripExact(design, false);
     return 0;
 }

@@ -135,36 +135,26 @@ template <class Record> QString xmlOf(const Record &record)
     return text;
 }
 
-// What record writes reads back without error, and the written text settles: the fifth write holds the
-// text of the third. (The first writes may still change: the XML form drops what XML cannot carry and a few
-// things the readers do not take back, and a text that a reader decodes as UTF-8 turns an invalid sequence
-// into U+FFFD and that into "?" on the next round; a clearance table read back walks each group's entries in
-// reverse, hence two rounds between the texts compared.) A record writing nothing has nothing to read back,
-// and a text written again unchanged has settled, so the rounds after it are not made.
-template <class Record> void checkXmlRoundTrip(const Record &record, const char *what)
+// What record writes reads back without error into a record that writes the same text again: read, write,
+// read, write gives the text of the first write. A record writing nothing has nothing to read back.
+template <class Record> void checkXmlRoundTripExact(const Record &record, const char *what)
 {
-    QString written[5];
-    written[0] = xmlOf(record);
-    for (int round = 1; round < 5; ++round) {
-        if (written[round - 1].isEmpty())
-            return;
-        Record reread;
-        QXmlStreamReader xml(written[round - 1]);
-        if (!xml.readNextStartElement())
-            fail(what, written[round - 1].toUtf8());
-        reread.readXml(xml);
-        if (xml.hasError()) {
-            std::fprintf(stderr, "fuzz: %s: %s\n", what, qPrintable(xml.errorString()));
-            fail("the XML written reads back with an error", written[round - 1].toUtf8());
-        }
-        written[round] = xmlOf(reread);
-        // Reading and writing are one function of the text: a text that writes itself again stays so.
-        if (written[round] == written[round - 1])
-            return;
+    const QString first = xmlOf(record);
+    if (first.isEmpty())
+        return;
+    Record reread;
+    QXmlStreamReader xml(first);
+    if (!xml.readNextStartElement())
+        fail(what, first.toUtf8());
+    reread.readXml(xml);
+    if (xml.hasError()) {
+        std::fprintf(stderr, "fuzz: %s: %s\n", what, qPrintable(xml.errorString()));
+        fail("the XML written reads back with an error", first.toUtf8());
     }
-    if (written[2] != written[4]) {
+    const QString second = xmlOf(reread);
+    if (second != first) {
         std::fprintf(stderr, "fuzz: %s\n", what);
-        fail("the record read back does not settle", written[2].toUtf8(), written[4].toUtf8());
+        fail("the record read back writes another text", first.toUtf8(), second.toUtf8());
     }
 }
 

@@ -104,32 +104,21 @@ inline QByteArray writeDesign(SDSchematic &design, const QString &dir, bool inli
     return directoryBytes(dir);
 }
 
-// Writes design (sheets inline or in files) and reads it back, four times; every file written reads back
-// without error, and the files settle: the fifth write holds the bytes of the third. (The first writes may
-// still change, as the XML form drops what XML cannot carry and a few things the reader does not take back,
-// such as the root's schematic type, and rule texts decoded as UTF-8 turn an invalid sequence into U+FFFD and
-// that into "?"; a clearance table read back walks each group's entries in reverse, hence two rounds.) Files
-// written again unchanged have settled, so the rounds after them are not made.
-inline void checkSchematicRoundTrip(SDSchematic &design, bool inlineSheets)
+// Writes design (sheets inline or in files), reads the files back and writes them again: they read back
+// without error, and the second write holds the bytes of the first.
+inline void checkSchematicRoundTripExact(SDSchematic &design, bool inlineSheets)
 {
-    QByteArray written[5];
-    written[0] = writeDesign(design, scratchPath(QStringLiteral("write0")), inlineSheets);
-    for (int round = 1; round < 5; ++round) {
-        const QString from = scratchPath(QStringLiteral("write%1").arg(round - 1));
-        SDSchematic reread;
-        readWholeDesign(reread, from + QStringLiteral("/design.xml"));
-        if (!reread.readErrorMessage.isEmpty())
-            fail(qPrintable(QStringLiteral("the written design reads back with an error: %1 (%2 line %3)")
-                                .arg(reread.readErrorMessage, reread.readErrorFile)
-                                .arg(reread.readErrorLine)),
-                 written[round - 1]);
-        written[round] = writeDesign(reread, scratchPath(QStringLiteral("write%1").arg(round)), inlineSheets);
-        // Reading and writing are one function of the files: files that write themselves again stay so.
-        if (written[round] == written[round - 1])
-            return;
-    }
-    if (written[2] != written[4])
-        fail("the design read back does not settle", written[2], written[4]);
+    const QByteArray first = writeDesign(design, scratchPath(QStringLiteral("write0")), inlineSheets);
+    SDSchematic reread;
+    readWholeDesign(reread, scratchPath(QStringLiteral("write0/design.xml")));
+    if (!reread.readErrorMessage.isEmpty())
+        fail(qPrintable(QStringLiteral("the written design reads back with an error: %1 (%2 line %3)")
+                            .arg(reread.readErrorMessage, reread.readErrorFile)
+                            .arg(reread.readErrorLine)),
+             first);
+    const QByteArray second = writeDesign(reread, scratchPath(QStringLiteral("write1")), inlineSheets);
+    if (second != first)
+        fail("the design read back writes other files", first, second);
 }
 
 } // namespace fuzz

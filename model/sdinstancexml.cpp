@@ -48,22 +48,26 @@ template <class Key, class Value> void writeSorted(QXmlStreamWriter &xml, const 
         table.constFind(key)->writeXml(xml);
 }
 
+// Writes the entries of a table keyed by their names in ascending order of the names as written, which are
+// the keys read back: of two names that differ only by characters XML cannot carry, the later in name order
+// is written, as reading would keep it.
+template <class Value> void writeByWrittenName(QXmlStreamWriter &xml, const QHash<QString, Value> &table)
+{
+    QMap<QString, const Value *> written;
+    QList<QString> keys = table.keys();
+    std::sort(keys.begin(), keys.end());
+    for (const QString &key : std::as_const(keys))
+        written.insert(sdxml::safeText(key), &*table.constFind(key));
+    for (const Value *value : std::as_const(written))
+        value->writeXml(xml);
+}
+
 void writeProperties(QXmlStreamWriter &xml, const SDInstPropertyTable &properties)
 {
     if (properties.isEmpty())
         return;
     xml.writeStartElement("propertylist");
-    // The names as written are the keys: of two names that differ only by a character XML cannot carry,
-    // the later in name order is written, as reading would keep it.
-    QMap<QString, const SDInstProperty *> written;
-    QList<QString> keys = properties.keys();
-    std::sort(keys.begin(), keys.end());
-    for (const QString &key : std::as_const(keys)) {
-        const SDInstProperty &property = *properties.constFind(key);
-        written.insert(sdxml::safeText(property.name), &property);
-    }
-    for (const SDInstProperty *property : std::as_const(written))
-        property->writeXml(xml);
+    writeByWrittenName(xml, properties);
     xml.writeEndElement();
 }
 
@@ -370,7 +374,7 @@ void SDInstance::writeXml(QXmlStreamWriter &xml) const
     xml.writeStartElement("SDInstance");
     xml.writeAttribute("version", sdxml::safeText(version));
     writeDatabase(xml);
-    writeSorted(xml, instanceSheets);
+    writeByWrittenName(xml, instanceSheets);
     xml.writeEndElement();
 }
 

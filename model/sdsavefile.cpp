@@ -46,6 +46,16 @@ bool commit(QSaveFile &file, QString *error)
     return false;
 }
 
+bool mayReplace(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return true;
+    constexpr QFileDevice::Permissions anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return file.isWritable() && (file.permissions() & anyWrite);
+}
+
 QString pendingName(const QString &path)
 {
     return path + QStringLiteral(".new");

@@ -14,6 +14,11 @@ namespace sdsave {
 // stays as it was.
 bool commit(QSaveFile &file, QString *error = nullptr);
 
+// False when path names a read-only file, which a save must not replace: no write permission for anyone, or
+// none for this user. A save file checks only the file it is opened on, and only as far as the user's rights
+// go; the files of a switched set are opened under their temporary names.
+bool mayReplace(const QString &path);
+
 // The temporary name a file of a switched set is written under before the switch.
 QString pendingName(const QString &path);
 

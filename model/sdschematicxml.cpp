@@ -82,6 +82,40 @@ const QString &signalTypeWord(int type)
     return type == 1 ? power : type == 2 ? ground : signal;
 }
 
+bool isSafeSignal(const QString &name, const SDSignal &signal)
+{
+    if (!isSafeText(name))
+        return false;
+    for (auto comp = signal.comps.cbegin(); comp != signal.comps.cend(); ++comp) {
+        if (!isSafeText(comp.key()))
+            return false;
+        for (auto pin = comp->pins.cbegin(); pin != comp->pins.cend(); ++pin) {
+            if (!isSafeText(pin.key()))
+                return false;
+        }
+    }
+    return true;
+}
+
+void writeSignal(QXmlStreamWriter &xml, const QString &name, const SDSignal &signal)
+{
+    xml.writeStartElement(QStringLiteral("signal"));
+    attrText(xml, QStringLiteral("name"), name);
+    xml.writeAttribute(QStringLiteral("type"), signalTypeWord(signal.type));
+    for (auto comp = signal.comps.cbegin(); comp != signal.comps.cend(); ++comp) {
+        xml.writeStartElement(QStringLiteral("comp"));
+        attrText(xml, QStringLiteral("reference"), comp.key());
+        attrText(xml, QStringLiteral("partname"), comp->partName);
+        for (auto pin = comp->pins.cbegin(); pin != comp->pins.cend(); ++pin) {
+            xml.writeEmptyElement(QStringLiteral("pin"));
+            attrText(xml, QStringLiteral("pinnr"), pin.key());
+            attrText(xml, QStringLiteral("pinname"), pin.value());
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
 } // namespace
 
 QString SDSchematic::sheetFileName(const QString &masterPath, int sheetNr)
@@ -110,6 +144,11 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     for (int number : std::as_const(fileSheets))
         switched.append(sheetFileName(path, number));
     switched.append(path);
+    // A read-only file is refused in either layout, before anything is written.
+    for (const QString &file : sheetFiles ? std::as_const(switched) : QStringList{path}) {
+        if (!sdsave::mayReplace(file))
+            return false;
+    }
 
     bool complete = true;
     QSaveFile master(sheetFiles ? sdsave::pendingName(path) : path);
@@ -439,6 +478,12 @@ int SDSchematic::readRootAttributes(XmlReader &xml, const QString &path, const S
             }
         } else if (is(n, u"name")) {
             name = v.toString();
+        } else if (is(n, u"schematictype")) {
+            // The type written is read back, so that a design saved again keeps it; another word leaves it.
+            if (is(v, u"DesignGateWay"))
+                schematicType = DesignGateway;
+            else if (is(v, u"VuvareDerizuva"))
+                schematicType = VuvareDerizuva;
         }
     });
     // The total is the root's sheet count, whichever order the attributes stand in.
@@ -696,23 +741,39 @@ void SDSchematic::writeDesignRules(QXmlStreamWriter &xml) const
 void SDSchematic::writeSignalList(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("signallist"));
-    for (auto it = signalsByName.cbegin(); it != signalsByName.cend(); ++it) {
-        xml.writeStartElement(QStringLiteral("signal"));
-        attrText(xml, QStringLiteral("name"), it.key());
-        xml.writeAttribute(QStringLiteral("type"), signalTypeWord(it.value()->type));
-        const QMap<QString, SDSignalComp> &comps = it.value()->comps;
-        for (auto comp = comps.cbegin(); comp != comps.cend(); ++comp) {
-            xml.writeStartElement(QStringLiteral("comp"));
-            attrText(xml, QStringLiteral("reference"), comp.key());
-            attrText(xml, QStringLiteral("partname"), comp->partName);
-            for (auto pin = comp->pins.cbegin(); pin != comp->pins.cend(); ++pin) {
-                xml.writeEmptyElement(QStringLiteral("pin"));
-                attrText(xml, QStringLiteral("pinnr"), pin.key());
-                attrText(xml, QStringLiteral("pinname"), pin.value());
+    // The names as written are the keys. Signals, references or pin numbers that differ only by characters XML
+    // cannot carry are written as one, merged in name order as the netlist reader merges its records: the
+    // first keeps its kind and part name, a later pin name holds; no component or pin is lost.
+    bool safe = true;
+    for (auto it = signalsByName.cbegin(); safe && it != signalsByName.cend(); ++it)
+        safe = isSafeSignal(it.key(), *it.value());
+    if (safe) {
+        for (auto it = signalsByName.cbegin(); it != signalsByName.cend(); ++it)
+            writeSignal(xml, it.key(), *it.value());
+    } else {
+        QMap<QString, SDSignal> written;
+        for (auto it = signalsByName.cbegin(); it != signalsByName.cend(); ++it) {
+            const QString name = safeText(it.key());
+            auto to = written.find(name);
+            if (to == written.end()) {
+                to = written.insert(name, SDSignal());
+                to->name = name;
+                to->type = it.value()->type;
             }
-            xml.writeEndElement();
+            for (auto comp = it.value()->comps.cbegin(); comp != it.value()->comps.cend(); ++comp) {
+                const QString reference = safeText(comp.key());
+                auto into = to->comps.find(reference);
+                if (into == to->comps.end()) {
+                    into = to->comps.insert(reference, SDSignalComp());
+                    into->reference = reference;
+                    into->partName = comp->partName;
+                }
+                for (auto pin = comp->pins.cbegin(); pin != comp->pins.cend(); ++pin)
+                    into->pins.insert(safeText(pin.key()), pin.value());
+            }
         }
-        xml.writeEndElement();
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            writeSignal(xml, it.key(), it.value());
     }
     xml.writeEndElement();
 }

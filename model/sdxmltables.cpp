@@ -15,14 +15,22 @@ void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const Cl
     xml.writeStartElement(element);
     QStringList keys = table.uniqueKeys();
     std::sort(keys.begin(), keys.end());
-    for (const QString &key : keys) {
-        // values() gives the newest first; written oldest first, they are read back in the same order.
-        const QList<std::pair<QString, QString>> entries = table.values(key);
-        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
-            xml.writeEmptyElement(QStringLiteral("NetGroupTable"));
-            attrText(xml, QStringLiteral("group1"), key);
-            attrText(xml, QStringLiteral("group2"), entry->first);
-            attrText(xml, QStringLiteral("clearance"), entry->second);
+    // The keys as written are the groups read back: keys that differ only by characters XML cannot carry
+    // are one group, whose entries are written together (in the order of their keys) and in the order of
+    // the written keys, as they are read back and written again.
+    QMap<QString, QStringList> written;
+    for (const QString &key : std::as_const(keys))
+        written[safeText(key)].append(key);
+    for (auto group = written.cbegin(); group != written.cend(); ++group) {
+        for (const QString &key : group.value()) {
+            // values() gives the newest first; written oldest first, they are read back in the same order.
+            const QList<std::pair<QString, QString>> entries = table.values(key);
+            for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+                xml.writeEmptyElement(QStringLiteral("NetGroupTable"));
+                xml.writeAttribute(QStringLiteral("group1"), group.key());
+                attrText(xml, QStringLiteral("group2"), entry->first);
+                attrText(xml, QStringLiteral("clearance"), entry->second);
+            }
         }
     }
     xml.writeEndElement();

@@ -3,6 +3,7 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,11 +11,18 @@ namespace {
 // The stream with the number of bytes not yet read.
 struct CheckedStream
 {
-    explicit CheckedStream(const QByteArray &block) : stream(block), total(block.size()) {}
+    // A skipping stream passes over texts and outlines, giving them empty.
+    CheckedStream(const QByteArray &block, bool skipping) : stream(block), total(block.size()), skip(skipping) {}
 
     qint64 left() const { return total - stream.device()->pos(); }
     bool ok() const { return stream.status() == QDataStream::Ok; }
     void fail() { stream.setStatus(QDataStream::ReadCorruptData); }
+
+    void skipBytes(qint64 n)
+    {
+        for (; n > 0; n -= 1 << 30)
+            stream.skipRawData(int(std::min<qint64>(n, 1 << 30)));
+    }
 
     // A byte array whose length exceeds the bytes left reads as empty and ends the reading.
     QByteArray bytes()
@@ -28,10 +36,16 @@ struct CheckedStream
         }
         quint32 length = 0;
         stream >> length;
-        if (length == 0xffffffffu || length == 0)
-            return out;
+        if (length == 0xffffffffu)
+            return out; // a null text
+        if (length == 0)
+            return QByteArray(0, Qt::Uninitialized); // an empty one, which is written back as such
         if (qint64(length) > left()) {
             fail();
+            return out;
+        }
+        if (skip) {
+            skipBytes(length);
             return out;
         }
         out.resize(qsizetype(length));
@@ -42,85 +56,101 @@ struct CheckedStream
         return out;
     }
 
-    // The outline, built again from its elements through QPainterPath's own calls, so no count or index of
-    // the block reaches the path's storage.
+    // The outline. Its elements are checked (known types, a curve followed by its two data points, finite
+    // coordinates) and written again into a stream of their own, with the subpath start and the fill rule
+    // taken from the elements rather than from the block, which QPainterPath's reader then reads: no count or
+    // index of the block reaches the path's storage, and the elements come back as they were written,
+    // repeated points included (the path's building calls would drop those).
     QPainterPath path()
     {
-        QPainterPath out;
         if (!ok())
-            return out;
+            return {};
         if (left() < 4) {
             stream.setStatus(QDataStream::ReadPastEnd);
-            return out;
+            return {};
         }
         qint32 count = 0;
         stream >> count;
         if (count == 0)
-            return out;
+            return {};
         // Each element is a 32-bit type and two doubles; the start index and fill rule follow.
         constexpr qint64 elementBytes = 4 + 8 + 8;
         if (count < 0 || qint64(count) * elementBytes + 8 > left()) {
             fail();
-            return out;
+            return {};
         }
-        struct Element
-        {
-            qint32 type;
-            double x, y;
-        };
-        QList<Element> elements;
-        elements.reserve(count);
+        if (skip) {
+            skipBytes(qint64(count) * elementBytes + 8);
+            return {};
+        }
+        QByteArray clean;
+        clean.reserve(qsizetype((count + 1) * elementBytes + 12));
+        QDataStream out(&clean, QIODevice::WriteOnly);
+        out << qint32(0); // the element count, set at the end
+        qint32 written = 0;
+        qint32 subpathStart = 0;
+        bool usable = true;
         bool finite = true;
+        int curveData = 0; // data points still owed to the last curve element
+        qint32 lastType = -1;
         for (qint32 i = 0; i < count; ++i) {
-            Element e{};
-            stream >> e.type >> e.x >> e.y;
-            finite = finite && std::isfinite(e.x) && std::isfinite(e.y);
-            elements.append(e);
+            qint32 type = 0;
+            double x = 0, y = 0;
+            stream >> type >> x >> y;
+            finite = finite && std::isfinite(x) && std::isfinite(y);
+            if (curveData > 0) {
+                usable = usable && type == QPainterPath::CurveToDataElement;
+                --curveData;
+            } else if (type == QPainterPath::CurveToElement) {
+                curveData = 2;
+            } else if (type != QPainterPath::MoveToElement && type != QPainterPath::LineToElement) {
+                usable = false;
+            }
+            if (!usable)
+                continue;
+            if (written == 0 && type != QPainterPath::MoveToElement) {
+                // A path starts at a move; one without it starts at the origin, as a drawing call would.
+                out << qint32(QPainterPath::MoveToElement) << 0.0 << 0.0;
+                ++written;
+                lastType = QPainterPath::MoveToElement;
+            }
+            if (type == QPainterPath::MoveToElement && lastType == QPainterPath::MoveToElement) {
+                // A move right after a move replaces it, as QPainterPath::moveTo does.
+                out.device()->seek(out.device()->pos() - elementBytes);
+                --written;
+            }
+            if (type == QPainterPath::MoveToElement)
+                subpathStart = written;
+            out << type << x << y;
+            ++written;
+            lastType = type;
         }
         qint32 start = 0;
         qint32 fillRule = 0;
         stream >> start >> fillRule;
         if (!ok())
             return {};
-        if (!finite)
-            return out; // the whole outline is dropped, as QPainterPath's own reader does
-        for (qsizetype i = 0; i < elements.size(); ++i) {
-            const Element &e = elements.at(i);
-            switch (e.type) {
-            case QPainterPath::MoveToElement:
-                out.moveTo(e.x, e.y);
-                break;
-            case QPainterPath::LineToElement:
-                out.lineTo(e.x, e.y);
-                break;
-            case QPainterPath::CurveToElement:
-                if (i + 2 < elements.size() && elements.at(i + 1).type == QPainterPath::CurveToDataElement &&
-                    elements.at(i + 2).type == QPainterPath::CurveToDataElement) {
-                    const Element &c2 = elements.at(i + 1);
-                    const Element &end = elements.at(i + 2);
-                    out.cubicTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
-                    i += 2;
-                    break;
-                }
-                return {}; // a curve without its two data points: no usable outline
-            default:
-                return {};
-            }
-        }
-        out.setFillRule(fillRule == Qt::WindingFill ? Qt::WindingFill : Qt::OddEvenFill);
-        return out;
+        if (!finite || !usable || curveData > 0)
+            return {}; // no usable outline: a non-finite one is dropped whole, as QPainterPath's own reader does
+        out << subpathStart << qint32(fillRule == Qt::WindingFill ? Qt::WindingFill : Qt::OddEvenFill);
+        out.device()->seek(0);
+        out << written;
+        QPainterPath path;
+        QDataStream in(clean);
+        in >> path;
+        return path;
     }
 
     QDataStream stream;
     qint64 total;
+    bool skip;
 };
 
-} // namespace
-
-QList<NetGeometryRecord> readNetGeometries(const QByteArray &block)
+// Reads the records of the block into records or, with records null, only counts them.
+qsizetype readRecords(const QByteArray &block, QList<NetGeometryRecord> *records)
 {
-    QList<NetGeometryRecord> records;
-    CheckedStream in(block);
+    CheckedStream in(block, !records);
+    qsizetype count = 0;
     while (in.ok() && !in.stream.atEnd()) {
         NetGeometryRecord record;
         record.itemName = QString::fromUtf8(in.bytes());
@@ -135,8 +165,22 @@ QList<NetGeometryRecord> readNetGeometries(const QByteArray &block)
         record.layerNumber = layer;
         record.layerName = QString::fromUtf8(in.bytes());
         record.outline = in.path();
-        records.append(record);
+        ++count;
+        if (records)
+            records->append(std::move(record));
     }
+    return count;
+}
+
+} // namespace
+
+QList<NetGeometryRecord> readNetGeometries(const QByteArray &block)
+{
+    // Counted first, so that the list is made once at its size: grown record by record, a block of small
+    // records left the list up to twice the room it needs.
+    QList<NetGeometryRecord> records;
+    records.reserve(readRecords(block, nullptr));
+    readRecords(block, &records);
     return records;
 }
 

@@ -83,16 +83,26 @@ void rufCbParse::takeBuffer()
     const char *in = buffer.data();
     for (qsizetype i = 0; i < size; ++i)
         out[i] = QChar(uchar(in[i]));
+    reportCut();
     releaseLargeBuffers();
+}
+
+void rufCbParse::reportCut()
+{
+    if (!tokenCut)
+        return;
+    tokenCut = false;
+    diagnostics.append({fileName, lineNumber, SDDiagnostic::Warning,
+                        QStringLiteral("a token longer than %1 characters is cut there").arg(MaxTokenLength)});
 }
 
 // A huge token (a damaged file) leaves neither the buffer nor the token holding its storage afterwards.
 void rufCbParse::releaseLargeBuffers()
 {
-    constexpr size_t keep = 64 * 1024;
-    if (buffer.capacity() > keep)
+    constexpr size_t kept = 64 * 1024;
+    if (buffer.capacity() > kept)
         std::string().swap(buffer);
-    if (size_t(token.capacity()) > keep && size_t(token.capacity()) > 2 * size_t(token.size()))
+    if (size_t(token.capacity()) > kept && size_t(token.capacity()) > 2 * size_t(token.size()))
         token.squeeze();
 }
 
@@ -110,13 +120,23 @@ void rufCbParse::signalProgress()
     emit bytesRead(charCount);
 }
 
-// Reads a quoted run starting at the current double quote. A backslash hides the character after it (both are
-// kept), a line end is kept as backslash and "n". Ends at the closing quote (consumed), a NUL (not consumed)
-// or the end of the file.
-void rufCbParse::readQuotedInto(std::string &text, bool keepQuotes)
+// Appends c to the token being read, unless the token has reached its longest length: the rest of it is
+// read and dropped.
+void rufCbParse::keep(char c)
+{
+    if (buffer.size() < MaxTokenLength)
+        buffer.push_back(c);
+    else
+        tokenCut = true;
+}
+
+// Reads a quoted run starting at the current double quote into the token. A backslash hides the character
+// after it (both are kept), a line end is kept as backslash and "n". Ends at the closing quote (consumed), a
+// NUL (not consumed) or the end of the file.
+void rufCbParse::readQuoted(bool keepQuotes)
 {
     if (keepQuotes)
-        text.push_back('"');
+        keep('"');
     readChar();
     while (currentChar > 0 && currentChar != '"') {
         if (currentChar == '\\') {
@@ -124,25 +144,27 @@ void rufCbParse::readQuotedInto(std::string &text, bool keepQuotes)
             readChar();
             if (currentChar < 0)
                 break;
-            text.push_back('\\');
-            text.push_back(char(currentChar));
+            keep('\\');
+            keep(char(currentChar));
             readChar();
         } else if (currentChar == '\n') {
-            text.append("\\n", 2);
+            keep('\\');
+            keep('n');
             readChar();
         } else if (currentChar == '\r') {
-            text.append("\\n", 2);
+            keep('\\');
+            keep('n');
             readChar();
             if (currentChar == '\n')
                 readChar();
         } else {
-            text.push_back(char(currentChar));
+            keep(char(currentChar));
             readChar();
         }
     }
     if (currentChar == '"') {
         if (keepQuotes)
-            text.push_back('"');
+            keep('"');
         readChar();
     }
 }
@@ -169,7 +191,7 @@ int rufCbParse::nextToken()
             readChar();
             if (currentChar < 0)
                 break;
-            buffer.push_back(char(currentChar));
+            keep(char(currentChar));
         } while (currentChar != '\n');
         takeBuffer();
         isComment = true;
@@ -177,7 +199,7 @@ int rufCbParse::nextToken()
     }
     if (c == '"') {
         buffer.clear();
-        readQuotedInto(buffer, false);
+        readQuoted(false);
         takeBuffer();
         isString = true;
         return StringToken;
@@ -189,10 +211,10 @@ int rufCbParse::nextToken()
             readChar();
         // "()" and "(" at the end of the file give an empty keyword; the ")" stays to close the list.
         if (currentChar >= 0 && currentChar != ')') {
-            buffer.push_back(lowerLatin1(currentChar));
+            keep(lowerLatin1(currentChar));
             readChar();
             while (isAlnum(currentChar)) {
-                buffer.push_back(lowerLatin1(currentChar));
+                keep(lowerLatin1(currentChar));
                 readChar();
             }
         }
@@ -209,11 +231,13 @@ int rufCbParse::nextToken()
         return CloseToken;
     }
     if (c > 32 && c < 127) {
+        // A NUL ends an atom as it ends a quoted string: a run of them (a hole in a damaged file) is passed
+        // over one by one rather than taken into the token.
         buffer.clear();
         do {
-            buffer.push_back(char(currentChar));
+            keep(char(currentChar));
             readChar();
-        } while (currentChar >= 0 && currentChar != ')' && !isSpace(currentChar));
+        } while (currentChar > 0 && currentChar != ')' && !isSpace(currentChar));
         takeBuffer();
         isAtom = true;
         return AtomToken;
@@ -231,6 +255,34 @@ bool rufCbParse::nextKeyword()
         if (kind == CloseToken)
             return false;
     }
+    return false;
+}
+
+bool rufCbParse::firstKeyword()
+{
+    // Farther than any header comment of a rule file goes.
+    constexpr int MaxLead = 1024 * 1024;
+    int unexpected = 0;
+    while (charCount <= MaxLead) {
+        if (currentChar < 0)
+            return false;
+        if (currentChar == '(') {
+            if (nextToken() == KeywordToken && !token.isEmpty() && token.at(0).isLetter())
+                return true;
+            break;
+        }
+        if (currentChar == ';') {
+            while (currentChar >= 0 && currentChar != '\n' && charCount <= MaxLead)
+                readChar();
+        } else if (isSpace(currentChar) || (currentChar > 126 && ++unexpected <= 3)) {
+            readChar();
+        } else {
+            break;
+        }
+    }
+    error = true;
+    diagnostics.append({fileName, lineNumber, SDDiagnostic::Error,
+                        QStringLiteral("no rule file: it does not begin with a list")});
     return false;
 }
 
@@ -267,7 +319,7 @@ QString rufCbParse::readListText()
             // CR LF reads as LF, as in a file with LF line ends.
             readChar();
             if (currentChar != '\n')
-                buffer.push_back('\r');
+                keep('\r');
             continue;
         }
         if (currentChar == ')') {
@@ -276,13 +328,14 @@ QString rufCbParse::readListText()
             break;
         }
         if (currentChar == '"') {
-            readQuotedInto(buffer, true);
+            readQuoted(true);
             continue;
         }
-        buffer.push_back(char(currentChar));
+        keep(char(currentChar));
         readChar();
     }
     QString text = QString::fromLatin1(buffer.data(), qsizetype(buffer.size()));
+    reportCut();
     releaseLargeBuffers();
     return text;
 }

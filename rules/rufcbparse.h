@@ -50,6 +50,11 @@ public:
     int nextToken();
     // Reads tokens up to the next keyword (true), ")" (false) or the end of the file (false).
     bool nextKeyword();
+    // Reads the first list's keyword of a file (true). A rule file is a text of lists: only white space,
+    // comments and a byte-order mark may stand before its first, and a keyword begins with a letter. A file
+    // that starts otherwise (another kind of file, random bytes) is no rule file: the error is set at once,
+    // with a diagnostic, rather than the file read to its end (false). An empty file gives false alone.
+    bool firstKeyword();
     // Skips the rest of the list whose keyword is the current token, up to and including its ")".
     void skipList();
     // Returns the raw text of the rest of the current list and consumes its ")".
@@ -81,10 +86,17 @@ public:
     bool error = false;
     // The file's path, for the diagnostics (set by whoever opened the file).
     QString fileName;
-    // What the tokeniser met: a file that ends inside open lists (with the line it ends on).
+    // What the tokeniser met: a file that ends inside open lists (with the line it ends on), tokens cut at
+    // MaxTokenLength (with the line they end on).
     SDDiagnostics diagnostics;
     // Lists opened and not yet closed: +1 per keyword, -1 per ")".
     int depth = 0;
+
+    // The longest token or list text kept, in characters: no rule file comes near it (names, values and
+    // comments are short). A longer one, from a damaged file, is read to its end and cut at this length with a
+    // warning, so that a run of line ends in a quoted text (two characters each) takes no more memory than a
+    // few times this length.
+    static constexpr size_t MaxTokenLength = 1024 * 1024;
 
     // A token as it is shown in a debug line: its first 80 characters and, when it is longer, "..." and its
     // length, so that a huge token from a damaged file is not copied whole into the log.
@@ -97,10 +109,13 @@ signals:
     void bytesRead(int total);
 
 private:
-    void readQuotedInto(std::string &text, bool keepQuotes);
+    void keep(char c);
+    void readQuoted(bool keepQuotes);
     void takeBuffer();
+    void reportCut();
     void releaseLargeBuffers();
     void signalProgress();
 
     std::string buffer; // the text of the token being read
+    bool tokenCut = false; // the token being read has passed MaxTokenLength
 };

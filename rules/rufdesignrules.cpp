@@ -54,7 +54,7 @@ const rufKeywordTable<rufDesignRules> &topKeywords()
 
 bool rufDesignRules::parse(rufCbParse *parser)
 {
-    while (parser->nextKeyword()) {
+    for (bool list = parser->firstKeyword(); list; list = parser->nextKeyword()) {
         if (topKeywords().parse(*this, parser))
             continue;
         if (rufProperty::isPropertyName(parser->token)) {

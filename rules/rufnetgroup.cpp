@@ -86,15 +86,9 @@ void writeCommonHead(QXmlStreamWriter &xml, const Group &group, const QString &e
 
 template <class Group> void writeCommonTail(QXmlStreamWriter &xml, const Group &group)
 {
-    // Names are filtered first; one left empty is no name.
-    QStringList names;
-    for (const QString &name : group.list) {
-        const QString safe = rufXml::safeText(name);
-        if (!safe.isEmpty())
-            names.append(safe);
-    }
+    const QString names = rufXml::nameListText(group.list);
     if (!names.isEmpty())
-        xml.writeTextElement(QStringLiteral("list"), names.join(QLatin1Char(' ')));
+        xml.writeTextElement(QStringLiteral("list"), names);
     rufWritePropertiesXml(xml, group.properties);
     xml.writeEndElement();
 }
@@ -212,7 +206,7 @@ void rufNetGroup::writeXml(QXmlStreamWriter &xml) const
 {
     writeCommonHead(xml, *this, QStringLiteral("netgroup"), QStringLiteral("netgroupname"));
     for (int limit = 0; limit < LimitCount; ++limit) {
-        if (!rufXml::isSet(limitDistance(limit)))
+        if (rufXml::optional(rufXml::number(limitDistance(limit))).isEmpty())
             continue;
         xml.writeStartElement(limitName(limit));
         xml.writeAttribute(QStringLiteral("distance"), rufXml::number(limitDistance(limit)));

@@ -35,6 +35,13 @@ inline bool isSet(double value)
     return std::fabs(value) > 1e-12;
 }
 
+// The written form of an optional number, or an empty text when that form reads back as zero, which is not
+// written: a number that only its written form rounds to zero is left out at once, as the next save would.
+inline QString optional(const QString &written)
+{
+    return isSet(written.toDouble()) ? written : QString();
+}
+
 // The text without the characters XML 1.0 cannot carry (the null character, the control characters other
 // than tab, LF and CR, U+FFFE, U+FFFF and unpaired surrogates). Shares the original when nothing is dropped.
 QString safeText(const QString &text);
@@ -48,6 +55,10 @@ inline bool isSafeText(const QString &text)
     return true;
 }
 
+// The text of a name list as readNameList reads it back: the words of the names (each filtered, then split
+// at white space as reading splits the text: a name holding a blank comes back as two) joined by single
+// blanks. Empty when no name holds a word.
+QString nameListText(const QStringList &names);
 // The words of a name-list text element; returns on its end tag.
 QStringList readNameList(QXmlStreamReader &xml);
 

@@ -150,9 +150,9 @@ void writePartXml(QXmlStreamWriter &xml, const Part &part, const TextField<Part>
     }
     if constexpr (std::is_same_v<Part, rufPart>) {
         for (size_t i = 0; i < doubleCount; ++i) {
-            const double value = part.*doubles[i].member;
-            if (rufXml::isSet(value))
-                xml.writeAttribute(QLatin1String(doubles[i].name), rufXml::number(value));
+            const QString value = rufXml::optional(rufXml::number(part.*doubles[i].member));
+            if (!value.isEmpty())
+                xml.writeAttribute(QLatin1String(doubles[i].name), value);
         }
     }
     if (part.placementAngle != 0)

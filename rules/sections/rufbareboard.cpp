@@ -56,8 +56,9 @@ template <class Layer> void readLayerChildren(QXmlStreamReader &xml, Layer &laye
 
 void writeOptional(QXmlStreamWriter &xml, const QString &name, double value)
 {
-    if (rufXml::isSet(value))
-        xml.writeAttribute(name, rufXml::number(value));
+    const QString text = rufXml::optional(rufXml::number(value));
+    if (!text.isEmpty())
+        xml.writeAttribute(name, text);
 }
 
 void writeMaterial(QXmlStreamWriter &xml, const QString &material)
@@ -111,8 +112,9 @@ void rufConductorLayer::writeXml(QXmlStreamWriter &xml) const
     xml.writeStartElement(QStringLiteral("conductor"));
     xml.writeAttribute(QStringLiteral("conductivelayernumber"), QString::number(conductiveLayerNumber));
     writeOptional(xml, QStringLiteral("thickness"), thickness);
-    if (rufXml::isSet(resistivity))
-        xml.writeAttribute(QStringLiteral("resistivity"), rufXml::exponentNumber(resistivity));
+    const QString resistivityText = rufXml::optional(rufXml::exponentNumber(resistivity));
+    if (!resistivityText.isEmpty())
+        xml.writeAttribute(QStringLiteral("resistivity"), resistivityText);
     writeOptional(xml, QStringLiteral("dielectricconstant"), dielectricConstant);
     writeMaterial(xml, material);
     xml.writeAttribute(QStringLiteral("place"),

@@ -79,7 +79,7 @@ void parseLimit(rufCbParse *parser, double &distance, double &width)
 
 void writeLimit(QXmlStreamWriter &xml, const QString &element, double distance, double width)
 {
-    if (!rufXml::isSet(distance))
+    if (rufXml::optional(rufXml::number5(distance)).isEmpty())
         return;
     xml.writeStartElement(element);
     xml.writeAttribute(QStringLiteral("distance"), rufXml::number5(distance));
@@ -89,9 +89,9 @@ void writeLimit(QXmlStreamWriter &xml, const QString &element, double distance, 
 
 void writeNumber(QXmlStreamWriter &xml, const rufBoardRule &rule, const NumberField &field)
 {
-    const double value = rule.*field.member;
-    if (rufXml::isSet(value))
-        xml.writeAttribute(QLatin1String(field.attribute), rufXml::number5(value));
+    const QString value = rufXml::optional(rufXml::number5(rule.*field.member));
+    if (!value.isEmpty())
+        xml.writeAttribute(QLatin1String(field.attribute), value);
 }
 
 } // namespace

@@ -115,8 +115,9 @@ void writeEntriesAndNumberXml(QXmlStreamWriter &xml, const QString &element,
                               double number)
 {
     xml.writeStartElement(element);
-    if (rufXml::isSet(number))
-        xml.writeAttribute(numberAttribute, rufXml::number(number));
+    const QString text = rufXml::optional(rufXml::number(number));
+    if (!text.isEmpty())
+        xml.writeAttribute(numberAttribute, text);
     rufClearanceEntry::writeXmlList(xml, QStringLiteral("clearance"), entries);
     xml.writeEndElement();
 }

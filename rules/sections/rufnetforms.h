@@ -200,8 +200,9 @@ public:
     void number(const char *name, double value) { m_list.append(QLatin1String(name), rufXml::number(value)); }
     void numberIfSet(const char *name, double value)
     {
-        if (rufXml::isSet(value))
-            number(name, value);
+        const QString text = rufXml::optional(rufXml::number(value));
+        if (!text.isEmpty())
+            m_list.append(QLatin1String(name), text);
     }
     void count(const char *name, long long value)
     {
@@ -242,11 +243,12 @@ inline void writeSwitchElement(QXmlStreamWriter &xml, const char *element, const
     xml.writeEndElement();
 }
 
-// A name list as one text element, the names joined by single blanks; nothing for an empty list.
+// A name list as one text element, its words joined by single blanks; nothing for a list without a word.
 inline void writeNameList(QXmlStreamWriter &xml, const char *element, const QStringList &names)
 {
-    if (!names.isEmpty())
-        xml.writeTextElement(QLatin1String(element), rufXml::safeText(names.join(QLatin1Char(' '))));
+    const QString text = rufXml::nameListText(names);
+    if (!text.isEmpty())
+        xml.writeTextElement(QLatin1String(element), text);
 }
 
 // Attribute readers: each assigns only when the attribute is present and not empty.

@@ -84,8 +84,9 @@ void parseMemberList(rufCbParse *parser, QStringList &list)
 // The member list and the properties of a component group or bus, written after its name.
 void writeGroupBody(QXmlStreamWriter &xml, const rufCompGroup &group, bool listAlways)
 {
-    if (listAlways || !group.list.isEmpty())
-        xml.writeTextElement(QStringLiteral("list"), rufXml::safeText(group.list.join(QLatin1Char(' '))));
+    const QString names = rufXml::nameListText(group.list);
+    if (listAlways || !names.isEmpty())
+        xml.writeTextElement(QStringLiteral("list"), names);
     rufWritePropertiesXml(xml, group.properties);
 }
 

@@ -165,7 +165,7 @@ private slots:
         const SDProperty comment = sheet.properties.value("comment");
         QVERIFY(comment.autocreate);
         QCOMPARE(comment.linecount, 3);
-        QCOMPARE(comment.lines, (QStringList{"first line", "", "third line"}));
+        QCOMPARE(comment.lines, (QStringList{"first line", "third line"})); // the empty line counted only
         QCOMPARE(sheet.views.size(), 1);
         const SDView view = sheet.views.first();
         QCOMPARE(view.id, 2);
@@ -318,10 +318,28 @@ private slots:
         QCOMPARE(copy.readXml(path), 1);
         QCOMPARE(copy.sheets.keys(), QList<int>{1});
         QCOMPARE(copy.cells.size(), 2);
-        copy.schematicType = design.schematicType; // the file does not carry it back
+        QCOMPARE(copy.schematicType, SDSchematic::DesignGateway);
         const QString second = dir.filePath("second.xml");
         QVERIFY(copy.writeXml(second, "design", true));
         QCOMPARE(readAll(second), written);
+    }
+
+    // A design of library cells only keeps its type through the file, as one with sheets does.
+    void xmlRoundTripWithoutSheets()
+    {
+        QTemporaryDir dir;
+        const auto design = designOf(dir, {{"lib.laf", "LIB r\nENDLIB\n"}});
+        QVERIFY(design->sheets.isEmpty());
+        const QString path = dir.filePath("out/first.xml");
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+        QVERIFY(design->writeXml(path, "design", true));
+        SDSchematic copy;
+        QString opened = path;
+        copy.readXml(opened);
+        QCOMPARE(copy.schematicType, SDSchematic::DesignGateway);
+        const QString second = dir.filePath("out/second.xml");
+        QVERIFY(copy.writeXml(second, "design", true));
+        QCOMPARE(readAll(second), readAll(path));
     }
 
     // Every prefix of every fixture file ends, keeps what it read, and says when its block was cut short.
@@ -378,7 +396,7 @@ private slots:
         QTest::newRow("header rest ignored") << QByteArray("PROP 0 x 1   rest\n  v  \nE y") << false << "x"
                                              << 1 << QStringList{"  v  "} << "y";
         QTest::newRow("empty line") << QByteArray("PROP 0 x 3\na\n\nb\nE y") << false << "x" << 3
-                                    << QStringList{"a", "", "b"} << "y";
+                                    << QStringList{"a", "b"} << "y";
         QTest::newRow("backslash joins lines") << QByteArray("PROP 0 x 2\na\\\nb\nc\nE y") << false << "x"
                                                << 2 << QStringList{"a\\\nb", "c"} << "y";
         QTest::newRow("CR LF") << QByteArray("PROP 0 x 2\r\na\r\nb\rc\r\nE y") << false << "x" << 2
@@ -636,6 +654,48 @@ private slots:
         QTEST(int(sheet.components.size()), "components");
     }
 
+    // Empty value lines count towards the line count but are not kept (the schematic file holds none).
+    void emptyValueLines()
+    {
+        SDSchematic design;
+        SDDiagnostics diagnostics;
+        LafFile file = lafStream("CIR s 1\nPROP 0 p 5\n\na\r\n\nb\n\nENDPROP\nPROP 0 q 2\n\n");
+        readLafFile(design, file.get(), "t.laf", diagnostics);
+        const SDProperty p = design.sheets.value(1).properties.value("p");
+        QCOMPARE(p.lines, QStringList({"a", "b"}));
+        QCOMPARE(p.linecount, 5);
+        QCOMPARE(getProperty(design.sheets.value(1).properties, "p"), QStringLiteral("a"));
+        const SDProperty q = design.sheets.value(1).properties.value("q");
+        QVERIFY(q.lines.isEmpty());
+        QCOMPARE(q.linecount, 1); // the file ends after one line
+    }
+
+    // A sheet without a name (or with one XML cannot carry) is named by its number, so that the schematic
+    // file written from it opens with the sheet and its components.
+    void namelessSheet_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("empty") << QByteArray("\"\"");
+        QTest::newRow("control characters only") << QByteArray("\"\x01\x02\"");
+    }
+    void namelessSheet()
+    {
+        QFETCH(QByteArray, name);
+        SDSchematic design;
+        SDDiagnostics diagnostics;
+        LafFile file = lafStream("CIR " + name + " 7\nCOMP S 1 0 5 1 0 4 0 0 0 1 0 0 0 a.smb \nENDCOMP\nENDCIR\n");
+        QVERIFY(readLafFile(design, file.get(), "t.laf", diagnostics));
+        QCOMPARE(design.sheets.value(7).name, QStringLiteral("7"));
+        QCOMPARE(diagnosticsText(diagnostics), QStringLiteral("t.laf:1: the sheet has no name; it is named 7"));
+
+        QTemporaryDir dir;
+        QVERIFY(design.writeXml(dir.filePath("d.xml"), "d", true));
+        SDSchematic back;
+        QString path = dir.filePath("d.xml");
+        QCOMPARE(back.readXml(path), 7);
+        QCOMPARE(back.sheets.value(7).components.size(), 1);
+    }
+
     // Names, order and replacement across the files of a directory.
     void directory()
     {
@@ -667,11 +727,16 @@ private slots:
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<char>("fill");
         QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<double>("bound"); // times the token's size
         QTest::newRow("line feeds in a quoted sheet name") << QByteArray("CIR \"") << '\n'
-                                                           << QByteArray("\" 1\n");
-        QTest::newRow("word as the sheet name") << QByteArray("CIR ") << 'w' << QByteArray(" 1\n");
+                                                           << QByteArray("\" 1\n") << 13.0;
+        QTest::newRow("word as the sheet name") << QByteArray("CIR ") << 'w' << QByteArray(" 1\n") << 13.0;
         QTest::newRow("value line of a property")
-            << QByteArray("CIR a 1\nPROP 0 title 1\n") << 'v' << QByteArray("\nENDPROP\n");
+            << QByteArray("CIR a 1\nPROP 0 title 1\n") << 'v' << QByteArray("\nENDPROP\n") << 13.0;
+        // Empty lines are counted, not kept.
+        QTest::newRow("empty value lines of a property")
+            << "CIR a 1\nPROP 0 title " + QByteArray::number(16 * 1024 * 1024 - 1) << '\n'
+            << QByteArray("ENDPROP\n") << 4.0;
     }
 
     // A huge token or value line from a damaged file takes a small multiple of its size through reading the
@@ -707,7 +772,8 @@ private slots:
         QVERIFY2(idle > 0 && busy > 0, "the reading child failed");
         const double taken = double(busy - idle) * 1024.0 / double(size);
         // (A run of line feeds in a quoted text becomes twice as many characters, "\\n" each.)
-        QVERIFY2(taken < 13.0,
+        QFETCH(double, bound);
+        QVERIFY2(taken < bound,
                  qPrintable(QStringLiteral("took %1 times the token's size").arg(taken, 0, 'f', 1)));
     }
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <memory>
 
 namespace {
@@ -107,6 +109,34 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeFile(dir, name, {"\"\",\"G1\"", "\"G2\",\"1\""}, "\n");
         QCOMPARE(ClearanceMatrix(path, true).external.isEmpty(), !read);
+    }
+
+    // Groups that differ only by characters XML cannot carry are written as one, in the order of the
+    // groups as written: the table read back writes the same text.
+    void clearanceXmlGroupsAsWritten()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "external.csv",
+                                       {"\"\",\"\x01" "B\",\"A\",\"B\"", "\"R\",\"1\",\"2\",\"3\""},
+                                       "\n");
+        const ClearanceMatrix matrix(path);
+        const auto xmlOf = [](const ClearanceMatrix &m) {
+            QString text;
+            QXmlStreamWriter xml(&text);
+            m.writeXml(xml);
+            return text;
+        };
+        const QString first = xmlOf(matrix);
+        QCOMPARE(first, QStringLiteral("<clearancematrix><externallayer>"
+                                       "<NetGroupTable group1=\"A\" group2=\"R\" clearance=\"2\"/>"
+                                       "<NetGroupTable group1=\"B\" group2=\"R\" clearance=\"1\"/>"
+                                       "<NetGroupTable group1=\"B\" group2=\"R\" clearance=\"3\"/>"
+                                       "</externallayer></clearancematrix>"));
+        ClearanceMatrix back;
+        QXmlStreamReader xml(first);
+        QVERIFY(xml.readNextStartElement());
+        back.readXml(xml);
+        QCOMPARE(xmlOf(back), first);
     }
 
     void readCsvTwice()

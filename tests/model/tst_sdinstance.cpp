@@ -435,6 +435,18 @@ private slots:
         QCOMPARE(toXml(back), bytes);
     }
 
+    // Instance sheets whose names differ only by characters XML cannot carry are written as one, the later
+    // in name order, as reading keeps it: the database read back writes the same text.
+    void xmlSheetsByWrittenName()
+    {
+        const SDInstance db(writeFile("names", "Inst S\x01\x02 x\n$Sheet { }\nInst S x\n$Sheet {\n"
+                                               "$PropertyList 1 {\n$Property { a b c d P 1\nv\n} }\n}\n"));
+        QCOMPARE(db.instanceSheets.size(), 2);
+        const QByteArray bytes = toXml(db);
+        QCOMPARE(bytes.count("<sheet "), 1);
+        QCOMPARE(toXml(fromXml(bytes)), bytes);
+    }
+
     void xmlOnlySheetList()
     {
         SDInstance db;

@@ -945,6 +945,63 @@ private slots:
         QVERIFY(!two.readErrorMessage.isEmpty());
     }
 
+    // Names, references and pin numbers that differ only by a character XML cannot carry are one key in the
+    // file: their signals, components and pins are written as one, and none is lost.
+    void signalNamesMerged()
+    {
+        const QString ctl = QStringLiteral("\x01");
+        SDSchematic design;
+        addSignal(design, "u", 0, "R1", "1");
+        SDSignal *other = addSignal(design, ctl + "u", 1, "C" + ctl + "2", "2");
+        other->comps[QStringLiteral("C") + ctl + "2"].pins.insert(ctl + "1", "X");
+        addSignal(design, "v", 2, "R9", "9");
+        QVERIFY(design.writeXml(path("merged.xml"), QStringLiteral("m"), true));
+        QCOMPARE(fileContent(path("merged.xml")).count("<signal "), 2);
+
+        SDSchematic back;
+        QString p = path("merged.xml");
+        back.readXml(p);
+        QVERIFY(back.readErrorMessage.isEmpty());
+        QCOMPARE(back.signalsByName.keys(), QStringList({"u", "v"}));
+        const SDSignal *u = back.signalsByName.value("u");
+        QCOMPARE(u->type, 1); // the first in name order ("\x01u") keeps its kind
+        QCOMPARE(u->comps.keys(), QStringList({"C2", "R1"}));
+        QCOMPARE(u->comps.value("C2").pins.keys(), QStringList({"1", "2"}));
+        QCOMPARE(u->comps.value("R1").pins.keys(), QStringList({"1"}));
+        QCOMPARE(back.signalsById.size(), 2);
+
+        // What was written writes itself again.
+        QVERIFY(back.writeXml(path("merged2.xml"), QStringLiteral("m"), true));
+        QCOMPARE(fileContent(path("merged2.xml")), fileContent(path("merged.xml")));
+    }
+
+    // A read-only file is not replaced, whether the sheets stand in the master or in files beside it.
+    void readOnlyFileKept_data()
+    {
+        QTest::addColumn<bool>("inlineSheets");
+        QTest::addColumn<QString>("locked");
+        QTest::newRow("inline, master") << true << "d.xml";
+        QTest::newRow("sheet files, master") << false << "d.xml";
+        QTest::newRow("sheet files, sheet file") << false << "sht002.xml";
+    }
+    void readOnlyFileKept()
+    {
+        QFETCH(bool, inlineSheets);
+        QFETCH(QString, locked);
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, inlineSheets));
+        const QString lockedPath = here.filePath(locked);
+        QVERIFY(QFile::setPermissions(lockedPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const QMap<QString, QByteArray> before = directoryContent(here.path());
+        QVERIFY(!save(bigDesign(QStringLiteral("new"), 3, 1), file, inlineSheets));
+        QCOMPARE(directoryContent(here.path()), before);
+        expectDesign(file, QStringLiteral("old"), 2);
+        QVERIFY(QFile::setPermissions(lockedPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(save(bigDesign(QStringLiteral("new"), 3, 1), file, inlineSheets));
+        expectDesign(file, QStringLiteral("new"), 3);
+    }
+
     void pageIndexes()
     {
         SDSchematic design;

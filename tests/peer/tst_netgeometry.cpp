@@ -18,9 +18,19 @@ QList<NetGeometryRecord> sampleRecords()
     trace.lineTo(30, 2);
     trace.cubicTo(40, 2, 45, 10, 45, 20);
     trace.closeSubpath();
+    // A pad of no width, and a trace that comes back to a point it has just reached: the repeated points are
+    // part of what is written.
+    QPainterPath pad;
+    pad.addRect(5, 5, 0, 10);
+    QPainterPath stub;
+    stub.moveTo(0, 0);
+    stub.lineTo(10, 0);
+    stub.cubicTo(10, 0, 10, 0, 10, 0);
     return {{"BOARD", "white", 0, "Boardfigure", frame},
             {"N\u00e4t1", "#ff0000", 65535, "Wiring1", trace},
-            {"", "", 7, "", QPainterPath()}};
+            {"", "", 7, "", QPainterPath()},
+            {"PAD", "blue", 2, "Pad", pad},
+            {"STUB", "blue", 2, "Wiring2", stub}};
 }
 
 // The start of a block: the four text and number fields of one record, then what follows.
@@ -58,7 +68,11 @@ private slots:
             QCOMPARE(read[i].layerNumber, written[i].layerNumber);
             QCOMPARE(read[i].layerName, written[i].layerName);
             QCOMPARE(read[i].outline, written[i].outline);
+            QCOMPARE(read[i].outline.elementCount(), written[i].outline.elementCount());
+            QCOMPARE(read[i].outline.fillRule(), written[i].outline.fillRule());
         }
+        QCOMPARE(read[3].outline.elementCount(), 5);
+        QCOMPARE(writeNetGeometries(read), writeNetGeometries(written));
         QVERIFY(readNetGeometries(QByteArray()).isEmpty());
     }
 
@@ -71,12 +85,28 @@ private slots:
         for (int cut = 1; cut < block.size(); ++cut) {
             const QList<NetGeometryRecord> read = readNetGeometries(block.left(cut));
             QVERIFY(!read.isEmpty());
-            QVERIFY(read.size() <= 3);
+            QVERIFY(read.size() <= sampleRecords().size());
             if (cut < firstEnd) {
                 QCOMPARE(read.size(), 1);
                 QVERIFY(read[0].outline.isEmpty());
             }
         }
+    }
+
+    // A block of records with nothing in them (18 bytes each): the list is made once at its size.
+    void smallRecordsList()
+    {
+        QByteArray block;
+        {
+            QDataStream out(&block, QIODevice::WriteOnly);
+            for (int i = 0; i < 100000; ++i)
+                out << QByteArray() << QByteArray() << quint16(1) << QByteArray() << qint32(0);
+        }
+        QCOMPARE(block.size(), 100000 * 18);
+        const QList<NetGeometryRecord> read = readNetGeometries(block);
+        QCOMPARE(read.size(), 100000);
+        QCOMPARE(read.capacity(), read.size());
+        QVERIFY(read.capacity() * qsizetype(sizeof(NetGeometryRecord)) <= 5 * block.size());
     }
 
     void hostileCounts_data()

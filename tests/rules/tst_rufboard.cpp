@@ -501,6 +501,19 @@ void TestRufBoard::bareBoardNumbers()
     QCOMPARE(back.conductors.value(1).embedMode, 0);
     QCOMPARE(back.conductors.value(1).dielectricConstant, 0.0);
 
+    // A number that its written form rounds to zero is not written, as the next save would not write it.
+    rufBareBoard tiny;
+    QVERIFY(readXmlInto("<bareboard thickness=\"4e-7\" thermalconductivity=\"-0.0000001\">"
+                        "<conductor conductivelayernumber=\"1\" thickness=\"0.0000004\""
+                        " resistivity=\"1.0000001e-12\"/></bareboard>",
+                        tiny));
+    const QString tinyXml = xmlOf(tiny);
+    QCOMPARE(tinyXml, QStringLiteral("<bareboard><conductor conductivelayernumber=\"1\" place=\"below\"/>"
+                                     "</bareboard>"));
+    rufBareBoard tinyBack;
+    QVERIFY(readXmlInto(tinyXml, tinyBack));
+    QCOMPARE(xmlOf(tinyBack), tinyXml);
+
     // XML: an absent place is "below"; "ABOVE" is the conductor's "below" too.
     rufConductorLayer layer;
     QVERIFY(readXmlInto("<conductor place=\"ABOVE\" embedmode=\"disable\"/>", layer));
@@ -520,7 +533,7 @@ void TestRufBoard::netlistAttributeLists()
     QVERIFY(attributes.comps.value("C1").terms.isEmpty()); // the second entry replaced the first
     QCOMPARE(xmlOf(attributes),
              QStringLiteral("<netlistattribute><comp componentid=\"C1\" capacitorof=\"X\"/>"
-                            "<compgroup compgroupname=\"G\"><list>A  note\n B C D</list></compgroup>"
+                            "<compgroup compgroupname=\"G\"><list>A note B C D</list></compgroup>"
                             "<bus busname=\"B1\"><list></list><propertys name=\"p\" val=\"q\"/></bus>"
                             "</netlistattribute>"));
 }
@@ -590,8 +603,9 @@ void TestRufBoard::assignPartNumbers_data()
 
     QTest::newRow("too small to write")
         << QByteArray("(decoupledist 0.0000000000005)") << R"(<assign placementlayer="A"/>)" << 0.0;
-    QTest::newRow("written as zero") << QByteArray("(decoupledist 0.0000002)")
-                                     << R"(<assign decoupledist="0.000000" placementlayer="A"/>)" << 0.0;
+    // Its written form would be zero, which is not written again: it is left out at once.
+    QTest::newRow("written as zero") << QByteArray("(decoupledist 0.0000002)") << R"(<assign placementlayer="A"/>)"
+                                     << 0.0;
     QTest::newRow("six decimals")
         << QByteArray("(decoupledist 1.5) (placementangle -90)")
         << R"(<assign decoupledist="1.500000" placementangle="-90" placementlayer="A"/>)" << 1.5;

@@ -21,6 +21,8 @@ private slots:
     void errorFlag_data();
     void errorFlag();
     void bytesRead();
+    void longTokenCut_data();
+    void longTokenCut();
     void subListForms();
     void numberValues_data();
     void numberValues();
@@ -85,6 +87,8 @@ void TestRufCbParse::tokens_data()
         << QByteArray("a\xE9") << QStringList{QString::fromUtf8("A:a\u00E9"), "E"};
     QTest::newRow("control and high byte before token")
         << QByteArray("\x01\xE9x") << QStringList{"U", "U", "A:x", "E"};
+    QTest::newRow("NUL ends an atom")
+        << QByteArray("(padstack P\0\0Q)", 15) << QStringList{"K:padstack", "A:P", "U", "U", "A:Q", "C", "E"};
     QTest::newRow("empty keyword") << QByteArray("()(a)") << QStringList{"K:", "C", "K:a", "C", "E"};
     QTest::newRow("open paren at end") << QByteArray("( ") << QStringList{"K:", "E"};
     QTest::newRow("string at end") << QByteArray("\"ab") << QStringList{"S:ab", "E"};
@@ -219,6 +223,39 @@ void TestRufCbParse::bytesRead()
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(0).at(0).toInt(), 10000);
     QCOMPARE(spy.at(1).at(0).toInt(), 20000);
+}
+
+void TestRufCbParse::longTokenCut_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<char>("fill");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("kept"); // what the token starts with
+    QTest::newRow("line feeds in a quoted string") << QByteArray("(a \"") << '\n' << QByteArray("\" b)") << "\\n";
+    QTest::newRow("atom") << QByteArray("(a ") << 'x' << QByteArray(" b)") << "x";
+    QTest::newRow("comment") << QByteArray("(a ;") << 'c' << QByteArray("\nb)") << "c";
+}
+
+// A token longer than MaxTokenLength (a damaged file) is read to its end and cut at that length, with a
+// warning; the tokens after it are read as ever.
+void TestRufCbParse::longTokenCut()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(char, fill);
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, kept);
+    RufTestStream stream(head + QByteArray(qsizetype(rufCbParse::MaxTokenLength) + 10, fill) + tail);
+    rufCbParse &parser = *stream.parser;
+    QVERIFY(parser.nextKeyword());
+    parser.nextToken();
+    QCOMPARE(size_t(parser.token.size()), rufCbParse::MaxTokenLength);
+    QVERIFY(parser.token.startsWith(kept));
+    QCOMPARE(parser.diagnostics.size(), 1);
+    QCOMPARE(parser.diagnostics.first().severity, SDDiagnostic::Warning);
+    parser.nextToken();
+    QCOMPARE(parser.token, QStringLiteral("b"));
+    QCOMPARE(parser.nextToken(), int(rufCbParse::CloseToken));
+    QCOMPARE(parser.diagnostics.size(), 1);
 }
 
 void TestRufCbParse::subListForms()

@@ -28,10 +28,13 @@ private slots:
     void shortTopLevelLists();
     void secondRuleReplacesFirst();
     void truncatedFile();
+    void noRuleFile_data();
+    void noRuleFile();
     void designNameXml_data();
     void designNameXml();
     void readXmlSkipsUnknown();
     void deepCopy();
+    void nameListsWrittenAsRead();
     void hugeTokensStayBounded_data();
     void hugeTokensStayBounded();
 };
@@ -196,6 +199,47 @@ void TestRufDesignRules::truncatedFile()
     QCOMPARE(rules.rule->netGroups.value("G").list, (QStringList{"A", "B"}));
 }
 
+void TestRufDesignRules::noRuleFile_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("refused");
+    constexpr qsizetype size = 4 * 1024 * 1024;
+    QByteArray random(size, Qt::Uninitialized);
+    quint32 state = 1;
+    for (char &c : random) {
+        state = state * 1103515245u + 12345u;
+        c = char(state >> 24);
+    }
+    random[0] = 'Q'; // not the "(" it could start with
+    QTest::newRow("random bytes") << random << true;
+    QTest::newRow("one repeated letter") << QByteArray(size, 'a') << true;
+    QTest::newRow("NUL bytes") << QByteArray(size, '\0') << true;
+    QTest::newRow("blanks") << QByteArray(size, ' ') << true;
+    QTest::newRow("one long comment") << ";" + QByteArray(size, 'c') << true;
+    QTest::newRow("open parentheses") << QByteArray(size, '(') << true;
+    QTest::newRow("byte-order mark, comment, blanks")
+        << QByteArray("\xEF\xBB\xBF; header\r\n\n  (design d)") << false;
+}
+
+// A file that does not begin with a list is no rule file: it is refused before it is read on, with the error
+// set, whatever its size.
+void TestRufDesignRules::noRuleFile()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, refused);
+    RufTestStream stream(text);
+    rufDesignRules rules;
+    rules.parse(stream.parser);
+    QCOMPARE(stream.parser->error, refused);
+    if (refused) {
+        QVERIFY2(stream.parser->charCount <= 1024 * 1024 + 1,
+                 qPrintable(QStringLiteral("read %1 characters").arg(stream.parser->charCount)));
+        QCOMPARE(stream.parser->diagnostics.size(), 1);
+    } else {
+        QCOMPARE(rules.designName, QStringLiteral("d"));
+    }
+}
+
 void TestRufDesignRules::designNameXml_data()
 {
     QTest::addColumn<QString>("name");
@@ -273,6 +317,24 @@ void TestRufDesignRules::deepCopy()
     QVERIFY(xmlOf(copy) != original);
 }
 
+// Names that hold white space, or none but characters XML cannot carry, are written as the words that
+// reading the list back gives, so that a second save writes the same text.
+void TestRufDesignRules::nameListsWrittenAsRead()
+{
+    rufDesignRules rules;
+    QVERIFY(parseText("(rule (netgroup CLOCK (list CLK_A \"b \t c\" \"\x01\" D))"
+                      " (electricalnet E (list \"  x  y \" \"\")))"
+                      "(netlistattribute (compgroup G (list \"\x02\")))",
+                      rules));
+    const QString first = xmlOf(rules);
+    QVERIFY2(first.contains(QLatin1String("<list>CLK_A b c D</list>")), qPrintable(first));
+    QVERIFY2(first.contains(QLatin1String("<list>x y</list>")), qPrintable(first));
+    QVERIFY2(first.contains(QLatin1String("<compgroup compgroupname=\"G\"/>")), qPrintable(first));
+    rufDesignRules back;
+    QVERIFY(readXmlInto(first, back));
+    QCOMPARE(xmlOf(back), first);
+}
+
 void TestRufDesignRules::hugeTokensStayBounded_data()
 {
     QTest::addColumn<QByteArray>("head");
@@ -318,7 +380,7 @@ void TestRufDesignRules::hugeTokensStayBounded()
     const long busy = childPeakKiB([&] { work(true); });
     QVERIFY2(idle > 0 && busy > 0, "the reading child failed or wrote a long debug line");
     const double taken = double(busy - idle) * 1024.0 / double(size);
-    QVERIFY2(taken < 11.0,
+    QVERIFY2(taken < 4.0,
              qPrintable(QStringLiteral("took %1 times the token's size").arg(taken, 0, 'f', 1)));
 }
 

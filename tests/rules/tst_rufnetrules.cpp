@@ -496,7 +496,8 @@ void TestRufNetRules::limitsWritten_data()
 
     QTest::newRow("zero") << QByteArray("0") << QString() << 0.0;
     QTest::newRow("tiny") << QByteArray("1e-13") << QString() << 0.0;
-    QTest::newRow("small") << QByteArray("1e-9") << "0.000000" << 0.0;
+    // Written as zero, it would read back as zero and not be written again: it is left out at once.
+    QTest::newRow("small") << QByteArray("1e-9") << QString() << 0.0;
     QTest::newRow("negative") << QByteArray("-2") << "-2.000000" << -2.0;
     QTest::newRow("fraction") << QByteArray("1.5") << "1.500000" << 1.5;
     QTest::newRow("no number") << QByteArray("abc") << QString() << 0.0;
