@@ -1,9 +1,8 @@
 // The ".ruf" rule-file reader: any input is read without a crash, and the rules read write an XML element
 // that reads back into rules writing the same text (read, write, read, write: the first text again).
 
-#include "fuzz/fuzzcommon.h"
+#include "fuzz/rulesroundtrip.h"
 #include "rules/rufcbparse.h"
-#include "rules/rufdesignrules.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -21,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         rules.parse(&parser);
     }
     std::fclose(file);
-    fuzz::checkXmlRoundTripExact(rules, "design rules");
+    fuzz::checkRulesRoundTrip(rules);
     return 0;
 }

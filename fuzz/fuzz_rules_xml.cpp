@@ -1,8 +1,7 @@
 // The rules' XML element "designrules": any input is read without a crash; what was read writes XML that
 // reads back into rules writing the same text (read, write, read, write: the first text again).
 
-#include "fuzz/fuzzcommon.h"
-#include "rules/rufdesignrules.h"
+#include "fuzz/rulesroundtrip.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -19,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         rules.readXml(xml);
     }
-    fuzz::checkXmlRoundTripExact(rules, "design rules");
+    fuzz::checkRulesRoundTrip(rules);
     return 0;
 }

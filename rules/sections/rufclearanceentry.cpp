@@ -165,22 +165,21 @@ void rufClearanceEntry::readXml(QXmlStreamReader &xml)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
     distance = attributes.value(QLatin1String("distance")).toDouble();
-    const QString element1 = attributes.value(QLatin1String("element1")).toString();
-    const QString padstack = attributes.value(QLatin1String("padstack")).toString();
-    const QString padstack1 = attributes.value(QLatin1String("padstack1")).toString();
-    if (!element1.isEmpty()) {
+    // A pair is known by its first attribute, also when that is empty: the writer writes an element type it
+    // does not know, or an empty padstack name, as an empty value, and the rest of the pair must come back.
+    if (attributes.hasAttribute(QLatin1String("element1"))) {
         rufElementTypePair *pair = new rufElementTypePair;
-        pair->element1 = elementTypeFromName(element1);
+        pair->element1 = elementTypeFromName(attributes.value(QLatin1String("element1")).toString());
         pair->element2 = elementTypeFromName(attributes.value(QLatin1String("element2")).toString());
         elementPair.reset(pair);
-    } else if (!padstack.isEmpty()) {
+    } else if (attributes.hasAttribute(QLatin1String("padstack"))) {
         rufPadstackElement *pair = new rufPadstackElement;
-        pair->padstack = padstack;
+        pair->padstack = attributes.value(QLatin1String("padstack")).toString();
         pair->element = elementTypeFromName(attributes.value(QLatin1String("element")).toString());
         padstackElement.reset(pair);
-    } else if (!padstack1.isEmpty()) {
+    } else if (attributes.hasAttribute(QLatin1String("padstack1"))) {
         rufPadstackPair *pair = new rufPadstackPair;
-        pair->padstack1 = padstack1;
+        pair->padstack1 = attributes.value(QLatin1String("padstack1")).toString();
         pair->padstack2 = attributes.value(QLatin1String("padstack2")).toString();
         padstackPair.reset(pair);
     }

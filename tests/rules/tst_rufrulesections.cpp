@@ -289,9 +289,14 @@ void TestRufRuleSections::clearanceEntryReadXml_data()
 
     QTest::newRow("element pair") << R"(<c distance="0.2" element1="WIRE" element2="VIA"/>)"
                                   << R"(<clearance distance="0.20000" element1="WIRE" element2="VIA"/>)";
-    // An empty first element name drops the pair; an empty second one keeps it.
+    // An empty first name (an element type the writer does not know, an empty padstack name) keeps the
+    // pair, so the rest of it reads back.
     QTest::newRow("empty element1") << R"(<c distance="1" element1="" element2="VIA"/>)"
-                                    << R"(<clearance distance="1.00000"/>)";
+                                    << R"(<clearance distance="1.00000" element1="" element2="VIA"/>)";
+    QTest::newRow("empty padstack") << R"(<c distance="1" padstack="" element="HOLE"/>)"
+                                    << R"(<clearance distance="1.00000" padstack="" element="HOLE"/>)";
+    QTest::newRow("empty padstack1") << R"(<c distance="1" padstack1="" padstack2="Q"/>)"
+                                     << R"(<clearance distance="1.00000" padstack1="" padstack2="Q"/>)";
     QTest::newRow("no element2") << R"(<c distance="1" element1="VIA"/>)"
                                  << R"(<clearance distance="1.00000" element1="VIA" element2=""/>)";
     QTest::newRow("padstack element") << R"(<c distance="1" padstack="P" element="ARC"/>)"
