@@ -10,6 +10,8 @@
 # QB_FUZZ_RUNS (stop a harness after this many new inputs past its corpus, or at the time limit if that comes
 # first),
 # QB_FUZZ_SEED (a fixed random seed: with it a run repeats the same inputs, so a short run is reproducible).
+# QB_FUZZ_BUILD_DIR (a tree configured with -DQB_FUZZ=ON to build and run the harnesses in, as CI's sanitizer
+# tree, instead of build-fuzz/ configured here).
 # The harnesses keep their scratch files under TMPDIR when it is set, else in /dev/shm where there is one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -19,13 +21,15 @@ seconds="${1:-60}"
 all=(fuzz_schematic fuzz_schematic_sheets fuzz_xmlreader fuzz_laf fuzz_ruf fuzz_rules_xml fuzz_instnc fuzz_instnc_xml
      fuzz_netgroup fuzz_settings fuzz_textlayout fuzz_ndf fuzz_netgeometry)
 harnesses=("${@:-${all[@]}}")
-build="$root/build-fuzz"
+build="${QB_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
-# -O1 with line tables only: the sanitizers stay fast and the build stays short.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-      -DCMAKE_CXX_COMPILER=clang++ -DQB_FUZZ=ON \
-      -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=OFF >/dev/null
+if [ -z "${QB_FUZZ_BUILD_DIR:-}" ]; then
+  # -O1 with line tables only: the sanitizers stay fast and the build stays short.
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_CXX_COMPILER=clang++ -DQB_FUZZ=ON \
+        -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=OFF >/dev/null
+fi
 cmake --build "$build" -j "${QB_FUZZ_JOBS:-3}" --target "${harnesses[@]}"
 
 # The longest input tried: a text's layout grows with its length, and a text of a few thousand characters

@@ -45,7 +45,7 @@ class ScmItem;
 class ScmPcbSwitch;
 class ScmRibbon;
 class SDSchematic;
-class SDInstance;
+struct SDInstance;
 struct SDInstComponent;
 struct SDNet;
 struct SDSheet;

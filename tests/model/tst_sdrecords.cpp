@@ -119,7 +119,8 @@ private slots:
         copy.fonts[1].asciifontfile = "other.fnt";
         QCOMPARE(source.fonts.value(1).asciifontfile, QString("std.fnt"));
 
-        copy = copy; // self-assignment changes nothing
+        const SDLanData &same = copy;
+        copy = same; // self-assignment changes nothing
         QCOMPARE(copy.fonts.value(1).asciifontfile, QString("other.fnt"));
     }
 
