@@ -167,7 +167,14 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
                 std::sort(numbers.begin(), numbers.end());
             }
             xml.writeAttribute(QStringLiteral("sheets"), sheetList(numbers));
-            forEachSorted(cells, [&](const SDLibCell &cell) { writeLib(xml, cell); });
+            // Cells in the order of the names they are written under, one a name: cells whose names differ
+            // only by case or by characters XML cannot carry read back as one, the last of them.
+            QMap<QString, const SDLibCell *> writtenCells;
+            forEachSorted(cells, [&](const SDLibCell &cell) {
+                writtenCells.insert(safeText(cell.name.toUpper()), &cell);
+            });
+            for (const SDLibCell *cell : std::as_const(writtenCells))
+                writeLib(xml, *cell);
             if (inlineSheets) {
                 forEachSorted(sheets, [&](const SDSheet &sheet) {
                     writeCir(xml, sheet);
@@ -753,11 +760,11 @@ void SDSchematic::writeSignalList(QXmlStreamWriter &xml) const
     } else {
         QMap<QString, SDSignal> written;
         for (auto it = signalsByName.cbegin(); it != signalsByName.cend(); ++it) {
-            const QString name = safeText(it.key());
-            auto to = written.find(name);
+            const QString signalName = safeText(it.key());
+            auto to = written.find(signalName);
             if (to == written.end()) {
-                to = written.insert(name, SDSignal());
-                to->name = name;
+                to = written.insert(signalName, SDSignal());
+                to->name = signalName;
                 to->type = it.value()->type;
             }
             for (auto comp = it.value()->comps.cbegin(); comp != it.value()->comps.cend(); ++comp) {

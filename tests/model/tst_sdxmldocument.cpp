@@ -975,6 +975,29 @@ private slots:
         QCOMPARE(fileContent(path("merged2.xml")), fileContent(path("merged.xml")));
     }
 
+    // Library cells are written in the order of the names they are written under, one cell a name, so that
+    // what is read back writes the same file.
+    void cellsByWrittenName()
+    {
+        SDSchematic design;
+        for (const QString &name : {QStringLiteral("RES") + QChar(0) + "B", QStringLiteral("RES\x01.UAC"),
+                                    QStringLiteral("res.uac")}) {
+            SDLibCell cell;
+            cell.name = name;
+            design.cells.insert(name, cell);
+        }
+        QVERIFY(design.writeXml(path("cells.xml"), QStringLiteral("c"), true));
+        const QByteArray first = fileContent(path("cells.xml"));
+        QCOMPARE(first.count("<LIB "), 2);
+        QVERIFY(first.indexOf(R"(<LIB name="RES.UAC")") < first.indexOf(R"(<LIB name="RESB")"));
+
+        SDSchematic back;
+        QString p = path("cells.xml");
+        back.readXml(p);
+        QVERIFY(back.writeXml(path("cells2.xml"), QStringLiteral("c"), true));
+        QCOMPARE(fileContent(path("cells2.xml")), first);
+    }
+
     // A read-only file is not replaced, whether the sheets stand in the master or in files beside it.
     void readOnlyFileKept_data()
     {

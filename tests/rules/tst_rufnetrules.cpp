@@ -359,6 +359,11 @@ void TestRufNetRules::netSubLists_data()
     QTest::newRow("pin-pair end without component")
         << QByteArray("(net N1 (pinpair (functerm \"\" 4) (junction J)))")
         << R"(<net netname="N1"><pinpair><junction1>J</junction1></pinpair></net>)";
+    // A text of only characters XML cannot carry reads back as none, so it is not written.
+    QTest::newRow("text of unsafe characters")
+        << QByteArray("(net N1 (orderedpinlist (functerm U1 1 (attr SOURCE) (stimulus \"\x13\"))))")
+        << R"(<net netname="N1"><orderedpinlist><functerm functionid="U1" terminal="1" attr="SOURCE"/>)"
+           R"(</orderedpinlist></net>)";
     QTest::newRow("pin pair limits") << QByteArray(
                                             "(net N1 (pinpair (maxleng -2) (minleng 1e-13) (stub ON)))")
                                      << R"(<net netname="N1"><pinpair maxleng="-2.000000" stub="ON"/></net>)";
