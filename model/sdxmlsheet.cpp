@@ -268,7 +268,10 @@ void SDXmlElements::writeText(QXmlStreamWriter &xml, const SDText &text)
 {
     if (text.numberoflines == 0)
         return;
+    // A text without a written line reads back as none, so it is left out as one without lines is.
     const QStringList lines = writtenLines(text.lines);
+    if (lines.isEmpty())
+        return;
     xml.writeStartElement(QStringLiteral("TEXT"));
     attrFlag(xml, QStringLiteral("display"), text.display);
     attrInt(xml, QStringLiteral("fontnr"), text.fontnr);

@@ -55,6 +55,13 @@ inline bool isSafeText(const QString &text)
     return true;
 }
 
+// Whether anything of the text is written: a text of only characters XML cannot carry reads back as an empty
+// one, so an optional text like that is left out as an empty one is.
+inline bool isWritten(const QString &text)
+{
+    return !text.isEmpty() && (isSafeText(text) || !safeText(text).isEmpty());
+}
+
 // The text of a name list as readNameList reads it back: the words of the names (each filtered, then split
 // at white space as reading splits the text: a name holding a blank comes back as two) joined by single
 // blanks. Empty when no name holds a word.

@@ -145,7 +145,7 @@ void writePartXml(QXmlStreamWriter &xml, const Part &part, const TextField<Part>
     xml.writeStartElement(QStringLiteral("assign"));
     for (const TextField<Part> &field : texts) {
         const QString &text = part.*field.member;
-        if (!text.isEmpty())
+        if (rufXml::isWritten(text))
             xml.writeAttribute(QLatin1String(field.name), rufXml::safeText(text));
     }
     if constexpr (std::is_same_v<Part, rufPart>) {

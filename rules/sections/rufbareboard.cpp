@@ -63,7 +63,7 @@ void writeOptional(QXmlStreamWriter &xml, const QString &name, double value)
 
 void writeMaterial(QXmlStreamWriter &xml, const QString &material)
 {
-    if (!material.isEmpty())
+    if (rufXml::isWritten(material))
         xml.writeAttribute(QStringLiteral("material"), rufXml::safeText(material));
 }
 
@@ -274,7 +274,7 @@ void rufBareBoard::writeXml(QXmlStreamWriter &xml) const
     xml.writeStartElement(QStringLiteral("bareboard"));
     writeOptional(xml, QStringLiteral("thickness"), thickness);
     writeOptional(xml, QStringLiteral("thermalconductivity"), thermalConductivity);
-    if (!baseMaterial.isEmpty())
+    if (rufXml::isWritten(baseMaterial))
         xml.writeAttribute(QStringLiteral("basematerial"), rufXml::safeText(baseMaterial));
     for (const rufConductorLayer &layer : conductors)
         layer.writeXml(xml);

@@ -248,7 +248,7 @@ void rufBoardSpec::readXml(QXmlStreamReader &xml)
 void rufBoardSpec::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("boardspec"));
-    if (!specName.isEmpty())
+    if (rufXml::isWritten(specName))
         xml.writeAttribute(QStringLiteral("specname"), rufXml::safeText(specName));
     if (basicParameter)
         basicParameter->writeXml(xml);

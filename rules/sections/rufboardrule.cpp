@@ -191,7 +191,7 @@ void rufBoardRule::writeXml(QXmlStreamWriter &xml) const
         writeNumber(xml, *this, numberFields[i]);
     for (const TextField &field : textFields) {
         const QString &text = this->*field.member;
-        if (!text.isEmpty())
+        if (rufXml::isWritten(text))
             xml.writeAttribute(QLatin1String(field.attribute), rufXml::safeText(text));
     }
     writeLimit(xml, QStringLiteral("parallellimit"), parallelLimitDistance, parallelLimitWidth);

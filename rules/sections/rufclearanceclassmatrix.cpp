@@ -77,7 +77,7 @@ void rufClearanceClassMatrix::writeXml(QXmlStreamWriter &xml) const
         xml.writeStartElement(QStringLiteral("matrixelement"));
         xml.writeAttribute(QStringLiteral("clearanceclass1"), rufXml::safeText(element.clearanceClass1));
         xml.writeAttribute(QStringLiteral("clearanceclass2"), rufXml::safeText(element.clearanceClass2));
-        if (!element.designRuleStack.isEmpty())
+        if (rufXml::isWritten(element.designRuleStack))
             xml.writeAttribute(QStringLiteral("designrulestackref"),
                                rufXml::safeText(element.designRuleStack));
         xml.writeEndElement();

@@ -110,9 +110,9 @@ void rufPinPairEnd::readXml(QXmlStreamReader &xml)
 void rufPinPairEnd::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("net"));
-    if (!junction.isEmpty())
+    if (rufXml::isWritten(junction))
         xml.writeAttribute(QStringLiteral("junction"), rufXml::safeText(junction));
-    else if (!junctionVia.isEmpty())
+    else if (rufXml::isWritten(junctionVia))
         xml.writeAttribute(QStringLiteral("junctionvia"), rufXml::safeText(junctionVia));
     if (!funcTerm.functionid.isEmpty()) {
         xml.writeStartElement(QStringLiteral("functerm"));
@@ -294,7 +294,7 @@ void rufElectricalNet::writeXml(QXmlStreamWriter &xml) const
     if (shield) {
         xml.writeStartElement(QStringLiteral("shield"));
         xml.writeAttribute(QStringLiteral("switch"), QStringLiteral("ON"));
-        if (!shieldNet.isEmpty())
+        if (rufXml::isWritten(shieldNet))
             xml.writeAttribute(QStringLiteral("net"), rufXml::safeText(shieldNet));
         xml.writeEndElement();
     }

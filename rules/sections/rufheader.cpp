@@ -132,17 +132,17 @@ void rufHeader::readXml(QXmlStreamReader &xml)
 void rufHeader::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("header"));
-    if (!designRuleName.isEmpty())
+    if (rufXml::isWritten(designRuleName))
         xml.writeAttribute(QStringLiteral("designrulename"), rufXml::safeText(designRuleName));
     if (boardUnit != 0)
         xml.writeAttribute(QStringLiteral("boardunit"), boardUnitWord(boardUnit));
-    if (!comment.isEmpty())
+    if (rufXml::isWritten(comment))
         xml.writeAttribute(QStringLiteral("comment"), rufXml::safeText(comment));
-    if (!technology.isEmpty())
+    if (rufXml::isWritten(technology))
         xml.writeAttribute(QStringLiteral("technology"), rufXml::safeText(technology));
     if (numberOfConductorLayer != 0)
         xml.writeAttribute(QStringLiteral("numberofconductorlayer"), QString::number(numberOfConductorLayer));
-    if (!manuProcName.isEmpty())
+    if (rufXml::isWritten(manuProcName))
         xml.writeAttribute(QStringLiteral("manuprocname"), rufXml::safeText(manuProcName));
     for (const QString &spec : footprintSpecs)
         xml.writeTextElement(QStringLiteral("footprintspec"), rufXml::safeText(spec));

@@ -83,9 +83,9 @@ void rufLayerRule::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("layer"));
     xml.writeAttribute(QStringLiteral("conductivelayernumber"), QString::number(conductiveLayerNumber));
-    if (!fullSurface.isEmpty())
+    if (rufXml::isWritten(fullSurface))
         xml.writeAttribute(QStringLiteral("fullsurface"), rufXml::safeText(fullSurface));
-    if (!wiringGrid.isEmpty())
+    if (rufXml::isWritten(wiringGrid))
         xml.writeAttribute(QStringLiteral("wiringgrid"), rufXml::safeText(wiringGrid));
     if (!availableMaterial.isEmpty()) {
         QStringList numbers;
@@ -139,7 +139,7 @@ void rufQualifiedPadstack::writeXml(QXmlStreamWriter &xml) const
     xml.writeAttribute(QStringLiteral("padstackname"), rufXml::safeText(padstackName));
     xml.writeAttribute(QStringLiteral("from"), QString::number(from));
     xml.writeAttribute(QStringLiteral("to"), QString::number(to));
-    if (!net.isEmpty())
+    if (rufXml::isWritten(net))
         xml.writeAttribute(QStringLiteral("net"), rufXml::safeText(net));
     xml.writeEndElement();
 }

@@ -154,7 +154,7 @@ void rufNetClassRule::writeXml(QXmlStreamWriter &xml) const
     if (shield) {
         xml.writeStartElement(QStringLiteral("shield"));
         xml.writeAttribute(QStringLiteral("switch"), QStringLiteral("ON"));
-        if (!shieldNet.isEmpty())
+        if (rufXml::isWritten(shieldNet))
             xml.writeAttribute(QStringLiteral("net"), rufXml::safeText(shieldNet));
         xml.writeEndElement();
     }

@@ -192,15 +192,10 @@ public:
     {
         m_list.append(QLatin1String(name), rufXml::safeText(value));
     }
-    // A text is set when something of it is written: one of only characters XML cannot carry reads back as
-    // an empty text, which is not written.
     void textIfSet(const char *name, const QString &value)
     {
-        if (value.isEmpty())
-            return;
-        QString written = rufXml::safeText(value);
-        if (!written.isEmpty())
-            m_list.append(QLatin1String(name), std::move(written));
+        if (rufXml::isWritten(value))
+            text(name, value);
     }
     void number(const char *name, double value) { m_list.append(QLatin1String(name), rufXml::number(value)); }
     void numberIfSet(const char *name, double value)

@@ -138,7 +138,7 @@ void rufNetlistComp::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("comp"));
     xml.writeAttribute(QStringLiteral("componentid"), rufXml::safeText(componentId));
-    if (!capacitorOf.isEmpty())
+    if (rufXml::isWritten(capacitorOf))
         xml.writeAttribute(QStringLiteral("capacitorof"), rufXml::safeText(capacitorOf));
     for (auto term = terms.cbegin(); term != terms.cend(); ++term)
         writeTerm(xml, QStringLiteral("pinnr"), term.key(), term.value());

@@ -123,10 +123,8 @@ private slots:
         SDText text;
         text.numberoflines = 3;
         text.lines = {QString(), QString(), QString()};
-        QTest::newRow("TEXT of empty lines")
-            << written(&SDXmlElements::writeText, text)
-            << R"(<TEXT display="1" fontnr="0" color="0" x="0" y="0" angle="0" scale="1" originpos="0" )"
-               R"(numberoflines="0"/>)";
+        // A text whose lines are all left out would read back as no text: it is not written.
+        QTest::newRow("TEXT of empty lines") << written(&SDXmlElements::writeText, text) << QString();
         text.numberoflines = 0;
         text.lines = {QStringLiteral("dropped")};
         QTest::newRow("TEXT of count 0") << written(&SDXmlElements::writeText, text) << QString();
