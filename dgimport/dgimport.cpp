@@ -653,7 +653,11 @@ void DgImport::readNetGroupsAndClearances(SDSchematic *design)
         if (!QFileInfo(groups).isReadable())
             fail(QCoreApplication::translate("DgImport", "The net-group file %1 could not be read.")
                      .arg(groups));
-        NetGroupColors *table = readNetGroupFile(groups);
+        QString errorText;
+        NetGroupColors *table = readNetGroupFile(groups, &errorText);
+        if (!errorText.isEmpty())
+            fail(QCoreApplication::translate("DgImport", "The net-group file %1 was read no further: %2")
+                     .arg(groups, errorText));
         delete design->netGroupColors;
         design->netGroupColors = table;
         design->updateNetGroupTable();
@@ -668,10 +672,19 @@ void DgImport::readNetGroupsAndClearances(SDSchematic *design)
             fail(QCoreApplication::translate("DgImport", "The clearance table %1 could not be read.")
                      .arg(path));
     }
+    QString errorText;
+    const auto refused = [&](const QString &path) {
+        if (!errorText.isEmpty())
+            fail(QCoreApplication::translate("DgImport", "The clearance table %1 was read no further: %2")
+                     .arg(path, errorText));
+    };
     if (QFileInfo::exists(external)) {
         delete design->clearanceMatrix;
-        design->clearanceMatrix = new ClearanceMatrix(external, true);
+        design->clearanceMatrix = new ClearanceMatrix(external, true, &errorText);
+        refused(external);
     }
-    if (QFileInfo::exists(internal) && design->clearanceMatrix)
-        ClearanceMatrix::readCsv(internal, design->clearanceMatrix->internal);
+    if (QFileInfo::exists(internal) && design->clearanceMatrix) {
+        ClearanceMatrix::readCsv(internal, design->clearanceMatrix->internal, &errorText);
+        refused(internal);
+    }
 }
