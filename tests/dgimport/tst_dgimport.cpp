@@ -4,6 +4,7 @@
 #include "dgimport/sdlafreader.h"
 #include "model/sdschematic.h"
 #include "rules/rufdesignrules.h"
+#include "tests/support/randombytes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -434,13 +435,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason"); // empty: read as a netlist
         constexpr qsizetype size = 4 * 1024 * 1024;
-        QByteArray random(size, Qt::Uninitialized);
-        quint32 state = 1;
-        for (char &c : random) {
-            state = state * 1103515245u + 12345u;
-            c = char(state >> 24);
-        }
-        QTest::newRow("random bytes") << random << "NUL byte";
+        QTest::newRow("random bytes") << pseudoRandomBytes(size) << "NUL byte";
         QTest::newRow("NUL bytes") << QByteArray(size, '\0') << "NUL byte";
         QTest::newRow("one repeated letter") << QByteArray(size, 'a') << "longer than";
         QTest::newRow("blanks") << QByteArray(size, ' ') << "longer than";

@@ -2,6 +2,7 @@
 #include "dgimport/sdparse.h"
 #include "lafteststream.h"
 #include "tests/support/childpeak.h"
+#include "tests/support/randombytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -661,12 +662,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("refused");
         constexpr qsizetype size = 4 * 1024 * 1024;
-        QByteArray random(size, Qt::Uninitialized);
-        quint32 state = 1;
-        for (char &c : random) {
-            state = state * 1103515245u + 12345u;
-            c = char(state >> 24);
-        }
+        QByteArray random = pseudoRandomBytes(size);
         random[0] = 'Q';
         QTest::newRow("random bytes") << random << true;
         QTest::newRow("NUL bytes") << QByteArray(size, '\0') << true;

@@ -1,5 +1,6 @@
 #include "model/clearancematrix.h"
 #include "model/netgroupcolors.h"
+#include "tests/support/randombytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -64,13 +65,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason"); // empty: read to its end
         constexpr qsizetype size = 4 * 1024 * 1024;
-        QByteArray random(size, Qt::Uninitialized);
-        quint32 state = 1;
-        for (char &c : random) {
-            state = state * 1103515245u + 12345u;
-            c = char(state >> 24);
-        }
-        QTest::newRow("random bytes") << random << "a NUL byte on line";
+        QTest::newRow("random bytes") << pseudoRandomBytes(size) << "a NUL byte on line";
         QTest::newRow("NUL bytes") << QByteArray(size, '\0') << "a NUL byte on line 1";
         QTest::newRow("one repeated letter") << QByteArray(size, 'a') << "line 1 is longer than";
         QTest::newRow("one repeated quote") << QByteArray(size, '"') << "line 1 is longer than";

@@ -1,6 +1,7 @@
 #include "model/parseinst.h"
 #include "model/sdinstance.h"
 #include "model/sdschematic.h"
+#include "tests/support/randombytes.h"
 #include "tests/support/sdtestrecords.h"
 
 #include <QBuffer>
@@ -424,13 +425,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason"); // empty: read
         constexpr qsizetype size = 4 * 1024 * 1024;
-        QByteArray random(size, Qt::Uninitialized);
-        quint32 state = 1;
-        for (char &c : random) {
-            state = state * 1103515245u + 12345u;
-            c = char(state >> 24);
-        }
-        QTest::newRow("random bytes") << random << "characters that begin no token";
+        QTest::newRow("random bytes") << pseudoRandomBytes(size) << "characters that begin no token";
         QTest::newRow("NUL bytes") << QByteArray(size, '\0') << "characters that begin no token";
         QTest::newRow("one repeated letter") << QByteArray(size, 'a') << "no keyword in its first";
         QTest::newRow("a huge word after the version")
