@@ -10,6 +10,7 @@
 #include "rules/rufcbparse.h"
 #include "rules/rufdesignrules.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +22,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -459,48 +461,111 @@ void DgImport::readNdf(SDSchematic *design)
     if (file.exists() && !file.open(QIODevice::ReadOnly))
         fail(QCoreApplication::translate("DgImport", "The netlist %1 could not be read: %2")
                  .arg(file.fileName(), file.errorString()));
-    if (file.isOpen())
-        readNetlist(file.readAll(), design);
+    QString errorText;
+    if (file.isOpen() && !readNetlist(&file, design, &errorText))
+        fail(QCoreApplication::translate("DgImport", "The netlist %1 was read no further: %2")
+                 .arg(file.fileName(), errorText));
     buildPageIndex(design);
 }
 
+namespace {
+
+// Far longer than any netlist record: a net name, a kind, a part, a reference, a pin number and a pin name.
+constexpr qsizetype MaxNetlistRecord = 64 * 1024;
+// A netlist names its first net within this many bytes; only comments can stand before it.
+constexpr qint64 MaxNetlistLead = 1024 * 1024;
+
+// Adds one record to design; true when it names a net.
+bool addNetlistRecord(const QByteArray &bytes, SDSchematic *design, int &counter)
+{
+    const QString text = QString::fromLatin1(bytes);
+    QStringView fields[9];
+    recordFields(text, fields, 9);
+    const QString net = quotedValue(fields[0]);
+    if (net.isEmpty())
+        return false;
+    const QString reference = quotedValue(fields[4]);
+    SDSignal *signal = design->signalsByName.value(net);
+    if (!signal) {
+        if (counter == std::numeric_limits<int>::max())
+            return true; // no id is left for another signal
+        const QString kind = fields[1].toString().simplified();
+        signal = new SDSignal;
+        signal->name = net;
+        signal->type = kind == QLatin1String("POWER") ? 1 : kind == QLatin1String("GROUND") ? 2 : 0;
+        design->signalsByName.insert(net, signal);
+        design->signalsById.insert(++counter, signal);
+    }
+    auto comp = signal->comps.find(reference);
+    if (comp == signal->comps.end()) {
+        SDSignalComp entry;
+        entry.reference = reference;
+        entry.partName = quotedValue(fields[2]);
+        comp = signal->comps.insert(reference, entry);
+    }
+    comp->pins.insert(quotedValue(fields[5]), quotedValue(fields[8]));
+    return true;
+}
+
+} // namespace
+
 void DgImport::readNetlist(const QByteArray &content, SDSchematic *design)
 {
-    // Records end at ";" and their fields at ":"; both are walked in place, so that a file of separators
-    // takes no list of empty strings.
-    const QString text = QString::fromLatin1(content);
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    readNetlist(&buffer, design, nullptr);
+}
+
+bool DgImport::readNetlist(QIODevice *device, SDSchematic *design, QString *errorText)
+{
+    // Records end at ";" and their fields at ":". The device is read in blocks and one record is held at a
+    // time, so that a file without separators takes no more than a record's room before it is refused.
+    const auto refuse = [errorText](const QString &text) {
+        if (errorText)
+            *errorText = text;
+        return false;
+    };
     int counter = design->signalsById.isEmpty() ? 0 : design->signalsById.lastKey();
-    QStringView rest(text);
-    while (!rest.isNull()) {
-        const qsizetype end = rest.indexOf(QLatin1Char(';'));
-        const QStringView record = end < 0 ? rest : rest.left(end);
-        rest = end < 0 ? QStringView() : rest.mid(end + 1);
-        QStringView fields[9];
-        recordFields(record, fields, 9);
-        const QString net = quotedValue(fields[0]);
-        if (net.isEmpty())
-            continue;
-        const QString reference = quotedValue(fields[4]);
-        SDSignal *signal = design->signalsByName.value(net);
-        if (!signal) {
-            if (counter == std::numeric_limits<int>::max())
-                continue; // no id is left for another signal
-            const QString kind = fields[1].toString().simplified();
-            signal = new SDSignal;
-            signal->name = net;
-            signal->type = kind == QLatin1String("POWER") ? 1 : kind == QLatin1String("GROUND") ? 2 : 0;
-            design->signalsByName.insert(net, signal);
-            design->signalsById.insert(++counter, signal);
+    bool named = false;
+    qint64 offset = 0; // of the block's first byte
+    QByteArray record;
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = device->read(block.data(), block.size());
+        if (got < 0)
+            return refuse(device->errorString());
+        if (got == 0)
+            break;
+        const char *const start = block.constData();
+        const char *const end = start + got;
+        for (const char *p = start; p < end;) {
+            const char *semicolon = static_cast<const char *>(std::memchr(p, ';', size_t(end - p)));
+            const char *stop = semicolon ? semicolon : end;
+            if (const void *nul = std::memchr(p, '\0', size_t(stop - p)))
+                return refuse(QCoreApplication::translate("DgImport", "no netlist: a NUL byte at offset %1")
+                                  .arg(offset + (static_cast<const char *>(nul) - start)));
+            if (record.size() + (stop - p) > MaxNetlistRecord)
+                return refuse(QCoreApplication::translate(
+                                  "DgImport", "no netlist: a record at offset %1 is longer than %2 bytes")
+                                  .arg(offset + (p - start) - record.size())
+                                  .arg(MaxNetlistRecord));
+            record.append(p, stop - p);
+            if (!semicolon)
+                break;
+            named = addNetlistRecord(record, design, counter) || named;
+            record.clear();
+            p = semicolon + 1;
+            if (!named && offset + (p - start) > MaxNetlistLead)
+                return refuse(
+                    QCoreApplication::translate("DgImport", "no netlist: no net in its first %1 bytes")
+                        .arg(MaxNetlistLead));
         }
-        auto comp = signal->comps.find(reference);
-        if (comp == signal->comps.end()) {
-            SDSignalComp entry;
-            entry.reference = reference;
-            entry.partName = quotedValue(fields[2]);
-            comp = signal->comps.insert(reference, entry);
-        }
-        comp->pins.insert(quotedValue(fields[5]), quotedValue(fields[8]));
+        offset += got;
     }
+    if (!record.isEmpty())
+        addNetlistRecord(record, design, counter);
+    return true;
 }
 
 void DgImport::buildPageIndex(SDSchematic *design)
@@ -588,7 +653,11 @@ void DgImport::readNetGroupsAndClearances(SDSchematic *design)
         if (!QFileInfo(groups).isReadable())
             fail(QCoreApplication::translate("DgImport", "The net-group file %1 could not be read.")
                      .arg(groups));
-        NetGroupColors *table = readNetGroupFile(groups);
+        QString errorText;
+        NetGroupColors *table = readNetGroupFile(groups, &errorText);
+        if (!errorText.isEmpty())
+            fail(QCoreApplication::translate("DgImport", "The net-group file %1 was read no further: %2")
+                     .arg(groups, errorText));
         delete design->netGroupColors;
         design->netGroupColors = table;
         design->updateNetGroupTable();
@@ -603,10 +672,19 @@ void DgImport::readNetGroupsAndClearances(SDSchematic *design)
             fail(QCoreApplication::translate("DgImport", "The clearance table %1 could not be read.")
                      .arg(path));
     }
+    QString errorText;
+    const auto refused = [&](const QString &path) {
+        if (!errorText.isEmpty())
+            fail(QCoreApplication::translate("DgImport", "The clearance table %1 was read no further: %2")
+                     .arg(path, errorText));
+    };
     if (QFileInfo::exists(external)) {
         delete design->clearanceMatrix;
-        design->clearanceMatrix = new ClearanceMatrix(external, true);
+        design->clearanceMatrix = new ClearanceMatrix(external, true, &errorText);
+        refused(external);
     }
-    if (QFileInfo::exists(internal) && design->clearanceMatrix)
-        ClearanceMatrix::readCsv(internal, design->clearanceMatrix->internal);
+    if (QFileInfo::exists(internal) && design->clearanceMatrix) {
+        ClearanceMatrix::readCsv(internal, design->clearanceMatrix->internal, &errorText);
+        refused(internal);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QIODevice;
 class SDSchematic;
 
 // The settings of one import, as the user confirmed them.
@@ -63,6 +64,10 @@ public:
     // "pin name"' separated by ";". A net not yet known gets the next signal id; the first record of a net
     // gives its kind (POWER, GROUND or signal) and the first of a reference its part.
     static void readNetlist(const QByteArray &content, SDSchematic *design);
+    // The same from a device, read in blocks. A file that is plainly no netlist is read no further (false,
+    // with the reason in errorText; what was read before stays in design): a NUL byte, a record longer than
+    // any netlist has, or no net named within the first megabyte.
+    static bool readNetlist(QIODevice *device, SDSchematic *design, QString *errorText);
     void buildPageIndex(SDSchematic *design);
     void readRuf(SDSchematic *design);
     void readNetGroupsAndClearances(SDSchematic *design);

@@ -16,7 +16,10 @@ void SDLafReader::report(SDDiagnostic::Severity severity, int line, const QStrin
 bool SDLafReader::readFile(SDSchematic &design, FILE *file)
 {
     SDParse parser(file);
-    parser.nextToken();
+    // A record file begins with its CIR or LIB block, after at most a little white space; anything else is
+    // reported as no such file without reading on.
+    constexpr qint64 MaxLead = 1024 * 1024;
+    parser.firstToken(MaxLead, 3);
     bool whole = true;
     QString endWord;
     if (parser.text == QLatin1String("CIR")) {

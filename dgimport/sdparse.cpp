@@ -134,14 +134,40 @@ int SDParse::nextToken()
     return OtherToken;
 }
 
+int SDParse::firstToken(qint64 maxLead, size_t maxLength)
+{
+    isWord = false;
+    isString = false;
+    while (isWhiteSpace(currentChar) && charCount < maxLead)
+        readChar();
+    if (currentChar == EOF)
+        return nextToken();
+    if (currentChar == '"') {
+        readQuoted(maxLength);
+        takeBuffer();
+        isString = true;
+        return StringToken;
+    }
+    if (!isWordStart(currentChar))
+        return OtherToken;
+    startBuffer();
+    do {
+        buffer.push_back(char(currentChar));
+        readChar();
+    } while (currentChar != EOF && !isWhiteSpace(currentChar) && buffer.size() <= maxLength);
+    takeBuffer();
+    isWord = true;
+    return WordToken;
+}
+
 // Collects a quoted string into buffer: the quotes are dropped, a backslash keeps the character after it
 // (so an escaped quote does not end the string), and each line end (LF, CR or CR LF) becomes backslash-n.
 // A NUL ends the string without being consumed.
-void SDParse::readQuoted()
+void SDParse::readQuoted(size_t maxLength)
 {
     startBuffer();
     readChar();
-    for (;;) {
+    while (buffer.size() <= maxLength) {
         const int c = currentChar;
         if (c == '"') {
             readChar();

@@ -47,6 +47,11 @@ public:
             signalProgress();
     }
     int nextToken();
+    // Reads the first token of a file as nextToken() does, with bounds: past maxLead characters of white
+    // space, or at a character that starts no word or string, it gives OtherToken (nothing consumed, text
+    // unchanged); a word or string is read no further than maxLength + 1 characters. A file whose first
+    // word is no record's keyword is so turned away without being read to its end, whatever it holds.
+    int firstToken(qint64 maxLead, size_t maxLength);
 
     static bool isWhiteSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     // Printable ASCII but the double quote, the parentheses, the semicolon and the backslash.
@@ -90,5 +95,5 @@ signals:
 
 private:
     void signalProgress();
-    void readQuoted();
+    void readQuoted(size_t maxLength = size_t(-1));
 };

@@ -35,12 +35,15 @@ public:
     ClearanceMatrix() = default;
     // Reads the file into the external table when its base name is "external" (exact case); otherwise the
     // matrix stays empty. csvMode is accepted for callers that pass it; the file is always read as CSV.
-    explicit ClearanceMatrix(const QString &path, bool csvMode = true);
+    // errorText as for readCsv.
+    explicit ClearanceMatrix(const QString &path, bool csvMode = true, QString *errorText = nullptr);
 
     // Adds the cells of a comma-separated clearance table (quoted cells; column groups along the first line
     // after a corner cell, a row group and its clearances on every further line) to the table:
-    // column group -> (row group, clearance). A file that cannot be opened changes nothing.
-    static void readCsv(const QString &path, ClearanceTable &table);
+    // column group -> (row group, clearance). A file that cannot be opened changes nothing. A file that
+    // plainly is no table (a NUL byte, a line far too long, no clearance in its first megabyte) is read no
+    // further, with the reason in errorText (empty when the file was read to its end).
+    static void readCsv(const QString &path, ClearanceTable &table, QString *errorText = nullptr);
 
     // Writes the element "clearancematrix" when the matrix holds anything (group keys in ascending order,
     // each key's entries newest first).

@@ -27,5 +27,7 @@ public:
 };
 
 // Reads a net-group file ("netGroup.rsc": one quoted group name per line) into a new table owned by the
-// caller; each group gets an invalid colour. A file that cannot be opened gives an empty table.
-NetGroupColors *readNetGroupFile(const QString &path);
+// caller; each group gets an invalid colour. A file that cannot be opened gives an empty table. A file that
+// plainly is none (a NUL byte, a line far too long, no group in its first megabyte) is read no further, with
+// the reason in errorText (empty when the file was read to its end).
+NetGroupColors *readNetGroupFile(const QString &path, QString *errorText = nullptr);

@@ -40,6 +40,10 @@ namespace {
 
 // A file of another kind would list each of its bytes; a few show what is wrong.
 constexpr int MaxUnexpectedReported = 20;
+// An instance file names its first keyword well within this many bytes.
+constexpr qint64 MaxLead = 1024 * 1024;
+// Far longer than any word or property value of an instance file.
+constexpr qsizetype MaxTokenLength = 1024 * 1024;
 
 } // namespace
 
@@ -55,10 +59,38 @@ void ParseInst::clearFlags()
     m_eof = m_open = m_close = m_word = m_dollar = false;
 }
 
+void ParseInst::refuse(const QString &message)
+{
+    addProblem(QStringLiteral("no instance file: %1").arg(message), SDDiagnostic::Error);
+    m_refused = true;
+    m_current = EOF;
+}
+
+bool ParseInst::tooLong(const QString &text)
+{
+    if (text.size() <= MaxTokenLength)
+        return false;
+    refuse(QStringLiteral("a word or value longer than %1 characters").arg(MaxTokenLength));
+    return true;
+}
+
 void ParseInst::readChar()
 {
     m_dropCurrent = false;
+    if (m_refused)
+        return;
+    if (!m_found) {
+        if (m_bytes >= MaxLead)
+            return refuse(QStringLiteral("no keyword in its first %1 bytes").arg(MaxLead));
+        if (m_nuls + m_unexpected > MaxUnexpectedReported)
+            return refuse(
+                QStringLiteral("more than %1 characters that begin no token before its first keyword")
+                    .arg(MaxUnexpectedReported));
+    }
+    ++m_bytes;
     m_current = std::fgetc(m_file);
+    if (m_current == 0)
+        ++m_nuls;
     if (m_current == '\r') {
         const int next = std::fgetc(m_file);
         if (next == '\n')
@@ -117,7 +149,7 @@ int ParseInst::nextToken()
     do {
         word.append(QChar(uchar(m_current)));
         readChar();
-    } while (m_current != EOF && !isSpace(m_current));
+    } while (m_current != EOF && !isSpace(m_current) && !tooLong(word));
     m_text = word;
     if (const int code = keywordCode(word))
         return code;
@@ -148,6 +180,8 @@ bool ParseInst::readRawValue(QStringList &values)
             value.append(QChar(uchar(m_current)));
         }
         readChar();
+        if (tooLong(value))
+            break;
     }
     // A NUL ends the value and is dropped, so the next value does not stop on it again.
     if (m_current == 0)

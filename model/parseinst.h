@@ -62,16 +62,29 @@ public:
     qint64 line() const { return m_line; }
     // Notes a problem at the current line.
     void addProblem(const QString &message, SDDiagnostic::Severity severity = SDDiagnostic::Warning);
+    // Tells that the file has shown a keyword its top level starts with. Until then, a file that plainly is
+    // no instance file (more than a few characters that begin no token or NUL bytes, no keyword within the
+    // first megabyte) is refused; a word or value longer than any such file has is refused at any point. A
+    // refused file reads as ended from there, with an error among the diagnostics.
+    void found() { m_found = true; }
+    bool isRefused() const { return m_refused; }
     // The problems met so far: characters that begin no token, and what the readers noted.
     const SDDiagnostics &diagnostics() const { return m_diagnostics; }
 
 private:
     void clearFlags();
+    void refuse(const QString &message);
+    // True (the file refused) when text has grown longer than any word or value of the file.
+    bool tooLong(const QString &text);
 
     FILE *m_file;
     QString m_path;
     SDDiagnostics m_diagnostics;
     int m_unexpected = 0; // characters that began no token
+    int m_nuls = 0;
+    qint64 m_bytes = 0;
+    bool m_found = false;
+    bool m_refused = false;
     qint64 m_line = 1;
     int m_current = ' ';
     QString m_text;

@@ -73,6 +73,10 @@ SDInstance::SDInstance(const QString &path, SDDiagnostics *diagnostics)
     ParseInst parser(file, path);
     QString pendingSheet;
     for (int token = parser.nextToken(); token != ParseInst::EndOfFile; token = parser.nextToken()) {
+        if (isDollarKeyword(parser, token, ParseInst::KwVersion) ||
+            isDollarKeyword(parser, token, ParseInst::KwDatabase) ||
+            isDollarKeyword(parser, token, ParseInst::KwSheet))
+            parser.found();
         if (isDollarKeyword(parser, token, ParseInst::KwVersion)) {
             version = takeText(parser);
             skip(parser, 3);

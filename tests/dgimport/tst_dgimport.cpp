@@ -4,7 +4,9 @@
 #include "dgimport/sdlafreader.h"
 #include "model/sdschematic.h"
 #include "rules/rufdesignrules.h"
+#include "tests/support/randombytes.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -424,6 +426,54 @@ private slots:
             }
         }
         QTEST(pins.join(' '), "pins");
+    }
+
+    // A file that is plainly no netlist is read no further than a record's room or the first megabyte, and
+    // the import reports it; a netlist whose comments run long is still read.
+    void noNetlist_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason"); // empty: read as a netlist
+        constexpr qsizetype size = 4 * 1024 * 1024;
+        QTest::newRow("random bytes") << pseudoRandomBytes(size) << "NUL byte";
+        QTest::newRow("NUL bytes") << QByteArray(size, '\0') << "NUL byte";
+        QTest::newRow("one repeated letter") << QByteArray(size, 'a') << "longer than";
+        QTest::newRow("blanks") << QByteArray(size, ' ') << "longer than";
+        QTest::newRow("semicolons") << QByteArray(size, ';') << "no net in";
+        QByteArray comments;
+        while (comments.size() < 900 * 1024)
+            comments += "; a comment line of the netlist's header\r\n";
+        QTest::newRow("long comments, then a net") << comments + ";\"N\"::\"P\"::\"R1\":\"1\""
+                                                   << "";
+    }
+    void noNetlist()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QBuffer buffer(&content);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        SDSchematic design;
+        QString errorText;
+        QCOMPARE(DgImport::readNetlist(&buffer, &design, &errorText), reason.isEmpty());
+        if (!reason.isEmpty()) {
+            QVERIFY2(errorText.contains(reason), qPrintable(errorText));
+            QVERIFY2(buffer.pos() <= 1024 * 1024 + 128 * 1024, qPrintable(QString::number(buffer.pos())));
+            QVERIFY(design.signalsById.isEmpty());
+        } else {
+            QCOMPARE(design.signalsByName.keys(), QStringList{"N"});
+        }
+
+        QTemporaryDir dir;
+        QDir().mkpath(dir.path() + "/x.cir/ext");
+        writeText(dir.path() + "/x.cir/ext/x.ndf", content);
+        DgImport importer;
+        importer.dgDir = dir.path() + "/x.cir";
+        SDSchematic imported;
+        importer.readNdf(&imported);
+        QCOMPARE(importer.importError, !reason.isEmpty());
+        if (!reason.isEmpty())
+            QVERIFY2(importer.report.join('\n').contains("x.ndf was read no further: no netlist"),
+                     qPrintable(importer.report.join('\n')));
     }
 
     void collectsUsedSymbols()

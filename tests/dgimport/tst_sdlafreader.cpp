@@ -2,6 +2,7 @@
 #include "dgimport/sdparse.h"
 #include "lafteststream.h"
 #include "tests/support/childpeak.h"
+#include "tests/support/randombytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -654,6 +655,40 @@ private slots:
         QTEST(int(sheet.components.size()), "components");
     }
 
+    // A file that does not begin with a CIR or LIB block is reported as such after reading no more than its
+    // first megabyte, whatever follows; a sheet after a long run of blank lines is still read.
+    void noRecordFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("refused");
+        constexpr qsizetype size = 4 * 1024 * 1024;
+        QByteArray random = pseudoRandomBytes(size);
+        random[0] = 'Q';
+        QTest::newRow("random bytes") << random << true;
+        QTest::newRow("NUL bytes") << QByteArray(size, '\0') << true;
+        QTest::newRow("one repeated letter") << QByteArray(size, 'a') << true;
+        QTest::newRow("blanks") << QByteArray(size, ' ') << true;
+        QTest::newRow("line feeds, then a sheet") << QByteArray(size, '\n') + "CIR s 1\nENDCIR\n" << true;
+        QTest::newRow("one open string") << '"' + QByteArray(size, 'C') << true;
+        QTest::newRow("CIR and a long word") << "CIR" + QByteArray(size, 'x') << true;
+        QTest::newRow("blank lines, then a sheet") << QByteArray(900 * 1024, '\n') + "CIR s 1\nENDCIR\n"
+                                                   << false;
+    }
+    void noRecordFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, refused);
+        SDSchematic design;
+        SDDiagnostics diagnostics;
+        LafFile file = lafStream(content);
+        readLafFile(design, file.get(), "t.laf", diagnostics);
+        QCOMPARE(design.sheets.isEmpty(), refused);
+        QCOMPARE(diagnosticsText(diagnostics).contains("neither a CIR nor a LIB"), refused);
+        if (refused)
+            QVERIFY2(std::ftell(file.get()) <= 1024 * 1024 + 16,
+                     qPrintable(QString::number(std::ftell(file.get()))));
+    }
+
     // Empty value lines count towards the line count but are not kept (the schematic file holds none).
     void emptyValueLines()
     {
@@ -683,10 +718,12 @@ private slots:
         QFETCH(QByteArray, name);
         SDSchematic design;
         SDDiagnostics diagnostics;
-        LafFile file = lafStream("CIR " + name + " 7\nCOMP S 1 0 5 1 0 4 0 0 0 1 0 0 0 a.smb \nENDCOMP\nENDCIR\n");
+        LafFile file =
+            lafStream("CIR " + name + " 7\nCOMP S 1 0 5 1 0 4 0 0 0 1 0 0 0 a.smb \nENDCOMP\nENDCIR\n");
         QVERIFY(readLafFile(design, file.get(), "t.laf", diagnostics));
         QCOMPARE(design.sheets.value(7).name, QStringLiteral("7"));
-        QCOMPARE(diagnosticsText(diagnostics), QStringLiteral("t.laf:1: the sheet has no name; it is named 7"));
+        QCOMPARE(diagnosticsText(diagnostics),
+                 QStringLiteral("t.laf:1: the sheet has no name; it is named 7"));
 
         QTemporaryDir dir;
         QVERIFY(design.writeXml(dir.filePath("d.xml"), "d", true));

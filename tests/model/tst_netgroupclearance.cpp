@@ -1,5 +1,6 @@
 #include "model/clearancematrix.h"
 #include "model/netgroupcolors.h"
+#include "tests/support/randombytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -54,6 +55,47 @@ private slots:
         for (const QString &name : {QString("VCC_3V3"), QString("A B"), QString("Grüne"), QString()}) {
             QVERIFY2(table->contains(name), qPrintable(name));
             QVERIFY(!table->value(name).isValid());
+        }
+    }
+
+    // A file that is plainly no net-group file or clearance table is read no further, with the reason; a
+    // real one whose other lines run long is read to its end.
+    void noTextFileOfItsKind_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason"); // empty: read to its end
+        constexpr qsizetype size = 4 * 1024 * 1024;
+        QTest::newRow("random bytes") << pseudoRandomBytes(size) << "a NUL byte on line";
+        QTest::newRow("NUL bytes") << QByteArray(size, '\0') << "a NUL byte on line 1";
+        QTest::newRow("one repeated letter") << QByteArray(size, 'a') << "line 1 is longer than";
+        QTest::newRow("one repeated quote") << QByteArray(size, '"') << "line 1 is longer than";
+        QTest::newRow("line feeds") << QByteArray(size, '\n') << "nothing of its kind in its first";
+        QByteArray text;
+        while (text.size() < 900 * 1024)
+            text += "a line of text that names nothing\r\n";
+        QTest::newRow("groups, then many lines") << "\"\",\"G\"\r\n\"G\",\"0.2\"\r\n" + text << "";
+    }
+    void noTextFileOfItsKind()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        for (const QString name : {"netGroup.rsc", "external.csv"}) {
+            const QString path = writeFile(dir, name, {content}, QByteArray());
+            QString errorText = "unset";
+            if (name.endsWith(".rsc")) {
+                const std::unique_ptr<NetGroupColors> table(readNetGroupFile(path, &errorText));
+                QStringList keys = table->keys();
+                keys.sort();
+                if (reason.isEmpty())
+                    QCOMPARE(keys, (QStringList{"", "G"})); // the lines as a group file reads them
+            } else {
+                const ClearanceMatrix matrix(path, true, &errorText);
+                if (reason.isEmpty())
+                    QCOMPARE(matrix.external.value("G"), Entry("G", "0.2"));
+            }
+            QVERIFY2(reason.isEmpty() ? errorText.isEmpty() : errorText.contains(reason),
+                     qPrintable(errorText));
         }
     }
 
@@ -117,7 +159,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = writeFile(dir, "external.csv",
-                                       {"\"\",\"\x01" "B\",\"A\",\"B\"", "\"R\",\"1\",\"2\",\"3\""},
+                                       {"\"\",\"\x01"
+                                        "B\",\"A\",\"B\"",
+                                        "\"R\",\"1\",\"2\",\"3\""},
                                        "\n");
         const ClearanceMatrix matrix(path);
         const auto xmlOf = [](const ClearanceMatrix &m) {

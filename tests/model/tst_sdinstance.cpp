@@ -1,6 +1,7 @@
 #include "model/parseinst.h"
 #include "model/sdinstance.h"
 #include "model/sdschematic.h"
+#include "tests/support/randombytes.h"
 #include "tests/support/sdtestrecords.h"
 
 #include <QBuffer>
@@ -414,6 +415,48 @@ private slots:
             const SDInstProperty p = db.instanceSheets.value("S1").propertylist.value("P");
             QCOMPARE(p.values.size(), values);
             QCOMPARE(p.count, values);
+        }
+    }
+
+    // A file that is plainly no instance file is refused early, with an error, and reads as empty; one whose
+    // keywords come after a long run of blank lines is still read.
+    void noInstanceFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason"); // empty: read
+        constexpr qsizetype size = 4 * 1024 * 1024;
+        QTest::newRow("random bytes") << pseudoRandomBytes(size) << "characters that begin no token";
+        QTest::newRow("NUL bytes") << QByteArray(size, '\0') << "characters that begin no token";
+        QTest::newRow("one repeated letter") << QByteArray(size, 'a') << "no keyword in its first";
+        QTest::newRow("a huge word after the version")
+            << "$Version " + QByteArray(size, 'a') << "a word or value longer than";
+        QTest::newRow("blanks") << QByteArray(size, ' ') << "no keyword in its first";
+        QTest::newRow("line feeds") << QByteArray(size, '\n') << "no keyword in its first";
+        QTest::newRow("blank lines, then a sheet")
+            << QByteArray(900 * 1024, '\n') +
+                   "Inst S1 x\n$Sheet {\n$PropertyList 1 {\n$Property { a b c d P 1\nv\n}\n}\n"
+            << "";
+    }
+
+    void noInstanceFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        SDDiagnostics diagnostics;
+        const SDInstance db(writeFile("refused", bytes), &diagnostics);
+        QStringList errors;
+        for (const SDDiagnostic &d : std::as_const(diagnostics)) {
+            if (d.severity == SDDiagnostic::Error)
+                errors << d.message;
+        }
+        if (reason.isEmpty()) {
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+            QCOMPARE(db.instanceSheets.value("S1").propertylist.value("P").values, QStringList{"v"});
+        } else {
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().startsWith("no instance file: ") && errors.first().contains(reason),
+                     qPrintable(errors.first()));
+            QVERIFY(db.isEmpty());
         }
     }
 
