@@ -658,8 +658,7 @@ void DgImport::readNetGroupsAndClearances(SDSchematic *design)
         if (!errorText.isEmpty())
             fail(QCoreApplication::translate("DgImport", "The net-group file %1 was read no further: %2")
                      .arg(groups, errorText));
-        delete design->netGroupColors;
-        design->netGroupColors = table;
+        design->netGroupColors.reset(table);
         design->updateNetGroupTable();
     }
     const QString ext = QStringLiteral("%1/ext").arg(dgDir);
@@ -679,8 +678,7 @@ void DgImport::readNetGroupsAndClearances(SDSchematic *design)
                      .arg(path, errorText));
     };
     if (QFileInfo::exists(external)) {
-        delete design->clearanceMatrix;
-        design->clearanceMatrix = new ClearanceMatrix(external, true, &errorText);
+        design->clearanceMatrix.reset(new ClearanceMatrix(external, true, &errorText));
         refused(external);
     }
     if (QFileInfo::exists(internal) && design->clearanceMatrix) {
