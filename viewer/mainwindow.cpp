@@ -3,8 +3,8 @@
 #include "model/sdinstance.h"
 #include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
-#include "peer/scmribbon.h"
-#include "peer/wdgcommunication.h"
+#include "viewer/scmribbon.h"
+#include "viewer/wdgcommunication.h"
 #include "viewer/configuration.h"
 #include "viewer/helplauncher.h"
 #include "viewer/scmitem.h"
@@ -393,8 +393,7 @@ void MainWindow::delAllSelItems()
         if (item->isHighlighted())
             item->setHighlighted(false);
     }
-    selectedNets.clear();
-    selectedComps.clear();
+    peerSelection.clear();
 }
 
 void MainWindow::unselect()
@@ -405,7 +404,7 @@ void MainWindow::unselect()
 void MainWindow::scmRibbonDockToggle(bool visible)
 {
     if (visible) {
-        sendMode = 105;
+        peerSelection.setSendMode(SendMode::RibbonShown);
         ribbonDock->show();
     } else {
         ribbonDock->hide();

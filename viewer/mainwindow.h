@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/sdproperty.h"
+#include "peer/peerselection.h"
 #include "viewer/configuration.h"
 #include "viewer/naturalorder.h"
 #include "viewer/reporttables.h"
@@ -81,17 +82,6 @@ struct HierarchyEntry
     int page = 0;
 };
 
-// What the messages to the layout viewer need of a selected net, bus or component. It is kept by value, so
-// an entry outlives the item it was made from when another sheet is shown.
-struct SelectedItem
-{
-    SelectedItem() = default;
-    // Takes the kind of the item; the item itself is not kept.
-    SelectedItem(const ScmItem *item);
-
-    bool isBus = false;
-};
-
 // The program's one top-level window: sheet view, docks, tool bars, status bar, and the state of the
 // loaded designs and of the layout-viewer link.
 class MainWindow : public QMainWindow
@@ -104,7 +94,7 @@ public:
 
     HelpLauncher *helpLauncherObject() const { return helpLauncher; }
     int peerKindValue() const { return peerKind; }
-    int sendModeValue() const { return sendMode; }
+    int sendModeValue() const { return static_cast<int>(peerSelection.sendMode()); }
 
     // Opens one XML schematic (clearing the loaded designs first, after asking); the path may be replaced by
     // the master file of a sheet file.
@@ -144,9 +134,9 @@ public:
     const ScmSymbolCache &symbolCacheTable() const { return symbolCache; }
     // The drawing style of the sheets on screen: the user's settings and the net-group colour switch.
     ScmSheetStyle sheetStyle() const;
-    const QMap<QString, SelectedItem> &selectedNetTable() const { return selectedNets; }
-    const QMap<QString, SelectedItem> &selectedCompTable() const { return selectedComps; }
-    int sendImmediatelyModeValue() const { return sendImmediatelyMode; }
+    const QMap<QString, SelectedItem> &selectedNetTable() const { return peerSelection.nets(); }
+    const QMap<QString, SelectedItem> &selectedCompTable() const { return peerSelection.comps(); }
+    int sendImmediatelyModeValue() const { return static_cast<int>(peerSelection.sendTiming()); }
 
     // Appends the member nets of a bus name to out, each followed by one blank.
     void expandBusName(QString &out, const QString &bus) const;
@@ -289,11 +279,11 @@ private:
     void showSkewReport(const QString &path);
     // Runs what a reply of the layout viewer opens once the call that brought it has returned.
     void afterPeerCall(std::function<void()> show);
-    // Emits one command string to the layout viewer; dropped while no layout viewer is connected and while
-    // a selection of the layout viewer is being shown.
+    // Emits one command string to the layout viewer; a null text, and any text while no layout viewer is
+    // connected or while a selection of the layout viewer is being shown, is dropped.
     void sendCommand(const QString &message);
-    // The selected nets of a list message, buses expanded, each followed by one blank.
-    QString selectedNetList() const;
+    // Sends a net-length or net-geometry request for the selected nets, when the ribbon is shown.
+    void sendNetRequest(PeerKeyword request);
     void createToolBars();
     QDockWidget *createTreeDock(const QString &title, QTreeWidget *&tree, const QStringList &headers);
     void sayGoodbye();
@@ -407,8 +397,8 @@ private:
     QLineEdit *statusLine = nullptr;
     QProgressBar *progressBar = nullptr;
     ScmRibbon *ribbonDock = nullptr;
-    int sendMode = 105;
-    int sendImmediatelyMode = 102;
+    // The selection sets, the send modes and the messages of selection changes.
+    PeerSelection peerSelection;
     bool waitingForPositions = false;
     QEventLoop *positionsWait = nullptr; // the running wait for component positions
     QString positionsDesign;             // key of the design a positions request was sent for
@@ -423,8 +413,6 @@ private:
     ScmSymbolCache symbolCache;
     QMultiHash<QString, ScmItem *> sheetItems;
     QStringList sheetNumbers;
-    QMap<QString, SelectedItem> selectedNets;
-    QMap<QString, SelectedItem> selectedComps;
     QMap<QString, QRectF> pageFrames;
     DlgComponents *compListWindow = nullptr;
     DlgNets *netListWindow = nullptr;
@@ -445,6 +433,5 @@ private:
     bool useNetGroupColorsFlag = false;
     ScmPcbSwitch *pcbSwitch;
     int peerKind = 0;
-    bool showingPeerSelection = false; // set while a selection of the layout viewer is shown here
     bool goodbyeSent = false;
 };

@@ -232,7 +232,7 @@ void MainWindow::componentSelected(const QModelIndex &)
     }
     view->centerOn(item->anchor);
     item->setHighlighted(true);
-    selectedComps.insert(item->name, item);
+    peerSelection.keepComp(item->name);
 }
 
 void MainWindow::netSelected(const QModelIndex &)
@@ -286,7 +286,7 @@ void MainWindow::netSelected(const QModelIndex &)
         return;
     }
     item->setHighlighted(true);
-    selectedNets.insert(item->name, item);
+    peerSelection.keepNet(item->name, item->isBus());
 }
 
 void MainWindow::onSendReferenceToScm(QString reference, QString page)
@@ -315,7 +315,7 @@ void MainWindow::onSendReferenceToScm(QString reference, QString page)
     std::sort(found.begin(), found.end(), [](const ScmItem *a, const ScmItem *b) { return a->id < b->id; });
     for (ScmItem *item : std::as_const(found)) {
         item->setHighlighted(true);
-        selectedComps.insert(item->name, item);
+        peerSelection.keepComp(item->name);
     }
     if (!found.isEmpty())
         view->centerOn(found.first()->anchor);

@@ -82,8 +82,7 @@ void MainWindow::forgetSheetOnScreen()
         delete shown;
     delete sheetScene;
     sheetScene = nullptr;
-    selectedNets.clear();
-    selectedComps.clear();
+    peerSelection.clear();
     pageFrames.clear();
     componentTree->clear();
     netTree->clear();

@@ -322,8 +322,7 @@ void MainWindow::loadDesign(QString &path, int page)
 void MainWindow::releaseDesigns()
 {
     deleteSheetItems();
-    selectedNets.clear();
-    selectedComps.clear();
+    peerSelection.clear();
     QGraphicsScene *shown = view->scene();
     view->setScene(nullptr);
     if (shown != sheetScene)

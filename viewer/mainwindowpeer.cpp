@@ -2,6 +2,7 @@
 // net lengths, skew reports, net classes and net geometry.
 #include "model/sdschematic.h"
 #include "peer/netgeometry.h"
+#include "peer/peerprotocol.h"
 #include "peer/scmpcbswitch.h"
 #include "rules/rufdesignrules.h"
 #include "viewer/dialogs/dlgnetlength.h"
@@ -57,15 +58,13 @@ void MainWindow::getStringFromKorbalinth(QString text)
 {
     if (peerRepliesClosed)
         return;
-    if (text.startsWith(QLatin1String("!-SKEWREPORT-!"))) {
+    if (isSkewReportText(text)) {
         qDebug() << text;
         return;
     }
-    if (text.startsWith(QLatin1String("!-DESIGNNAME-!"))) {
-        // Only "!-DESIGNNAME-! <name>" is a question; the name the layout viewer holds is not used.
-        if (text.split(QLatin1Char(' ')).size() == 2)
-            requestDesignName(designName);
-    }
+    // The name the layout viewer holds is not used.
+    if (readDesignNameQuestion(text))
+        requestDesignName(designName);
 }
 
 bool MainWindow::requestCompPositions()
@@ -75,7 +74,7 @@ bool MainWindow::requestCompPositions()
         return false;
     compPositions.clear();
     positionsDesign = currentDesignKey();
-    emit pcbSwitch->sendStringToKorbalinth(QStringLiteral("!-GETCOMPPOSITIONS-!"));
+    emit pcbSwitch->sendStringToKorbalinth(peerMessage(PeerKeyword::GetCompPositions));
     return true;
 }
 
@@ -158,21 +157,21 @@ void MainWindow::getSkewReport()
         return;
     qDebug() << key;
     skewReportDesign = key;
-    sendCommand(QStringLiteral("!-GETSKEWREPORT-! %1").arg(key));
+    sendCommand(peerMessage(PeerKeyword::GetSkewReport, key));
 }
 
 void MainWindow::getSkewReportPathFromKorbalinth(QString text)
 {
     qDebug() << text;
-    if (peerRepliesClosed || !text.startsWith(QLatin1String("!-SKEWREPORT-!")))
+    const std::optional<SkewReportReply> reply = readSkewReportReply(text);
+    if (peerRepliesClosed || !reply)
         return;
     if (!skewReportDesign.isEmpty() && skewReportDesign != currentDesignKey()) {
         statusLine->setText(
             tr("A skew report for design %1, which is no longer shown, was ignored.").arg(skewReportDesign));
         return;
     }
-    const QString field = text.section(QLatin1Char(' '), 1, 1);
-    if (field == QLatin1String("!WRONG-DESIGN!")) {
+    if (reply->wrongDesign) {
         afterPeerCall([this] {
             QMessageBox::warning(this, tr("WARNING"),
                                  tr("Loaded Design in PcbNaltrovexmund\nhas not the same Design name!"),
@@ -180,7 +179,7 @@ void MainWindow::getSkewReportPathFromKorbalinth(QString text)
         });
         return;
     }
-    showSkewReport(field);
+    showSkewReport(reply->path);
 }
 
 void MainWindow::showSkewReport(const QString &path)

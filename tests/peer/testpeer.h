@@ -1,6 +1,7 @@
 #pragma once
 
 #include "peer/netgeometry.h"
+#include "peer/peerprotocol.h"
 #include "rep_scmpcbswitch_replica.h"
 
 #include <QDir>
@@ -89,13 +90,16 @@ public:
         return block;
     }
 
-    // Answers one request of the program.
+    // Answers one request of the program; a text it cannot read gets no answer.
     void answer(const QString &text)
     {
-        QStringList names = text.split(' ', Qt::SkipEmptyParts);
-        const QString keyword = names.isEmpty() ? QString() : names.takeFirst();
+        const std::optional<QList<PeerMessage>> messages = readPeerMessages(text);
+        if (!messages)
+            return;
+        const PeerKeyword keyword = messages->first().keyword;
+        const QStringList &names = messages->first().names;
         const bool bad = answers == Malformed;
-        if (keyword == "!-GETCOMPPOSITIONS-!") {
+        if (keyword == PeerKeyword::GetCompPositions) {
             QMap<QString, std::pair<bool, QPointF>> positions;
             if (!bad) {
                 positions.insert("R1", {true, QPointF(12.5, 30)});
@@ -104,26 +108,26 @@ public:
                 positions.insert("", {true, QPointF(qQNaN(), qInf())});
             }
             replica->sendCompPositionsToMordrax(positions);
-        } else if (keyword == "!-GETNETLENGTH-!") {
+        } else if (keyword == PeerKeyword::GetNetLength) {
             QMap<QString, double> lengths;
-            for (const QString &net : std::as_const(names))
+            for (const QString &net : names)
                 lengths.insert(net, bad ? qQNaN() : 10.0 + net.size());
             replica->sendNetLengthToMordrax(lengths);
-        } else if (keyword == "!-GETNETGEOMETRY-!") {
+        } else if (keyword == PeerKeyword::GetNetGeometry) {
             if (bad)
                 replica->sendNetGeometriesToMordrax(hugeCountBlock(), 29);
             else
                 replica->sendNetGeometriesToMordrax(geometryBlock(names), 1);
-        } else if (keyword == "!-GETSKEWREPORT-!") {
+        } else if (keyword == PeerKeyword::GetSkewReport) {
             if (bad) {
-                replica->sendSkewReportPathToMordrax("!-SKEWREPORT-! /dev/zero");
+                replica->sendSkewReportPathToMordrax(peerMessage(PeerKeyword::SkewReport, "/dev/zero"));
                 return;
             }
             const QString path = reportDir + "/skew.txt";
             QFile file(path);
             if (file.open(QIODevice::WriteOnly | QIODevice::Text))
                 file.write("Skew report of " + names.value(0).toUtf8() + "\nCLK 0.12\n");
-            replica->sendSkewReportPathToMordrax("!-SKEWREPORT-! " + path);
+            replica->sendSkewReportPathToMordrax(peerMessage(PeerKeyword::SkewReport, path));
         }
     }
 

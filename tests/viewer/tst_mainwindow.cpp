@@ -1,5 +1,5 @@
 #include "peer/scmpcbswitch.h"
-#include "peer/scmribbon.h"
+#include "viewer/scmribbon.h"
 #include "tests/peer/testpeer.h"
 #include "viewer/mainwindow.h"
 #include "viewer/startup.h"

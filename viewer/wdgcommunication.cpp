@@ -1,4 +1,4 @@
-#include "peer/wdgcommunication.h"
+#include "viewer/wdgcommunication.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

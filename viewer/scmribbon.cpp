@@ -1,6 +1,6 @@
-#include "peer/scmribbon.h"
+#include "viewer/scmribbon.h"
 
-#include "peer/wdgcommunication.h"
+#include "viewer/wdgcommunication.h"
 
 #include <QTabWidget>
 

@@ -1,5 +1,5 @@
-#include "peer/scmribbon.h"
-#include "peer/wdgcommunication.h"
+#include "viewer/scmribbon.h"
+#include "viewer/wdgcommunication.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
