@@ -7,10 +7,10 @@
 
 // The text messages exchanged with the layout viewer. Every message begins with a keyword between "!-" and
 // "-!"; one name follows after one blank ("!-NetOn-! GND"), or a list follows the keyword and its blank, each
-// name followed by one blank ("!-NETS-! D[0] D[1] "). The keywords' spelling is the layout viewer's.
+// name followed by one blank ("!-NETS-! D[0] D[1] "). The keywords' spelling is the layout viewer's. All but
+// the last two are the program's commands and requests; those two are the layout viewer's text replies.
 enum class PeerKeyword
 {
-    // The program's commands and requests.
     NetOn,            // "!-NetOn-!": one net selected
     NetOff,           // "!-NetOff-!": one net deselected
     Nets,             // "!-NETS-!": a list of selected nets
@@ -23,9 +23,8 @@ enum class PeerKeyword
     GetDesignName,    // "!-GETDESIGNNAME-!": the program's own design name
     GetCompPositions, // "!-GETCOMPPOSITIONS-!": all component positions, without a name
     GetSkewReport,    // "!-GETSKEWREPORT-!": the skew report of a design
-    // The layout viewer's text replies.
-    DesignName, // "!-DESIGNNAME-!": asks for the program's design name
-    SkewReport, // "!-SKEWREPORT-!": the path of a skew report, or peerWrongDesign
+    DesignName,       // "!-DESIGNNAME-!": the layout viewer asks for the program's design name
+    SkewReport,       // "!-SKEWREPORT-!": the layout viewer's skew report path, or peerWrongDesign
 };
 
 // The skew reply's word for a layout viewer that holds another design than the one asked about.

@@ -69,7 +69,8 @@ public:
     class PeerSelectionShown
     {
     public:
-        explicit PeerSelectionShown(PeerSelection &selection) : owner(selection), before(selection.showingPeer)
+        explicit PeerSelectionShown(PeerSelection &selection)
+            : owner(selection), before(selection.showingPeer)
         {
             owner.showingPeer = true;
         }

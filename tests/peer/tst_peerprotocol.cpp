@@ -16,7 +16,8 @@ QString describe(const std::optional<QList<PeerMessage>> &messages)
         return QStringLiteral("refused");
     QStringList parts;
     for (const PeerMessage &message : *messages)
-        parts << peerKeywordText(message.keyword) + QLatin1Char('[') + message.names.join(',') + QLatin1Char(']');
+        parts << peerKeywordText(message.keyword) + QLatin1Char('[') + message.names.join(',') +
+                     QLatin1Char(']');
     return parts.join(' ');
 }
 
@@ -55,13 +56,14 @@ private slots:
             "!-GETDESIGNNAME-![top]");
         row("empty design name", peerMessage(PeerKeyword::GetDesignName, ""), "!-GETDESIGNNAME-! ",
             "!-GETDESIGNNAME-![]");
-        row("name with a blank", peerMessage(PeerKeyword::GetDesignName, "my top"), "!-GETDESIGNNAME-! my top",
-            "!-GETDESIGNNAME-![my top]");
+        row("name with a blank", peerMessage(PeerKeyword::GetDesignName, "my top"),
+            "!-GETDESIGNNAME-! my top", "!-GETDESIGNNAME-![my top]");
         row("skew report", peerMessage(PeerKeyword::GetSkewReport, "sample"), "!-GETSKEWREPORT-! sample",
             "!-GETSKEWREPORT-![sample]");
         row("positions", peerMessage(PeerKeyword::GetCompPositions), "!-GETCOMPPOSITIONS-!",
             "!-GETCOMPPOSITIONS-![]");
-        row("bus members", busList(PeerKeyword::Nets, "D[0-1]"), "!-NETS-! D[0] D[1] ", "!-NETS-![D[0],D[1]]");
+        row("bus members", busList(PeerKeyword::Nets, "D[0-1]"), "!-NETS-! D[0] D[1] ",
+            "!-NETS-![D[0],D[1]]");
         row("bus without members", busList(PeerKeyword::Nets, "DATA"), "!-NETS-! ", "!-NETS-![]");
         row("bus off", busList(PeerKeyword::NetsOff, "A[1-2],CLK"), "!-NetsOff-! A[1] A[2] CLK ",
             "!-NetsOff-![A[1],A[2],CLK]");
@@ -141,8 +143,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("path") << peerMessage(PeerKeyword::SkewReport, "/tmp/skew.txt") << true << false
                               << "/tmp/skew.txt";
-        QTest::newRow("wrong design") << peerMessage(PeerKeyword::SkewReport, peerWrongDesign) << true << true
-                                      << "";
+        QTest::newRow("wrong design")
+            << peerMessage(PeerKeyword::SkewReport, peerWrongDesign) << true << true << "";
         QTest::newRow("wrong design and more") << "!-SKEWREPORT-! !WRONG-DESIGN! x" << true << true << "";
         QTest::newRow("nothing after the keyword") << "!-SKEWREPORT-!" << true << false << "";
         QTest::newRow("path cut at a blank") << "!-SKEWREPORT-! /tmp/a b.txt" << true << false << "/tmp/a";
@@ -172,22 +174,32 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         const SendTiming now = SendTiming::Immediate;
-        QTest::newRow("net, start mode") << SendMode::RibbonShown << now << "+net GND" << "!-NetOn-! GND";
-        QTest::newRow("net, plain") << SendMode::Selection << now << "+net GND" << "!-NetOn-! GND";
-        QTest::newRow("net, length") << SendMode::NetLength << now << "+net CLK" << "!-GETNETLENGTH-! CLK";
+        QTest::newRow("net, start mode") << SendMode::RibbonShown << now << "+net GND"
+                                         << "!-NetOn-! GND";
+        QTest::newRow("net, plain") << SendMode::Selection << now << "+net GND"
+                                    << "!-NetOn-! GND";
+        QTest::newRow("net, length") << SendMode::NetLength << now << "+net CLK"
+                                     << "!-GETNETLENGTH-! CLK";
         QTest::newRow("net, geometry") << SendMode::NetGeometry << now << "+net CLK"
                                        << "!-GETNETGEOMETRY-! CLK";
-        QTest::newRow("bus, plain") << SendMode::Selection << now << "+bus D[0-1]" << "!-NETS-! D[0] D[1] ";
+        QTest::newRow("bus, plain") << SendMode::Selection << now << "+bus D[0-1]"
+                                    << "!-NETS-! D[0] D[1] ";
         QTest::newRow("bus, geometry") << SendMode::NetGeometry << now << "+bus D[0-1]"
                                        << "!-GETNETGEOMETRY-! D[0] D[1] ";
-        QTest::newRow("bus without members") << SendMode::Selection << now << "+bus DATA" << "!-NETS-! ";
-        QTest::newRow("net off, length") << SendMode::NetLength << now << "-net CLK" << "!-NetOff-! CLK";
+        QTest::newRow("bus without members") << SendMode::Selection << now << "+bus DATA"
+                                             << "!-NETS-! ";
+        QTest::newRow("net off, length") << SendMode::NetLength << now << "-net CLK"
+                                         << "!-NetOff-! CLK";
         QTest::newRow("bus off, geometry") << SendMode::NetGeometry << now << "-bus D[0-1]"
                                            << "!-NetsOff-! D[0] D[1] ";
-        QTest::newRow("comp on, length") << SendMode::NetLength << now << "+comp U1" << "!-CompOn-! U1";
-        QTest::newRow("comp off") << SendMode::Selection << now << "-comp U1" << "!-CompOff-! U1";
-        for (const char *change : {"+net GND", "+bus D[0-1]", "-net GND", "-bus D[0-1]", "+comp U1", "-comp U1"})
-            QTest::addRow("deferred %s", change) << SendMode::Selection << SendTiming::Deferred << change << "";
+        QTest::newRow("comp on, length") << SendMode::NetLength << now << "+comp U1"
+                                         << "!-CompOn-! U1";
+        QTest::newRow("comp off") << SendMode::Selection << now << "-comp U1"
+                                  << "!-CompOff-! U1";
+        for (const char *change :
+             {"+net GND", "+bus D[0-1]", "-net GND", "-bus D[0-1]", "+comp U1", "-comp U1"})
+            QTest::addRow("deferred %s", change)
+                << SendMode::Selection << SendTiming::Deferred << change << "";
     }
 
     void selectionChanges()
