@@ -1,5 +1,5 @@
 // The ".ruf" rule-file reader: any input is read without a crash, and the rules read write an XML element
-// that reads back into rules whose written text settles.
+// that reads back into rules writing the same text (read, write, read, write: the first text again).
 
 #include "fuzz/rulesroundtrip.h"
 #include "rules/rufcbparse.h"
@@ -20,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         rules.parse(&parser);
     }
     std::fclose(file);
-    // Rule-table entries whose names differ only by characters XML cannot carry are still written apart and
-    // read back as one, so the rule file's rules are only asked to settle; the rules read from XML are held
-    // to the exact round trip (fuzz_rules_xml).
-    fuzz::keepBoardTextsAscii(rules);
-    fuzz::checkXmlRoundTripSettles(rules, "design rules");
+    // The one difference tolerated is the board rule's texts beyond ASCII (see keepBoardTextsAscii).
+    fuzz::checkRulesRoundTrip(rules);
     return 0;
 }

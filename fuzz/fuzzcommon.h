@@ -158,36 +158,6 @@ template <class Record> void checkXmlRoundTripExact(const Record &record, const 
     }
 }
 
-// What record writes reads back without error, and the written text settles: the fifth write holds the
-// text of the third. The weaker check of a harness whose format still has a known difference between the
-// first and the second write (each harness names its own); a text written again unchanged has settled, so the
-// rounds after it are not made.
-template <class Record> void checkXmlRoundTripSettles(const Record &record, const char *what)
-{
-    QString written[5];
-    written[0] = xmlOf(record);
-    for (int round = 1; round < 5; ++round) {
-        if (written[round - 1].isEmpty())
-            return;
-        Record reread;
-        QXmlStreamReader xml(written[round - 1]);
-        if (!xml.readNextStartElement())
-            fail(what, written[round - 1].toUtf8());
-        reread.readXml(xml);
-        if (xml.hasError()) {
-            std::fprintf(stderr, "fuzz: %s: %s\n", what, qPrintable(xml.errorString()));
-            fail("the XML written reads back with an error", written[round - 1].toUtf8());
-        }
-        written[round] = xmlOf(reread);
-        if (written[round] == written[round - 1])
-            return;
-    }
-    if (written[2] != written[4]) {
-        std::fprintf(stderr, "fuzz: %s\n", what);
-        fail("the record read back does not settle", written[2].toUtf8(), written[4].toUtf8());
-    }
-}
-
 // Reads the first element of the input into record.
 template <class Record> void readXmlInput(const uint8_t *data, size_t size, Record &record)
 {

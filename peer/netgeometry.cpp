@@ -6,6 +6,38 @@
 #include <algorithm>
 #include <cmath>
 
+NetGeometryRecord::NetGeometryRecord(const QString &itemName, const QString &colour, int layerNumber,
+                                     const QString &layerName, const QPainterPath &outline)
+    : m_outline(outline), m_layerNumber(layerNumber)
+{
+    const QString *texts[3] = {&itemName, &colour, &layerName};
+    qsizetype total = 0;
+    for (const QString *text : texts)
+        total += text->size();
+    if (total > 0) {
+        m_texts.reserve(total);
+        for (const QString *text : texts)
+            m_texts.append(*text);
+    }
+    for (int i = 0; i < 3; ++i)
+        m_lengths[i] = texts[i]->isNull() ? -1 : qint32(texts[i]->size());
+}
+
+QString NetGeometryRecord::text(int index) const
+{
+    const qint32 length = m_lengths[index];
+    if (length < 0)
+        return QString();
+    if (length == 0)
+        return QString(0, Qt::Uninitialized); // empty, not null
+    if (length == m_texts.size())
+        return m_texts; // shared
+    qsizetype start = 0;
+    for (int i = 0; i < index; ++i)
+        start += std::max<qint32>(m_lengths[i], 0);
+    return m_texts.mid(start, length);
+}
+
 namespace {
 
 // The stream with the number of bytes not yet read.
@@ -152,9 +184,8 @@ qsizetype readRecords(const QByteArray &block, QList<NetGeometryRecord> *records
     CheckedStream in(block, !records);
     qsizetype count = 0;
     while (in.ok() && !in.stream.atEnd()) {
-        NetGeometryRecord record;
-        record.itemName = QString::fromUtf8(in.bytes());
-        record.colour = QString::fromUtf8(in.bytes());
+        const QString itemName = QString::fromUtf8(in.bytes());
+        const QString colour = QString::fromUtf8(in.bytes());
         quint16 layer = 0;
         if (in.ok()) {
             if (in.left() >= 2)
@@ -162,12 +193,11 @@ qsizetype readRecords(const QByteArray &block, QList<NetGeometryRecord> *records
             else
                 in.stream.setStatus(QDataStream::ReadPastEnd);
         }
-        record.layerNumber = layer;
-        record.layerName = QString::fromUtf8(in.bytes());
-        record.outline = in.path();
+        const QString layerName = QString::fromUtf8(in.bytes());
+        const QPainterPath outline = in.path();
         ++count;
         if (records)
-            records->append(std::move(record));
+            records->append(NetGeometryRecord(itemName, colour, layer, layerName, outline));
     }
     return count;
 }
@@ -189,8 +219,8 @@ QByteArray writeNetGeometries(const QList<NetGeometryRecord> &records)
     QByteArray block;
     QDataStream out(&block, QIODevice::WriteOnly);
     for (const NetGeometryRecord &record : records) {
-        out << record.itemName.toUtf8() << record.colour.toUtf8() << quint16(record.layerNumber)
-            << record.layerName.toUtf8() << record.outline;
+        out << record.itemName().toUtf8() << record.colour().toUtf8() << quint16(record.layerNumber())
+            << record.layerName().toUtf8() << record.outline();
     }
     return block;
 }

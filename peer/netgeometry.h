@@ -5,14 +5,30 @@
 #include <QPainterPath>
 #include <QString>
 
-// One shape of the layout viewer's net-geometry reply.
-struct NetGeometryRecord
+// One shape of the layout viewer's net-geometry reply: an item name, a colour, a layer number (0 to 65535),
+// a layer name and an outline. The three texts are held one after another in one string, so that a record
+// takes 48 bytes besides its texts and outline (three strings of their own took 88), and a text keeps
+// whether it was null or empty, as the stream does.
+class NetGeometryRecord
 {
-    QString itemName;
-    QString colour;
-    int layerNumber = 0; // 0 to 65535
-    QString layerName;
-    QPainterPath outline;
+public:
+    NetGeometryRecord() = default;
+    NetGeometryRecord(const QString &itemName, const QString &colour, int layerNumber, const QString &layerName,
+                      const QPainterPath &outline);
+
+    QString itemName() const { return text(0); }
+    QString colour() const { return text(1); }
+    int layerNumber() const { return m_layerNumber; }
+    QString layerName() const { return text(2); }
+    const QPainterPath &outline() const { return m_outline; }
+
+private:
+    QString text(int index) const;
+
+    QString m_texts;                         // item name, colour and layer name
+    QPainterPath m_outline;
+    qint32 m_lengths[3] = {-1, -1, -1};      // of each text in m_texts; -1 for a null text
+    qint32 m_layerNumber = 0;
 };
 
 // Reads the records of a net-geometry block: QDataStream records (item name, colour, layer number, layer
@@ -20,7 +36,7 @@ struct NetGeometryRecord
 // the end of the block, or one whose counts exceed the bytes left, is the last one read; its missing fields
 // are empty. Outlines read back element for element as written. Counts of the block are checked against the
 // bytes left before anything is made of them: the record list is made once at its size, at most
-// sizeof(NetGeometryRecord) / 18 (about 5) times the block, as a record of empty fields takes 18 bytes there;
+// sizeof(NetGeometryRecord) / 18 (under 3) times the block, as a record of empty fields takes 18 bytes there;
 // what the records hold besides (texts, outlines) stays within a few times their own bytes of the block.
 QList<NetGeometryRecord> readNetGeometries(const QByteArray &block);
 

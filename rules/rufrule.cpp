@@ -15,12 +15,13 @@
 namespace {
 
 // A layer rule stack read from the rule file or its element, stored under its name (replacing a stack of
-// the same name).
+// the same name); a name from the rule file is filtered first.
 template <class Stack, class... Kind>
 void parseStackInto(rufCbParse *parser, QHash<QString, Stack> &stacks, Kind... kind)
 {
     Stack stack;
     rufRuleStacks::parse(parser, stack, kind...);
+    rufKeyed::filterKey(stack.name);
     stacks.insert(stack.name, stack);
 }
 
@@ -296,7 +297,8 @@ void rufRule::parseClearanceClassList(rufCbParse *parser)
         }
         // "(clearanceclass)" without a name is an empty class under the empty name.
         const bool empty = parser->nextToken() == rufCbParse::CloseToken;
-        const QString className = empty ? QString() : parser->token;
+        QString className = empty ? QString() : parser->token;
+        rufKeyed::filterKey(className);
         QList<rufProperty> classProperties;
         while (!empty && parser->nextKeyword()) {
             if (rufProperty::isPropertyName(parser->token)) {

@@ -168,6 +168,7 @@ void parseDestination(rufCbParse *parser, QHash<QString, QString> &destinations)
     rufRead::ListHead head(parser);
     QString name;
     head.value(name);
+    rufKeyed::filterKey(name);
     while (head.nextKeyword()) {
         if (parser->token == QLatin1String("part"))
             destinations.insert(name, rufRead::scalar(parser));
@@ -182,6 +183,7 @@ void parseAuxCompPinMap(rufCbParse *parser, QMap<QString, QList<QPair<QString, Q
     rufRead::ListHead head(parser);
     QString id;
     head.value(id);
+    rufKeyed::filterKey(id);
     QList<QPair<QString, QString>> pins;
     while (head.nextKeyword()) {
         if (parser->token != QLatin1String("pinmap")) {

@@ -1,6 +1,7 @@
 #include "rules/sections/rufclearanceclassmatrix.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/rufkeyed.h"
 #include "rules/rufxml.h"
 #include "rules/sections/rufsectionread.h"
 
@@ -43,6 +44,8 @@ bool rufClearanceClassMatrix::parse(rufCbParse *parser)
         }
         rufMatrixElement element;
         element.parse(parser);
+        rufKeyed::filterKey(element.clearanceClass1);
+        rufKeyed::filterKey(element.clearanceClass2);
         if (!element.designRuleStack.isEmpty())
             elements.insert(qMakePair(element.clearanceClass1, element.clearanceClass2), element);
     });

@@ -56,6 +56,15 @@ void addRoutingPair(const QStringList &words, QList<QPair<QString, QString>> &pa
         pairs.append(qMakePair(first, second));
 }
 
+// A routing pair's element text as read back: the first and the last of its parts split at single blanks;
+// false when either is empty, as such a pair is not kept.
+bool routingPairOfText(const QString &text, QPair<QString, QString> &pair)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    pair = qMakePair(parts.first(), parts.last());
+    return !pair.first.isEmpty() && !pair.second.isEmpty();
+}
+
 } // namespace
 
 bool rufEnetDiffPairRouting::parse(rufCbParse *parser)
@@ -78,13 +87,9 @@ void rufEnetDiffPairRouting::readXml(QXmlStreamReader &xml)
 {
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("enetdiffpairrouting")) {
-            // The first and the last of the parts split at single blanks.
-            const QStringList parts =
-                xml.readElementText(QXmlStreamReader::SkipChildElements).split(QLatin1Char(' '));
-            const QString first = parts.first();
-            const QString second = parts.last();
-            if (!first.isEmpty() && !second.isEmpty())
-                netPairs.append(qMakePair(first, second));
+            QPair<QString, QString> pair;
+            if (routingPairOfText(xml.readElementText(QXmlStreamReader::SkipChildElements), pair))
+                netPairs.append(pair);
         } else if (rufProperty::isPropertyName(xml.name())) {
             readPropertyXml(xml, properties);
         } else {
@@ -96,9 +101,13 @@ void rufEnetDiffPairRouting::readXml(QXmlStreamReader &xml)
 void rufEnetDiffPairRouting::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("enetdiffpairrouting"));
+    // Each pair is written as it reads back; one that would read back with an empty name (a name of only
+    // characters XML cannot carry) is left out, as reading it would drop it.
     for (const QPair<QString, QString> &pair : netPairs) {
-        xml.writeTextElement(QStringLiteral("enetdiffpairrouting"),
-                             rufXml::safeText(pair.first + QLatin1Char(' ') + pair.second));
+        QPair<QString, QString> written;
+        if (routingPairOfText(rufXml::safeText(pair.first + QLatin1Char(' ') + pair.second), written))
+            xml.writeTextElement(QStringLiteral("enetdiffpairrouting"),
+                                 written.first + QLatin1Char(' ') + written.second);
     }
     rufWritePropertiesXml(xml, properties);
     xml.writeEndElement();

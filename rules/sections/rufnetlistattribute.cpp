@@ -104,6 +104,7 @@ bool rufNetlistComp::parse(rufCbParse *parser)
             QString pin;
             rufPropertyTable table;
             parseTerm(parser, pin, table);
+            rufKeyed::filterKey(pin);
             terms.insert(pin, table);
         } else if (rufProperty::isPropertyName(keyword)) {
             rufKeyed::parseInto(parser, properties, &rufProperty::name);
@@ -156,6 +157,7 @@ bool rufNetlistFunc::parse(rufCbParse *parser)
             QString name;
             rufPropertyTable table;
             parseTerm(parser, name, table);
+            rufKeyed::filterKey(name);
             terms.insert(name, table);
         } else if (rufProperty::isPropertyName(keyword)) {
             rufKeyed::parseInto(parser, properties, &rufProperty::name);
@@ -268,6 +270,7 @@ bool rufNetlistAttribute::parse(rufCbParse *parser)
         } else if (keyword == QLatin1String("bus")) {
             rufBus bus;
             bus.parse(parser);
+            rufKeyed::filterKey(bus.name);
             const QString busName = bus.name;
             buses.insert(busName, bus);
         } else if (rufProperty::isPropertyName(keyword)) {

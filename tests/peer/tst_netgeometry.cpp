@@ -63,15 +63,15 @@ private slots:
         const QList<NetGeometryRecord> read = readNetGeometries(writeNetGeometries(written));
         QCOMPARE(read.size(), written.size());
         for (int i = 0; i < read.size(); ++i) {
-            QCOMPARE(read[i].itemName, written[i].itemName);
-            QCOMPARE(read[i].colour, written[i].colour);
-            QCOMPARE(read[i].layerNumber, written[i].layerNumber);
-            QCOMPARE(read[i].layerName, written[i].layerName);
-            QCOMPARE(read[i].outline, written[i].outline);
-            QCOMPARE(read[i].outline.elementCount(), written[i].outline.elementCount());
-            QCOMPARE(read[i].outline.fillRule(), written[i].outline.fillRule());
+            QCOMPARE(read[i].itemName(), written[i].itemName());
+            QCOMPARE(read[i].colour(), written[i].colour());
+            QCOMPARE(read[i].layerNumber(), written[i].layerNumber());
+            QCOMPARE(read[i].layerName(), written[i].layerName());
+            QCOMPARE(read[i].outline(), written[i].outline());
+            QCOMPARE(read[i].outline().elementCount(), written[i].outline().elementCount());
+            QCOMPARE(read[i].outline().fillRule(), written[i].outline().fillRule());
         }
-        QCOMPARE(read[3].outline.elementCount(), 5);
+        QCOMPARE(read[3].outline().elementCount(), 5);
         QCOMPARE(writeNetGeometries(read), writeNetGeometries(written));
         QVERIFY(readNetGeometries(QByteArray()).isEmpty());
     }
@@ -88,12 +88,13 @@ private slots:
             QVERIFY(read.size() <= sampleRecords().size());
             if (cut < firstEnd) {
                 QCOMPARE(read.size(), 1);
-                QVERIFY(read[0].outline.isEmpty());
+                QVERIFY(read[0].outline().isEmpty());
             }
         }
     }
 
-    // A block of records with nothing in them (18 bytes each): the list is made once at its size.
+    // A block of records with nothing in them (18 bytes each): the list is made once at its size, within
+    // four times the block, and its null texts are written back as null ones.
     void smallRecordsList()
     {
         QByteArray block;
@@ -106,7 +107,8 @@ private slots:
         const QList<NetGeometryRecord> read = readNetGeometries(block);
         QCOMPARE(read.size(), 100000);
         QCOMPARE(read.capacity(), read.size());
-        QVERIFY(read.capacity() * qsizetype(sizeof(NetGeometryRecord)) <= 5 * block.size());
+        QVERIFY(read.capacity() * qsizetype(sizeof(NetGeometryRecord)) <= 4 * block.size());
+        QCOMPARE(writeNetGeometries(read), block);
     }
 
     void hostileCounts_data()
@@ -155,9 +157,9 @@ private slots:
         QFETCH(bool, firstHasOutline);
         const QList<NetGeometryRecord> read = readNetGeometries(block);
         QCOMPARE(read.size(), records);
-        QCOMPARE(!read[0].outline.isEmpty(), firstHasOutline);
+        QCOMPARE(!read[0].outline().isEmpty(), firstHasOutline);
         if (records == 2)
-            QCOMPARE(read[1].itemName, QString("BOARD"));
+            QCOMPARE(read[1].itemName(), QString("BOARD"));
     }
 };
 

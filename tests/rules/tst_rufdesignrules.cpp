@@ -35,6 +35,8 @@ private slots:
     void readXmlSkipsUnknown();
     void deepCopy();
     void nameListsWrittenAsRead();
+    void keysDifferingByUnwritableCharacters_data();
+    void keysDifferingByUnwritableCharacters();
     void hugeTokensStayBounded_data();
     void hugeTokensStayBounded();
 };
@@ -330,6 +332,65 @@ void TestRufDesignRules::nameListsWrittenAsRead()
     QVERIFY2(first.contains(QLatin1String("<list>CLK_A b c D</list>")), qPrintable(first));
     QVERIFY2(first.contains(QLatin1String("<list>x y</list>")), qPrintable(first));
     QVERIFY2(first.contains(QLatin1String("<compgroup compgroupname=\"G\"/>")), qPrintable(first));
+    rufDesignRules back;
+    QVERIFY(readXmlInto(first, back));
+    QCOMPARE(xmlOf(back), first);
+}
+
+void TestRufDesignRules::keysDifferingByUnwritableCharacters_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("element"); // the start of the entries' element
+    QTest::addColumn<QString>("kept");    // what only the later entry writes
+    QTest::addColumn<QString>("dropped"); // what only the earlier entry writes
+
+    QTest::newRow("nets") << QByteArray("(rule (net CLK (propertys v early)) (net \"CLK\x13\" (propertys v late)))")
+                          << "<net " << "late" << "early";
+    QTest::newRow("net groups")
+        << QByteArray("(rule (netgroup \"\x01G\" (list A)) (netgroup G (list B)))") << "<netgroup " << "B"
+        << "<list>A";
+    QTest::newRow("rule stacks")
+        << QByteArray("(rule (designrulestack S (layer 1 (unit EARLY))) (designrulestack \"S\x02\" (layer 1 (unit LATE))))")
+        << "<designrulestack " << "LATE" << "EARLY";
+    QTest::newRow("clearance classes")
+        << QByteArray("(rule (clearanceclasslist (clearanceclass C) (clearanceclass \"C\x03\")))")
+        << "<cleranceclass " << "name=\"C\"" << "\x03";
+    QTest::newRow("clearance matrix")
+        << QByteArray("(rule (clearanceclassmatrix"
+                      " (matrixelement (clearanceclass A) (clearanceclass B) (designrulestack EARLY))"
+                      " (matrixelement (clearanceclass \"A\x04\") (clearanceclass B) (designrulestack LATE))))")
+        << "<matrixelement " << "LATE" << "EARLY";
+    QTest::newRow("properties") << QByteArray("(propertys P early) (propertys P\x05 late)")
+                                << "<propertys " << "late" << "early";
+    QTest::newRow("terms of a component")
+        << QByteArray("(netlistattribute (comp U1 (term 1 (propertys v early)) (term \"1\x06\" (propertys v late))))")
+        << "<term " << "late" << "early";
+    QTest::newRow("buses") << QByteArray("(netlistattribute (bus D (list EARLY)) (bus \"\x07"
+                                         "D\" (list LATE)))")
+                           << "<bus " << "LATE" << "EARLY";
+    QTest::newRow("destinations")
+        << QByteArray("(assign (comp U1 (destinationinfo (generatefordestination ON) (destinationlist"
+                      " (destination P (part EARLY)) (destination \"P\x08\" (part LATE))))))")
+        << "<destination " << "LATE" << "EARLY";
+    QTest::newRow("auxiliary pin maps")
+        << QByteArray("(assign (comp U1 (auxcomp A (pinmap (pin 1 2))) (auxcomp \"A\x0b\" (pinmap (pin 3 4)))))")
+        << "<auxcomp " << "\"3\"" << "\"1\"";
+}
+
+// Entries whose names differ only by characters XML cannot carry are one entry, under the name as written:
+// the later replaces the earlier, as an entry named twice does, so the rules read back write the same text.
+void TestRufDesignRules::keysDifferingByUnwritableCharacters()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, element);
+    QFETCH(QString, kept);
+    QFETCH(QString, dropped);
+    rufDesignRules rules;
+    QVERIFY(parseText(text, rules));
+    const QString first = xmlOf(rules);
+    QVERIFY2(first.count(element) == 1, qPrintable(first));
+    QVERIFY2(first.contains(kept) && !first.contains(dropped), qPrintable(first));
+
     rufDesignRules back;
     QVERIFY(readXmlInto(first, back));
     QCOMPARE(xmlOf(back), first);

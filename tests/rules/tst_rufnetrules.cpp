@@ -35,6 +35,7 @@ private slots:
     void switchListsFollowedByLists_data();
     void switchListsFollowedByLists();
     void xmlChildrenAfterSwitchElements();
+    void routingPairsWrittenAsRead();
     void deepCopies();
     void truncatedLists_data();
     void truncatedLists();
@@ -701,6 +702,20 @@ void TestRufNetRules::xmlChildrenAfterSwitchElements()
     QCOMPARE(rule.pinPairGroupGroups.value("GG").properties.keys(), QStringList{"r"});
     QCOMPARE(rule.pinPairGroupGroups.value("GG").sameLengthTolerance, 1.5);
     QVERIFY(rule.netGroups.contains("AFTER"));
+}
+
+// Routing pairs are written as reading them back gives them: a name holding a blank splits, and a pair one of
+// whose names is only characters XML cannot carry is left out.
+void TestRufNetRules::routingPairsWrittenAsRead()
+{
+    const rufRule rule =
+        ruleOf("(rule (enetpair D (enetdiffpairrouting (list A \"\x01\") (list \"B C\" D) (list E F))))");
+    const QString first = xmlOf(rule);
+    QVERIFY2(first.contains(QLatin1String("<enetdiffpairrouting>B D</enetdiffpairrouting>"
+                                          "<enetdiffpairrouting>E F</enetdiffpairrouting></enetdiffpairrouting>")),
+             qPrintable(first));
+    QVERIFY2(!first.contains(QLatin1String(">A")), qPrintable(first));
+    QCOMPARE(xmlOf(throughXml(rule)), first);
 }
 
 // Records held in several places own their parts: no two copies share one, and destroying one leaves the

@@ -25,9 +25,10 @@ PcbGeometry buildPcbGeometry(const QList<NetGeometryRecord> &records)
     // Item name -> its (layer name, outline) pairs in the order they came.
     QMap<QString, QList<std::pair<QString, QPainterPath>>> shapes;
     for (const NetGeometryRecord &record : records) {
-        geometry.layerColors.insert(record.layerName, QColor(record.colour));
-        geometry.layerNumbers.insert(record.layerName, record.layerNumber);
-        shapes[record.itemName].append({record.layerName, record.outline});
+        const QString layerName = record.layerName();
+        geometry.layerColors.insert(layerName, QColor(record.colour()));
+        geometry.layerNumbers.insert(layerName, record.layerNumber());
+        shapes[record.itemName()].append({layerName, record.outline()});
     }
 
     geometry.scene = new QGraphicsScene;
