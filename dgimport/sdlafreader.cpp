@@ -93,27 +93,28 @@ QString SDLafReader::upperText(SDParse &parser)
     parser.nextToken();
     // Short ASCII names (most are) are turned to upper case here; any other goes through the full case
     // mapping.
-    const QString &text = parser.text;
+    const QString &token = parser.text;
     constexpr qsizetype Longest = 32;
-    if (text.isEmpty() || text.size() > Longest)
+    if (token.isEmpty() || token.size() > Longest)
         return sdxml::shared(parser.textValue().toUpper());
     char16_t upper[Longest];
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+    for (qsizetype i = 0; i < token.size(); ++i) {
+        const char16_t c = token.at(i).unicode();
         if (c >= 0x80)
             return sdxml::shared(parser.textValue().toUpper());
         upper[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
     }
-    return sdxml::shared(QStringView(upper, text.size()));
+    return sdxml::shared(QStringView(upper, token.size()));
 }
 
 QString SDLafReader::kept(const SDParse &parser)
 {
-    // A copy of its own, of the text's size: the parser's text keeps its storage for the next token.
-    const QString &text = parser.text;
-    if (text.isEmpty() || size_t(text.size()) > SDParse::kKeptCapacity)
+    // Never the parser's text itself, which keeps its storage for the next token: a short text comes from
+    // the pool, any other is a copy of its own of the text's size (a huge one is shared, not copied).
+    const QString &token = parser.text;
+    if (token.isEmpty() || size_t(token.size()) > SDParse::kKeptCapacity)
         return parser.textValue();
-    return sdxml::shared(QStringView(text));
+    return sdxml::shared(QStringView(token));
 }
 
 int SDLafReader::integer(SDParse &parser)
