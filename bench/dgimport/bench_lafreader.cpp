@@ -237,8 +237,8 @@ int main(int argc, char **argv)
     std::printf("laf reader      %8.1f MB/s (records of each file dropped after it)\n",
                 megabytesPerSecond(bytes, droppedNs));
     std::printf("laf reader      %8.1f MB/s (the import's road: the whole design kept)\n", read);
-    std::printf("ratio           %8.2f (reader speed / getc pass speed)\n", plain > 0 ? read / plain : 0.0);
-    std::printf("cpu-time ratio  %8.2f (the same in CPU time, less swayed by a busy machine)\n",
+    std::printf("ratio           %8.3f (reader speed / getc pass speed)\n", plain > 0 ? read / plain : 0.0);
+    std::printf("cpu-time ratio  %8.3f (the same in CPU time, less swayed by a busy machine)\n",
                 readCpuNs > 0 ? double(plainCpuNs) / double(readCpuNs) : 0.0);
     std::printf("peak memory     %8.1f MB before reading, %.1f MB after: %.2f x the input\n", baseline, peak,
                 (peak - baseline) / (double(bytes) / (1024.0 * 1024.0)));
