@@ -8,7 +8,8 @@
 set -u
 build=${1:-build}
 bench="$build/bench"
-for program in model/sdxml_bench viewer/qb_bench_sheetscene stroketext/qb_bench_textpath rules/bench_rufparse; do
+for program in model/sdxml_bench viewer/qb_bench_sheetscene stroketext/qb_bench_textpath rules/bench_rufparse \
+    dgimport/bench_lafreader; do
     if [ ! -x "$bench/$program" ]; then
         echo "missing $bench/$program: configure with -DQB_BUILD_BENCH=ON and build" >&2
         exit 1
@@ -26,6 +27,8 @@ echo "running qb_bench_textpath ..." >&2
 "$bench/stroketext/qb_bench_textpath" >"$log/text" 2>&1
 echo "running bench_rufparse ..." >&2
 "$bench/rules/bench_rufparse" >"$log/ruf" 2>&1
+echo "running bench_lafreader (256 MB in 66 files) ..." >&2
+"$bench/dgimport/bench_lafreader" 256 16 >"$log/laf" 2>&1
 
 # The first number after the given text on the first line that holds it.
 figure() {
@@ -60,3 +63,6 @@ row "stroke text, warm glyph cache (x addText speed)" "$textpath_again" "faster 
 row "sheet text outlines, cold glyph cache (ms)" "$(figure scene 'text outlines (cold glyph cache)')" "(reported)"
 row "sheet text outlines, first build (ms)" "$(figure scene 'of which text outlines (first build)')" "(reported)"
 row "\".ruf\" reader (x a plain fgetc pass)" "$(figure ruf 'ratio')" "<= 3"
+row "\".laf\" reader, whole design kept (x a plain getc pass)" "$(figure laf 'ratio')" ">= 0.15"
+row "\".laf\" reader, peak memory (x the input)" \
+    "$(grep -F "peak memory" "$log/laf" | head -n 1 | sed -e 's/.*: \([0-9.]*\) x the input.*/\1/')" "<= 2"

@@ -24,6 +24,7 @@ SDLine SDLafReader::parseLine(SDParse &parser)
     line.linetype = integer(parser);
     line.color = integer(parser);
     line.linewidth = integer(parser);
+    QVarLengthArray<SDLinePoint, 16> points;
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("POINT")) {
@@ -32,11 +33,12 @@ SDLine SDLafReader::parseLine(SDParse &parser)
             point.arc = arc == "N" ? 1 : arc == "P" ? 2 : 0;
             point.x = number(parser);
             point.y = number(parser);
-            line.points.append(point);
+            points.append(point);
         } else if (word == QLatin1String("ENDLIN")) {
             break;
         }
     }
+    line.points = exactList(points);
     return line;
 }
 
@@ -48,13 +50,15 @@ SDHatch SDLafReader::parseHat(SDParse &parser)
     hatch.color = integer(parser);
     hatch.linewidth = integer(parser);
     hatch.painttype = integer(parser);
+    QVarLengthArray<SDHatchPoint, 16> points;
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("HATP"))
-            hatch.points.append(parseHatPoint(parser));
+            points.append(parseHatPoint(parser));
         else if (word == QLatin1String("ENDHAT"))
             break;
     }
+    hatch.points = exactList(points);
     return hatch;
 }
 

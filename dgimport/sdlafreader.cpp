@@ -15,6 +15,9 @@ void SDLafReader::report(SDDiagnostic::Severity severity, int line, const QStrin
 
 bool SDLafReader::readFile(SDSchematic &design, FILE *file)
 {
+    // The names, codes and short values a file repeats over and over, and the one-property tables of its
+    // pins and nets, are held once for the records of the file.
+    sdxml::TextPool pool;
     SDParse parser(file);
     // A record file begins with its CIR or LIB block, after at most a little white space; anything else is
     // reported as no such file without reading on.
@@ -82,8 +85,36 @@ bool SDLafReader::nextWord(SDParse &parser)
 QString SDLafReader::text(SDParse &parser)
 {
     parser.nextToken();
-    // A copy of its own, of the text's size: the parser's text keeps its storage for the next token.
-    return parser.textValue();
+    return kept(parser);
+}
+
+QString SDLafReader::upperText(SDParse &parser)
+{
+    parser.nextToken();
+    // Short ASCII names (most are) are turned to upper case here; any other goes through the full case
+    // mapping.
+    const QString &token = parser.text;
+    constexpr qsizetype Longest = 32;
+    if (token.isEmpty() || token.size() > Longest)
+        return sdxml::shared(parser.textValue().toUpper());
+    char16_t upper[Longest];
+    for (qsizetype i = 0; i < token.size(); ++i) {
+        const char16_t c = token.at(i).unicode();
+        if (c >= 0x80)
+            return sdxml::shared(parser.textValue().toUpper());
+        upper[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    return sdxml::shared(QStringView(upper, token.size()));
+}
+
+QString SDLafReader::kept(const SDParse &parser)
+{
+    // Never the parser's text itself, which keeps its storage for the next token: a short text comes from
+    // the pool, any other is a copy of its own of the text's size (a huge one is shared, not copied).
+    const QString &token = parser.text;
+    if (token.isEmpty() || size_t(token.size()) > SDParse::kKeptCapacity)
+        return parser.textValue();
+    return sdxml::shared(QStringView(token));
 }
 
 int SDLafReader::integer(SDParse &parser)
@@ -116,9 +147,28 @@ QChar SDLafReader::character(SDParse &parser)
     return parser.text.isEmpty() ? QChar() : parser.text.at(0);
 }
 
+QStringList SDLafReader::singleLine(const QString &line)
+{
+    // As many lists as the text pool takes texts; lines longer than it pools are kept as they are.
+    constexpr qsizetype MostLists = 4096;
+    constexpr qsizetype LongestShared = 32;
+    if (line.size() > LongestShared)
+        return QStringList{line};
+    const auto found = m_singleLines.constFind(line);
+    if (found != m_singleLines.cend())
+        return *found;
+    QStringList list{line};
+    if (m_singleLines.size() < MostLists)
+        m_singleLines.insert(line, list);
+    return list;
+}
+
 int SDLafReader::readValueLines(SDParse &parser, int count, QStringList &lines, bool stopAtEndText)
 {
     metEndText = false;
+    // The lines are gathered first so that the list is made once at its size: whatever count the file
+    // states, no room is taken for lines that are not there.
+    QVarLengthArray<QString, 4> values;
     int read = 0;
     while (read < count) {
         // Line start: the rest of the current line (of the header, or a NUL's line) is passed over.
@@ -173,8 +223,16 @@ int SDLafReader::readValueLines(SDParse &parser, int count, QStringList &lines, 
         // An empty line is counted, not kept: the schematic file holds no empty value line, and a run of line
         // feeds would otherwise take a list entry each, some twenty times the bytes they were read from.
         if (!parser.text.isEmpty())
-            lines.append(parser.textValue());
+            values.append(kept(parser));
         ++read;
+    }
+    if (!lines.isEmpty()) {
+        for (QString &value : values)
+            lines.append(std::move(value));
+    } else if (values.size() == 1) {
+        lines = singleLine(values.front());
+    } else {
+        lines = exactList(values);
     }
     return read;
 }
@@ -228,7 +286,7 @@ SDSheet SDLafReader::parseCir(SDParse &parser)
 SDLibCell SDLafReader::parseLib(SDParse &parser)
 {
     SDLibCell cell;
-    cell.name = text(parser).toUpper();
+    cell.name = upperText(parser);
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("PROP")) {

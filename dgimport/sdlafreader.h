@@ -3,13 +3,30 @@
 #include "model/sddiagnostic.h"
 #include "model/sdschematic.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <cstdio>
 #include <string>
 
 class SDParse;
+
+// The items collected for one record, moved into a list of exactly their number (one allocation, none for
+// no items); the collection is left empty.
+template <class T, qsizetype N> QList<T> exactList(QVarLengthArray<T, N> &items)
+{
+    QList<T> list;
+    if (!items.isEmpty()) {
+        list.reserve(items.size());
+        for (T &item : items)
+            list.append(std::move(item));
+        items.clear();
+    }
+    return list;
+}
 
 // Reads the records of one ".laf" file (a sheet block "CIR" ... "ENDCIR" or a library-cell block "LIB" ...
 // "ENDLIB") into a design. Each record reader is called right after its keyword, takes the values that follow
@@ -69,6 +86,8 @@ public:
 
     // The text of the next token taken as each value type.
     static QString text(SDParse &parser);
+    // The same in upper case.
+    static QString upperText(SDParse &parser);
     static int integer(SDParse &parser);
     static double number(SDParse &parser);
     static bool flag(SDParse &parser);
@@ -77,18 +96,25 @@ public:
     // token.
     static const std::string &code(SDParse &parser);
 
+    // The parser's text as a string to keep: a short text is shared with an equal one read before while a
+    // text pool is current.
+    static QString kept(const SDParse &parser);
+
     // Characters that start no token, passed over by the block loop.
     int skippedChars = 0;
     // Set when the last line read by readValueLines was "ENDTEXT" (with stopAtEndText).
     bool metEndText = false;
 
 private:
+    // A list of the one value line, shared with the lists of equal lines read before.
+    QStringList singleLine(const QString &line);
     void report(SDDiagnostic::Severity severity, int line, const QString &message);
 
     QString m_path;
     SDDiagnostics &m_diagnostics;
     int m_firstSkippedLine = 0;
     int m_firstSkippedChar = 0;
+    QHash<QString, QStringList> m_singleLines; // by their short line, a bounded number
 };
 
 // The reader installed through SDSchematic::setLafReader.

@@ -3,12 +3,14 @@
 #include "dgimport/sdlafreader.h"
 
 #include "dgimport/sdparse.h"
+#include "model/sdxmlcodec.h"
 
 namespace {
 
 // The PROP and VIEW records of a component pin or a library pin, up to the pin's end word.
 template <class Pin> void readPinRecords(SDLafReader &reader, SDParse &parser, Pin &pin, QLatin1String endWord)
 {
+    QVarLengthArray<SDView, 2> views;
     while (reader.nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("PROP")) {
@@ -16,11 +18,13 @@ template <class Pin> void readPinRecords(SDLafReader &reader, SDParse &parser, P
             const auto key = property.name;
             pin.properties.insert(key, std::move(property));
         } else if (word == QLatin1String("VIEW")) {
-            pin.views.append(reader.parseView(parser));
+            views.append(reader.parseView(parser));
         } else if (word == endWord) {
             break;
         }
     }
+    pin.views = exactList(views);
+    sdxml::shareTable(pin.properties);
 }
 
 } // namespace
@@ -101,7 +105,8 @@ SDComponent SDLafReader::parseComp(SDParse &parser)
     component.mirror = flag(parser);
     component.contentflag = flag(parser);
     component.pathnr = integer(parser);
-    component.filename = text(parser).toUpper();
+    component.filename = upperText(parser);
+    QVarLengthArray<SDView, 4> views;
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("PROP")) {
@@ -109,7 +114,7 @@ SDComponent SDLafReader::parseComp(SDParse &parser)
             const auto key = property.name;
             component.properties.insert(key, std::move(property));
         } else if (word == QLatin1String("VIEW")) {
-            component.views.append(parseView(parser));
+            views.append(parseView(parser));
         } else if (word == QLatin1String("COMPPIN")) {
             SDCompPin pin = parseCompPin(parser);
             const auto key = pin.pinid;
@@ -118,6 +123,7 @@ SDComponent SDLafReader::parseComp(SDParse &parser)
             break;
         }
     }
+    component.views = exactList(views);
     return component;
 }
 
@@ -149,10 +155,11 @@ SDNet SDLafReader::parseNet(SDParse &parser)
     SDNet net;
     net.id = integer(parser);
     net.busflag = flag(parser);
+    QVarLengthArray<SDWire, 2> wires;
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("WIRE")) {
-            net.wires.append(parseWire(parser));
+            wires.append(parseWire(parser));
         } else if (word == QLatin1String("PROP")) {
             SDProperty property = parseProp(parser);
             const auto key = property.name;
@@ -161,6 +168,8 @@ SDNet SDLafReader::parseNet(SDParse &parser)
             break;
         }
     }
+    net.wires = exactList(wires);
+    sdxml::shareTable(net.properties);
     return net;
 }
 
@@ -173,25 +182,35 @@ SDWire SDLafReader::parseWire(SDParse &parser)
     wire.linewidth = integer(parser);
     // A property closes the path before it and opens the next one, which it belongs to with the views and
     // vertices that follow.
+    QVarLengthArray<SDNetPath, 4> paths;
     SDNetPath path;
+    QVarLengthArray<SDSignalPoint, 8> points;
+    QVarLengthArray<SDView, 2> views;
+    const auto closePath = [&] {
+        path.signalPoints = exactList(points);
+        path.views = exactList(views);
+        sdxml::shareTable(path.properties);
+        paths.append(std::move(path));
+        path = SDNetPath();
+    };
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("SIGP")) {
-            path.signalPoints.append(parseSigp(parser));
+            points.append(parseSigp(parser));
         } else if (word == QLatin1String("PROP")) {
-            wire.paths.append(std::move(path));
-            path = SDNetPath();
+            closePath();
             SDProperty property = parseProp(parser);
             const auto key = property.name;
             path.properties.insert(key, std::move(property));
         } else if (word == QLatin1String("VIEW")) {
-            path.views.append(parseView(parser));
+            views.append(parseView(parser));
         } else if (word == QLatin1String("ENDWIRE")) {
-            if (!path.signalPoints.isEmpty())
-                wire.paths.append(std::move(path));
+            if (!points.isEmpty())
+                closePath();
             break;
         }
     }
+    wire.paths = exactList(paths);
     return wire;
 }
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 #include <sys/resource.h>
 
@@ -26,6 +27,14 @@ double peakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+// CPU time of the process: on a shared machine the wall-clock figures swing with the load, this much less.
+qint64 cpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 double megabytesPerSecond(qint64 bytes, qint64 nanoseconds)
@@ -134,6 +143,7 @@ int main(int argc, char **argv)
     // Plain pass: every byte through the character function the tokeniser uses, nothing else.
     QElapsedTimer timer;
     timer.start();
+    qint64 cpu = cpuNanoseconds();
     qint64 lineFeeds = 0;
     for (const QString &name : names) {
         FILE *file = std::fopen(QFile::encodeName(dir.filePath(name)).constData(), "r");
@@ -144,6 +154,7 @@ int main(int argc, char **argv)
         std::fclose(file);
     }
     const qint64 plainNs = timer.nsecsElapsed();
+    const qint64 plainCpuNs = cpuNanoseconds() - cpu;
 
     // The same pass through the locked fgetc, for reference.
     timer.restart();
@@ -185,10 +196,13 @@ int main(int argc, char **argv)
     qsizetype sheetCount = 0;
     qsizetype cellCount = 0;
     bool clean = false;
+    qint64 readCpuNs = 0;
     {
         timer.restart();
+        cpu = cpuNanoseconds();
         SDSchematic design(dir.path(), true);
         readNs = timer.nsecsElapsed();
+        readCpuNs = cpuNanoseconds() - cpu;
         peak = peakMegabytes();
         for (const SDSheet &sheet : std::as_const(design.sheets))
             components += sheet.components.size();
@@ -223,7 +237,9 @@ int main(int argc, char **argv)
     std::printf("laf reader      %8.1f MB/s (records of each file dropped after it)\n",
                 megabytesPerSecond(bytes, droppedNs));
     std::printf("laf reader      %8.1f MB/s (the import's road: the whole design kept)\n", read);
-    std::printf("ratio           %8.2f (reader speed / getc pass speed)\n", plain > 0 ? read / plain : 0.0);
+    std::printf("ratio           %8.3f (reader speed / getc pass speed)\n", plain > 0 ? read / plain : 0.0);
+    std::printf("cpu-time ratio  %8.3f (the same in CPU time, less swayed by a busy machine)\n",
+                readCpuNs > 0 ? double(plainCpuNs) / double(readCpuNs) : 0.0);
     std::printf("peak memory     %8.1f MB before reading, %.1f MB after: %.2f x the input\n", baseline, peak,
                 (peak - baseline) / (double(bytes) / (1024.0 * 1024.0)));
     const bool sound = clean && sheetCount == sheets && cellCount == 50 && lineFeeds == lockedLineFeeds;

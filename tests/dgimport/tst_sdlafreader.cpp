@@ -533,16 +533,23 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QList<int>>("sizes");
         QTest::addColumn<QStringList>("properties"); // the property names of each path
+        QTest::addColumn<QList<int>>("views");       // the number of views of each path
         const QByteArray sigp = "SIGP 0 1 2 - - -\n";
         const QByteArray prop = "PROP 0 p 1\nv\nENDPROP\n";
-        QTest::newRow("one path") << sigp + sigp + "ENDWIRE" << QList<int>{2} << QStringList{""};
-        QTest::newRow("property opens a path")
-            << prop + sigp + sigp + "ENDWIRE" << QList<int>{0, 2} << QStringList{"", "p"};
+        const QByteArray view = "VIEW 1 1 0 1 3 0 0 0 1 0 p\n";
+        QTest::newRow("one path") << sigp + sigp + "ENDWIRE" << QList<int>{2} << QStringList{""}
+                                  << QList<int>{0};
+        QTest::newRow("property opens a path") << prop + sigp + sigp + "ENDWIRE" << QList<int>{0, 2}
+                                               << QStringList{"", "p"} << QList<int>{0, 0};
         QTest::newRow("empty last path dropped")
-            << sigp + prop + "ENDWIRE" << QList<int>{1} << QStringList{""};
-        QTest::newRow("open path at end of file") << sigp + prop + sigp << QList<int>{1} << QStringList{""};
+            << sigp + prop + "ENDWIRE" << QList<int>{1} << QStringList{""} << QList<int>{0};
+        QTest::newRow("open path at end of file")
+            << sigp + prop + sigp << QList<int>{1} << QStringList{""} << QList<int>{0};
         QTest::newRow("ENDNET does not end a wire")
-            << sigp + "ENDNET\n" + sigp + "ENDWIRE" << QList<int>{2} << QStringList{""};
+            << sigp + "ENDNET\n" + sigp + "ENDWIRE" << QList<int>{2} << QStringList{""} << QList<int>{0};
+        QTest::newRow("views go with their path")
+            << view + sigp + prop + view + view + sigp + sigp + sigp + prop + sigp + "ENDWIRE"
+            << QList<int>{1, 3, 1} << QStringList{"", "p", "p"} << QList<int>{1, 2, 0};
     }
     void wirePaths()
     {
@@ -557,6 +564,10 @@ private slots:
         for (const SDNetPath &path : wire.paths)
             properties.append(path.properties.keys().join(','));
         QTEST(properties, "properties");
+        QList<int> views;
+        for (const SDNetPath &path : wire.paths)
+            views.append(int(path.views.size()));
+        QTEST(views, "views");
     }
 
     void drawingSettings()
@@ -757,6 +768,33 @@ private slots:
         QCOMPARE(diagnosticsText(design->lafDiagnostics),
                  QStringLiteral("d.laf:3: the file ends before ENDCIR"));
         QVERIFY(!design->parseLafDirectory());
+    }
+
+    // Equal short texts, one-line value lists and one-property pin tables of a file are held once; a change
+    // to one record still leaves the others as they were read.
+    void equalRecordsShareStorage()
+    {
+        const QString comp = QStringLiteral(
+            "COMP S 1 -1 %1 1 0 4 0 0 0 1 0 0 1 res.smb\nPROP 0 reference 1\nR%1\nENDPROP\n"
+            "PROP 0 partName 1\nRES\nENDPROP\nCOMPPIN 1 1 0 0 1\nPROP 0 pinNumber 1\n1\nENDPROP\nENDCOMPPIN\n"
+            "ENDCOMP\n");
+        QTemporaryDir dir;
+        const auto design =
+            designOf(dir, {{"a.laf", ("CIR a 1\n" + comp.arg(1) + comp.arg(2) + "ENDCIR\n").toLatin1()}});
+        SDSheet &sheet = design->sheets[1];
+        QCOMPARE(sheet.components.size(), 2);
+        SDComponent &a = sheet.components[1];
+        const SDComponent &b = sheet.components[2];
+        QCOMPARE(b.filename, QStringLiteral("RES.SMB"));
+        QVERIFY(a.filename.isSharedWith(b.filename));
+        QVERIFY(a.pins[1].properties.isSharedWith(b.pins[1].properties));
+        QVERIFY(a.properties["partName"].lines.isSharedWith(b.properties["partName"].lines));
+        QCOMPARE(getReference(b.properties), QStringLiteral("R2"));
+
+        a.properties["partName"].lines[0] = QStringLiteral("CAP");
+        a.pins[1].properties["pinNumber"].lines[0] = QStringLiteral("9");
+        QCOMPARE(getPartName(b.properties), QStringLiteral("RES"));
+        QCOMPARE(getProperty(b.pins[1].properties, QStringLiteral("pinNumber")), QStringLiteral("1"));
     }
 
     void hugeTokensStayBounded_data()
