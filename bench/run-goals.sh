@@ -8,7 +8,8 @@
 set -u
 build=${1:-build}
 bench="$build/bench"
-for program in model/sdxml_bench viewer/qb_bench_sheetscene stroketext/qb_bench_textpath rules/bench_rufparse; do
+for program in model/sdxml_bench viewer/qb_bench_sheetscene stroketext/qb_bench_textpath rules/bench_rufparse \
+    viewer/qb_bench_reports viewer/qb_bench_pdf; do
     if [ ! -x "$bench/$program" ]; then
         echo "missing $bench/$program: configure with -DQB_BUILD_BENCH=ON and build" >&2
         exit 1
@@ -26,6 +27,10 @@ echo "running qb_bench_textpath ..." >&2
 "$bench/stroketext/qb_bench_textpath" >"$log/text" 2>&1
 echo "running bench_rufparse ..." >&2
 "$bench/rules/bench_rufparse" >"$log/ruf" 2>&1
+echo "running qb_bench_reports (50 sheets) ..." >&2
+"$bench/viewer/qb_bench_reports" 280 800 300 50 >"$log/reports" 2>&1
+echo "running qb_bench_pdf (50 sheets) ..." >&2
+"$bench/viewer/qb_bench_pdf" 280 800 300 50 3 >"$log/pdf" 2>&1
 
 # The first number after the given text on the first line that holds it.
 figure() {
@@ -60,3 +65,9 @@ row "stroke text, warm glyph cache (x addText speed)" "$textpath_again" "faster 
 row "sheet text outlines, cold glyph cache (ms)" "$(figure scene 'text outlines (cold glyph cache)')" "(reported)"
 row "sheet text outlines, first build (ms)" "$(figure scene 'of which text outlines (first build)')" "(reported)"
 row "\".ruf\" reader (x a plain fgetc pass)" "$(figure ruf 'ratio')" "<= 3"
+for report in "Component List" "Net List" "One Pin Nets"; do
+    row "$report, to the painted window (ms)" "$(figure reports "$report ")" \
+        "<= 200 ms (plain pass over the records: $(figure reports 'plain pass over the records') ms)"
+done
+row "To Pdf-Format, 50 pages (ms)" "$(figure pdf 'pages ')" \
+    "<= 3000 ms (reference, one scene per page in turn: $(figure pdf 'reference, one scene per page in turn') ms)"
