@@ -3,7 +3,7 @@
 // properties, every net's label and wire vertices), measured in the same run.
 //
 //   qb_bench_reports [components nets texts [sheets]]   (per sheet; default 280 800 300, 50 sheets)
-#include "bench/model/sdxmlsynth.h"
+#include "bench/viewer/benchfigure.h"
 #include "model/sdschematic.h"
 #include "model/sdsortedkeys.h"
 #include "peer/scmpcbswitch.h"
@@ -23,39 +23,19 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 
 namespace {
 
 QTextStream out(stdout);
 
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-struct Figure
-{
-    double wall = 0;
-    double cpu = 0;
-};
-
 // The median of five runs of work, by wall time.
-Figure median(const std::function<void()> &work)
+BenchFigure median(const std::function<void()> &work)
 {
-    QList<Figure> runs;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        const double cpu = cpuMs();
-        work();
-        runs.append({clock.nsecsElapsed() / 1e6, cpuMs() - cpu});
-    }
-    std::sort(runs.begin(), runs.end(), [](const Figure &a, const Figure &b) { return a.wall < b.wall; });
-    return runs.at(2);
+    QList<BenchFigure> runs;
+    for (int run = 0; run < 5; ++run)
+        runs.append(measure(work));
+    return medianFigure(runs);
 }
 
 // What every report at least does: each component's reference and report properties, each net's label and
@@ -82,7 +62,7 @@ void plainPass(const SDSchematic &design, const QStringList &attributes, QString
     }
 }
 
-void line(const QString &what, const Figure &figure, const Figure &reference)
+void line(const QString &what, const BenchFigure &figure, const BenchFigure &reference)
 {
     out << QStringLiteral("%1 %2 ms (CPU %3 ms), %4 x the plain pass")
                .arg(what, -40)
@@ -99,25 +79,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    SDSynthSize size;
-    size.components = args.value(1, "280").toInt();
-    size.nets = args.value(2, "800").toInt();
-    size.texts = args.value(3, "300").toInt();
-    size.sheets = std::max(1, args.value(4, "50").toInt());
-
+    const SDSynthSize size = benchDesignSize(args);
     QTemporaryDir dir;
     const QString file = dir.path() + "/synth.xml";
-    if (!writeSyntheticDesign(file, size)) {
-        out << "cannot write " << file << Qt::endl;
+    if (!writeBenchDesign(file, size, out))
         return 1;
-    }
-    out << QStringLiteral("design: %1 sheets of %2 components, %3 nets, %4 texts (inline), %5 MB")
-               .arg(size.sheets)
-               .arg(size.components)
-               .arg(size.nets)
-               .arg(size.texts)
-               .arg(double(QFileInfo(file).size()) / 1e6, 0, 'f', 1)
-        << Qt::endl;
 
     QStandardPaths::setTestModeEnabled(true);
     appConfig = Configuration();
@@ -125,12 +91,7 @@ int main(int argc, char **argv)
                              "PcbSide"};
     ScmPcbSwitch pcbSwitch(nullptr, 50);
     MainWindow window(&pcbSwitch);
-    window.resize(1200, 800);
-    window.show();
-    QCoreApplication::processEvents();
-    QString path = file;
-    window.readXml(path);
-    const SDSchematic *design = window.currentDesignObject();
+    const SDSchematic *design = openBenchDesign(window, file);
     if (!design) {
         out << "the design did not load" << Qt::endl;
         return 1;
@@ -138,7 +99,7 @@ int main(int argc, char **argv)
 
     QStringList cells;
     int tees = 0;
-    const Figure reference = median([&] {
+    const BenchFigure reference = median([&] {
         cells.clear();
         plainPass(*design, appConfig.compAttribs, cells, tees);
     });
