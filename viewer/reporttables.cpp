@@ -31,14 +31,14 @@ public:
     QString collectNetPins(QMap<QString, QStringList> &pins, const SDNet &net)
     {
         QString partName;
-        QList<Entry> near;
+        QList<Entry> candidates;
         for (const SDWire &wire : net.wires) {
             for (const SDNetPath &path : wire.paths) {
                 for (const SDSignalPoint &vertex : path.signalPoints) {
                     if (vertex.connectinfo != 3)
                         continue;
-                    pinsNear(vertex.x, vertex.y, near);
-                    for (const Entry &entry : std::as_const(near)) {
+                    pinsNear(vertex.x, vertex.y, candidates);
+                    for (const Entry &entry : std::as_const(candidates)) {
                         if (entry.component->isLabelComponent()) {
                             partName = getPartName(entry.component->properties);
                             continue;

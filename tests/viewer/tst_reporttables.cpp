@@ -58,7 +58,7 @@ struct ReadDesign
     }
 };
 
-const ReportColumns configuredColumns(const QStringList &attributes)
+ReportColumns configuredColumns(const QStringList &attributes)
 {
     return ReportColumns{attributes, "ScmPage", "ScmSymbolName", "PcbCoordinate", "PcbSide"};
 }
