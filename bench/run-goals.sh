@@ -71,3 +71,4 @@ for report in "Component List" "Net List" "One Pin Nets"; do
 done
 row "To Pdf-Format, 50 pages (ms)" "$(figure pdf 'pages ')" \
     "<= 3000 ms (reference, one scene per page in turn: $(figure pdf 'reference, one scene per page in turn') ms)"
+row "  CPU of the window's thread in it (ms)" "$(figure pdf "CPU of the window's thread")" "(reported: the least it can take)"

@@ -25,11 +25,19 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 namespace {
 
 QTextStream out(stdout);
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 } // namespace
 
@@ -86,10 +94,14 @@ int main(int argc, char **argv)
 
     QList<BenchFigure> referenceRuns;
     QList<BenchFigure> programRuns;
+    QList<double> guiThreadRuns; // what the pages cost this thread: the least the export can take
     for (int run = 0; run < runs; ++run) {
         referenceRuns.append(measure(reference));
+        const double before = threadCpuMs();
         programRuns.append(measure(program));
+        guiThreadRuns.append(threadCpuMs() - before);
     }
+    std::sort(guiThreadRuns.begin(), guiThreadRuns.end());
     const BenchFigure ref = medianFigure(referenceRuns);
     const BenchFigure prog = medianFigure(programRuns);
     out << QStringLiteral("%1 %2 ms (CPU %3 ms)").arg("reference, one scene per page in turn", -44)
@@ -100,6 +112,9 @@ int main(int argc, char **argv)
                .arg(prog.wall, 9, 'f', 1)
                .arg(prog.cpu, 0, 'f', 1)
                .arg(prog.wall / ref.wall, 0, 'f', 2)
+        << Qt::endl;
+    out << QStringLiteral("%1 %2 ms").arg("  of which CPU of the window's thread", -44)
+               .arg(guiThreadRuns.at(guiThreadRuns.size() / 2), 9, 'f', 1)
         << Qt::endl;
     out << QStringLiteral("%1 %2 bytes, reference %3 bytes")
                .arg("PDF file", -44)
