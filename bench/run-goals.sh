@@ -9,7 +9,7 @@ set -u
 build=${1:-build}
 bench="$build/bench"
 for program in model/sdxml_bench viewer/qb_bench_sheetscene stroketext/qb_bench_textpath rules/bench_rufparse \
-    dgimport/bench_lafreader; do
+    dgimport/bench_lafreader viewer/qb_bench_reports viewer/qb_bench_pdf; do
     if [ ! -x "$bench/$program" ]; then
         echo "missing $bench/$program: configure with -DQB_BUILD_BENCH=ON and build" >&2
         exit 1
@@ -29,6 +29,10 @@ echo "running bench_rufparse ..." >&2
 "$bench/rules/bench_rufparse" >"$log/ruf" 2>&1
 echo "running bench_lafreader (256 MB in 66 files) ..." >&2
 "$bench/dgimport/bench_lafreader" 256 16 >"$log/laf" 2>&1
+echo "running qb_bench_reports (50 sheets) ..." >&2
+"$bench/viewer/qb_bench_reports" 280 800 300 50 >"$log/reports" 2>&1
+echo "running qb_bench_pdf (50 sheets) ..." >&2
+"$bench/viewer/qb_bench_pdf" 280 800 300 50 3 >"$log/pdf" 2>&1
 
 # The first number after the given text on the first line that holds it.
 figure() {
@@ -66,3 +70,10 @@ row "\".ruf\" reader (x a plain fgetc pass)" "$(figure ruf 'ratio')" "<= 3"
 row "\".laf\" reader, whole design kept (x a plain getc pass)" "$(figure laf 'ratio')" ">= 0.15"
 row "\".laf\" reader, peak memory (x the input)" \
     "$(grep -F "peak memory" "$log/laf" | head -n 1 | sed -e 's/.*: \([0-9.]*\) x the input.*/\1/')" "<= 2"
+for report in "Component List" "Net List" "One Pin Nets"; do
+    row "$report, to the painted window (ms)" "$(figure reports "$report ")" \
+        "<= 200 ms (plain pass over the records: $(figure reports 'plain pass over the records') ms)"
+done
+row "To Pdf-Format, 50 pages (ms)" "$(figure pdf 'pages ')" \
+    "<= 3000 ms (reference, one scene per page in turn: $(figure pdf 'reference, one scene per page in turn') ms)"
+row "  CPU of the window's thread in it (ms)" "$(figure pdf "CPU of the window's thread")" "(reported: the least it can take)"

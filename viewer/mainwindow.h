@@ -344,6 +344,8 @@ private:
     // reading the sheets that are not in memory from their files.
     void connectReports();
     void forEachDesignSheet(const std::function<void(const SDSheet &)> &visit);
+    // The design on screen with its file and sheet numbers, as the reports read it.
+    ReportSheets reportSheets() const;
 
     HelpLauncher *helpLauncher = nullptr;
     QDockWidget *componentsDock = nullptr;

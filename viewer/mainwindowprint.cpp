@@ -53,22 +53,25 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
     const QPointer<SDSchematic> printed(design);
     ScmSheetPrinter printer(*design, currentFile, textRenderer, symbolCache, sheetStyle());
     progressBar->setRange(0, int(numbers.size()));
-    int done = 0;
-    for (const QString &number : std::as_const(numbers)) {
-        statusLine->setText(statusText.arg(number.toInt()));
-        // Paints and timers only: a click now must not change the design being printed.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        // Should the design have been closed or replaced meanwhile, the pages drawn so far are what is put
-        // out.
-        if (!printed || currentDesignObject() != printed)
-            break;
-        printer.setInstanceData(parentInstance && !hierarchy.isEmpty() ? parentInstance : nullptr,
-                                enteredBlockId);
-        if (done > 0)
-            device.newPage();
-        printer.drawSheet(painter, QRectF(0, 0, device.width(), device.height()), number.toInt());
-        progressBar->setValue(++done);
-    }
+    QList<int> sheets;
+    for (const QString &number : std::as_const(numbers))
+        sheets.append(number.toInt());
+    // The sheets are drawn ahead in worker threads; the pages are put out here in order.
+    printer.drawSheets(
+        painter, device, sheets,
+        [&](int, int number) {
+            statusLine->setText(statusText.arg(number));
+            // Paints and timers only: a click now must not change the design being printed.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // Should the design have been closed or replaced meanwhile, the pages drawn so far are what is
+            // put out.
+            if (!printed || currentDesignObject() != printed)
+                return false;
+            printer.setInstanceData(parentInstance && !hierarchy.isEmpty() ? parentInstance : nullptr,
+                                    enteredBlockId);
+            return true;
+        },
+        [this](int index) { progressBar->setValue(index + 1); });
     progressBar->reset();
     statusLine->clear();
     painter.end();

@@ -1,6 +1,7 @@
 #include "viewer/naturalorder.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -94,6 +95,30 @@ void sortNaturally(QStringList &texts)
     std::sort(entries.begin(), entries.end(), naturalEntryLess);
     for (qsizetype i = 0; i < entries.size(); ++i)
         texts[i] = entries.at(i).text;
+}
+
+QList<int> naturalRanks(const QStringList &texts)
+{
+    QList<NaturalEntry> entries;
+    entries.reserve(texts.size());
+    for (const QString &text : texts) {
+        NaturalEntry entry{text, QString(), 0};
+        entry.key = naturalKey(text, entry.rest);
+        entries.append(std::move(entry));
+    }
+    QList<qsizetype> order(texts.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::sort(order.begin(), order.end(), [&entries](qsizetype a, qsizetype b) {
+        return naturalEntryLess(entries.at(a), entries.at(b));
+    });
+    QList<int> ranks(texts.size());
+    int rank = -1;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (i == 0 || texts.at(order.at(i)) != texts.at(order.at(i - 1)))
+            ++rank;
+        ranks[order.at(i)] = rank;
+    }
+    return ranks;
 }
 
 bool naturalLess(const QString &a, const QString &b)

@@ -9,3 +9,6 @@
 bool naturalLess(const QString &a, const QString &b);
 // Sorts texts as naturalLess does, making each text's key once.
 void sortNaturally(QStringList &texts);
+// The place of each text in that order: equal texts share a place, a text before another has a lower one.
+// Made with each text's key made once, for comparing many texts many times.
+QList<int> naturalRanks(const QStringList &texts);

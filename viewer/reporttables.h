@@ -2,8 +2,16 @@
 
 #include <QHash>
 #include <QMap>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <utility>
+
+class SDSchematic;
+struct SDNet;
+struct SDSheet;
 
 // One component of the component table: the cells of the report attributes and where it stands.
 struct ComponentRow
@@ -33,6 +41,49 @@ inline void mergeNetPins(NetRow &row, const QMap<QString, QStringList> &pins)
     for (auto it = pins.cbegin(); it != pins.cend(); ++it)
         row.pins[it.key()] += it.value();
 }
+
+// The sheets a report is made of: those of a design that holds them all, else each read from its sheet file.
+struct ReportSheets
+{
+    const SDSchematic *design = nullptr; // null: there is nothing to report on
+    QString designFile;                  // the design's XML file, for sheets kept in sheet files
+    QStringList sheetNumbers;            // the sheets to read from their files, in this order
+};
+
+// The columns of the component table: the report attributes in their order and the names of the four that
+// are not properties of the component.
+struct ReportColumns
+{
+    QStringList attributes;
+    QString page;       // the sheet number
+    QString symbolName; // the component's symbol file
+    QString coordinate; // its position on the board, "x y"
+    QString side;       // its side of the board, "TOP" or "BOTTOM"
+};
+
+// The board positions of the layout viewer by reference: (on the top side, position).
+using CompPositions = QMap<QString, std::pair<bool, QPointF>>;
+
+// Visits every sheet of the design in ascending number. Sheets of a design that does not hold them all are
+// read from their files one after the other into a design of the visit's own; a sheet that cannot be read is
+// left out.
+void forEachDesignSheet(const ReportSheets &sheets, const std::function<void(const SDSheet &)> &visit);
+
+// Fills the component table: one row per reference, from the first sheet that holds it; the position cells
+// from positions, left out for a component without one.
+void buildComponentTable(ComponentTable &table, const ReportSheets &sheets, const ReportColumns &columns,
+                         const CompPositions &positions = {});
+
+// Appends the pins on the net (those within reach of the net's "T" vertices) to pins, by reference; returns
+// the part name of the last net-naming symbol met on the net, empty when there is none.
+QString collectNetPins(QMap<QString, QStringList> &pins, const SDNet &net, const SDSheet &sheet);
+
+// Fills the net table: the pins of every net by its label; the nets that touch a net-naming symbol, with
+// every other net of their label, under the symbol's part name.
+void buildNetTable(NetTable &table, const ReportSheets &sheets);
+
+// The text of the one-pin-nets report on a net table: the nets with exactly one pin of one component.
+QString onePinNetsText(const NetTable &table);
 
 // Writes the lines into a text file, each ended by a line feed; the file is replaced only when every byte
 // was written. False with the reason in error otherwise.

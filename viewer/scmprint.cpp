@@ -3,26 +3,366 @@
 #include "model/sdinstance.h"
 #include "model/sdsavefile.h"
 #include "model/sdschematic.h"
+#include "stroketext/bdtextrenderer.h"
 #include "viewer/scmitem.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsItemGroup>
+#include <QGraphicsPathItem>
 #include <QGraphicsScene>
+#include <QMutex>
+#include <QPagedPaintDevice>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QStyleOptionGraphicsItem>
+#include <QThread>
+#include <QThreadPool>
 #include <QTransform>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
-
 
 // The margin around a fitted sheet and the unfitted scale are those of the sheet view, in screen pixels.
 constexpr double screenDpi = 96.0;
 constexpr double fitMargin = 20.0;
+
+// The scale of a device pixel to a screen pixel.
+double devicePixel(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    return device && device->logicalDpiX() > 0 ? device->logicalDpiX() / screenDpi : 1.0;
+}
+
+// Where a sheet goes on its page: the transform from sheet coordinates (y pointing up) and the part of the
+// sheet the page shows.
+struct PagePlacement
+{
+    QTransform toPage;
+    QRectF visible;
+
+    PagePlacement() = default;
+    PagePlacement(const QRectF &page, double pixel, const QRectF &frame, const QRectF &itemsRect)
+    {
+        const QRectF target =
+            page.adjusted(fitMargin * pixel, fitMargin * pixel, -fitMargin * pixel, -fitMargin * pixel);
+        double scale = pixel;
+        QPointF centre = itemsRect.center();
+        // The sheet view's rule: an outline of a tenth of a unit or less is no frame to fit.
+        if (frame.width() > 0.1 && frame.height() > 0.1 && target.width() > 0 && target.height() > 0) {
+            scale = std::min(target.width() / frame.width(), target.height() / frame.height());
+            centre = frame.center();
+        }
+        toPage.translate(page.center().x(), page.center().y());
+        toPage.scale(scale, -scale);
+        toPage.translate(-centre.x(), -centre.y());
+        visible = toPage.inverted().mapRect(page);
+    }
+};
+
+// Clears the page to white and puts the sheet's transform on the painter; the caller restores the painter.
+void startPage(QPainter &painter, const QRectF &page, const PagePlacement &placement)
+{
+    painter.save();
+    painter.setClipRect(page, Qt::IntersectClip);
+    painter.fillRect(page, Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setWorldTransform(placement.toPage, true);
+}
+
+// One drawing call of an item as the scene makes it: the item's scene transform and what it paints.
+struct PaintStep
+{
+    enum class Shape
+    {
+        Path,
+        Ellipse,
+        Item, // painted by the item itself, which the drawn sheet keeps
+    };
+    Shape shape = Shape::Path;
+    QTransform transform;
+    QPen pen;
+    QBrush brush;
+    QPainterPath path;
+    QRectF rect;
+    int startAngle = 0;
+    int spanAngle = 0;
+    const QGraphicsItem *item = nullptr;
+};
+
+// A sheet built and drawn ahead of its page: the drawing calls of its items in the scene's order.
+struct DrawnSheet
+{
+    PagePlacement placement;
+    QList<PaintStep> steps;
+    std::vector<std::unique_ptr<QGraphicsItem>> keptItems; // items of kinds painted by themselves
+};
+
+// What the workers draw sheets with, copied from the printer's when the run starts.
+struct AheadContext
+{
+    QRectF page;
+    double pixel = 1.0;
+    SDSchematic design; // the net-group colours only
+    ScmSymbolCache symbols;
+    ScmSheetStyle style;
+    std::optional<bdTextRenderer> fonts; // copied again by each worker: its outline cache is its own
+};
+
+// The rectangle a scene tests an item's bounds with: a flat one is given a hair of width.
+QRectF testedRect(QRectF rect)
+{
+    if (rect.width() == 0)
+        rect.adjust(-0.00001, 0, 0.00001, 0);
+    if (rect.height() == 0)
+        rect.adjust(0, -0.00001, 0, 0.00001);
+    return rect;
+}
+
+// Whether the item or one below it lies in the rectangle, as the scene picks the items it renders.
+bool treeMeets(const QGraphicsItem *item, const QRectF &rect)
+{
+    if (!item->isVisible())
+        return false;
+    if (testedRect(item->sceneBoundingRect()).intersects(rect))
+        return true;
+    const QList<QGraphicsItem *> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(),
+                       [&rect](const QGraphicsItem *child) { return treeMeets(child, rect); });
+}
+
+// The drawing calls of an item and those below it in the scene's order: children stacked behind their
+// parent first, then the item, then the other children (each list in stacking order). Returns whether the
+// item must be kept to paint itself.
+bool addSteps(QGraphicsItem *item, QList<PaintStep> &steps)
+{
+    if (!item->isVisible() || item->opacity() <= 0.0)
+        return false;
+    bool keep = false;
+    const QList<QGraphicsItem *> children = item->childItems();
+    qsizetype next = 0;
+    for (; next < children.size() && (children.at(next)->flags() & QGraphicsItem::ItemStacksBehindParent);
+         ++next)
+        keep |= addSteps(children.at(next), steps);
+    if (!(item->flags() & QGraphicsItem::ItemHasNoContents)) {
+        PaintStep step;
+        step.transform = item->sceneTransform();
+        if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
+            step.shape = PaintStep::Shape::Path;
+            step.pen = path->pen();
+            step.brush = path->brush();
+            step.path = path->path();
+            steps.append(step);
+        } else if (const auto *ellipse = dynamic_cast<const QGraphicsEllipseItem *>(item)) {
+            step.shape = PaintStep::Shape::Ellipse;
+            step.pen = ellipse->pen();
+            step.brush = ellipse->brush();
+            step.rect = ellipse->rect();
+            step.startAngle = ellipse->startAngle();
+            step.spanAngle = ellipse->spanAngle();
+            steps.append(step);
+        } else if (!dynamic_cast<const QGraphicsItemGroup *>(item)) {
+            // A group draws nothing of its own while it is not selected; anything else paints itself.
+            step.shape = PaintStep::Shape::Item;
+            step.item = item;
+            steps.append(step);
+            keep = true;
+        }
+    }
+    for (; next < children.size(); ++next)
+        keep |= addSteps(children.at(next), steps);
+    return keep;
+}
+
+// Builds the sheet's items and notes their drawing calls; the items are released here unless one of them
+// paints itself.
+std::unique_ptr<DrawnSheet> drawAhead(SDSheet sheet, const AheadContext &context, const bdTextRenderer *fonts)
+{
+    auto drawn = std::make_unique<DrawnSheet>();
+    QList<ScmItem *> placed;
+    {
+        ScmSheetBuilder builder(&context.design, fonts, context.symbols, context.style);
+        const QList<ScmItem *> items = builder.buildSheet(sheet);
+        for (ScmItem *item : items) {
+            if (scmIsPlaceable(item->sceneBoundingRect()))
+                placed.append(item);
+            else
+                delete item;
+        }
+    }
+    // What the scene's bounding rectangle of its items would be.
+    QRectF itemsRect;
+    std::function<void(const QGraphicsItem *)> unite = [&](const QGraphicsItem *item) {
+        itemsRect |= item->sceneBoundingRect();
+        for (const QGraphicsItem *child : item->childItems())
+            unite(child);
+    };
+    for (const ScmItem *item : std::as_const(placed))
+        unite(item);
+    QRectF frame = sheet.sht.rect();
+    if (!scmIsPlaceable(frame))
+        frame = QRectF();
+    drawn->placement = PagePlacement(context.page, context.pixel, frame, itemsRect);
+
+    // The scene draws its top items by layer, each layer in the order the items were added.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const ScmItem *a, const ScmItem *b) { return a->zValue() < b->zValue(); });
+    for (ScmItem *item : std::as_const(placed)) {
+        const bool keep = treeMeets(item, drawn->placement.visible) && addSteps(item, drawn->steps);
+        if (keep)
+            drawn->keptItems.emplace_back(item);
+        else
+            delete item;
+    }
+    return drawn;
+}
+
+// Puts a sheet drawn ahead onto its page, with the calls the scene would make.
+void paintDrawnSheet(QPainter &painter, const QRectF &page, const DrawnSheet &drawn)
+{
+    if (!page.isValid())
+        return;
+    const QRectF &visible = drawn.placement.visible;
+    startPage(painter, page, drawn.placement);
+    painter.save();
+    painter.setClipRect(visible, Qt::IntersectClip);
+    const QTransform view = painter.worldTransform();
+    QStyleOptionGraphicsItem option;
+    // A transform is set only when it changes: the PDF writer puts out the clip again with every one.
+    std::optional<QTransform> last;
+    for (const PaintStep &step : drawn.steps) {
+        if (!last || *last != step.transform) {
+            last = step.transform;
+            painter.setWorldTransform(step.transform * view);
+        }
+        switch (step.shape) {
+        case PaintStep::Shape::Path:
+            painter.setPen(step.pen);
+            painter.setBrush(step.brush);
+            painter.drawPath(step.path);
+            break;
+        case PaintStep::Shape::Ellipse:
+            painter.setPen(step.pen);
+            painter.setBrush(step.brush);
+            if (step.spanAngle != 0 && std::abs(step.spanAngle) % (360 * 16) == 0)
+                painter.drawEllipse(step.rect);
+            else
+                painter.drawPie(step.rect, step.startAngle, step.spanAngle);
+            break;
+        case PaintStep::Shape::Item:
+            option.rect = step.item->boundingRect().toRect();
+            option.exposedRect = step.item->boundingRect();
+            const_cast<QGraphicsItem *>(step.item)->paint(&painter, &option, nullptr);
+            break;
+        }
+    }
+    painter.restore();
+    painter.restore();
+}
+
+// Sheets handed over in page order and drawn by worker threads, taken back in page order. The workers
+// hold only copies; the pipeline ends them before it goes.
+class PagePipeline
+{
+public:
+    PagePipeline(std::shared_ptr<const AheadContext> shared, int pages) : context(std::move(shared))
+    {
+        const int workers = std::clamp(QThread::idealThreadCount(), 1, std::max(1, pages));
+        pool.setMaxThreadCount(workers);
+        window = 2 * workers;
+        for (int worker = 0; worker < workers; ++worker)
+            pool.start([this] { work(); });
+    }
+    ~PagePipeline()
+    {
+        {
+            QMutexLocker lock(&mutex);
+            stopping = true;
+            queue.clear();
+            changed.wakeAll();
+        }
+        pool.waitForDone();
+    }
+    PagePipeline(const PagePipeline &) = delete;
+    PagePipeline &operator=(const PagePipeline &) = delete;
+
+    // How many pages past the one being put out may be handed over.
+    int ahead() const { return window; }
+
+    void add(int index, SDSheet sheet)
+    {
+        QMutexLocker lock(&mutex);
+        queue.append({index, std::move(sheet)});
+        changed.wakeAll();
+    }
+
+    // The drawing of the page, waiting for it when it is not done yet; the page must have been added.
+    std::unique_ptr<DrawnSheet> take(int index)
+    {
+        QMutexLocker lock(&mutex);
+        for (;;) {
+            const auto found = done.find(index);
+            if (found != done.end()) {
+                std::unique_ptr<DrawnSheet> sheet = std::move(found->second);
+                done.erase(found);
+                return sheet;
+            }
+            changed.wait(&mutex);
+        }
+    }
+
+private:
+    struct Job
+    {
+        int index;
+        SDSheet sheet;
+    };
+
+    void work()
+    {
+        // Each worker lays texts out with fonts of its own: the outline cache is filled as it goes.
+        std::optional<bdTextRenderer> fonts;
+        if (context->fonts)
+            fonts.emplace(*context->fonts);
+        for (;;) {
+            Job job;
+            {
+                QMutexLocker lock(&mutex);
+                while (queue.isEmpty() && !stopping)
+                    changed.wait(&mutex);
+                if (stopping)
+                    return;
+                job = queue.takeFirst();
+            }
+            std::unique_ptr<DrawnSheet> sheet =
+                drawAhead(std::move(job.sheet), *context, fonts ? &*fonts : nullptr);
+            QMutexLocker lock(&mutex);
+            done[job.index] = std::move(sheet);
+            changed.wakeAll();
+        }
+    }
+
+    std::shared_ptr<const AheadContext> context;
+    QThreadPool pool;
+    int window = 2;
+    QMutex mutex;
+    QWaitCondition changed;
+    QList<Job> queue;
+    std::map<int, std::unique_ptr<DrawnSheet>> done;
+    bool stopping = false;
+};
 
 } // namespace
 
@@ -83,31 +423,47 @@ void ScmSheetPrinter::renderScene(QPainter &painter, const QRectF &page, QGraphi
 {
     if (!page.isValid())
         return;
-    const QPaintDevice *device = painter.device();
-    const double pixel = device && device->logicalDpiX() > 0 ? device->logicalDpiX() / screenDpi : 1.0;
-    const QRectF target =
-        page.adjusted(fitMargin * pixel, fitMargin * pixel, -fitMargin * pixel, -fitMargin * pixel);
-    double scale = pixel;
-    QPointF centre = scene.itemsBoundingRect().center();
-    // The sheet view's rule: an outline of a tenth of a unit or less is no frame to fit.
-    if (frame.width() > 0.1 && frame.height() > 0.1 && target.width() > 0 && target.height() > 0) {
-        scale = std::min(target.width() / frame.width(), target.height() / frame.height());
-        centre = frame.center();
-    }
-    // Sheet coordinates have y pointing up.
-    QTransform toPage;
-    toPage.translate(page.center().x(), page.center().y());
-    toPage.scale(scale, -scale);
-    toPage.translate(-centre.x(), -centre.y());
-
-    painter.save();
-    painter.setClipRect(page, Qt::IntersectClip);
-    painter.fillRect(page, Qt::white);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setWorldTransform(toPage, true);
-    const QRectF visible = toPage.inverted().mapRect(page);
-    scene.render(&painter, visible, visible, Qt::IgnoreAspectRatio);
+    const PagePlacement placement(page, devicePixel(painter), frame, scene.itemsBoundingRect());
+    startPage(painter, page, placement);
+    scene.render(&painter, placement.visible, placement.visible, Qt::IgnoreAspectRatio);
     painter.restore();
+}
+
+int ScmSheetPrinter::drawSheets(QPainter &painter, QPagedPaintDevice &device, const QList<int> &numbers,
+                                const std::function<bool(int index, int number)> &nextPage,
+                                const std::function<void(int index)> &pageDone)
+{
+    const QRectF page(0, 0, device.width(), device.height());
+    // What the workers build from: their own copies, so that nothing the events change here reaches them.
+    auto shared = std::make_shared<AheadContext>();
+    shared->page = page;
+    shared->pixel = devicePixel(painter);
+    shared->symbols = symbols;
+    shared->style = style;
+    if (fonts)
+        shared->fonts.emplace(*fonts);
+    if (design.netGroupColors)
+        shared->design.netGroupColors = design.netGroupColors;
+
+    PagePipeline pipeline(shared, int(numbers.size()));
+    int drawn = 0;
+    qsizetype taken = 0; // the sheets handed to the workers so far
+    for (int index = 0; index < numbers.size(); ++index) {
+        if (!nextPage(index, numbers.at(index)))
+            break;
+        // The design is there now: the next sheets are taken from it.
+        while (taken < numbers.size() && taken <= index + pipeline.ahead()) {
+            pipeline.add(int(taken), sheetToPrint(numbers.at(taken)));
+            ++taken;
+        }
+        const std::unique_ptr<DrawnSheet> sheet = pipeline.take(index);
+        if (index > 0)
+            device.newPage();
+        paintDrawnSheet(painter, page, *sheet);
+        ++drawn;
+        pageDone(index);
+    }
+    return drawn;
 }
 
 bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution, const QString &title,

@@ -4,6 +4,7 @@
 #include "viewer/scmsheetstyle.h"
 #include "viewer/scmsymbol.h"
 
+#include <QList>
 #include <QRectF>
 #include <QString>
 
@@ -11,6 +12,7 @@
 
 class QGraphicsScene;
 class QPageLayout;
+class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
 struct SDInstance;
@@ -40,6 +42,16 @@ public:
 
     // Draws the sheet with that number into the page rectangle (painter coordinates).
     void drawSheet(QPainter &painter, const QRectF &page, int number);
+
+    // Draws the sheets with these numbers onto the painter's device, one page each in the order given, each
+    // as drawSheet draws it. The sheets are taken here and built and drawn ahead in worker threads; their
+    // drawings are put onto the pages here, in order. Before each page nextPage runs on this thread with
+    // the page's index (from 0) and sheet number: it may handle events, and false from it ends the run
+    // there (the design is not touched after that). pageDone runs after each page. Returns the number of
+    // pages drawn.
+    int drawSheets(QPainter &painter, QPagedPaintDevice &device, const QList<int> &numbers,
+                   const std::function<bool(int index, int number)> &nextPage,
+                   const std::function<void(int index)> &pageDone);
 
     // Draws a scene into the page rectangle on white: the frame (sheet coordinates, y pointing up) fitted
     // with a margin and centred; without a usable frame the items' centre is put in the middle of the page

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -286,6 +287,45 @@ private slots:
         QCOMPARE(window->currentPageNumber(), 2);
         QCOMPARE(window->currentDesignObject()->sheets.keys(), keptSheets);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // More sheets than are drawn ahead at once, in sheet files: every page is still its own sheet, in
+    // numeric order.
+    void pdfOfManySheets()
+    {
+        if (!haveTools())
+            QSKIP("poppler's pdfinfo, pdfimages and pdftoppm are needed");
+        SDSchematic sample;
+        QString path = sampleDir + "/sample.xml";
+        QVERIFY(sample.readXml(path) != 0);
+        QList<int> originals = sample.sheets.keys();
+        std::sort(originals.begin(), originals.end());
+        QHash<int, SDSheet> sheets;
+        sample.sheetNumbers.clear();
+        const int count = 3 * QThread::idealThreadCount() + 2;
+        QList<int> numbers;
+        for (int n = 1; n <= count; ++n) {
+            SDSheet sheet = sample.sheets.value(originals.at((n * 7 / 3) % originals.size()));
+            sheet.sheetnr = n;
+            sheet.name = "many";
+            sheets.insert(n, sheet);
+            sample.sheetNumbers.append(n);
+            numbers << n;
+        }
+        sample.sheets = sheets;
+        sample.sheetCount = count;
+        QDir().mkpath(temp.path() + "/many");
+        const QString file = temp.path() + "/many/many.xml";
+        QVERIFY(sample.writeXml(file, "many", false));
+        open(file);
+        const QString pdf = temp.filePath("many.pdf");
+        QVERIFY(window->writePdf(pdf));
+        const PdfFacts facts = pdfFacts(pdf, temp.path());
+        QCOMPARE(facts.pages, count);
+        const QList<QImage> single = singleSheetRenderings(file, numbers);
+        QCOMPARE(single.size(), count);
+        for (int i = 0; i < count; ++i)
+            QVERIFY2(facts.renderings.value(i) == single[i], qPrintable(QString("page %1").arg(i + 1)));
     }
 
     // The printer road behind the printer dialog: pages only between sheets; a printer that cannot be

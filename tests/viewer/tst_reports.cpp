@@ -1,11 +1,12 @@
-// The component and net tables of a whole design, the one-pin-nets report and the two browsers: the tables
-// against what the sample design holds (its sheets inline or in sheet files), the merging of nets under the
-// part names of net-naming symbols, the browsers' search, save and send, and failed saves.
+// The window's side of the reports: the bounded wait for the layout viewer's positions, the one-pin-nets
+// report window and the two browsers (their search, save and send, and failed saves). The tables themselves
+// are checked without a window in tst_reporttables.
 #include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
 #include "tests/peer/testpeer.h"
 #include "tests/support/savefaults.h"
 #include "tests/support/sdtestrecords.h"
+#include "tests/viewer/teesample.h"
 #include "viewer/configuration.h"
 #include "viewer/dialogs/dlgcomponents.h"
 #include "viewer/dialogs/dlgnets.h"
@@ -40,34 +41,6 @@ namespace {
 
 const QString sampleDir = QStringLiteral(QB_SAMPLE_DIR);
 
-using Pins = QMap<QString, QStringList>;
-
-// The sample design (its wire ends on component pins are marked "T", as the import marks them), written into
-// dir as "sample.xml" with its sheets inline or in sheet files of their own.
-QString writeTeeSample(const QString &dir, bool inlineSheets)
-{
-    SDSchematic design;
-    QString path = sampleDir + "/sample.xml";
-    if (design.readXml(path) == 0)
-        return QString();
-    QDir().mkpath(dir);
-    const QString out = dir + "/sample.xml";
-    return design.writeXml(out, "sample", inlineSheets) ? out : QString();
-}
-
-SDSignalPoint tee(double x, double y)
-{
-    return sdVertex(x, y, 3);
-}
-
-SDComponent labelSymbol(int id, int type, const QString &partName, double x, double y)
-{
-    SDComponent symbol = sdComponent(id, partName, {sdPin(1, "1", x, y)}, "LABEL");
-    symbol.comptype = type;
-    sdSetProperty(symbol, "partName", {partName});
-    return symbol;
-}
-
 QStringList readLines(const QString &path)
 {
     QFile file(path);
@@ -77,20 +50,6 @@ QStringList readLines(const QString &path)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-QStringList netTableText(const NetTable &table)
-{
-    QStringList rows;
-    for (auto net = table.cbegin(); net != table.cend(); ++net) {
-        QStringList comps;
-        for (auto comp = net->pins.cbegin(); comp != net->pins.cend(); ++comp)
-            comps << comp.key() + ":" + comp.value().join(',');
-        rows << net.key() + "=" + comps.join(' ');
-        if (net->netLabel != net.key())
-            rows << "label of " + net.key() + " is " + net->netLabel;
-    }
-    return rows;
 }
 
 ComponentTable smallComponentTable()
@@ -127,8 +86,6 @@ NetTable smallNetTable()
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(SDSheet)
 
 class TestReports : public QObject
 {
@@ -259,43 +216,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // One row per reference, from the sheet that holds it first; the references and pages are those of the
-    // design's own component page index, the cells those of the components' properties.
-    void componentTable()
-    {
-        const QString file = writeTeeSample(dir.path() + "/components", true);
-        QVERIFY(!file.isEmpty());
-        loadDesign(file);
-        appConfig.compAttribs = {"reference",     "value",   "ScmPage",  "ScmSymbolName",
-                                 "PcbCoordinate", "PcbSide", "partName", "nosuch"};
-        ComponentTable table;
-        window->buildComponentTable(table);
-
-        QMap<QString, int> firstPage;
-        const SDSchematic *design = window->currentDesignObject();
-        for (auto page = design->compPages.cbegin(); page != design->compPages.cend(); ++page)
-            firstPage[page.key()] = qMin(firstPage.value(page.key(), INT_MAX), page->pagenr);
-        QCOMPARE(table.keys(), firstPage.keys());
-        QCOMPARE(table.keys(), QStringList({"+5V", "C1", "C2", "D1", "GND", "J1", "R1", "R2", "R3", "R4",
-                                            "R5", "TP1", "U1"}));
-        for (auto row = table.cbegin(); row != table.cend(); ++row) {
-            QCOMPARE(row->reference, row.key());
-            QCOMPARE(row->page, QString::number(firstPage.value(row.key())));
-            QCOMPARE(row->values.value("ScmPage"), row->page);
-            QCOMPARE(row->values.value("nosuch"), "-");
-            // No layout viewer: no positions, so no cells for them.
-            QVERIFY(!row->values.contains("PcbCoordinate"));
-            QVERIFY(!row->values.contains("PcbSide"));
-        }
-        QCOMPARE(table["GND"].page, "1");
-        QCOMPARE(table["J1"].values.value("value"), "-");
-        QCOMPARE(table["R2"].values.value("value"), "4k7");
-        QCOMPARE(table["+5V"].values.value("partName"), "VCC");
-        QCOMPARE(table["U1"].values.value("ScmSymbolName"), "OPAMP");
-        QCOMPARE(table["U1"].symbolName, "OPAMP");
-        QCOMPARE(table["U1"].page, "2");
-    }
-
     // The positions of the layout viewer's reply fill the position cells; a layout viewer that does not
     // answer holds the table up only for the bounded wait.
     void componentTablePositions()
@@ -329,150 +249,11 @@ private slots:
         QVERIFY(peer->strings.isEmpty());
     }
 
-    void netTable_data()
-    {
-        QTest::addColumn<bool>("inlineSheets");
-        QTest::newRow("sheets in memory") << true;
-        QTest::newRow("sheets in sheet files") << false;
-    }
-
-    // The pins on each net as the sample's drawing connects them: nets of one label on several sheets in one
-    // row, "+5V" on the VCC symbol under that symbol's part name, nets without pins as empty rows.
-    void netTable()
-    {
-        QFETCH(bool, inlineSheets);
-        const QString file =
-            writeTeeSample(dir.path() + (inlineSheets ? "/inline" : "/sheetfiles"), inlineSheets);
-        QVERIFY(!file.isEmpty());
-        loadDesign(file);
-        QCOMPARE(window->currentDesignObject()->loaded, inlineSheets);
-        NetTable table;
-        window->buildNetTable(table);
-        const QStringList expected{"%RESET%=R5:2",
-                                   "AMP_OUT=R2:2 U1:1",
-                                   "D0=",
-                                   "D1=",
-                                   "D2=",
-                                   "D3=",
-                                   "FB=R3:1 R4:2 U1:2",
-                                   "GND=C1:1 D1:1 J1:2 R4:1",
-                                   "SIG_IN=C1:2 D1:2 R1:2 TP1:1",
-                                   "VCC=C2:1",
-                                   "VOUT=R3:2 U1:3"};
-        QCOMPARE(netTableText(table), expected);
-        // The same again: nothing depends on the order of hashes.
-        NetTable again;
-        window->buildNetTable(again);
-        QCOMPARE(netTableText(again), expected);
-        if (inlineSheets)
-            return;
-        // A sheet file that cannot be read leaves its sheet out of both tables.
-        QVERIFY(QFile::remove(SDSchematic::sheetFileName(file, 2)));
-        NetTable withoutSheet2;
-        window->buildNetTable(withoutSheet2);
-        QCOMPARE(netTableText(withoutSheet2),
-                 QStringList({"AMP_OUT=R2:2", "D0=", "D1=", "D2=", "D3=", "GND=C1:1 D1:1 J1:2",
-                              "SIG_IN=C1:2 D1:2 R1:2 TP1:1"}));
-        appConfig.compAttribs = {"reference"};
-        ComponentTable components;
-        window->buildComponentTable(components);
-        QCOMPARE(components.keys(), QStringList({"C1", "D1", "GND", "J1", "R1", "R2", "TP1"}));
-    }
-
-    void collectNetPins_data()
-    {
-        QTest::addColumn<SDSheet>("sheet");
-        QTest::addColumn<QString>("partName");
-        QTest::addColumn<Pins>("pins");
-
-        SDSheet twice = sdSheet(1);
-        twice.components.insert(1, sdComponent(1, "R1", {sdPin(1, "1", 10, 0), sdPin(2, "2", 20, 0)}));
-        twice.nets.insert(1, sdNet(1, {{tee(10, 0), tee(10.005, 0)}, {tee(20, 0.0099), sdVertex(20, 0)}}));
-        QTest::newRow("one pin near two vertices") << twice << "" << Pins{{"R1", {"1", "1", "2"}}};
-
-        SDSheet far = sdSheet(1);
-        far.components.insert(1, sdComponent(1, "R1", {sdPin(1, "1", 10, 0)}));
-        far.nets.insert(1, sdNet(1, {{tee(10.011, 0), sdVertex(10, 0, 1)}}));
-        QTest::newRow("too far, not a T vertex") << far << "" << Pins{};
-
-        SDSheet unnumbered = sdSheet(1);
-        unnumbered.components.insert(1, sdComponent(1, "R1", {sdPin(1, "", 10, 0)}));
-        unnumbered.components.insert(2, sdComponent(2, "R2", {sdPin(1, "1", 10, 0)}));
-        unnumbered.components.insert(3, sdComponent(3, "", {sdPin(1, "1", 30, 0)}));
-        unnumbered.nets.insert(1, sdNet(1, {{tee(10, 0), tee(30, 0)}}));
-        QTest::newRow("no pin number ends the vertex; no reference") << unnumbered << "" << Pins{};
-
-        SDSheet stacked = sdSheet(1);
-        stacked.components.insert(9, sdComponent(9, "R9", {sdPin(1, "1", 10, 0)}));
-        stacked.components.insert(2, sdComponent(2, "R2", {sdPin(1, "7", 10, 0)}));
-        stacked.nets.insert(1, sdNet(1, {{tee(10, 0)}}));
-        QTest::newRow("lowest component id first") << stacked << "" << Pins{{"R2", {"7"}}};
-
-        SDSheet labelled = sdSheet(1);
-        labelled.components.insert(1, labelSymbol(1, 64, "VDD", 10, 0));
-        labelled.components.insert(2, sdComponent(2, "R2", {sdPin(1, "1", 10, 0)}));
-        labelled.components.insert(3, labelSymbol(3, 512, "VDD_IO", 30, 0));
-        labelled.components.insert(4, labelSymbol(4, 4, "NOLABEL", 40, 0));
-        labelled.nets.insert(1, sdNet(1, {{tee(10, 0), tee(30, 0)}, {tee(40, 0)}}));
-        QTest::newRow("label symbols: last part name, scan goes on")
-            << labelled << "VDD_IO" << Pins{{"NOLABEL", {"1"}}, {"R2", {"1"}}};
-
-        SDSheet unnamed = sdSheet(1);
-        unnamed.components.insert(1, labelSymbol(1, 32, "VDD", 10, 0));
-        unnamed.components.insert(2, labelSymbol(2, 64, "", 30, 0));
-        unnamed.nets.insert(1, sdNet(1, {{tee(10, 0), tee(30, 0)}}));
-        QTest::newRow("the last label symbol names the net, also without a part name")
-            << unnamed << "" << Pins{};
-    }
-
-    void collectNetPins()
-    {
-        QFETCH(SDSheet, sheet);
-        QFETCH(QString, partName);
-        QFETCH(Pins, pins);
-        Pins found;
-        QCOMPARE(window->collectNetPins(found, sheet.nets.value(1), sheet), partName);
-        QCOMPARE(found, pins);
-    }
-
-    // A net on a net-naming symbol goes under the symbol's part name, taking along the row of its label and
-    // joining what that name holds; later nets of the label follow it there.
-    void netTableMerges()
-    {
-        SDSchematic design;
-        design.name = "merge";
-        SDSheet s1 = sdSheet(1);
-        s1.name = "merge";
-        s1.components.insert(1, sdComponent(1, "R1", {sdPin(1, "1", 10, 0)}));
-        s1.components.insert(2, sdComponent(2, "R3", {sdPin(1, "1", 50, 0)}));
-        s1.nets.insert(1, sdNet(1, {{tee(10, 0)}}, "X"));
-        s1.nets.insert(2, sdNet(2, {{tee(50, 0)}}, "VDD"));
-        SDSheet s2 = sdSheet(2);
-        s2.name = "merge";
-        s2.components.insert(1, sdComponent(1, "R4", {sdPin(1, "1", 10, 0)}));
-        s2.components.insert(2, labelSymbol(2, 64, "VDD", 20, 0));
-        s2.nets.insert(1, sdNet(1, {{tee(10, 0), tee(20, 0)}}, "X"));
-        SDSheet s3 = sdSheet(3);
-        s3.name = "merge";
-        s3.components.insert(1, sdComponent(1, "R5", {sdPin(1, "2", 10, 0)}));
-        s3.nets.insert(1, sdNet(1, {{tee(10, 0)}}, "X"));
-        s3.nets.insert(2, sdNet(2, {{tee(90, 0)}}, "LONE"));
-        design.sheets = {{1, s1}, {2, s2}, {3, s3}};
-        design.sheetNumbers = {1, 2, 3};
-        const QString file = dir.path() + "/merge/merge.xml";
-        QDir().mkpath(dir.path() + "/merge");
-        QVERIFY(design.writeXml(file, "merge", true));
-        loadDesign(file);
-        NetTable table;
-        window->buildNetTable(table);
-        QCOMPARE(netTableText(table), QStringList({"LONE=", "VDD=R1:1 R3:1 R4:1 R5:2"}));
-    }
-
     // The report on the sample: the nets with exactly one component and one pin, in name order; a net
     // with two components or with two pins of one is not among them.
     void onePinNetsReport()
     {
-        const QString file = writeTeeSample(dir.path() + "/onepin", true);
+        const QString file = writeTeeSample(sampleDir, dir.path() + "/onepin", true);
         QVERIFY(!file.isEmpty());
         loadDesign(file);
         action("onePinNetsAction")->trigger();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,7 +25,8 @@
 namespace {
 
 // Sorts the columns in the order the Components dock lists references in, so that U10_2 comes before U10_10
-// and sheet 2 before sheet 10.
+// and sheet 2 before sheet 10. The source rows do not change while the window is open, so each cell's place
+// in its column's order is found once, when the column is first sorted, and sorting compares places.
 class NaturalSortProxy : public QSortFilterProxyModel
 {
 public:
@@ -33,8 +35,34 @@ public:
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
     {
+        const QList<int> &column = columnPlaces(left.column());
+        const int a = left.row();
+        const int b = right.row();
+        if (left.column() == right.column() && a >= 0 && a < column.size() && b >= 0 && b < column.size())
+            return column.at(a) < column.at(b);
         return naturalLess(left.data().toString(), right.data().toString());
     }
+
+private:
+    const QList<int> &columnPlaces(int column) const
+    {
+        static const QList<int> none;
+        const QAbstractItemModel *source = sourceModel();
+        if (!source || column < 0)
+            return none;
+        auto found = places.find(column);
+        if (found == places.end()) {
+            const int rows = source->rowCount();
+            QStringList texts;
+            texts.reserve(rows);
+            for (int row = 0; row < rows; ++row)
+                texts.append(source->index(row, column).data().toString());
+            found = places.insert(column, naturalRanks(texts));
+        }
+        return *found;
+    }
+
+    mutable QHash<int, QList<int>> places; // per source column, per source row
 };
 
 } // namespace
