@@ -415,6 +415,10 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     QMutex mutex;
     QWaitCondition finished;
     std::atomic<bool> cancel{false};
+    // The sheets found and not yet taken up by a worker, and whether the scan is over: a worker that finds
+    // nothing left to read gives its buffer back, so that the buffers do not stay beside the sheets read.
+    std::atomic<qsizetype> waiting{0};
+    std::atomic<bool> scanned{false};
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
     const auto readSheet = [&](const SheetSpan &span) {
@@ -424,7 +428,9 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
             index = results.size();
             results.append(SheetResult());
         }
+        ++waiting;
         pool.start([&, span, index] {
+            --waiting;
             TextPool texts;
             SDSheet sheet;
             bool ok = false;
@@ -444,6 +450,8 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
                     }
                     ok = xml.tokenType() == QXmlStreamReader::EndDocument;
                 }
+                if (scanned && waiting == 0)
+                    bytes = QByteArray();
             }
             QMutexLocker lock(&mutex);
             SheetResult &result = results[index];
@@ -454,6 +462,7 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
         });
     };
     const bool plain = findSheetSpans(data, size, spans, readSheet, false, &pool, threads, descriptor);
+    scanned = true;
     readStep(path, ReadStep::SheetsFound);
     if (!plain || spans.size() < 2) {
         cancel = true;
