@@ -56,6 +56,50 @@ template <class F> void forEachSheet(QHash<int, SDSheet> &sheets, F f)
     pool.waitForDone();
 }
 
+// A net without a signal takes the one of the pins on its vertices, on one sheet.
+void assignSheetNetSignals(SDSheet &sheet)
+{
+    // The pins with a signal, sorted by x, so that each vertex is compared only with pins near its x.
+    QList<PinPoint> pins;
+    int order = 0;
+    for (const int componentId : sortedKeys(sheet.components)) {
+        const SDComponent &component = *sheet.components.constFind(componentId);
+        for (const int pinId : sortedKeys(component.pins)) {
+            const SDCompPin &pin = *component.pins.constFind(pinId);
+            // A position that is not a finite number equals no vertex; kept out, it cannot upset the
+            // order.
+            if (pin.signalId != 0 && std::isfinite(pin.x) && std::isfinite(pin.y))
+                pins.append({QPointF(pin.x, pin.y), order, pin.signalId});
+            ++order;
+        }
+    }
+    if (pins.isEmpty())
+        return;
+    std::sort(pins.begin(), pins.end(),
+              [](const PinPoint &a, const PinPoint &b) { return a.at.x() < b.at.x(); });
+    // A net without a signal takes the one of the first pin, in component and pin order, on its vertices.
+    for (SDNet &net : sheet.nets) {
+        if (net.signalId != 0)
+            continue;
+        const PinPoint *first = nullptr;
+        for (const SDWire &wire : std::as_const(net.wires)) {
+            for (const SDNetPath &path : wire.paths) {
+                for (const SDSignalPoint &vertex : path.signalPoints) {
+                    const QPointF at = vertex.pos();
+                    auto it = std::lower_bound(pins.cbegin(), pins.cend(), at.x() - fuzzyReach(at.x()),
+                                               [](const PinPoint &p, double x) { return p.at.x() < x; });
+                    for (; it != pins.cend() && it->at.x() <= at.x() + fuzzyReach(at.x()); ++it) {
+                        if (it->at == at && (!first || it->order < first->order))
+                            first = &*it;
+                    }
+                }
+            }
+        }
+        if (first)
+            net.signalId = first->signalId;
+    }
+}
+
 } // namespace
 
 void SDSchematic::assignPinSignals()
@@ -88,51 +132,12 @@ void SDSchematic::assignPinSignals()
                 }
             }
         }
+        // The nets of a sheet look only at its own pins: one pass over the sheets does both.
+        assignSheetNetSignals(sheet);
     });
-    assignNetSignals();
 }
 
 void SDSchematic::assignNetSignals()
 {
-    forEachSheet(sheets, [](SDSheet &sheet) {
-        // The pins with a signal, sorted by x, so that each vertex is compared only with pins near its x.
-        QList<PinPoint> pins;
-        int order = 0;
-        for (const int componentId : sortedKeys(sheet.components)) {
-            const SDComponent &component = *sheet.components.constFind(componentId);
-            for (const int pinId : sortedKeys(component.pins)) {
-                const SDCompPin &pin = *component.pins.constFind(pinId);
-                // A position that is not a finite number equals no vertex; kept out, it cannot upset the
-                // order.
-                if (pin.signalId != 0 && std::isfinite(pin.x) && std::isfinite(pin.y))
-                    pins.append({QPointF(pin.x, pin.y), order, pin.signalId});
-                ++order;
-            }
-        }
-        if (pins.isEmpty())
-            return;
-        std::sort(pins.begin(), pins.end(),
-                  [](const PinPoint &a, const PinPoint &b) { return a.at.x() < b.at.x(); });
-        // A net without a signal takes the one of the first pin, in component and pin order, on its vertices.
-        for (SDNet &net : sheet.nets) {
-            if (net.signalId != 0)
-                continue;
-            const PinPoint *first = nullptr;
-            for (const SDWire &wire : std::as_const(net.wires)) {
-                for (const SDNetPath &path : wire.paths) {
-                    for (const SDSignalPoint &vertex : path.signalPoints) {
-                        const QPointF at = vertex.pos();
-                        auto it = std::lower_bound(pins.cbegin(), pins.cend(), at.x() - fuzzyReach(at.x()),
-                                                   [](const PinPoint &p, double x) { return p.at.x() < x; });
-                        for (; it != pins.cend() && it->at.x() <= at.x() + fuzzyReach(at.x()); ++it) {
-                            if (it->at == at && (!first || it->order < first->order))
-                                first = &*it;
-                        }
-                    }
-                }
-            }
-            if (first)
-                net.signalId = first->signalId;
-        }
-    });
+    forEachSheet(sheets, assignSheetNetSignals);
 }

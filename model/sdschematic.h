@@ -169,11 +169,11 @@ private:
     int finishRead(int sheetNr);
     // The root's attributes; returns the progress total.
     int readRootAttributes(sdxml::XmlReader &xml, const QString &path, const SDProgress &progress);
-    // The elements below the root. sheetReadApart, when given, supplies the content of each sheet element,
-    // a stand-in naming the sheet read apart, once the rest is read; false from it ends the read, and
+    // The elements below the root. standIn, when given, is told of each sheet element instead of its being
+    // read: a stand-in naming, by its number, a sheet read apart; false from it ends the read, and
     // readRootElements returns false.
     bool readRootElements(sdxml::XmlReader &xml, int total, const SDProgress &progress,
-                          const std::function<bool(qsizetype, SDSheet &)> &sheetReadApart = {});
+                          const std::function<bool(qsizetype)> &standIn = {});
     // Reads the master's sheets in parallel; not taken, with the design as it was, when the file is not in
     // the plain form or anything in it does not read cleanly.
     // The progress steps it reported go to given, so that a read in one pass after it can leave them out.

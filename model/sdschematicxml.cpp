@@ -501,11 +501,8 @@ int SDSchematic::readRootAttributes(XmlReader &xml, const QString &path, const S
 }
 
 bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &progress,
-                                   const std::function<bool(qsizetype, SDSheet &)> &sheetReadApart)
+                                   const std::function<bool(qsizetype)> &standIn)
 {
-    // Sheets read apart are taken in file order once the rest is read: nothing else read here depends on
-    // them, and the rest is read meanwhile.
-    QList<qsizetype> apart;
     // Elements of other names are not skipped: their content is read as if it stood under the root.
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -517,11 +514,9 @@ bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &
             const QString key = cell.name;
             cells.emplace(key, std::move(cell));
         } else if (is(element, u"CIR")) {
-            if (sheetReadApart) {
-                const qsizetype index = standInIndex(xml.attribute(u"span"));
-                if (index < 0)
+            if (standIn) {
+                if (!standIn(standInIndex(xml.attribute(u"span"))))
                     return false;
-                apart.append(index);
                 toEndTag(xml);
                 continue;
             }
@@ -546,16 +541,6 @@ bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &
             netGroupColors.renew()->readXml(xml);
         } else if (is(element, u"designrules")) {
             readDesignRules(xml);
-        }
-    }
-    for (const qsizetype index : std::as_const(apart)) {
-        SDSheet sheet;
-        if (!sheetReadApart(index, sheet))
-            return false;
-        if (!sheet.name.isEmpty()) {
-            const int number = sheet.sheetnr;
-            sheets.emplace(number, std::move(sheet));
-            report(progress, number, total);
         }
     }
     return true;

@@ -79,12 +79,14 @@ private:
     bool changedWhileRead = false;
 };
 
-// The steps of a read at which a test may change the file being read: its bytes just taken, and in a read
-// of the sheets apart, the sheets just found (their readers at work).
+// The steps of a read at which a test may change the file being read or look at what it reported: its
+// bytes just taken, and in a read of the sheets apart, the sheets just found (their readers at work) and the
+// rest of the file just read (on its own thread, the sheets' readers perhaps still at work).
 enum class ReadStep
 {
     BytesTaken,
     SheetsFound,
+    RestRead,
 };
 using ReadStepHook = void (*)(const QString &path, ReadStep step);
 // For tests only; null (the default) for none.

@@ -415,6 +415,10 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     QMutex mutex;
     QWaitCondition finished;
     std::atomic<bool> cancel{false};
+    // The sheets found and not yet taken up by a worker, and whether the scan is over: a worker that finds
+    // nothing left to read gives its buffer back, so that the buffers do not stay beside the sheets read.
+    std::atomic<qsizetype> waiting{0};
+    std::atomic<bool> scanned{false};
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
     const auto readSheet = [&](const SheetSpan &span) {
@@ -424,7 +428,9 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
             index = results.size();
             results.append(SheetResult());
         }
+        ++waiting;
         pool.start([&, span, index] {
+            --waiting;
             TextPool texts;
             SDSheet sheet;
             bool ok = false;
@@ -444,6 +450,8 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
                     }
                     ok = xml.tokenType() == QXmlStreamReader::EndDocument;
                 }
+                if (scanned && waiting == 0)
+                    bytes = QByteArray();
             }
             QMutexLocker lock(&mutex);
             SheetResult &result = results[index];
@@ -454,6 +462,7 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
         });
     };
     const bool plain = findSheetSpans(data, size, spans, readSheet, false, &pool, threads, descriptor);
+    scanned = true;
     readStep(path, ReadStep::SheetsFound);
     if (!plain || spans.size() < 2) {
         cancel = true;
@@ -468,29 +477,64 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     const int savedSheetCount = sheetCount;
     const SDInstance savedInstance = instance;
 
-    // The rest of the file, each sheet taken from its worker where it stood.
+    // The rest of the file is read on a thread of its own, which notes where each sheet stood; this thread
+    // meanwhile reports each sheet, in that order, as soon as its worker is done, so that progress shows
+    // while the file is read. The sheets are taken from their workers once everything is read.
+    QList<qsizetype> taken; // the sheets in the order the rest holds them
+    bool restDone = false;
     bool ok = false;
-    {
-        TextPool texts;
-        XmlReader xml(reinterpret_cast<const char *>(data), size);
-        xml.leaveOut(spans);
-        toFirstStartTag(xml);
-        if (xml.isStartElement() && is(xml.name(), u"SDSCM")) {
-            const int total = readRootAttributes(xml, path, progress);
-            ok = readRootElements(xml, total, progress, [&](qsizetype index, SDSheet &sheet) {
+    XmlReader xml(reinterpret_cast<const char *>(data), size);
+    xml.leaveOut(spans);
+    if (fileBytes.isMapped())
+        xml.releaseReadPages();
+    toFirstStartTag(xml);
+    if (xml.isStartElement() && is(xml.name(), u"SDSCM")) {
+        const int total = readRootAttributes(xml, path, progress);
+        const std::unique_ptr<QThread> rest(QThread::create([&] {
+            TextPool texts;
+            bool read = readRootElements(xml, total, {}, [&](qsizetype index) {
                 QMutexLocker lock(&mutex);
                 if (index < 0 || index >= results.size())
                     return false;
-                while (!results.at(index).done)
-                    finished.wait(&mutex);
-                SheetResult &result = results[index];
-                if (!result.ok)
-                    return false;
-                sheet = std::move(result.sheet);
+                taken.append(index);
+                finished.wakeAll();
                 return true;
             });
-            ok = ok && xml.tokenType() == QXmlStreamReader::EndDocument;
+            read = read && xml.tokenType() == QXmlStreamReader::EndDocument;
+            readStep(path, ReadStep::RestRead);
+            QMutexLocker lock(&mutex);
+            ok = read;
+            restDone = true;
+            finished.wakeAll();
+        }));
+        rest->start();
+        bool failed = false;
+        qsizetype reported = 0;
+        QMutexLocker lock(&mutex);
+        for (;;) {
+            if (!failed && reported < taken.size() && results.at(taken.at(reported)).done) {
+                const SheetResult &result = results.at(taken.at(reported++));
+                if (!result.ok) {
+                    // The read is given up: the sheets still waiting need not be read.
+                    failed = true;
+                    cancel = true;
+                    continue;
+                }
+                if (progress && !result.sheet.name.isEmpty()) {
+                    const int number = result.sheet.sheetnr;
+                    lock.unlock();
+                    progress(number, total, QString());
+                    lock.relock();
+                }
+                continue;
+            }
+            if (restDone && (failed || !ok || reported == taken.size()))
+                break;
+            finished.wait(&mutex);
         }
+        lock.unlock();
+        rest->wait();
+        ok = ok && !failed;
     }
     if (!ok) {
         cancel = true;
@@ -499,6 +543,15 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     pool.waitForDone();
     for (const SheetResult &result : std::as_const(results))
         ok = ok && result.ok;
+    if (ok) {
+        for (const qsizetype index : std::as_const(taken)) {
+            SDSheet &sheet = results[index].sheet;
+            if (!sheet.name.isEmpty()) {
+                const int number = sheet.sheetnr;
+                sheets.emplace(number, std::move(sheet));
+            }
+        }
+    }
     const ReadWay way = ok && !fileBytes.changed() ? ReadWay::Read : notTaken();
     fileBytes.release();
     if (way == ReadWay::Read)

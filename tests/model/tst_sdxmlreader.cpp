@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -176,6 +177,17 @@ void changeFile(const QString &path, sdxml::ReadStep step)
     file.resize(planned.change == Change::CutInHalf ? file.size() / 2 : 0);
 }
 
+// A read that shows its progress while the rest of the file is read: the rest's reader, once done, waits
+// (for a while at most) until a sheet has been reported.
+QSemaphore sheetReported;
+bool reportedBeforeRestRead = false;
+
+void awaitSheetReport(const QString &, sdxml::ReadStep step)
+{
+    if (step == sdxml::ReadStep::RestRead)
+        reportedBeforeRestRead = sheetReported.tryAcquire(1, 20000);
+}
+
 // Sets the file's time of change back, so that a change now is seen also within the clock's resolution.
 void backdate(const QString &path)
 {
@@ -205,6 +217,7 @@ private slots:
     void sameSheetFile();
     void changedWhileRead_data();
     void changedWhileRead();
+    void progressWhileRead();
     void noSchematicRefusedEarly_data();
     void noSchematicRefusedEarly();
 };
@@ -497,6 +510,41 @@ void TestSdXmlReader::changedWhileRead()
         QVERIFY(design.signalsById.isEmpty());
         QVERIFY(!design.designRules);
     }
+}
+
+// Sheets read apart are reported in file order as their readers finish, while the rest of the file is still
+// being read, not once it is read: the bar rises from the start and never goes back.
+void TestSdXmlReader::progressWhileRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.xml");
+    const int sheetCount = 8;
+    QVERIFY(save(bigDesign(QStringLiteral("d"), sheetCount, 200), path, true));
+
+    QList<std::pair<int, int>> reports;
+    const SDProgress progress = [&](int done, int total, const QString &) {
+        reports.append({done, total});
+        if (done > 0 && sheetReported.available() == 0)
+            sheetReported.release();
+    };
+    reportedBeforeRestRead = false;
+    sheetReported.acquire(sheetReported.available());
+    sdxml::setReadStepHook(awaitSheetReport);
+    SDSchematic::setReadThreads(4);
+    SDSchematic design;
+    QString p = path;
+    design.readXml(p, progress);
+    sdxml::setReadStepHook(nullptr);
+    SDSchematic::setReadThreads(0);
+
+    QCOMPARE(design.sheets.size(), sheetCount);
+    QVERIFY(reportedBeforeRestRead);
+    QCOMPARE(reports.first(), std::make_pair(-1, -1));
+    QCOMPARE(reports.at(1), std::make_pair(-1, sheetCount));
+    QList<std::pair<int, int>> sheetsReported;
+    for (int n = 1; n <= sheetCount; ++n)
+        sheetsReported.append({n, sheetCount});
+    QCOMPARE(reports.mid(2), sheetsReported);
 }
 
 void TestSdXmlReader::noSchematicRefusedEarly_data()
