@@ -8,7 +8,8 @@
 set -u
 build=${1:-build}
 bench="$build/bench"
-for program in model/sdxml_bench viewer/qb_bench_sheetscene stroketext/qb_bench_textpath rules/bench_rufparse; do
+for program in model/sdxml_bench viewer/qb_bench_sheetscene stroketext/qb_bench_textpath rules/bench_rufparse \
+    dgimport/bench_import; do
     if [ ! -x "$bench/$program" ]; then
         echo "missing $bench/$program: configure with -DQB_BUILD_BENCH=ON and build" >&2
         exit 1
@@ -26,6 +27,8 @@ echo "running qb_bench_textpath ..." >&2
 "$bench/stroketext/qb_bench_textpath" >"$log/text" 2>&1
 echo "running bench_rufparse ..." >&2
 "$bench/rules/bench_rufparse" >"$log/ruf" 2>&1
+echo "running bench_import (100 MB project, 50 sheets) ..." >&2
+"$bench/dgimport/bench_import" 100 50 5 >"$log/import" 2>&1
 
 # The first number after the given text on the first line that holds it.
 figure() {
@@ -60,3 +63,9 @@ row "stroke text, warm glyph cache (x addText speed)" "$textpath_again" "faster 
 row "sheet text outlines, cold glyph cache (ms)" "$(figure scene 'text outlines (cold glyph cache)')" "(reported)"
 row "sheet text outlines, first build (ms)" "$(figure scene 'of which text outlines (first build)')" "(reported)"
 row "\".ruf\" reader (x a plain fgetc pass)" "$(figure ruf 'ratio')" "<= 3"
+row "Design Gateway import, 100 MB project (ms, median of 5)" "$(figure import 'import ')" \
+    "<= 4000 ms ($(grep -F 'project ' "$log/import" | head -n 1 | sed -e 's/^project *//'))"
+row "  the same, x reading the sheets and writing the XML plainly" "$(figure import 'ratio import / reference:')" \
+    "(reported)"
+row "  of one import: .laf reading / XML writing (ms)" \
+    "$(figure import '.laf reading')/$(figure import 'XML writing')" "(reported)"
