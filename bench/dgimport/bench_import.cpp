@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
@@ -201,7 +202,8 @@ int main(int argc, char **argv)
     }
 
     // The steps of one import one by one, as DgImport::convertSchematic takes them.
-    double convertMs = 0, symbolsMs = 0, lafMs = 0, projectDataMs = 0, passesMs = 0, writeMs = 0;
+    double convertMs = 0, symbolsMs = 0, lafMs = 0, projectDataMs = 0, passesMs = 0, writeMs = 0, freeMs = 0,
+           cleanMs = 0;
     {
         Importer one{root, cache, {}, {}};
         if (!one.start())
@@ -221,7 +223,8 @@ int main(int argc, char **argv)
         importer.collectUsedSymbols();
         importer.copyUsedSymbols();
         symbolsMs = milliseconds(timer);
-        SDSchematic design;
+        auto held = std::make_unique<SDSchematic>();
+        SDSchematic &design = *held;
         design.lafDirectory = workDir;
         design.schematicType = SDSchematic::DesignGateway;
         timer.start();
@@ -239,9 +242,14 @@ int main(int argc, char **argv)
         timer.start();
         sound = design.writeXml(plainFile, importer.xmlName, true) && sound;
         writeMs = milliseconds(timer);
+        timer.start();
+        held.reset();
+        freeMs = milliseconds(timer);
+        timer.start();
+        QDir(workDir).removeRecursively();
+        cleanMs = milliseconds(timer);
         QFile plain(plainFile);
         sound = plain.open(QIODevice::ReadOnly) && plain.readAll() == written && sound;
-        QDir(workDir).removeRecursively();
     }
 
     const double importMs = median(importRuns);
@@ -256,8 +264,9 @@ int main(int argc, char **argv)
                 referenceMs);
     std::printf("ratio import / reference: %.2f\n", referenceMs > 0 ? importMs / referenceMs : 0.0);
     std::printf("steps: converter %.0f ms, used symbols %.0f ms, .laf reading %.0f ms, netlist and rules %.0f "
-                "ms, instances and net groups %.0f ms, XML writing %.0f ms\n",
-                convertMs, symbolsMs, lafMs, projectDataMs, passesMs, writeMs);
+                "ms, instances and net groups %.0f ms, XML writing %.0f ms, freeing the design %.0f ms, removing the "
+                "work folder %.0f ms\n",
+                convertMs, symbolsMs, lafMs, projectDataMs, passesMs, writeMs, freeMs, cleanMs);
     if (!sound)
         std::fprintf(stderr, "a step failed or wrote other bytes than the import\n");
     return sound ? 0 : 1;
