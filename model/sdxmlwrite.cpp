@@ -6,23 +6,49 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace sdxml {
 
-// The stream writer's device: what it is given is kept in memory.
+// The stream writer's device: what it is given is kept in memory. The bytes are held in a buffer of their
+// own length and the count in use, so that the many short pieces are copied in with no more than a bounds
+// check each.
 class BlockDevice final : public QIODevice
 {
 public:
     BlockDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    QByteArray bytes;
+
+    // Room for size more bytes at the end; advance() then takes those written.
+    char *room(qsizetype size)
+    {
+        if (used + size > buffer.size()) {
+            buffer.resize(std::max(buffer.size() * 2, used + size));
+            start = buffer.data();
+        }
+        return start + used;
+    }
+    void advance(qsizetype size) { used += size; }
+    void append(const char *data, qsizetype size)
+    {
+        std::memcpy(room(size), data, size_t(size));
+        used += size;
+    }
+    const char *data() const { return start; }
+    qsizetype size() const { return used; }
+    void clear() { used = 0; }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 size) override
     {
-        bytes.append(data, qsizetype(size));
+        append(data, qsizetype(size));
         return size;
     }
+
+private:
+    QByteArray buffer;
+    char *start = nullptr;
+    qsizetype used = 0;
 };
 
 namespace {
@@ -35,7 +61,7 @@ constexpr qsizetype BlockBytes = 1 << 20;
 XmlFileOutput::XmlFileOutput(QIODevice *target)
     : device(target), block(std::make_unique<BlockDevice>()), xml(block.get()), previous(currentOutput)
 {
-    block->bytes.reserve(BlockBytes + BlockBytes / 4);
+    block->room(BlockBytes + BlockBytes / 4);
     currentOutput = this;
 }
 
@@ -46,7 +72,7 @@ XmlFileOutput::~XmlFileOutput()
 
 void XmlFileOutput::passOn()
 {
-    if (block->bytes.size() >= BlockBytes)
+    if (block->size() >= BlockBytes)
         writeBytes();
 }
 
@@ -58,10 +84,9 @@ bool XmlFileOutput::finish()
 
 void XmlFileOutput::writeBytes()
 {
-    QByteArray &bytes = block->bytes;
-    if (!failed && !bytes.isEmpty())
-        failed = device->write(bytes) != bytes.size();
-    bytes.resize(0);
+    if (!failed && block->size() > 0)
+        failed = device->write(block->data(), block->size()) != block->size();
+    block->clear();
 }
 
 void passOnWritten()
@@ -71,25 +96,28 @@ void passOnWritten()
 }
 
 // The bytes the current output's writer fills, when xml is that writer.
-QByteArray *directBytes(QXmlStreamWriter &xml)
+BlockDevice *directBytes(QXmlStreamWriter &xml)
 {
     XmlFileOutput *output = currentOutput;
-    return output && &output->xml == &xml ? &output->block->bytes : nullptr;
+    return output && &output->xml == &xml ? output->block.get() : nullptr;
 }
 
 namespace {
 
-// Appends ' name="' (names are ASCII).
-void appendName(QByteArray &bytes, const QString &name)
+// Appends ' name="' + value + '"' (names are ASCII, the value is given as bytes).
+void appendAttribute(BlockDevice &bytes, const QString &name, const char *value, qsizetype size)
 {
-    const qsizetype at = bytes.size();
-    bytes.resize(at + name.size() + 3);
-    char *out = bytes.data() + at;
+    char *const start = bytes.room(name.size() + size + 4);
+    char *out = start;
     *out++ = ' ';
     for (const QChar c : name)
         *out++ = char(c.unicode());
     *out++ = '=';
-    *out = '"';
+    *out++ = '"';
+    std::memcpy(out, value, size_t(size));
+    out += size;
+    *out++ = '"';
+    bytes.advance(out - start);
 }
 
 // True when value lies exactly halfway between two numbers of six significant digits: Qt rounds such a
@@ -124,23 +152,21 @@ bool isAsciiName(const QString &name)
 
 void writeIntAttribute(QXmlStreamWriter &xml, const QString &name, int value)
 {
-    QByteArray *bytes = directBytes(xml);
+    BlockDevice *bytes = directBytes(xml);
     if (!bytes || !isAsciiName(name)) {
         xml.writeAttribute(name, QString::number(value));
         return;
     }
     char digits[16];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    appendName(*bytes, name);
-    bytes->append(digits, result.ptr - digits);
-    bytes->append('"');
+    appendAttribute(*bytes, name, digits, result.ptr - digits);
 }
 
 void writeRealAttribute(QXmlStreamWriter &xml, const QString &name, double value)
 {
     // The standard library's general form with a precision is C's "%.6g", which is Qt's 'g' form for
     // finite numbers but for exact halves; Qt's texts of infinities, NaN and the negative zero are its own.
-    QByteArray *bytes = directBytes(xml);
+    BlockDevice *bytes = directBytes(xml);
     if (!bytes || !isAsciiName(name) || !std::isfinite(value) || (value == 0 && std::signbit(value)) ||
         isSixDigitTie(value)) {
         xml.writeAttribute(name, QString::number(value, 'g', 6));
@@ -148,16 +174,14 @@ void writeRealAttribute(QXmlStreamWriter &xml, const QString &name, double value
     }
     char digits[32];
     const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
-    appendName(*bytes, name);
-    bytes->append(digits, result.ptr - digits);
-    bytes->append('"');
+    appendAttribute(*bytes, name, digits, result.ptr - digits);
 }
 
 void writeTextAttribute(QXmlStreamWriter &xml, const QString &name, const QString &value)
 {
     // Texts of characters that are neither escaped nor dropped (and no surrogates) go in as UTF-8 at once;
     // any other text takes the stream writer's way.
-    QByteArray *bytes = directBytes(xml);
+    BlockDevice *bytes = directBytes(xml);
     bool plain = bytes != nullptr && isAsciiName(name);
     for (qsizetype i = 0; plain && i < value.size(); ++i) {
         const char16_t c = value.at(i).unicode();
@@ -167,11 +191,13 @@ void writeTextAttribute(QXmlStreamWriter &xml, const QString &name, const QStrin
         xml.writeAttribute(name, rufXml::isSafeText(value) ? value : rufXml::safeText(value));
         return;
     }
-    appendName(*bytes, name);
-    const qsizetype at = bytes->size();
-    bytes->resize(at + value.size() * 3 + 1);
-    char *const start = bytes->data() + at;
+    char *const start = bytes->room(name.size() + value.size() * 3 + 4);
     char *out = start;
+    *out++ = ' ';
+    for (const QChar c : name)
+        *out++ = char(c.unicode());
+    *out++ = '=';
+    *out++ = '"';
     for (const QChar c : value) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
@@ -186,7 +212,7 @@ void writeTextAttribute(QXmlStreamWriter &xml, const QString &name, const QStrin
         }
     }
     *out++ = '"';
-    bytes->resize(at + (out - start));
+    bytes->advance(out - start);
 }
 
 } // namespace sdxml

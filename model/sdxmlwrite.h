@@ -32,7 +32,7 @@ public:
     bool finish();
 
 private:
-    friend QByteArray *directBytes(QXmlStreamWriter &xml);
+    friend BlockDevice *directBytes(QXmlStreamWriter &xml);
     void writeBytes();
 
     QIODevice *device;
