@@ -9,7 +9,7 @@ set -u
 build=${1:-build}
 bench="$build/bench"
 for program in model/sdxml_bench viewer/qb_bench_sheetscene stroketext/qb_bench_textpath rules/bench_rufparse \
-    dgimport/bench_lafreader viewer/qb_bench_reports viewer/qb_bench_pdf; do
+    dgimport/bench_lafreader viewer/qb_bench_reports viewer/qb_bench_pdf dgimport/bench_import; do
     if [ ! -x "$bench/$program" ]; then
         echo "missing $bench/$program: configure with -DQB_BUILD_BENCH=ON and build" >&2
         exit 1
@@ -33,6 +33,8 @@ echo "running qb_bench_reports (50 sheets) ..." >&2
 "$bench/viewer/qb_bench_reports" 280 800 300 50 >"$log/reports" 2>&1
 echo "running qb_bench_pdf (50 sheets) ..." >&2
 "$bench/viewer/qb_bench_pdf" 280 800 300 50 3 >"$log/pdf" 2>&1
+echo "running bench_import (100 MB project, 50 sheets) ..." >&2
+"$bench/dgimport/bench_import" 100 50 5 >"$log/import" 2>&1
 
 # The first number after the given text on the first line that holds it.
 figure() {
@@ -77,3 +79,9 @@ done
 row "To Pdf-Format, 50 pages (ms)" "$(figure pdf 'pages ')" \
     "<= 3000 ms (reference, one scene per page in turn: $(figure pdf 'reference, one scene per page in turn') ms)"
 row "  CPU of the window's thread in it (ms)" "$(figure pdf "CPU of the window's thread")" "(reported: the least it can take)"
+row "Design Gateway import, 100 MB project (ms, median of 5)" "$(figure import 'import ')" \
+    "<= 4000 ms ($(grep -F 'project ' "$log/import" | head -n 1 | sed -e 's/^project *//'))"
+row "  the same, x reading the sheets and writing the XML plainly" "$(figure import 'ratio import / reference:')" \
+    "(reported)"
+row "  of one import: .laf reading / XML writing (ms)" \
+    "$(figure import '.laf reading')/$(figure import 'XML writing')" "(reported)"

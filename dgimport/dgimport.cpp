@@ -401,18 +401,47 @@ void DgImport::collectUsedSymbols()
         if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
             continue;
         processEvents();
-        if (!file.readLine().startsWith("CIR"))
+        // The file is looked at in place where it can be mapped; only its "COMP" lines are taken apart.
+        QByteArray content;
+        const qint64 size = file.size();
+        const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+        if (mapped) {
+            content = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
+        } else {
+            content = file.readAll();
+        }
+        collectUsedSymbols(content);
+        if (mapped)
+            file.unmap(const_cast<uchar *>(mapped));
+    }
+}
+
+void DgImport::collectUsedSymbols(QByteArrayView content)
+{
+    const char *p = content.data();
+    const char *const end = p + content.size();
+    const auto lineEnd = [end](const char *from) {
+        const void *feed = std::memchr(from, '\n', size_t(end - from));
+        return feed ? static_cast<const char *>(feed) + 1 : end;
+    };
+    const char *next = lineEnd(p);
+    if (!QByteArrayView(p, next - p).startsWith("CIR"))
+        return;
+    for (p = next; p < end; p = next) {
+        next = lineEnd(p);
+        QByteArrayView line(p, next - p);
+        if (!line.startsWith("COMP "))
             continue;
-        while (!file.atEnd()) {
-            QByteArray line = file.readLine();
-            if (!line.startsWith("COMP "))
-                continue;
-            while (line.endsWith('\n') || line.endsWith('\r'))
-                line.chop(1);
-            for (const QByteArray &word : line.split(' ')) {
-                if (word.endsWith(".smb"))
-                    usedSymbols.insert(QString::fromUtf8(word));
-            }
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        for (qsizetype from = 0; from <= line.size();) {
+            qsizetype blank = line.indexOf(' ', from);
+            if (blank < 0)
+                blank = line.size();
+            const QByteArrayView word = line.sliced(from, blank - from);
+            if (word.endsWith(".smb"))
+                usedSymbols.insert(QString::fromUtf8(word));
+            from = blank + 1;
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,9 @@ public:
     void cleanWorkDirectory(const QString &dir);
     bool runZndgaout(const QString &outDir, const QString &inDir);
     void collectUsedSymbols();
+    // Adds the symbols that the "COMP" lines of one converted sheet name (words ending in ".smb"); a file
+    // whose first line does not start with "CIR" names none.
+    void collectUsedSymbols(QByteArrayView content);
     void copyUsedSymbols();
     void readNdf(SDSchematic *design);
     // Adds the nets of a netlist (".ndf") text to design: records '"net":kind:"part"::"reference":"pin":::

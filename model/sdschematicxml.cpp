@@ -3,6 +3,7 @@
 #include "model/sdschematic.h"
 #include "model/sdxmlcodec.h"
 #include "model/sdxmlsplitread.h"
+#include "model/sdxmlwrite.h"
 #include "rules/rufdesignrules.h"
 
 #include <QFile>
@@ -30,11 +31,12 @@ void startDocument(QXmlStreamWriter &xml)
 // Writes the document through the save file and replaces the old file only when everything was written.
 template <class F> bool saveDocument(QSaveFile &file, F writeContent)
 {
-    QXmlStreamWriter xml(&file);
+    XmlFileOutput output(&file);
+    QXmlStreamWriter &xml = output.writer();
     startDocument(xml);
     writeContent(xml);
     xml.writeEndDocument();
-    if (xml.hasError()) {
+    if (!output.finish() || xml.hasError()) {
         file.cancelWriting();
         return false;
     }
@@ -173,8 +175,10 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
             forEachSorted(cells, [&](const SDLibCell &cell) {
                 writtenCells.insert(safeText(cell.name.toUpper()), &cell);
             });
-            for (const SDLibCell *cell : std::as_const(writtenCells))
+            for (const SDLibCell *cell : std::as_const(writtenCells)) {
                 writeLib(xml, *cell);
+                passOnWritten();
+            }
             if (inlineSheets) {
                 forEachSorted(sheets, [&](const SDSheet &sheet) {
                     writeCir(xml, sheet);
@@ -740,8 +744,10 @@ void SDSchematic::writeSignalList(QXmlStreamWriter &xml) const
     for (auto it = signalsByName.cbegin(); safe && it != signalsByName.cend(); ++it)
         safe = isSafeSignal(it.key(), *it.value());
     if (safe) {
-        for (auto it = signalsByName.cbegin(); it != signalsByName.cend(); ++it)
+        for (auto it = signalsByName.cbegin(); it != signalsByName.cend(); ++it) {
             writeSignal(xml, it.key(), *it.value());
+            passOnWritten();
+        }
     } else {
         QMap<QString, SDSignal> written;
         for (auto it = signalsByName.cbegin(); it != signalsByName.cend(); ++it) {
@@ -764,8 +770,10 @@ void SDSchematic::writeSignalList(QXmlStreamWriter &xml) const
                     into->pins.insert(safeText(pin.key()), pin.value());
             }
         }
-        for (auto it = written.cbegin(); it != written.cend(); ++it)
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
             writeSignal(xml, it.key(), it.value());
+            passOnWritten();
+        }
     }
     xml.writeEndElement();
 }
@@ -848,6 +856,7 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
                     attrText(xml, QStringLiteral("label"), pin.value());
                 }
                 xml.writeEndElement();
+                passOnWritten();
             }
         }
         xml.writeEndElement();
@@ -873,6 +882,7 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
             }
             xml.writeEndElement();
             xml.writeEndElement();
+            passOnWritten();
         }
         xml.writeEndElement();
     }

@@ -2,6 +2,7 @@
 
 #include "model/sdproperty.h"
 #include "model/sdxmlreader.h"
+#include "model/sdxmlwrite.h"
 #include "rules/rufxml.h"
 
 #include <QChar>
@@ -107,21 +108,19 @@ using rufXml::safeText;
 
 inline void attrInt(QXmlStreamWriter &xml, const QString &name, int v)
 {
-    xml.writeAttribute(name, QString::number(v));
+    writeIntAttribute(xml, name, v);
 }
 inline void attrReal(QXmlStreamWriter &xml, const QString &name, double v)
 {
-    xml.writeAttribute(name, realText(v));
+    writeRealAttribute(xml, name, v);
 }
 inline void attrFlag(QXmlStreamWriter &xml, const QString &name, bool v)
 {
-    static const QString one = QStringLiteral("1");
-    static const QString zero = QStringLiteral("0");
-    xml.writeAttribute(name, v ? one : zero);
+    writeIntAttribute(xml, name, v ? 1 : 0);
 }
 inline void attrText(QXmlStreamWriter &xml, const QString &name, const QString &v)
 {
-    xml.writeAttribute(name, isSafeText(v) ? v : safeText(v));
+    writeTextAttribute(xml, name, v);
 }
 // The null character is written as an empty value, which reads back as the null character.
 inline void attrChar(QXmlStreamWriter &xml, const QString &name, QChar v)

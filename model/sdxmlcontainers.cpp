@@ -1,5 +1,6 @@
 #include "model/sdxmlcodec.h"
 #include "model/sdxmlelements.h"
+#include "model/sdxmlwrite.h"
 
 using namespace sdxml;
 
@@ -8,18 +9,26 @@ namespace {
 // The drawing elements that sheets and cells share, each in list order.
 template <class Container> void writeFigures(QXmlStreamWriter &xml, const Container &c)
 {
-    for (const SDCircle &circle : c.circles)
+    for (const SDCircle &circle : c.circles) {
         SDXmlElements::writeCirc(xml, circle);
-    for (const SDLine &line : c.polylines)
+        passOnWritten();
+    }
+    for (const SDLine &line : c.polylines) {
         SDXmlElements::writeLine(xml, line);
-    for (const SDHatch &hatch : c.hatches)
+        passOnWritten();
+    }
+    for (const SDHatch &hatch : c.hatches) {
         SDXmlElements::writeHat(xml, hatch);
+        passOnWritten();
+    }
 }
 
 template <class Container> void writeTexts(QXmlStreamWriter &xml, const Container &c)
 {
-    for (const SDText &text : c.texts)
+    for (const SDText &text : c.texts) {
         SDXmlElements::writeText(xml, text);
+        passOnWritten();
+    }
 }
 
 // Reads a child that sheets and cells share into the container; false for any other name.
@@ -59,13 +68,20 @@ void SDXmlElements::writeCir(QXmlStreamWriter &xml, const SDSheet &sheet)
     writeViews(xml, sheet.views);
     writeGrid(xml, sheet.grid);
     writeSht(xml, sheet.sht);
-    forEachSorted(sheet.components, [&](const SDComponent &comp) { writeComp(xml, comp); });
+    forEachSorted(sheet.components, [&](const SDComponent &comp) {
+        writeComp(xml, comp);
+        passOnWritten();
+    });
     writeFigures(xml, sheet);
     for (const SDFrame &frame : sheet.frames)
         writeFrame(xml, frame);
     writeTexts(xml, sheet);
-    forEachSorted(sheet.nets, [&](const SDNet &net) { writeNet(xml, net); });
-    forEachSorted(sheet.buses, [&](const SDNet &net) { writeNet(xml, net); });
+    const auto writeOneNet = [&](const SDNet &net) {
+        writeNet(xml, net);
+        passOnWritten();
+    };
+    forEachSorted(sheet.nets, writeOneNet);
+    forEachSorted(sheet.buses, writeOneNet);
     xml.writeEndElement();
 }
 

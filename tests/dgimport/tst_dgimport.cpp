@@ -482,10 +482,15 @@ private slots:
         writeText(work.path() + "/a_1.laf",
                   "CIR a 1\r\nCOMP S 1 R1.smb x\r\nCOMPX y.smb\r\nCOMP S end.smb\r\n");
         writeText(work.path() + "/a_2.laf", "LIB a\nCOMP S 1 other.smb x\n");
+        // The last line without a line feed, blanks in a row, an empty file.
+        writeText(work.path() + "/a_3.laf", "CIR\nCOMP  two.smb  .smb\r\r\nCOMP last.smb");
+        writeText(work.path() + "/a_4.laf", "");
         DgImport importer;
-        importer.workFiles = {work.path() + "/a_1.laf", work.path() + "/a_2.laf", work.path()};
+        importer.workFiles = {work.path() + "/a_1.laf", work.path() + "/a_2.laf", work.path() + "/a_3.laf",
+                              work.path() + "/a_4.laf", work.path()};
         importer.collectUsedSymbols();
-        QCOMPARE(importer.usedSymbols, (QSet<QString>{"R1.smb", "end.smb"}));
+        QCOMPARE(importer.usedSymbols,
+                 (QSet<QString>{"R1.smb", "end.smb", "two.smb", ".smb", "last.smb"}));
     }
 };
 

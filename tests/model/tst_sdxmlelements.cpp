@@ -2,8 +2,10 @@
 #include "model/netgroupcolors.h"
 #include "model/sdxmlcodec.h"
 #include "model/sdxmlelements.h"
+#include "model/sdxmlwrite.h"
 #include "tests/model/sdxmlfixture.h"
 
+#include <QBuffer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -451,6 +453,85 @@ private slots:
         const SDLibCell cellBack = readBack(&SDXmlElements::readLib, cellText);
         QCOMPARE(cellBack.name, QStringLiteral("ABC"));
         QCOMPARE(written(&SDXmlElements::writeLib, cellBack), cellText);
+    }
+
+    // A document written through the file output, which formats attributes itself and passes its bytes on
+    // in blocks, has the bytes of a stream writer on the device: numbers of every magnitude, texts with characters
+    // that are escaped, dropped or beyond the BMP, and a sheet long enough to be passed on in many blocks.
+    void fileOutputBytes()
+    {
+        SDSheet sheet = fullSheet();
+        QRandomGenerator random(1913);
+        const QString texts[] = {QStringLiteral("plain"), QStringLiteral("a<b>&\"c\"'d"),
+                                 QStringLiteral("tab\tline\ncr\r"), QStringLiteral("Pr\u00fcfung \u62b5\u6297"),
+                                 QStringLiteral("pair \U0001F600 end"), QStringLiteral("lone ") + QChar(0xD800),
+                                 QStringLiteral("nul") + QChar(0) + QStringLiteral("\x01"), QString()};
+        for (int i = 0; i < 6000; ++i) {
+            SDComponent comp = sheet.components.value(11);
+            comp.id = 1000 + i;
+            comp.x = (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-12, 12));
+            comp.y = i % 7 == 0 ? -0.0 : i % 11 == 0 ? std::nan("") : random.bounded(-100000, 100000) / 8.0;
+            comp.angle = i % 13 == 0 ? HUGE_VAL : double(random.bounded(-(1 << 29), 1 << 29));
+            comp.filename = texts[i % std::size(texts)];
+            comp.properties.insert("r", prop("r", {texts[(i + 3) % std::size(texts)]}));
+            sheet.components.insert(comp.id, comp);
+        }
+        const auto writeAll = [&](QXmlStreamWriter &xml) {
+            xml.setAutoFormatting(true);
+            xml.setAutoFormattingIndent(2);
+            xml.writeStartDocument();
+            xml.writeStartElement(QStringLiteral("SDSCM"));
+            sdxml::attrText(xml, QStringLiteral("name"), texts[1]);
+            SDXmlElements::writeCir(xml, sheet);
+            // Reals of every magnitude, halves of the sixth digit among them, and integers to the ends.
+            QRandomGenerator numbers(77);
+            for (int i = 0; i < 100000; ++i) {
+                xml.writeEmptyElement(QStringLiteral("n"));
+                const double scale = std::pow(10.0, numbers.bounded(-20, 20));
+                sdxml::attrReal(xml, QStringLiteral("r"), (numbers.generateDouble() - 0.5) * scale);
+                sdxml::attrReal(xml, QStringLiteral("h"), (numbers.bounded(-2000000, 2000000) + 0.5) * scale);
+                sdxml::attrInt(xml, QStringLiteral("i"), i % 3 ? int(numbers.generate()) : i % 2 ? INT_MIN : INT_MAX);
+                sdxml::attrFlag(xml, QStringLiteral("f"), i % 2);
+            }
+            xml.writeEndElement();
+            xml.writeEndDocument();
+        };
+        QBuffer plain;
+        plain.open(QIODevice::WriteOnly);
+        {
+            QXmlStreamWriter xml(&plain);
+            writeAll(xml);
+            QVERIFY(!xml.hasError());
+        }
+        QBuffer blocks;
+        blocks.open(QIODevice::WriteOnly);
+        {
+            sdxml::XmlFileOutput output(&blocks);
+            writeAll(output.writer());
+            QVERIFY(output.finish());
+        }
+        QVERIFY(plain.data().size() > 4 << 20);
+        QVERIFY(plain.data().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SDSCM"));
+        if (blocks.data() != plain.data()) {
+            qsizetype at = 0;
+            while (at < plain.data().size() && at < blocks.data().size() && blocks.data().at(at) == plain.data().at(at))
+                ++at;
+            QFAIL(qPrintable(QStringLiteral("differs at %1: %2 | %3")
+                                 .arg(at)
+                                 .arg(QString::fromUtf8(plain.data().mid(std::max<qsizetype>(0, at - 60), 120)),
+                                      QString::fromUtf8(blocks.data().mid(std::max<qsizetype>(0, at - 60), 120)))));
+        }
+    }
+
+    // A device that stops taking bytes fails the output.
+    void fileOutputFailure()
+    {
+        QBuffer closed; // never opened: every write fails
+        sdxml::XmlFileOutput output(&closed);
+        output.writer().writeStartDocument();
+        output.writer().writeEmptyElement(QStringLiteral("SDSCM"));
+        output.writer().writeEndDocument();
+        QVERIFY(!output.finish());
     }
 
     // Elements the writer never produces are skipped whole and end nothing early.

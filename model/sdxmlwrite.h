@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamWriter>
+#include <memory>
+
+class QIODevice;
+
+namespace sdxml {
+
+class BlockDevice;
+
+// An XML document written to a device through a stream writer whose bytes gather in memory and go to the
+// device in large blocks; the attributes the element writers give (attrInt, attrReal, attrText, ...) go
+// into those bytes at once, without the texts and copies the stream writer makes for every value. The
+// bytes are those of a stream writer on the device itself. The output is current on the thread that made
+// it, from its making to its end, and writers of long lists call passOnWritten() between their entries so
+// that the bytes held stay few.
+class XmlFileOutput
+{
+public:
+    explicit XmlFileOutput(QIODevice *target);
+    ~XmlFileOutput();
+    XmlFileOutput(const XmlFileOutput &) = delete;
+    XmlFileOutput &operator=(const XmlFileOutput &) = delete;
+
+    QXmlStreamWriter &writer() { return xml; }
+    // Writes the bytes held to the device once they fill a block.
+    void passOn();
+    // Writes the rest; false when a write to the device failed (then the file must not be kept).
+    bool finish();
+
+private:
+    friend BlockDevice *directBytes(QXmlStreamWriter &xml);
+    void writeBytes();
+
+    QIODevice *device;
+    std::unique_ptr<BlockDevice> block;
+    QXmlStreamWriter xml;
+    bool failed = false;
+    XmlFileOutput *previous;
+};
+
+// Lets the output current on this thread, if any, write what it holds once it fills a block.
+void passOnWritten();
+
+// Attributes of the current start tag, the same bytes as xml.writeAttribute(name, the value's text) writes.
+void writeIntAttribute(QXmlStreamWriter &xml, const QString &name, int value);
+// Reals in 'g' form with six significant digits, as QString::number(value, 'g', 6) gives them.
+void writeRealAttribute(QXmlStreamWriter &xml, const QString &name, double value);
+// Texts without the characters XML cannot carry.
+void writeTextAttribute(QXmlStreamWriter &xml, const QString &name, const QString &value);
+
+} // namespace sdxml
