@@ -19,7 +19,9 @@
 #include <QRectF>
 #include <QSet>
 #include <QStringList>
+
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QAction;
@@ -109,9 +111,9 @@ public:
     // Opens one XML schematic (clearing the loaded designs first, after asking); the path may be replaced by
     // the master file of a sheet file.
     void readXml(QString &path);
-    // Loads the design of a file, or takes it when loaded already, and shows a sheet of it (page 0: the
-    // first).
-    void loadDesign(QString &path, int page);
+    // Loads the design of a file (or takes the one just read, fresh), or takes it when loaded already, and
+    // shows a sheet of it (page 0: the first).
+    void loadDesign(QString &path, int page, std::unique_ptr<SDSchematic> fresh = {});
     // Builds and shows one sheet of the current design.
     void showPage(int page);
     void fillNavigation();
@@ -328,6 +330,13 @@ private:
     // Link the docks' rows to the items of the sheet on screen.
     void updateComponentTree(int page);
     void updateNetTree(int page);
+    // Reads a design file with the progress shown; on failure tells the user why and gives nothing, and
+    // path is as given. first is the sheet the read proposes to show.
+    std::unique_ptr<SDSchematic> readDesignFile(QString &path, int &first);
+    // Asks whether the loaded designs may be cleared.
+    bool askToClear();
+    // Clears the loaded designs, the docks and the page combo; with levels also the hierarchy visited.
+    void clearLoaded(bool levels);
     // Deletes the scenes with their items, the loaded designs and the font set; forgets the selections.
     void releaseDesigns();
     // Empties the hierarchy list of the levels visited.
