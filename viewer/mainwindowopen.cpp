@@ -7,6 +7,7 @@
 #include "viewer/mainwindow.h"
 #include "viewer/progressadapter.h"
 #include "viewer/scmitem.h"
+#include "viewer/stagetimes.h"
 #include "viewer/view.h"
 #include "viewer/viewerlog.h"
 
@@ -73,6 +74,7 @@ SDProgress readingProgress(QProgressBar *bar)
     return [bar = QPointer<QProgressBar>(bar)](int done, int total, const QString &) {
         if (!bar || done < 0 || total <= 0)
             return;
+        stagetimes::lap("read");
         advanceLoad(bar, int(qint64(readingShare) * qBound(0, done, total) / total));
     };
 }
@@ -260,6 +262,8 @@ std::unique_ptr<SDSchematic> MainWindow::readDesignFile(QString &path, int &firs
     auto design = std::make_unique<SDSchematic>();
     const QString asked = path;
     first = design->readXml(path, readingProgress(progressBar), 0, true);
+    // Reading ends with the signal pass, after the reader's last report.
+    stagetimes::lap("signal pass");
     if (first != 0) {
         QApplication::restoreOverrideCursor();
         return design;
@@ -328,8 +332,10 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
         textRenderer = new bdTextRenderer;
         textRenderer->buildFonts();
     }
+    stagetimes::lap("fonts");
     advanceLoad(progressBar, readingShare + 50);
     buildSymbolCache();
+    stagetimes::lap("symbol cache");
     advanceLoad(progressBar, readingShare + 70);
     for (int number : std::as_const(design->sheetNumbers))
         sheetNumbers.append(QStringLiteral("%1").arg(number, 0, 10));
@@ -339,6 +345,7 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
     designName = design->name.isEmpty() ? key : design->name;
     showPage(page != 0 ? page : 1);
     collectAttributeNames();
+    stagetimes::lap("attribute names");
     setWindowTitle(QStringLiteral("Quorbeline - %1").arg(path));
     updateDesignActions();
     advanceLoad(progressBar, loadRoad - 20);

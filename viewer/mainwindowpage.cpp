@@ -6,6 +6,7 @@
 #include "viewer/naturalorder.h"
 #include "viewer/scmitem.h"
 #include "viewer/scmsheetbuilder.h"
+#include "viewer/stagetimes.h"
 #include "viewer/view.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ void MainWindow::fillNavigation()
         }
         pageCombo->addItem(QStringLiteral("Sheet-%1%2").arg(number, comment), number);
     }
+    stagetimes::lap("page box");
 
     QStringList references = design->compPages.uniqueKeys();
     references.removeAll(QString());
@@ -133,6 +135,7 @@ void MainWindow::fillNavigation()
     }
     sortTopLevelRows(netTree);
     netTree->resizeColumnToContents(0);
+    stagetimes::lap("docks");
 }
 
 void MainWindow::deleteSheetItems()
@@ -238,6 +241,7 @@ void MainWindow::showPage(int page)
             design->applyInstanceData(*parentInstance, enteredBlockId);
         if (!sheetFile.readErrorMessage.isEmpty())
             warnPartlyRead(sheetFile);
+        stagetimes::lap("sheet file read");
     } else {
         deleteSheetItems();
     }
@@ -259,6 +263,7 @@ void MainWindow::showPage(int page)
     updateComponentTree(page);
     updateNetTree(page);
     putItemsOnNewScene(frame.isValid(), frame, true);
+    stagetimes::lap("scene build");
 
     currentPage = page;
     QApplication::restoreOverrideCursor();
