@@ -116,7 +116,10 @@ public:
     void loadDesign(QString &path, int page, std::unique_ptr<SDSchematic> fresh = {});
     // Builds and shows one sheet of the current design.
     void showPage(int page);
+    // Fills the page combo and the docks from the design on screen.
     void fillNavigation();
+    void fillPageBox();
+    void fillDocks();
     void buildSymbolCache();
     void collectAttributeNames();
     // Sends the name of the design on screen to the layout viewer.
@@ -448,7 +451,7 @@ private:
     int enteredBlockId = 0;
     bool enteringBlock = false;           // set by the hierarchy descent while it loads the block's design
     QGraphicsScene *sheetScene = nullptr; // the scene last made for the sheet-item table
-    // Text outlines of the sheet being built by the single item builders above.
+    // Text outlines of the sheets built, kept from sheet to sheet up to a bound.
     ScmTextOutlines textOutlines;
     int currentPage = 0;
     bool useNetGroupColorsFlag = false;

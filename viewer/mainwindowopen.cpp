@@ -340,17 +340,20 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
     for (int number : std::as_const(design->sheetNumbers))
         sheetNumbers.append(QStringLiteral("%1").arg(number, 0, 10));
     std::sort(sheetNumbers.begin(), sheetNumbers.end(), sheetNumberLess);
-    fillNavigation();
+    fillPageBox();
     advanceLoad(progressBar, readingShare + 100);
     designName = design->name.isEmpty() ? key : design->name;
     showPage(page != 0 ? page : 1);
-    collectAttributeNames();
-    stagetimes::lap("attribute names");
     setWindowTitle(QStringLiteral("Quorbeline - %1").arg(path));
     updateDesignActions();
     advanceLoad(progressBar, loadRoad - 20);
-    // The road ends with the sheet on screen.
+    // The sheet is painted before the docks are filled: on a large design they take longer than the sheet.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    fillDocks();
+    updateComponentTree(currentPage);
+    updateNetTree(currentPage);
+    collectAttributeNames();
+    stagetimes::lap("attribute names");
     advanceLoad(progressBar, loadRoad);
     progressBar->reset();
     statusLine->clear();

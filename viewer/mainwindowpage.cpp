@@ -24,6 +24,9 @@
 
 namespace {
 
+// How many text outlines are kept for the next sheets at most (a few MB).
+constexpr qsizetype keptTextOutlines = 8192;
+
 // Takes the items of the page that lie at positions that are no numbers or absurdly far out out of the
 // table and deletes them, so that the rest of the sheet shows; returns how many went.
 int leaveOutUnplaceable(QMultiHash<QString, ScmItem *> &items, const QString &page)
@@ -53,6 +56,12 @@ void MainWindow::buildSymbolCache()
 
 void MainWindow::fillNavigation()
 {
+    fillPageBox();
+    fillDocks();
+}
+
+void MainWindow::fillPageBox()
+{
     SDSchematic *design = currentDesignObject();
     if (!design)
         return;
@@ -69,6 +78,13 @@ void MainWindow::fillNavigation()
         pageCombo->addItem(QStringLiteral("Sheet-%1%2").arg(number, comment), number);
     }
     stagetimes::lap("page box");
+}
+
+void MainWindow::fillDocks()
+{
+    SDSchematic *design = currentDesignObject();
+    if (!design)
+        return;
 
     QStringList references = design->compPages.uniqueKeys();
     references.removeAll(QString());
@@ -77,6 +93,8 @@ void MainWindow::fillNavigation()
     QHash<QString, QTreeWidgetItem *> rows;
     for (int i = componentTree->topLevelItemCount() - 1; i >= 0; --i)
         rows.insert(componentTree->topLevelItem(i)->text(0), componentTree->topLevelItem(i));
+    // New rows go into the tree together, after the rows already there.
+    QList<QTreeWidgetItem *> madeRows;
     for (const QString &reference : std::as_const(references)) {
         QList<SDCompPage> entries = design->compPages.values(reference);
         // Placements of one reference in sheet order, so the rows do not follow the hash.
@@ -100,16 +118,19 @@ void MainWindow::fillNavigation()
             }
         }
         if (made) {
-            componentTree->addTopLevelItem(top);
+            madeRows.append(top);
             rows.insert(reference, top);
         }
     }
+    componentTree->addTopLevelItems(madeRows);
     for (int column = 0; column < 3; ++column)
         componentTree->resizeColumnToContents(column);
 
     netTree->clear();
     QStringList netNames = design->netPages.keys();
     std::sort(netNames.begin(), netNames.end());
+    QList<QTreeWidgetItem *> netRows;
+    netRows.reserve(netNames.size());
     for (const QString &name : std::as_const(netNames)) {
         const SDNetPage &entry = design->netPages[name];
         auto *top = new QTreeWidgetItem;
@@ -131,8 +152,9 @@ void MainWindow::fillNavigation()
             child->setText(1, QString::number(placement.first));
             child->setData(1, Qt::UserRole + 2, placement.second);
         }
-        netTree->addTopLevelItem(top);
+        netRows.append(top);
     }
+    netTree->addTopLevelItems(netRows);
     sortTopLevelRows(netTree);
     netTree->resizeColumnToContents(0);
     stagetimes::lap("docks");
@@ -166,6 +188,9 @@ void MainWindow::deleteSheetItems()
 void MainWindow::putItemsOnNewScene(bool show, const QRectF &frame, bool fit)
 {
     auto *scene = new QGraphicsScene;
+    // A sheet is shown whole at first and its items never move: the scene's search tree would cost more
+    // to build on the first paint (and more memory) than it saves on the clicks that look items up.
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     for (ScmItem *item : std::as_const(sheetItems))
         scene->addItem(item);
     QGraphicsScene *previous = sheetScene;
@@ -249,9 +274,11 @@ void MainWindow::showPage(int page)
     selectComboEntry(key);
 
     SDSheet &sheet = design->sheets[page];
-    textOutlines.clear();
+    // Text outlines are kept from sheet to sheet (pin numbers, values and labels recur), up to a bound.
+    if (textOutlines.size() > keptTextOutlines)
+        textOutlines.clear();
     {
-        ScmSheetBuilder builder(design, textRenderer, symbolCache, sheetStyle());
+        ScmSheetBuilder builder(design, textRenderer, symbolCache, sheetStyle(), &textOutlines);
         addItems(key, builder.buildSheet(sheet));
     }
 
