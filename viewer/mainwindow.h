@@ -308,6 +308,11 @@ private:
     void putItemsOnNewScene(bool show, const QRectF &frame, bool fit);
     // Removes and deletes the items of the sheet on screen; the selection sets hold no items and stay.
     void deleteSheetItems();
+    // Forgets the items of the sheet on screen, which go with their scene once another scene is shown
+    // (deleteSheetItems() when they are not all in the scene on screen).
+    void retireSheetItems();
+    // Deletes a scene no longer shown, with its items, once the events at hand are handled.
+    void retireScene(QGraphicsScene *scene);
     // Files built items in the sheet-item table under the page key.
     void addItems(const QString &page, const QList<ScmItem *> &items);
     // Runs one step of the sheet builder for the design on screen and files its items under the page key.

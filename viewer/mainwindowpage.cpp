@@ -185,6 +185,27 @@ void MainWindow::deleteSheetItems()
         view->setScene(shown);
 }
 
+void MainWindow::retireSheetItems()
+{
+    // Only when every item is in the scene on screen: that scene then goes as a whole later on.
+    bool inShownScene = sheetScene && view->scene() == sheetScene;
+    for (auto it = sheetItems.cbegin(); inShownScene && it != sheetItems.cend(); ++it)
+        inShownScene = it.value()->scene() == sheetScene;
+    if (!inShownScene) {
+        deleteSheetItems();
+        return;
+    }
+    sheetItems.clear();
+}
+
+void MainWindow::retireScene(QGraphicsScene *scene)
+{
+    // Deleting the items of a large sheet takes about as long as building them: it is done once the next
+    // sheet is on screen, or with the window.
+    scene->setParent(this);
+    scene->deleteLater();
+}
+
 void MainWindow::putItemsOnNewScene(bool show, const QRectF &frame, bool fit)
 {
     auto *scene = new QGraphicsScene;
@@ -205,7 +226,9 @@ void MainWindow::putItemsOnNewScene(bool show, const QRectF &frame, bool fit)
             view->resetView();
     }
     if (previous && previous != view->scene())
-        delete previous;
+        retireScene(previous);
+    else if (previous && !show)
+        previous->clear(); // the view keeps the scene, but not the sheet before
 }
 
 void MainWindow::showPage(int page)
@@ -232,7 +255,7 @@ void MainWindow::showPage(int page)
                                  QMessageBox::Ok);
             return;
         }
-        deleteSheetItems();
+        retireSheetItems();
         design->sheets.clear();
         // The design keeps a sheet in memory for the page also when its file gave none, as the docks and
         // the paging go by the sheets in memory; the view then shows that the sheet is not loaded rather
@@ -268,7 +291,7 @@ void MainWindow::showPage(int page)
             warnPartlyRead(sheetFile);
         stagetimes::lap("sheet file read");
     } else {
-        deleteSheetItems();
+        retireSheetItems();
     }
 
     selectComboEntry(key);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -21,6 +22,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -42,6 +44,14 @@ Spread spread(QList<double> values)
 QString shown(const Spread &s)
 {
     return QStringLiteral("%1 ms (%2 .. %3)").arg(s.median, 0, 'f', 1).arg(s.low, 0, 'f', 1).arg(s.high, 0, 'f', 1);
+}
+
+// CPU time of this thread, in ms: on a busy machine steadier than the time on the clock.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 qint64 designBytes(const QString &dir)
@@ -138,22 +148,33 @@ void paging(const QString &what, const QString &design)
     window.readXml(path);
     window.sheetView()->viewport()->grab();
     const int pages = int(window.sheetNumberList().size());
-    QList<double> next, previous;
+    QList<double> next, previous, nextCpu, previousCpu;
     QElapsedTimer clock;
     for (int i = 1; i < pages; ++i) {
         clock.start();
+        const double cpu = threadCpuMs();
         window.nextPage();
         window.sheetView()->viewport()->grab();
         next.append(clock.nsecsElapsed() / 1e6);
+        nextCpu.append(threadCpuMs() - cpu);
+        // What is left for after the paint (the sheet before), as between two clicks of the user.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     for (int i = 1; i < pages; ++i) {
         clock.start();
+        const double cpu = threadCpuMs();
         window.previousPage();
         window.sheetView()->viewport()->grab();
         previous.append(clock.nsecsElapsed() / 1e6);
+        previousCpu.append(threadCpuMs() - cpu);
+        // What is left for after the paint (the sheet before), as between two clicks of the user.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    out << QStringLiteral("next page to the painted page (%1): %2").arg(what, shown(spread(next))) << Qt::endl;
-    out << QStringLiteral("previous page to the painted page (%1): %2").arg(what, shown(spread(previous)))
+    out << QStringLiteral("next page to the painted page (%1): %2, CPU %3")
+               .arg(what, shown(spread(next)), shown(spread(nextCpu)))
+        << Qt::endl;
+    out << QStringLiteral("previous page to the painted page (%1): %2, CPU %3")
+               .arg(what, shown(spread(previous)), shown(spread(previousCpu)))
         << Qt::endl;
 }
 
