@@ -148,34 +148,26 @@ void paging(const QString &what, const QString &design)
     window.readXml(path);
     window.sheetView()->viewport()->grab();
     const int pages = int(window.sheetNumberList().size());
-    QList<double> next, previous, nextCpu, previousCpu;
-    QElapsedTimer clock;
-    for (int i = 1; i < pages; ++i) {
-        clock.start();
-        const double cpu = threadCpuMs();
-        window.nextPage();
-        window.sheetView()->viewport()->grab();
-        next.append(clock.nsecsElapsed() / 1e6);
-        nextCpu.append(threadCpuMs() - cpu);
-        // What is left for after the paint (the sheet before), as between two clicks of the user.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    for (int i = 1; i < pages; ++i) {
-        clock.start();
-        const double cpu = threadCpuMs();
-        window.previousPage();
-        window.sheetView()->viewport()->grab();
-        previous.append(clock.nsecsElapsed() / 1e6);
-        previousCpu.append(threadCpuMs() - cpu);
-        // What is left for after the paint (the sheet before), as between two clicks of the user.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    out << QStringLiteral("next page to the painted page (%1): %2, CPU %3")
-               .arg(what, shown(spread(next)), shown(spread(nextCpu)))
-        << Qt::endl;
-    out << QStringLiteral("previous page to the painted page (%1): %2, CPU %3")
-               .arg(what, shown(spread(previous)), shown(spread(previousCpu)))
-        << Qt::endl;
+    // Through every sheet one way, each page until it is painted.
+    const auto walk = [&](const char *direction, void (MainWindow::*step)()) {
+        QList<double> wall, cpu;
+        QElapsedTimer clock;
+        for (int i = 1; i < pages; ++i) {
+            clock.start();
+            const double before = threadCpuMs();
+            (window.*step)();
+            window.sheetView()->viewport()->grab();
+            wall.append(clock.nsecsElapsed() / 1e6);
+            cpu.append(threadCpuMs() - before);
+            // What is left for after the paint (the sheet before), as between two clicks of the user.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        out << QStringLiteral("%1 page to the painted page (%2): %3, CPU %4")
+                   .arg(direction, what, shown(spread(wall)), shown(spread(cpu)))
+            << Qt::endl;
+    };
+    walk("next", &MainWindow::nextPage);
+    walk("previous", &MainWindow::previousPage);
 }
 
 } // namespace
