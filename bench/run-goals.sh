@@ -8,7 +8,8 @@
 set -u
 build=${1:-build}
 bench="$build/bench"
-for program in model/sdxml_bench viewer/qb_bench_sheetscene stroketext/qb_bench_textpath rules/bench_rufparse \
+for program in model/sdxml_bench viewer/qb_bench_sheetscene viewer/qb_bench_firstpaint stroketext/qb_bench_textpath \
+    rules/bench_rufparse \
     dgimport/bench_lafreader viewer/qb_bench_reports viewer/qb_bench_pdf dgimport/bench_import; do
     if [ ! -x "$bench/$program" ]; then
         echo "missing $bench/$program: configure with -DQB_BUILD_BENCH=ON and build" >&2
@@ -23,6 +24,8 @@ echo "running sdxml_bench (100 MB design) ..." >&2
 "$bench/model/sdxml_bench" >"$log/xml" 2>&1
 echo "running qb_bench_sheetscene (50 sheets, sheet files) ..." >&2
 "$bench/viewer/qb_bench_sheetscene" 280 800 300 50 >"$log/scene" 2>&1
+echo "running qb_bench_firstpaint (the program started on 100 MB, 50 sheets; paging) ..." >&2
+"$bench/viewer/qb_bench_firstpaint" 5 >"$log/paint" 2>&1
 echo "running qb_bench_textpath ..." >&2
 "$bench/stroketext/qb_bench_textpath" >"$log/text" 2>&1
 echo "running bench_rufparse ..." >&2
@@ -61,6 +64,21 @@ row "open to the first painted sheet, sheet files (ms)" "$(figure scene 'show fi
     "<= 500 ms ($scene_size)"
 row "open to the first painted sheet, inline sheets (ms)" "$(figure scene 'show first sheet (inline sheets)')" \
     "<= 500 ms"
+for way in "sheet files" "inline sheets"; do
+    row "program start to the first painted sheet, $way (ms)" "$(figure paint "first painted sheet ($way):")" \
+        "<= 600 ms (idle 8 cores; stages below)"
+done
+for way in "sheet files" "inline sheets"; do
+    row "memory at the first painted sheet, $way (x the design)" \
+        "$(grep -F "memory at the first painted sheet ($way)" "$log/paint" | sed -e 's/.*MB, \([0-9.]*\) x.*/\1/')" \
+        "<= 1.5"
+done
+for step in next previous; do
+    row "$step page to the painted page, sheet files (ms)" "$(figure paint "$step page to the painted page (sheet files):")" \
+        "<= 80 ms"
+    row "$step page to the painted page, inline sheets (ms)" \
+        "$(figure paint "$step page to the painted page (inline sheets):")" "<= 80 ms"
+done
 row "peak memory while reading (x the file)" "$peak" "<= 1.5"
 row "XML write (x a writer replaying the same content)" "$(figure xml 'write ratio writeXml / bare replay:')" "<= 1.2"
 row "stroke text, cold glyph cache (x addText speed, median)" "$textpath_ratio" ">= 2"
@@ -85,3 +103,7 @@ row "  the same, x reading the sheets and writing the XML plainly" "$(figure imp
     "(reported)"
 row "  of one import: .laf reading / XML writing (ms)" \
     "$(figure import '.laf reading')/$(figure import 'XML writing')" "(reported)"
+
+echo
+echo "the program's start to its first painted sheet, by stage (medians):"
+grep -E '^(first painted sheet|  )' "$log/paint"

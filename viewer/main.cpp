@@ -2,8 +2,10 @@
 #include "peer/scmpcbswitch.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
+#include "viewer/stagetimes.h"
 #include "viewer/startup.h"
 #include "viewer/version.h"
+#include "viewer/view.h"
 #include "viewer/viewerlog.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 
 int main(int argc, char **argv)
 {
+    stagetimes::start();
     QApplication app(argc, argv);
     QGuiApplication::setWindowIcon(QIcon(resourcePath + "/quorbeline.png"));
     setVersionNumbers(QStringLiteral("6.0.0"));
@@ -43,6 +46,8 @@ int main(int argc, char **argv)
     MainWindow window(&pcbSwitch);
     window.resize(1280, 800);
     window.show();
+    stagetimes::lap("start");
+    stagetimes::watch(window.sheetView());
 
     const QStringList arguments = parser.positionalArguments();
     // A project directory is a directory; an existing XML file given instead (the bundled sample, a design

@@ -20,7 +20,9 @@
 #include <QRectF>
 #include <QSet>
 #include <QStringList>
+
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QAction;
@@ -99,12 +101,15 @@ public:
     // Opens one XML schematic (clearing the loaded designs first, after asking); the path may be replaced by
     // the master file of a sheet file.
     void readXml(QString &path);
-    // Loads the design of a file, or takes it when loaded already, and shows a sheet of it (page 0: the
-    // first).
-    void loadDesign(QString &path, int page);
+    // Loads the design of a file (or takes the one just read, fresh), or takes it when loaded already, and
+    // shows a sheet of it (page 0: the first).
+    void loadDesign(QString &path, int page, std::unique_ptr<SDSchematic> fresh = {});
     // Builds and shows one sheet of the current design.
     void showPage(int page);
+    // Fills the page combo and the docks from the design on screen.
     void fillNavigation();
+    void fillPageBox();
+    void fillDocks();
     void buildSymbolCache();
     void collectAttributeNames();
     // Sends the name of the design on screen to the layout viewer.
@@ -293,6 +298,11 @@ private:
     void putItemsOnNewScene(bool show, const QRectF &frame, bool fit);
     // Removes and deletes the items of the sheet on screen; the selection sets hold no items and stay.
     void deleteSheetItems();
+    // Forgets the items of the sheet on screen, which go with their scene once another scene is shown
+    // (deleteSheetItems() when they are not all in the scene on screen).
+    void retireSheetItems();
+    // Deletes a scene no longer shown, with its items, once the events at hand are handled.
+    void retireScene(QGraphicsScene *scene);
     // Files built items in the sheet-item table under the page key.
     void addItems(const QString &page, const QList<ScmItem *> &items);
     // Runs one step of the sheet builder for the design on screen and files its items under the page key.
@@ -318,6 +328,13 @@ private:
     // Link the docks' rows to the items of the sheet on screen.
     void updateComponentTree(int page);
     void updateNetTree(int page);
+    // Reads a design file with the progress shown; on failure tells the user why and gives nothing, and
+    // path is as given. first is the sheet the read proposes to show.
+    std::unique_ptr<SDSchematic> readDesignFile(QString &path, int &first);
+    // Asks whether the loaded designs may be cleared.
+    bool askToClear();
+    // Clears the loaded designs, the docks and the page combo; with levels also the hierarchy visited.
+    void clearLoaded(bool levels);
     // Deletes the scenes with their items, the loaded designs and the font set; forgets the selections.
     void releaseDesigns();
     // Empties the hierarchy list of the levels visited.
@@ -429,7 +446,7 @@ private:
     int enteredBlockId = 0;
     bool enteringBlock = false;           // set by the hierarchy descent while it loads the block's design
     QGraphicsScene *sheetScene = nullptr; // the scene last made for the sheet-item table
-    // Text outlines of the sheet being built by the single item builders above.
+    // Text outlines of the sheets built, kept from sheet to sheet up to a bound.
     ScmTextOutlines textOutlines;
     int currentPage = 0;
     bool useNetGroupColorsFlag = false;

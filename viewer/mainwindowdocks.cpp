@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -116,9 +117,12 @@ void MainWindow::updateComponentTree(int page)
     for (ScmItem *item : std::as_const(components))
         byName.insert(item->name, item);
 
+    // The links are no shown data: the view is not told of each change, which on a large tree costs more
+    // than the sheet itself.
+    const QSignalBlocker quiet(componentTree->model());
     for (int i = 0; i < componentTree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *top = componentTree->topLevelItem(i);
-        // Only links that are set are cleared: every change of a row is announced to the view.
+        // Only links that are set are cleared.
         for (int j = 0; j < top->childCount(); ++j) {
             if (top->child(j)->data(1, Qt::UserRole).isValid())
                 top->child(j)->setData(1, Qt::UserRole, QVariant());
@@ -148,6 +152,8 @@ void MainWindow::updateNetTree(int page)
     for (ScmItem *item : sheetItems.values(key))
         byName.insert(item->name, item);
 
+    // As for the components: links only, the view is not told.
+    const QSignalBlocker quiet(netTree->model());
     for (int i = 0; i < netTree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *top = netTree->topLevelItem(i);
         for (int j = 0; j < top->childCount(); ++j) {

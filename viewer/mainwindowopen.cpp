@@ -7,6 +7,7 @@
 #include "viewer/mainwindow.h"
 #include "viewer/progressadapter.h"
 #include "viewer/scmitem.h"
+#include "viewer/stagetimes.h"
 #include "viewer/view.h"
 #include "viewer/viewerlog.h"
 
@@ -73,6 +74,7 @@ SDProgress readingProgress(QProgressBar *bar)
     return [bar = QPointer<QProgressBar>(bar)](int done, int total, const QString &) {
         if (!bar || done < 0 || total <= 0)
             return;
+        stagetimes::lap("read");
         advanceLoad(bar, int(qint64(readingShare) * qBound(0, done, total) / total));
     };
 }
@@ -164,13 +166,22 @@ void MainWindow::readXml(QString &path)
 {
     if (path.isEmpty())
         return;
-    if (!designs.isEmpty() && !clearScematic(true))
+    if (!designs.isEmpty() && !askToClear())
         return;
-    currentFile = path;
-    appConfig.dataPath = path;
+    const QString chosen = path;
     statusLine->setText(tr("Read XML Schematic File %1").arg(QFileInfo(path).baseName()));
     paintWindowNow();
-    loadDesign(path, 0);
+    // The design on screen goes only once the new one has been read: a file that cannot be read, or that
+    // changes while it is read, leaves it as it was.
+    int first = 0;
+    std::unique_ptr<SDSchematic> fresh = readDesignFile(path, first);
+    if (!fresh)
+        return;
+    if (!designs.isEmpty())
+        clearLoaded(true);
+    currentFile = chosen;
+    appConfig.dataPath = chosen;
+    loadDesign(path, first, std::move(fresh));
     progressBar->reset();
     connect(view, &View::mousePos, this, &MainWindow::showMousePos, Qt::UniqueConnection);
 }
@@ -244,7 +255,32 @@ void MainWindow::showReadWarning(const QString &text)
     QApplication::restoreOverrideCursor();
 }
 
-void MainWindow::loadDesign(QString &path, int page)
+std::unique_ptr<SDSchematic> MainWindow::readDesignFile(QString &path, int &first)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    auto design = std::make_unique<SDSchematic>();
+    const QString asked = path;
+    first = design->readXml(path, readingProgress(progressBar), 0, true);
+    // Reading ends with the signal pass, after the reader's last report.
+    stagetimes::lap("signal pass");
+    if (first != 0) {
+        QApplication::restoreOverrideCursor();
+        return design;
+    }
+    progressBar->reset();
+    statusLine->clear();
+    if (designs.isEmpty()) {
+        setWindowTitle(QStringLiteral("Quorbeline"));
+        updateDesignActions();
+    }
+    QApplication::restoreOverrideCursor();
+    QMessageBox::warning(this, tr("ERROR"), notReadMessage(path, *design), QMessageBox::Ok);
+    path = asked;
+    return nullptr;
+}
+
+void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic> fresh)
 {
     if (path.isEmpty())
         return;
@@ -253,28 +289,29 @@ void MainWindow::loadDesign(QString &path, int page)
 
     // The base name holds no directory part, so a key never names a file outside the design's directory.
     const QString key = QFileInfo(path).baseName();
-    int first = 0;
     bool partlyRead = false;
     bool justRead = false; // reading gave the pins their signals already
     currentDesign = designs.find(key);
-    if (currentDesign == designs.end()) {
-        auto *design = new SDSchematic;
-        first = design->readXml(path, readingProgress(progressBar), 0, true);
-        if (first == 0) {
-            progressBar->reset();
-            statusLine->clear();
+    if (currentDesign == designs.end() && !fresh) {
+        QApplication::restoreOverrideCursor();
+        int first = 0;
+        fresh = readDesignFile(path, first);
+        page = first;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!fresh) {
             currentDesign = designs.end();
             setWindowTitle(QStringLiteral("Quorbeline"));
             updateDesignActions();
             QApplication::restoreOverrideCursor();
-            QMessageBox::warning(this, tr("ERROR"), notReadMessage(path, *design), QMessageBox::Ok);
-            delete design;
-            currentDesign = designs.end();
             return;
         }
-        partlyRead = !design->readErrorMessage.isEmpty();
+    }
+    if (fresh) {
+        partlyRead = !fresh->readErrorMessage.isEmpty();
         justRead = true;
-        currentDesign = designs.insert(key, design);
+        if (currentDesign != designs.end())
+            delete currentDesign.value();
+        currentDesign = designs.insert(key, fresh.release());
     }
     SDSchematic *design = currentDesign.value();
 
@@ -295,22 +332,28 @@ void MainWindow::loadDesign(QString &path, int page)
         textRenderer = new bdTextRenderer;
         textRenderer->buildFonts();
     }
+    stagetimes::lap("fonts");
     advanceLoad(progressBar, readingShare + 50);
     buildSymbolCache();
+    stagetimes::lap("symbol cache");
     advanceLoad(progressBar, readingShare + 70);
     for (int number : std::as_const(design->sheetNumbers))
         sheetNumbers.append(QStringLiteral("%1").arg(number, 0, 10));
     std::sort(sheetNumbers.begin(), sheetNumbers.end(), sheetNumberLess);
-    fillNavigation();
+    fillPageBox();
     advanceLoad(progressBar, readingShare + 100);
     designName = design->name.isEmpty() ? key : design->name;
-    showPage(first != 0 ? first : page != 0 ? page : 1);
-    collectAttributeNames();
+    showPage(page != 0 ? page : 1);
     setWindowTitle(QStringLiteral("Quorbeline - %1").arg(path));
     updateDesignActions();
     advanceLoad(progressBar, loadRoad - 20);
-    // The road ends with the sheet on screen.
+    // The sheet is painted before the docks are filled: on a large design they take longer than the sheet.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    fillDocks();
+    updateComponentTree(currentPage);
+    updateNetTree(currentPage);
+    collectAttributeNames();
+    stagetimes::lap("attribute names");
     advanceLoad(progressBar, loadRoad);
     progressBar->reset();
     statusLine->clear();
@@ -342,20 +385,29 @@ bool MainWindow::clearScematic()
     return clearScematic(true);
 }
 
+bool MainWindow::askToClear()
+{
+    const auto answer = QMessageBox::warning(this, tr("WARNING"), tr("You want clear current scematic?"),
+                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    return answer == QMessageBox::Yes;
+}
+
 bool MainWindow::clearScematic(bool question)
 {
     if (designs.isEmpty()) {
         stopNetGroupColouring();
         return true;
     }
-    if (question) {
-        const auto answer = QMessageBox::warning(this, tr("WARNING"), tr("You want clear current scematic?"),
-                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-        if (answer != QMessageBox::Yes)
-            return false;
-    }
+    if (question && !askToClear())
+        return false;
+    clearLoaded(question);
+    return true;
+}
+
+void MainWindow::clearLoaded(bool levels)
+{
     stopNetGroupColouring();
-    if (question)
+    if (levels)
         clearHierarchy();
     sheetNumbers.clear();
     pageCombo->clear();
@@ -368,5 +420,4 @@ bool MainWindow::clearScematic(bool question)
     disconnect(view, &View::mousePos, this, &MainWindow::showMousePos);
     setWindowTitle(QStringLiteral("Quorbeline"));
     updateDesignActions();
-    return true;
 }

@@ -6,6 +6,7 @@
 #include "viewer/naturalorder.h"
 #include "viewer/scmitem.h"
 #include "viewer/scmsheetbuilder.h"
+#include "viewer/stagetimes.h"
 #include "viewer/view.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@
 #include <cmath>
 
 namespace {
+
+// How many text outlines are kept for the next sheets at most (a few MB).
+constexpr qsizetype keptTextOutlines = 8192;
 
 // Takes the items of the page that lie at positions that are no numbers or absurdly far out out of the
 // table and deletes them, so that the rest of the sheet shows; returns how many went.
@@ -52,6 +56,12 @@ void MainWindow::buildSymbolCache()
 
 void MainWindow::fillNavigation()
 {
+    fillPageBox();
+    fillDocks();
+}
+
+void MainWindow::fillPageBox()
+{
     SDSchematic *design = currentDesignObject();
     if (!design)
         return;
@@ -67,6 +77,14 @@ void MainWindow::fillNavigation()
         }
         pageCombo->addItem(QStringLiteral("Sheet-%1%2").arg(number, comment), number);
     }
+    stagetimes::lap("page box");
+}
+
+void MainWindow::fillDocks()
+{
+    SDSchematic *design = currentDesignObject();
+    if (!design)
+        return;
 
     QStringList references = design->compPages.uniqueKeys();
     references.removeAll(QString());
@@ -75,6 +93,8 @@ void MainWindow::fillNavigation()
     QHash<QString, QTreeWidgetItem *> rows;
     for (int i = componentTree->topLevelItemCount() - 1; i >= 0; --i)
         rows.insert(componentTree->topLevelItem(i)->text(0), componentTree->topLevelItem(i));
+    // New rows go into the tree together, after the rows already there.
+    QList<QTreeWidgetItem *> madeRows;
     for (const QString &reference : std::as_const(references)) {
         QList<SDCompPage> entries = design->compPages.values(reference);
         // Placements of one reference in sheet order, so the rows do not follow the hash.
@@ -98,16 +118,19 @@ void MainWindow::fillNavigation()
             }
         }
         if (made) {
-            componentTree->addTopLevelItem(top);
+            madeRows.append(top);
             rows.insert(reference, top);
         }
     }
+    componentTree->addTopLevelItems(madeRows);
     for (int column = 0; column < 3; ++column)
         componentTree->resizeColumnToContents(column);
 
     netTree->clear();
     QStringList netNames = design->netPages.keys();
     std::sort(netNames.begin(), netNames.end());
+    QList<QTreeWidgetItem *> netRows;
+    netRows.reserve(netNames.size());
     for (const QString &name : std::as_const(netNames)) {
         const SDNetPage &entry = design->netPages[name];
         auto *top = new QTreeWidgetItem;
@@ -129,10 +152,12 @@ void MainWindow::fillNavigation()
             child->setText(1, QString::number(placement.first));
             child->setData(1, Qt::UserRole + 2, placement.second);
         }
-        netTree->addTopLevelItem(top);
+        netRows.append(top);
     }
+    netTree->addTopLevelItems(netRows);
     sortTopLevelRows(netTree);
     netTree->resizeColumnToContents(0);
+    stagetimes::lap("docks");
 }
 
 void MainWindow::deleteSheetItems()
@@ -160,9 +185,33 @@ void MainWindow::deleteSheetItems()
         view->setScene(shown);
 }
 
+void MainWindow::retireSheetItems()
+{
+    // Only when every item is in the scene on screen: that scene then goes as a whole later on.
+    bool inShownScene = sheetScene && view->scene() == sheetScene;
+    for (auto it = sheetItems.cbegin(); inShownScene && it != sheetItems.cend(); ++it)
+        inShownScene = it.value()->scene() == sheetScene;
+    if (!inShownScene) {
+        deleteSheetItems();
+        return;
+    }
+    sheetItems.clear();
+}
+
+void MainWindow::retireScene(QGraphicsScene *scene)
+{
+    // Deleting the items of a large sheet takes about as long as building them: it is done once the next
+    // sheet is on screen, or with the window.
+    scene->setParent(this);
+    scene->deleteLater();
+}
+
 void MainWindow::putItemsOnNewScene(bool show, const QRectF &frame, bool fit)
 {
     auto *scene = new QGraphicsScene;
+    // A sheet is shown whole at first and its items never move: the scene's search tree would cost more
+    // to build on the first paint (and more memory) than it saves on the clicks that look items up.
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     for (ScmItem *item : std::as_const(sheetItems))
         scene->addItem(item);
     QGraphicsScene *previous = sheetScene;
@@ -177,7 +226,9 @@ void MainWindow::putItemsOnNewScene(bool show, const QRectF &frame, bool fit)
             view->resetView();
     }
     if (previous && previous != view->scene())
-        delete previous;
+        retireScene(previous);
+    else if (previous && !show)
+        previous->clear(); // the view keeps the scene, but not the sheet before
 }
 
 void MainWindow::showPage(int page)
@@ -204,7 +255,7 @@ void MainWindow::showPage(int page)
                                  QMessageBox::Ok);
             return;
         }
-        deleteSheetItems();
+        retireSheetItems();
         design->sheets.clear();
         // The design keeps a sheet in memory for the page also when its file gave none, as the docks and
         // the paging go by the sheets in memory; the view then shows that the sheet is not loaded rather
@@ -238,16 +289,19 @@ void MainWindow::showPage(int page)
             design->applyInstanceData(*parentInstance, enteredBlockId);
         if (!sheetFile.readErrorMessage.isEmpty())
             warnPartlyRead(sheetFile);
+        stagetimes::lap("sheet file read");
     } else {
-        deleteSheetItems();
+        retireSheetItems();
     }
 
     selectComboEntry(key);
 
     SDSheet &sheet = design->sheets[page];
-    textOutlines.clear();
+    // Text outlines are kept from sheet to sheet (pin numbers, values and labels recur), up to a bound.
+    if (textOutlines.size() > keptTextOutlines)
+        textOutlines.clear();
     {
-        ScmSheetBuilder builder(design, textRenderer, symbolCache, sheetStyle());
+        ScmSheetBuilder builder(design, textRenderer, symbolCache, sheetStyle(), &textOutlines);
         addItems(key, builder.buildSheet(sheet));
     }
 
@@ -259,6 +313,7 @@ void MainWindow::showPage(int page)
     updateComponentTree(page);
     updateNetTree(page);
     putItemsOnNewScene(frame.isValid(), frame, true);
+    stagetimes::lap("scene build");
 
     currentPage = page;
     QApplication::restoreOverrideCursor();

@@ -1,4 +1,5 @@
-// Writes a synthetic XML schematic: sdxml_generate <file> [sheets components nets texts]
+// Writes a synthetic XML schematic: sdxml_generate [--sheet-files] <file> [sheets components nets texts]
+// (inline sheets unless --sheet-files is given)
 #include "bench/model/sdxmlsynth.h"
 
 #include <QCoreApplication>
@@ -8,9 +9,10 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool sheetFiles = args.removeAll(QStringLiteral("--sheet-files")) > 0;
     if (args.size() != 2 && args.size() != 6) {
-        std::fprintf(stderr, "usage: sdxml_generate <file> [sheets components nets texts]\n");
+        std::fprintf(stderr, "usage: sdxml_generate [--sheet-files] <file> [sheets components nets texts]\n");
         return 2;
     }
     SDSynthSize size;
@@ -20,7 +22,7 @@ int main(int argc, char **argv)
         size.nets = args.at(4).toInt();
         size.texts = args.at(5).toInt();
     }
-    if (!writeSyntheticDesign(args.at(1), size)) {
+    if (!writeSyntheticDesign(args.at(1), size, !sheetFiles)) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(args.at(1)));
         return 1;
     }

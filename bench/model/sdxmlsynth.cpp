@@ -234,9 +234,9 @@ void fillSyntheticDesign(SDSchematic &design, const SDSynthSize &size)
     }
 }
 
-bool writeSyntheticDesign(const QString &path, const SDSynthSize &size)
+bool writeSyntheticDesign(const QString &path, const SDSynthSize &size, bool inlineSheets)
 {
     SDSchematic design;
     fillSyntheticDesign(design, size);
-    return design.writeXml(path, QStringLiteral("synth"), true);
+    return design.writeXml(path, QStringLiteral("synth"), inlineSheets);
 }

@@ -17,5 +17,6 @@ struct SDSynthSize
 // pseudo-random but the same on every run.
 void fillSyntheticDesign(SDSchematic &design, const SDSynthSize &size);
 
-// Builds a synthetic design and writes it with inline sheets; false when the file could not be written.
-bool writeSyntheticDesign(const QString &path, const SDSynthSize &size);
+// Builds a synthetic design and writes it with inline sheets or with its sheets in sheet files beside it;
+// false when a file could not be written.
+bool writeSyntheticDesign(const QString &path, const SDSynthSize &size, bool inlineSheets = true);

@@ -1,6 +1,7 @@
 // The open road end to end on the bundled sample design: opening, its questions and errors, the scene of a
 // sheet, the page combo and paging, clearing.
 #include "model/sdschematic.h"
+#include "model/sdxmlreader.h"
 #include "peer/scmpcbswitch.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
@@ -714,15 +715,81 @@ private slots:
         QCOMPARE(window->findChild<QLineEdit *>("statusLine")->text(), QString());
         QCOMPARE(window->currentPageNumber(), 0);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
 
-        // A failed open after a design was shown leaves nothing of it in the title.
-        open(sampleDir + "/sample.xml");
+    void failedOpenKeepsTheDesign_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no schematic") << "plain";
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("changed while read") << "changed";
+    }
+
+    // Opening a file that cannot be read over a design on screen leaves that design, its sheet, its docks
+    // and its file as they were, with the error shown.
+    void failedOpenKeepsTheDesign()
+    {
+        QFETCH(QString, kind);
+        const QString shownPath = renumberedSample("kept", {{1, 1}, {2, 2}}, false);
+        QVERIFY(!shownPath.isEmpty());
+        open(shownPath);
+        QVERIFY(design());
+        SDSchematic *before = design();
+        const QString title = window->windowTitle();
+        const QStringList combo = comboTexts();
+        const int components = window->componentTreeWidget()->topLevelItemCount();
+        const int nets = window->netTreeWidget()->topLevelItemCount();
+        QGraphicsScene *scene = view()->scene();
+        const QList<ScmItem *> sheetItems = items("1");
+        QVERIFY(!sheetItems.isEmpty());
+
+        const QString path = temp.path() + "/" + kind + ".xml";
+        if (kind == "plain") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<?xml version=\"1.0\"?><other/>\n");
+        } else if (kind == "changed") {
+            // Large enough to be read from the mapped file, and cut short once its bytes are taken.
+            QFile sample(sampleDir + "/sample.xml");
+            QVERIFY(sample.open(QIODevice::ReadOnly));
+            QByteArray content = sample.readAll();
+            content.insert(content.lastIndexOf("</"), QByteArray(2 << 20, '\n'));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5)),
+                                     QFileDevice::FileModificationTime));
+            sdxml::setReadStepHook([](const QString &read, sdxml::ReadStep step) {
+                if (step == sdxml::ReadStep::BytesTaken && read.endsWith("/changed.xml"))
+                    QFile::resize(read, QFileInfo(read).size() / 2);
+            });
+        }
+        {
+            BoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
+            open(path);
+            sdxml::setReadStepHook(nullptr);
+            QCOMPARE(boxes.seen.size(), 2);
+            QCOMPARE(boxes.seen.first(), QString("WARNING: You want clear current scematic?"));
+            QVERIFY2(boxes.seen.last().startsWith("ERROR: "), qPrintable(boxes.seen.last()));
+            if (kind == "changed")
+                QVERIFY2(boxes.seen.last().contains("changed or shrank"), qPrintable(boxes.seen.last()));
+        }
+        QCOMPARE(design(), before);
+        QCOMPARE(window->windowTitle(), title);
         QCOMPARE(enabledDesignActions(), designActions);
-        BoxAnswers again({QMessageBox::Yes, QMessageBox::Ok});
-        open(path);
-        QCOMPARE(again.seen.size(), 2);
-        QCOMPARE(window->windowTitle(), QString("Quorbeline"));
-        QCOMPARE(enabledDesignActions(), QStringList());
+        QCOMPARE(comboTexts(), combo);
+        QCOMPARE(window->currentPageNumber(), 1);
+        QCOMPARE(view()->scene(), scene);
+        QCOMPARE(items("1"), sheetItems);
+        QCOMPARE(window->componentTreeWidget()->topLevelItemCount(), components);
+        QCOMPARE(window->netTreeWidget()->topLevelItemCount(), nets);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        // Paging still reads the sheets from the files of the design on screen.
+        action("nextPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 2);
+        QVERIFY(itemsById(items("2"), ScmItem::Kind::Component).contains(1));
     }
 
     // A file that cannot be read, or does not exist, is reported as such, not as a file of another kind.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRemoteObjectHost>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -81,6 +82,36 @@ private slots:
 
         program.terminate();
         QVERIFY(program.waitForFinished(10000));
+    }
+
+    // With QB_STAGE_TIMES set, the program started on a design prints its stage times once the first sheet
+    // is painted, and ends.
+    void stageTimesEndTheProgramAfterTheFirstPaint()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment env = programEnvironment();
+        env.insert("QB_STAGE_TIMES", "1");
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path());
+        env.insert("XDG_DATA_HOME", home.path());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QB_PROGRAM, {QStringLiteral(QB_SAMPLE_DIR "/sample.xml")});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QByteArray printed = program.readAllStandardOutput();
+        QStringList stages; // in the order printed
+        for (const QByteArray &line : printed.split('\n')) {
+            if (line.startsWith("stage "))
+                stages << QString::fromUtf8(line.mid(6, line.lastIndexOf(' ', line.lastIndexOf(' ') - 1) - 6));
+        }
+        QVERIFY2(stages.indexOf("start") == 0, printed.constData());
+        QVERIFY2(stages.indexOf("read") < stages.indexOf("scene build"), printed.constData());
+        QCOMPARE(stages.indexOf("paint"), stages.size() - 1);
+        QVERIFY2(printed.contains("\nfirst painted sheet ") && printed.contains("\nmemory VmRSS:"),
+                 printed.constData());
     }
 };
 
