@@ -21,19 +21,12 @@ public:
         return *this;
     }
     rufHolder &operator=(rufHolder &&other) noexcept = default;
-    // Takes ownership of record (may be null), destroying what the holder held: `design.table = new T`.
-    rufHolder &operator=(T *record)
-    {
-        m_record.reset(record);
-        return *this;
-    }
     ~rufHolder() = default;
 
     T *get() const { return m_record.get(); }
     T *operator->() const { return m_record.get(); }
     T &operator*() const { return *m_record; }
     explicit operator bool() const { return bool(m_record); }
-    operator T *() const { return m_record.get(); }
 
     // Replaces what the holder held by a fresh record and returns it.
     T *renew()
