@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/sddiagnostic.h"
+#include "base/sddiagnostic.h"
 
 #include <QString>
 

@@ -85,8 +85,8 @@ void SDSchematic::deriveNetLabels()
 void SDSchematic::updateNetGroupTable()
 {
     if (!netGroupColors && designRules) {
-        netGroupColors = new NetGroupColors;
-        if (const rufRule *rule = designRules->rule) {
+        netGroupColors.renew();
+        if (const rufRule *rule = designRules->rule.get()) {
             for (auto group = rule->netGroups.cbegin(); group != rule->netGroups.cend(); ++group)
                 netGroupColors->insert(group.key(), QColor(Qt::black));
         }

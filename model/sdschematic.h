@@ -1,8 +1,9 @@
 #pragma once
 
+#include "base/copyingptr.h"
+#include "base/sddiagnostic.h"
 #include "model/clearancematrix.h"
 #include "model/netgroupcolors.h"
-#include "model/sddiagnostic.h"
 #include "model/sdinstance.h"
 #include "model/sdlibcell.h"
 #include "model/sdpages.h"
@@ -10,7 +11,6 @@
 #include "model/sdsheet.h"
 #include "model/sdsignal.h"
 #include "model/sdxmlelements.h"
-#include "rules/rufholder.h"
 
 #include <QHash>
 #include <QList>
@@ -117,8 +117,8 @@ public:
     QHash<QString, SDLibCell> cells;            // by cell name
     QMultiHash<QString, SDCompPage> compPages;  // by reference
     QHash<QString, SDNetPage> netPages;         // by net name
-    rufHolder<ClearanceMatrix> clearanceMatrix; // none until read or made
-    rufHolder<NetGroupColors> netGroupColors;   // none until read or made
+    CopyingPtr<ClearanceMatrix> clearanceMatrix; // none until read or made
+    CopyingPtr<NetGroupColors> netGroupColors;   // none until read or made
     QMap<QString, SDSignal *> signalsByName;    // the objects signalsById owns
     QMap<int, SDSignal *> signalsById;          // ids 1, 2, ... in load order; owns the signals
     QList<int> sheetNumbers;                    // also of sheets not in memory
@@ -128,7 +128,7 @@ public:
     int sheetCount = 0;
     QString name;
     bool loaded = true;                    // every sheet of the design is in memory
-    rufHolder<rufDesignRules> designRules; // none when the design has no rules
+    CopyingPtr<rufDesignRules> designRules; // none when the design has no rules
     int schematicType = VuvareDerizuva;
     QStringList failedLafFiles;   // paths of ".laf" files that could not be opened
     SDDiagnostics lafDiagnostics; // problems met by the last parseLafDirectory

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufholder.h"
+#include "base/copyingptr.h"
 
 #include <QList>
 #include <QPointF>
@@ -9,7 +9,7 @@
 struct SDSignalPoint
 {
     // Corner points of a bus-ripper vertex or of a joined bus end; none by default, never stored in the file.
-    rufHolder<QList<QPointF>> corners;
+    CopyingPtr<QList<QPointF>> corners;
     double x = 0;
     double y = 0;
     int id = 0;          // component pin at this vertex, 0 for none

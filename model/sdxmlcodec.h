@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/xmltext.h"
 #include "model/sdproperty.h"
 #include "model/sdxmlreader.h"
 #include "model/sdxmlwrite.h"
-#include "rules/rufxml.h"
 
 #include <QChar>
 #include <QHash>
@@ -103,8 +103,8 @@ inline QString realText(double v)
 }
 
 // Texts lose the characters XML cannot carry (shared with the design-rule writers).
-using rufXml::isSafeText;
-using rufXml::safeText;
+using xmlText::isSafeText;
+using xmlText::safeText;
 
 inline void attrInt(QXmlStreamWriter &xml, const QString &name, int v)
 {

@@ -1,6 +1,6 @@
 #include "model/sdxmlwrite.h"
 
-#include "rules/rufxml.h"
+#include "base/xmltext.h"
 
 #include <QIODevice>
 #include <algorithm>
@@ -188,7 +188,7 @@ void writeTextAttribute(QXmlStreamWriter &xml, const QString &name, const QStrin
         plain = c >= 0x20 && c < 0xD800 && c != u'<' && c != u'>' && c != u'&' && c != u'"';
     }
     if (!plain) {
-        xml.writeAttribute(name, rufXml::isSafeText(value) ? value : rufXml::safeText(value));
+        xml.writeAttribute(name, xmlText::isSafeText(value) ? value : xmlText::safeText(value));
         return;
     }
     char *const start = bytes->room(name.size() + value.size() * 3 + 4);

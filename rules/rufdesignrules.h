@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufholder.h"
+#include "base/copyingptr.h"
 #include "rules/rufproperty.h"
 #include "rules/rufrule.h"
 #include "rules/sections/rufassign.h"
@@ -43,9 +43,9 @@ public:
 
     QString designName;
     rufHeader header;
-    rufHolder<rufBoardSpec> boardSpec;
+    CopyingPtr<rufBoardSpec> boardSpec;
     rufPropertyTable properties;
-    rufHolder<rufRule> rule;
-    rufHolder<rufNetlistAttribute> netlistAttribute;
-    rufHolder<rufAssign> assign;
+    CopyingPtr<rufRule> rule;
+    CopyingPtr<rufNetlistAttribute> netlistAttribute;
+    CopyingPtr<rufAssign> assign;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufholder.h"
+#include "base/copyingptr.h"
 #include "rules/rufnetgroup.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufapplication.h"
@@ -52,21 +52,21 @@ public:
     void readXml(QXmlStreamReader &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
-    rufHolder<rufApplication> application;
-    rufHolder<rufBoardRule> board;
-    rufHolder<rufPlacementRule> placementRule;
-    rufHolder<rufMarkingRule> markingRule;
-    rufHolder<rufTestRule> testRule;
-    rufHolder<rufHoleRule> holeRule;
-    rufHolder<rufSolderResistRule> solderResistRule;
+    CopyingPtr<rufApplication> application;
+    CopyingPtr<rufBoardRule> board;
+    CopyingPtr<rufPlacementRule> placementRule;
+    CopyingPtr<rufMarkingRule> markingRule;
+    CopyingPtr<rufTestRule> testRule;
+    CopyingPtr<rufHoleRule> holeRule;
+    CopyingPtr<rufSolderResistRule> solderResistRule;
     QList<rufClearanceEntry> panelClearances;
-    rufHolder<rufBuildupViaRule> buildupViaRule;
+    CopyingPtr<rufBuildupViaRule> buildupViaRule;
     QString defaultPadstack;
     QString defaultTestpad;
     double voltage = 0;
     double highPeakVtg = 0;
     double lowPeakVtg = 0;
-    rufHolder<rufClearanceClassMatrix> clearanceClassMatrix;
+    CopyingPtr<rufClearanceClassMatrix> clearanceClassMatrix;
     rufDiffPairStackGrouping diffPairStackGrouping;
     QHash<QString, rufDesignRuleUnit> designRuleUnits;
     QHash<QString, rufUnitRuleStack> designRuleStacks;

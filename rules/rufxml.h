@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/xmltext.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,25 +44,10 @@ inline QString optional(const QString &written)
     return isSet(written.toDouble()) ? written : QString();
 }
 
-// The text without the characters XML 1.0 cannot carry (the null character, the control characters other
-// than tab, LF and CR, U+FFFE, U+FFFF and unpaired surrogates). Shares the original when nothing is dropped.
-QString safeText(const QString &text);
-inline bool isSafeText(const QString &text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || (u >= 0xD800 && (u < 0xE000 || u >= 0xFFFE)))
-            return false;
-    }
-    return true;
-}
-
-// Whether anything of the text is written: a text of only characters XML cannot carry reads back as an empty
-// one, so an optional text like that is left out as an empty one is.
-inline bool isWritten(const QString &text)
-{
-    return !text.isEmpty() && (isSafeText(text) || !safeText(text).isEmpty());
-}
+// The text filter of every XML writer, under the names the rule writers use.
+using xmlText::isSafeText;
+using xmlText::isWritten;
+using xmlText::safeText;
 
 // The text of a name list as readNameList reads it back: the words of the names (each filtered, then split
 // at white space as reading splits the text: a name holding a blank comes back as two) joined by single

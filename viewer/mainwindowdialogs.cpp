@@ -64,7 +64,7 @@ void MainWindow::netGroupTable()
     SDSchematic *design = currentDesignObject();
     if (!design || !design->netGroupColors)
         return;
-    DlgNetGroupTable dialog(design->netGroupColors, this);
+    DlgNetGroupTable dialog(design->netGroupColors.get(), this);
     // The dialog's event loop runs on: the design may be cleared or replaced meanwhile, and the colours
     // belong to the design they were chosen for.
     const QPointer<SDSchematic> edited(design);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufholder.h"
+#include "base/copyingptr.h"
 #include "rules/rufproperty.h"
 
 #include <QHash>
@@ -104,8 +104,8 @@ public:
     void writeXml(QXmlStreamWriter &xml) const;
 
     QString componentId;
-    rufHolder<rufPart> part;
-    rufHolder<rufDestinationInfo> destinationInfo;
+    CopyingPtr<rufPart> part;
+    CopyingPtr<rufDestinationInfo> destinationInfo;
     rufPropertyTable properties;
     QMap<QString, QList<QPair<QString, QString>>> auxCompPinMaps; // auxiliary component -> its pin pairs
 };
@@ -121,7 +121,7 @@ public:
     void readXml(QXmlStreamReader &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
-    rufHolder<rufPart> part;
+    CopyingPtr<rufPart> part;
     QList<QPair<QString, QString>> netAssigns; // pairs of net names, in file order
     rufPropertyTable properties;
     int capacitorNumber = 0;
@@ -137,7 +137,7 @@ public:
     void readXml(QXmlStreamReader &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
-    rufHolder<rufJumperPart> part;
+    CopyingPtr<rufJumperPart> part;
     rufPropertyTable properties;
     int jumperNumber = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufholder.h"
+#include "base/copyingptr.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufbareboard.h"
 #include "rules/sections/rufpatternwidth.h"
@@ -102,12 +102,12 @@ public:
     void writeXml(QXmlStreamWriter &xml) const;
 
     QString specName;
-    rufHolder<rufBasicParameter> basicParameter;
-    rufHolder<rufBareBoard> bareBoard;
-    rufHolder<rufDefaultGrid> defaultGrid;
-    rufHolder<rufDrillingRule> drillingRule;
-    rufHolder<rufPatternWidth> patternWidth;
-    rufHolder<rufMeshCutoutFigure> meshCutoutFigure;
+    CopyingPtr<rufBasicParameter> basicParameter;
+    CopyingPtr<rufBareBoard> bareBoard;
+    CopyingPtr<rufDefaultGrid> defaultGrid;
+    CopyingPtr<rufDrillingRule> drillingRule;
+    CopyingPtr<rufPatternWidth> patternWidth;
+    CopyingPtr<rufMeshCutoutFigure> meshCutoutFigure;
     QMap<QString, rufGridDef> gridDefs; // by name
     rufPropertyTable properties;
 };

@@ -66,33 +66,15 @@ const QHash<QString, int> &elementTypeCodes()
     return codes;
 }
 
+// Keeps the pair of the first kind in the order element pair, padstack-element pair, padstack pair: a pair
+// replaces one of its own or a later kind.
+void offerPair(rufClearancePair &pair, rufClearancePair &&offered)
+{
+    if (pair.index() == 0 || offered.index() <= pair.index())
+        pair = std::move(offered);
+}
+
 } // namespace
-
-rufClearanceEntry::rufClearanceEntry(const rufClearanceEntry &other)
-{
-    *this = other;
-}
-
-rufClearanceEntry &rufClearanceEntry::operator=(const rufClearanceEntry &other)
-{
-    if (this == &other)
-        return *this;
-    distance = other.distance;
-    // Built before the own pairs are dropped, so the source stays intact whatever it shares with this entry.
-    rufHolder<rufElementTypePair> newElementPair;
-    rufHolder<rufPadstackElement> newPadstackElement;
-    rufHolder<rufPadstackPair> newPadstackPair;
-    if (other.elementPair)
-        newElementPair = other.elementPair;
-    else if (other.padstackElement)
-        newPadstackElement = other.padstackElement;
-    else if (other.padstackPair)
-        newPadstackPair = other.padstackPair;
-    elementPair = std::move(newElementPair);
-    padstackElement = std::move(newPadstackElement);
-    padstackPair = std::move(newPadstackPair);
-    return *this;
-}
 
 int rufClearanceEntry::elementTypeFromName(const QString &name)
 {
@@ -129,25 +111,16 @@ bool rufClearanceEntry::parse(rufCbParse *parser)
                             names[index] = parser->token;
                     },
                     [&] { parser->skipList(); });
-                if (afterPadstack) {
-                    rufPadstackElement *pair = new rufPadstackElement;
-                    pair->padstack = pendingPadstack;
-                    pair->element = elementTypeFromName(names[0]);
-                    padstackElement.reset(pair);
-                } else {
-                    rufElementTypePair *pair = new rufElementTypePair;
-                    pair->element1 = elementTypeFromName(names[0]);
-                    pair->element2 = elementTypeFromName(names[1]);
-                    elementPair.reset(pair);
-                }
+                if (afterPadstack)
+                    offerPair(pair, rufPadstackElement{pendingPadstack, elementTypeFromName(names[0])});
+                else
+                    offerPair(pair, rufElementTypePair{elementTypeFromName(names[0]),
+                                                       elementTypeFromName(names[1])});
                 afterPadstack = false;
             } else if (rufSectionRead::keywordIs(parser, "padstack")) {
                 const QString name = rufSectionRead::text(parser);
                 if (afterPadstack) {
-                    rufPadstackPair *pair = new rufPadstackPair;
-                    pair->padstack1 = pendingPadstack;
-                    pair->padstack2 = name;
-                    padstackPair.reset(pair);
+                    offerPair(pair, rufPadstackPair{pendingPadstack, name});
                     afterPadstack = false;
                 } else {
                     pendingPadstack = name;
@@ -168,20 +141,15 @@ void rufClearanceEntry::readXml(QXmlStreamReader &xml)
     // A pair is known by its first attribute, also when that is empty: the writer writes an element type it
     // does not know, or an empty padstack name, as an empty value, and the rest of the pair must come back.
     if (attributes.hasAttribute(QLatin1String("element1"))) {
-        rufElementTypePair *pair = new rufElementTypePair;
-        pair->element1 = elementTypeFromName(attributes.value(QLatin1String("element1")).toString());
-        pair->element2 = elementTypeFromName(attributes.value(QLatin1String("element2")).toString());
-        elementPair.reset(pair);
+        pair =
+            rufElementTypePair{elementTypeFromName(attributes.value(QLatin1String("element1")).toString()),
+                               elementTypeFromName(attributes.value(QLatin1String("element2")).toString())};
     } else if (attributes.hasAttribute(QLatin1String("padstack"))) {
-        rufPadstackElement *pair = new rufPadstackElement;
-        pair->padstack = attributes.value(QLatin1String("padstack")).toString();
-        pair->element = elementTypeFromName(attributes.value(QLatin1String("element")).toString());
-        padstackElement.reset(pair);
+        pair = rufPadstackElement{attributes.value(QLatin1String("padstack")).toString(),
+                                  elementTypeFromName(attributes.value(QLatin1String("element")).toString())};
     } else if (attributes.hasAttribute(QLatin1String("padstack1"))) {
-        rufPadstackPair *pair = new rufPadstackPair;
-        pair->padstack1 = attributes.value(QLatin1String("padstack1")).toString();
-        pair->padstack2 = attributes.value(QLatin1String("padstack2")).toString();
-        padstackPair.reset(pair);
+        pair = rufPadstackPair{attributes.value(QLatin1String("padstack1")).toString(),
+                               attributes.value(QLatin1String("padstack2")).toString()};
     }
     xml.skipCurrentElement();
 }
@@ -190,15 +158,15 @@ void rufClearanceEntry::writeXml(const QString &elementName, QXmlStreamWriter &x
 {
     xml.writeStartElement(elementName);
     xml.writeAttribute(QStringLiteral("distance"), rufXml::number5(distance));
-    if (elementPair) {
-        xml.writeAttribute(QStringLiteral("element1"), elementTypeName(elementPair->element1));
-        xml.writeAttribute(QStringLiteral("element2"), elementTypeName(elementPair->element2));
-    } else if (padstackElement) {
-        xml.writeAttribute(QStringLiteral("padstack"), rufXml::safeText(padstackElement->padstack));
-        xml.writeAttribute(QStringLiteral("element"), elementTypeName(padstackElement->element));
-    } else if (padstackPair) {
-        xml.writeAttribute(QStringLiteral("padstack1"), rufXml::safeText(padstackPair->padstack1));
-        xml.writeAttribute(QStringLiteral("padstack2"), rufXml::safeText(padstackPair->padstack2));
+    if (const rufElementTypePair *elements = elementPair()) {
+        xml.writeAttribute(QStringLiteral("element1"), elementTypeName(elements->element1));
+        xml.writeAttribute(QStringLiteral("element2"), elementTypeName(elements->element2));
+    } else if (const rufPadstackElement *padstackAndElement = padstackElement()) {
+        xml.writeAttribute(QStringLiteral("padstack"), rufXml::safeText(padstackAndElement->padstack));
+        xml.writeAttribute(QStringLiteral("element"), elementTypeName(padstackAndElement->element));
+    } else if (const rufPadstackPair *padstacks = padstackPair()) {
+        xml.writeAttribute(QStringLiteral("padstack1"), rufXml::safeText(padstacks->padstack1));
+        xml.writeAttribute(QStringLiteral("padstack2"), rufXml::safeText(padstacks->padstack2));
     }
     xml.writeEndElement();
 }
@@ -225,18 +193,10 @@ void rufClearanceEntry::readXmlList(QXmlStreamReader &xml, const char *entryElem
     });
 }
 
-// The list keeps a copy of the entry read, as every keyed or listed record: an entry that read two kinds of
-// pair keeps the first one only.
 void rufClearanceEntry::parseInto(rufCbParse *parser, QList<rufClearanceEntry> &entries)
 {
     rufClearanceEntry entry;
     entry.parse(parser);
-    if (entry.elementPair) {
-        entry.padstackElement.reset();
-        entry.padstackPair.reset();
-    } else if (entry.padstackElement) {
-        entry.padstackPair.reset();
-    }
     entries.append(std::move(entry));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "rules/rufholder.h"
-
 #include <QList>
 #include <QString>
+
+#include <variant>
 
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -39,21 +39,16 @@ struct rufPadstackPair
     QString padstack2;
 };
 
+// The one pair an entry names, or none.
+using rufClearancePair =
+    std::variant<std::monostate, rufElementTypePair, rufPadstackElement, rufPadstackPair>;
+
 // One minimum distance between two element types, a padstack and an element type, or two padstacks. The
 // owner names the list under which the entry stands ("clearance", "heightclearance", ...); the body is the
-// same whatever its name. Normally one pair is set; an entry without any keeps its distance alone.
+// same whatever its name. An entry holds one pair at most; an entry without any keeps its distance alone.
 class rufClearanceEntry
 {
 public:
-    rufClearanceEntry() = default;
-    // A copy keeps the distance and the first pair that is set (element pair, padstack-element pair,
-    // padstack pair, in this order); it shares nothing with the source.
-    rufClearanceEntry(const rufClearanceEntry &other);
-    rufClearanceEntry &operator=(const rufClearanceEntry &other);
-    rufClearanceEntry(rufClearanceEntry &&other) noexcept = default;
-    rufClearanceEntry &operator=(rufClearanceEntry &&other) noexcept = default;
-    ~rufClearanceEntry() = default;
-
     // Code of an element-type name (exact, case-sensitive); 5000 for any other text.
     static int elementTypeFromName(const QString &name);
     // Name of a code 5001..5040; empty for any other code.
@@ -61,7 +56,8 @@ public:
 
     // Reads "(KEYWORD DISTANCE (element T1 T2))", "(KEYWORD DISTANCE (padstack P) (element T))" or
     // "(KEYWORD DISTANCE (padstack P1) (padstack P2))" up to and including its ")"; the current token is the
-    // owner's keyword. Always true.
+    // owner's keyword. An entry naming several pairs keeps the one of the first kind in the order element
+    // pair, padstack-element pair, padstack pair (the last of that kind). Always true.
     bool parse(rufCbParse *parser);
     // Reads the entry's element (whatever its name); returns on its end tag.
     void readXml(QXmlStreamReader &xml);
@@ -82,8 +78,11 @@ public:
     static void writeXmlList(QXmlStreamWriter &xml, const QString &elementName,
                              const QList<rufClearanceEntry> &entries);
 
-    rufHolder<rufElementTypePair> elementPair;
-    rufHolder<rufPadstackElement> padstackElement;
-    rufHolder<rufPadstackPair> padstackPair;
+    // The pair of its kind, or null.
+    const rufElementTypePair *elementPair() const { return std::get_if<rufElementTypePair>(&pair); }
+    const rufPadstackElement *padstackElement() const { return std::get_if<rufPadstackElement>(&pair); }
+    const rufPadstackPair *padstackPair() const { return std::get_if<rufPadstackPair>(&pair); }
+
+    rufClearancePair pair;
     double distance = 0;
 };

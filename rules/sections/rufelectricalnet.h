@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufholder.h"
+#include "base/copyingptr.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufpinpair.h"
 
@@ -104,7 +104,7 @@ public:
     QString stimulus;
     QString enetNetClass;
     rufPropertyTable properties;
-    rufHolder<rufEnetPinPair> enetPinPair; // null when there is none
+    CopyingPtr<rufEnetPinPair> enetPinPair; // null when there is none
     double maxleng = 0;
     double minleng = 0;
     double maximpedance = 0;

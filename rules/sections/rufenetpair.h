@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufholder.h"
+#include "base/copyingptr.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufelectricalnet.h"
 #include "rules/sections/rufpinpair.h"
@@ -99,9 +99,9 @@ public:
     rufPropertyTable properties;
     bool sameDelay = false;
     double sameDelayTolerance = 0;
-    rufHolder<rufEnetDiffPairRouting> routing; // null when there is none
+    CopyingPtr<rufEnetDiffPairRouting> routing; // null when there is none
     QList<rufEnetDiffPinPair> diffPinPairs;    // in file order
-    rufHolder<rufEnetPairPinPair> pairPinPair; // null when there is none
+    CopyingPtr<rufEnetPairPinPair> pairPinPair; // null when there is none
     double maxcharimp = 0;
     double maxxtalk = 0;
     double pinpairmaxdelay = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufholder.h"
+#include "base/copyingptr.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufelectricalnet.h"
 
@@ -36,7 +36,7 @@ public:
     void readXml(QXmlStreamReader &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
-    rufHolder<rufActivePinPair> activePinPair; // null when there is none
+    CopyingPtr<rufActivePinPair> activePinPair; // null when there is none
     QStringList electricalNetList;
     QString comment;
     bool sameDelay = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufholder.h"
+#include "base/copyingptr.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufelectricalnet.h"
 #include "rules/sections/rufenetpair.h"
@@ -43,9 +43,9 @@ public:
     // The pin-pair list writes the element; this writes its children.
     void writeChildrenXml(QXmlStreamWriter &xml) const;
 
-    rufHolder<rufNetPinPair> netPinPair;
-    rufHolder<rufEnetPair> enetPair;
-    rufHolder<rufElectricalNet> electricalNet;
+    CopyingPtr<rufNetPinPair> netPinPair;
+    CopyingPtr<rufEnetPair> enetPair;
+    CopyingPtr<rufElectricalNet> electricalNet;
 };
 
 // The members of a pin-pair group. Copies are deep: a copy owns its own base pin pair and its records.
@@ -61,7 +61,7 @@ public:
     QList<rufNetPinPair> netPinPairs;               // in file order
     QList<rufEnetPair> enetPairs;                   // in file order
     QMap<QString, rufElectricalNet> electricalNets; // by name
-    rufHolder<rufBasePinPair> basePinPair;          // null when there is none
+    CopyingPtr<rufBasePinPair> basePinPair;         // null when there is none
 };
 
 // A set of pin pairs sharing length and delay rules.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufholder.h"
+#include "base/copyingptr.h"
 #include "rules/sections/rufclearanceentry.h"
 
 #include <QList>
@@ -45,7 +45,7 @@ public:
     void writeXml(QXmlStreamWriter &xml) const;
 
     rufCompDrcGroup group1;
-    rufHolder<rufCompDrcGroup> group2;
+    CopyingPtr<rufCompDrcGroup> group2;
     double distance = 0;
     int placementLayer = BothSides;
 };

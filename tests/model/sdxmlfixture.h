@@ -187,8 +187,8 @@ inline void addRulesAndTables(SDSchematic &d)
     group.list = QStringList({"CLK", "VCC"});
     rules.rule->netGroups.insert(group.name, group);
     d.setDesignRules(rules);
-    d.clearanceMatrix = new ClearanceMatrix;
+    d.clearanceMatrix.reset(new ClearanceMatrix);
     d.clearanceMatrix->external.insert("G1", {"G2", "0.2"});
-    d.netGroupColors = new NetGroupColors;
+    d.netGroupColors.reset(new NetGroupColors);
     d.netGroupColors->insert("G1", QColor(Qt::red));
 }

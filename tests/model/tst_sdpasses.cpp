@@ -175,16 +175,16 @@ private slots:
         if (withRules)
             design.setDesignRules(rulesWithGroups({"A", "B"}));
         if (withTable) {
-            design.netGroupColors = new NetGroupColors{{"GND", QColor()},
-                                                       {"VCC", QColor(Qt::red)},
-                                                       {"gnd", QColor()},
-                                                       {"BUSGROUP", QColor()},
-                                                       {"", QColor()}};
+            design.netGroupColors.reset(new NetGroupColors{{"GND", QColor()},
+                                                           {"VCC", QColor(Qt::red)},
+                                                           {"gnd", QColor()},
+                                                           {"BUSGROUP", QColor()},
+                                                           {"", QColor()}});
         }
 
         for (int run = 0; run < 2; ++run) {
             design.updateNetGroupTable();
-            QCOMPARE(design.netGroupColors != nullptr, expectTable);
+            QCOMPARE(design.netGroupColors.get() != nullptr, expectTable);
             if (!design.netGroupColors)
                 continue;
             QStringList names = design.netGroupColors->keys();

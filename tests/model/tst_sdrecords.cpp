@@ -130,7 +130,7 @@ private slots:
         source.setCorners({QPointF(0, 0), QPointF(1, 1)});
         {
             SDSignalPoint copy(source);
-            QVERIFY(copy.corners && copy.corners != source.corners);
+            QVERIFY(copy.corners && copy.corners.get() != source.corners.get());
             copy.corners->append(QPointF(5, 5));
             (*copy.corners)[0] = QPointF(9, 9);
         }
@@ -139,7 +139,7 @@ private slots:
         SDSignalPoint target;
         target.setCorners({QPointF(3, 3)});
         target = source;
-        QVERIFY(target.corners != source.corners);
+        QVERIFY(target.corners.get() != source.corners.get());
         QCOMPARE(*target.corners, *source.corners);
         QCOMPARE(target.pos(), QPointF(1, 2));
 

@@ -222,7 +222,7 @@ private slots:
 
         SDSchematic target;
         target.name = "target";
-        target.netGroupColors = new NetGroupColors{{"GND", QColor(Qt::red)}};
+        target.netGroupColors.reset(new NetGroupColors{{"GND", QColor(Qt::red)}});
         target.setDesignRules(rulesNamed("old"));
         target = source; // no rules, matrix or table in the source
         QVERIFY(!target.netGroupColors);
@@ -242,19 +242,19 @@ private slots:
         QCOMPARE(target.netPages.size(), 1);
 
         source.setDesignRules(rulesNamed("rules"));
-        source.clearanceMatrix = new ClearanceMatrix;
+        source.clearanceMatrix.reset(new ClearanceMatrix);
         source.clearanceMatrix->external.insert("G1", {"G2", "0.2"});
         source.clearanceMatrix->internal.insert("G1", {"G2", "0.3"});
         source.clearanceMatrix->noConnectionPins.append({"d", "G1", "1", "U1"});
-        source.netGroupColors = new NetGroupColors{{"VCC", QColor(Qt::blue)}, {"GND", QColor()}};
+        source.netGroupColors.reset(new NetGroupColors{{"VCC", QColor(Qt::blue)}, {"GND", QColor()}});
         target = source;
-        QVERIFY(target.designRules && target.designRules != source.designRules);
+        QVERIFY(target.designRules && target.designRules.get() != source.designRules.get());
         QCOMPARE(target.designRules->designName, QString("rules"));
-        QVERIFY(target.clearanceMatrix && target.clearanceMatrix != source.clearanceMatrix);
+        QVERIFY(target.clearanceMatrix && target.clearanceMatrix.get() != source.clearanceMatrix.get());
         QCOMPARE(target.clearanceMatrix->external, source.clearanceMatrix->external);
         QCOMPARE(target.clearanceMatrix->internal, source.clearanceMatrix->internal);
         QCOMPARE(target.clearanceMatrix->noConnectionPins.value(0).componentName, QString("U1"));
-        QVERIFY(target.netGroupColors && target.netGroupColors != source.netGroupColors);
+        QVERIFY(target.netGroupColors && target.netGroupColors.get() != source.netGroupColors.get());
         QCOMPARE(*target.netGroupColors, *source.netGroupColors);
 
         SDSchematic &alias = target;
@@ -268,10 +268,10 @@ private slots:
         SDSchematic design;
         const rufDesignRules rules = rulesNamed("first");
         design.setDesignRules(rules);
-        QVERIFY(design.designRules && design.designRules != &rules);
+        QVERIFY(design.designRules && design.designRules.get() != &rules);
         QCOMPARE(design.designRules->designName, QString("first"));
 
-        design.setDesignRules(design.designRules); // replacing the set by a copy of itself
+        design.setDesignRules(design.designRules.get()); // replacing the set by a copy of itself
         QCOMPARE(design.designRules->designName, QString("first"));
         design.setDesignRules(nullptr);
         QVERIFY(!design.designRules);

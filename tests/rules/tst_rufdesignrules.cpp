@@ -297,9 +297,9 @@ void TestRufDesignRules::deepCopy()
     const QString original = xmlOf(*source);
 
     rufDesignRules copy(*source);
-    QVERIFY(copy.rule && copy.rule != source->rule);
-    QVERIFY(copy.boardSpec && copy.boardSpec != source->boardSpec);
-    QVERIFY(copy.assign && copy.assign != source->assign);
+    QVERIFY(copy.rule && copy.rule.get() != source->rule.get());
+    QVERIFY(copy.boardSpec && copy.boardSpec.get() != source->boardSpec.get());
+    QVERIFY(copy.assign && copy.assign.get() != source->assign.get());
     QVERIFY(!copy.netlistAttribute);
     copy.rule->netGroups.remove(QStringLiteral("POWER"));
     QVERIFY(source->rule->netGroups.contains("POWER"));
@@ -312,7 +312,7 @@ void TestRufDesignRules::deepCopy()
     other.netlistAttribute.reset(new rufNetlistAttribute);
     other = copy;
     QVERIFY(!other.netlistAttribute);
-    QVERIFY(other.rule && other.rule != copy.rule);
+    QVERIFY(other.rule && other.rule.get() != copy.rule.get());
     rufDesignRules &self = other;
     other = self;
     QCOMPARE(xmlOf(other), xmlOf(copy));

@@ -414,8 +414,9 @@ void TestRufRecords::ruleCopy()
     source->voltage = 3;
 
     rufRule copy(*source);
-    QVERIFY(copy.board && copy.board != source->board);
-    QVERIFY(copy.clearanceClassMatrix && copy.clearanceClassMatrix != source->clearanceClassMatrix);
+    QVERIFY(copy.board && copy.board.get() != source->board.get());
+    QVERIFY(copy.clearanceClassMatrix &&
+            copy.clearanceClassMatrix.get() != source->clearanceClassMatrix.get());
     QVERIFY(!copy.application);
     copy.netGroups["G"].list.append(QStringLiteral("N2"));
     QCOMPARE(source->netGroups.value("G").list, QStringList{"N1"});
@@ -430,7 +431,7 @@ void TestRufRecords::ruleCopy()
     other.holeRule.reset(new rufHoleRule);
     other = copy;
     QVERIFY(!other.holeRule);
-    QVERIFY(other.board && other.board != copy.board);
+    QVERIFY(other.board && other.board.get() != copy.board.get());
     rufRule &self = other;
     other = self;
     QVERIFY(other.board);

@@ -125,9 +125,9 @@ void TestRufRuleSections::readFixture()
     QVERIFY(rule.placementRule);
     QCOMPARE(rule.placementRule->clearances.size(), 2);
     const rufClearanceEntry &height = rule.placementRule->heightClearances.value(0);
-    QVERIFY(height.padstackElement && !height.elementPair && !height.padstackPair);
-    QCOMPARE(height.padstackElement->padstack, QStringLiteral("PAD_A"));
-    QCOMPARE(height.padstackElement->element, 5005);
+    QVERIFY(height.padstackElement() && !height.elementPair() && !height.padstackPair());
+    QCOMPARE(height.padstackElement()->padstack, QStringLiteral("PAD_A"));
+    QCOMPARE(height.padstackElement()->element, 5005);
     QCOMPARE(rule.placementRule->compDrcGroupClearances.size(), 2);
     const rufCompDrcGroupClearance &groups = rule.placementRule->compDrcGroupClearances[0];
     QCOMPARE(groups.group1.name, QStringLiteral("G1"));
@@ -153,17 +153,17 @@ void TestRufRuleSections::readFixture()
 
     // Both panel lists add to one list; the padstack list cut short keeps its distance and no pair.
     QCOMPARE(rule.panelClearances.size(), 3);
-    QVERIFY(rule.panelClearances[1].padstackPair);
-    QCOMPARE(rule.panelClearances[1].padstackPair->padstack2, QStringLiteral("P2"));
+    QVERIFY(rule.panelClearances[1].padstackPair());
+    QCOMPARE(rule.panelClearances[1].padstackPair()->padstack2, QStringLiteral("P2"));
     QCOMPARE(rule.panelClearances[2].distance, 0.2);
-    QVERIFY(!rule.panelClearances[2].elementPair && !rule.panelClearances[2].padstackElement &&
-            !rule.panelClearances[2].padstackPair);
+    QVERIFY(!rule.panelClearances[2].elementPair() && !rule.panelClearances[2].padstackElement() &&
+            !rule.panelClearances[2].padstackPair());
     QCOMPARE(rule.buildupViaRule->sameNetClearances.size(), 1);
 
     // The second unit of a name replaces the first.
     QCOMPARE(rule.designRuleUnits.size(), 2);
     QCOMPARE(rule.designRuleUnits.value("UNIT_A").clearances.size(), 5);
-    QCOMPARE(rule.designRuleUnits.value("UNIT_A").clearances[4].elementPair->element2, 5000); // "wire"
+    QCOMPARE(rule.designRuleUnits.value("UNIT_A").clearances[4].elementPair()->element2, 5000); // "wire"
     QCOMPARE(rule.designRuleUnits.value("UNIT_B").padstackSameNetClearances.size(), 1);
     QCOMPARE(rule.designBoardRuleUnits.value("BUNIT").clearances.size(), 1);
     const rufUnitRuleStack stack = rule.designRuleStacks.value("STACK_S");
@@ -270,6 +270,12 @@ void TestRufRuleSections::clearanceEntry_data()
     QTest::newRow("two kinds of pair")
         << QByteArray("(clearance 1 (padstack P1) (padstack P2) (element VIA WIRE))")
         << R"(<clearance distance="1.00000" element1="VIA" element2="WIRE"/>)";
+    QTest::newRow("element pair before padstack and element")
+        << QByteArray("(clearance 1 (element VIA WIRE) (padstack P) (element ARC))")
+        << R"(<clearance distance="1.00000" element1="VIA" element2="WIRE"/>)";
+    QTest::newRow("padstack and element before two padstacks")
+        << QByteArray("(clearance 1 (padstack P1) (padstack P2) (padstack P3) (element ARC))")
+        << R"(<clearance distance="1.00000" padstack="P3" element="ARC"/>)";
     QTest::newRow("second pair replaces")
         << QByteArray("(clearance 1 (element VIA WIRE) (element ARC COC))")
         << R"(<clearance distance="1.00000" element1="ARC" element2="COC"/>)";
@@ -323,30 +329,29 @@ void TestRufRuleSections::clearanceEntryCopy()
 {
     rufClearanceEntry entry;
     entry.distance = 2;
-    entry.elementPair.reset(new rufElementTypePair{5016, 5015});
-    entry.padstackPair.reset(new rufPadstackPair{"A", "B"});
+    entry.pair = rufElementTypePair{5016, 5015};
 
     rufClearanceEntry copy(entry);
-    QVERIFY(copy.elementPair && !copy.padstackPair);
-    QVERIFY(copy.elementPair.get() != entry.elementPair.get());
-    QCOMPARE(copy.elementPair->element2, 5015);
+    QVERIFY(copy.elementPair() && !copy.padstackPair());
+    QVERIFY(copy.elementPair() != entry.elementPair());
+    QCOMPARE(copy.elementPair()->element2, 5015);
 
     rufClearanceEntry assigned;
-    assigned.padstackElement.reset(new rufPadstackElement{"X", 5001});
+    assigned.pair = rufPadstackElement{"X", 5001};
     assigned = entry;
-    QVERIFY(assigned.elementPair && !assigned.padstackElement && !assigned.padstackPair);
+    QVERIFY(assigned.elementPair() && !assigned.padstackElement() && !assigned.padstackPair());
     QCOMPARE(assigned.distance, 2.0);
 
     // Self-assignment keeps the entry as it is.
     rufClearanceEntry &self = assigned;
     assigned = self;
-    QVERIFY(assigned.elementPair);
-    QCOMPARE(assigned.elementPair->element1, 5016);
+    QVERIFY(assigned.elementPair());
+    QCOMPARE(assigned.elementPair()->element1, 5016);
 
     QList<rufClearanceEntry> entries{entry, entry};
     entries = std::as_const(entries);
     QCOMPARE(entries.size(), 2);
-    QVERIFY(entries[1].elementPair);
+    QVERIFY(entries[1].elementPair());
 }
 
 void TestRufRuleSections::boardRuleXml()
@@ -490,7 +495,7 @@ void TestRufRuleSections::truncatedFile()
     QVERIFY(stream.parser->error);
     const rufDesignRuleUnit unit = rule.designRuleUnits.value("U");
     QCOMPARE(unit.clearances.size(), 2);
-    QCOMPARE(unit.clearances[0].padstackElement->element, 5015);
+    QCOMPARE(unit.clearances[0].padstackElement()->element, 5015);
     QCOMPARE(unit.clearances[1].distance, 0.25);
 }
 
@@ -629,8 +634,7 @@ void TestRufRuleSections::deepCopies()
     QVERIFY(copy->rule->placementRule.get() != rules.rule->placementRule.get());
     QVERIFY(copy->rule->placementRule->compDrcGroupClearances[0].group2.get() !=
             rules.rule->placementRule->compDrcGroupClearances[0].group2.get());
-    QVERIFY(copy->rule->panelClearances[0].elementPair.get() !=
-            rules.rule->panelClearances[0].elementPair.get());
+    QVERIFY(copy->rule->panelClearances[0].elementPair() != rules.rule->panelClearances[0].elementPair());
     rufRule assigned;
     assigned = *copy->rule;
     rufRule &self = assigned;

@@ -535,8 +535,8 @@ void buildMain(SDSchematic &design)
     netlist.connect("+5V", 1, {{"C2", "1"}});
     netlist.connect("%RESET%", 0, {{"R5", "2"}});
 
-    design.netGroupColors = new NetGroupColors(QHash<QString, QColor>{
-        {"POWER", QColor(Qt::red)}, {"ANALOG", QColor(Qt::blue)}, {"DIGITAL", QColor(Qt::darkCyan)}});
+    design.netGroupColors.reset(new NetGroupColors(QHash<QString, QColor>{
+        {"POWER", QColor(Qt::red)}, {"ANALOG", QColor(Qt::blue)}, {"DIGITAL", QColor(Qt::darkCyan)}}));
 
     // The blocks on sheet 1 (element id 6) and sheet 2 (element id 8) are drawn by AMP.xml; each instance
     // names its parts and nets its own way.

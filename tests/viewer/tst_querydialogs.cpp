@@ -525,7 +525,7 @@ private slots:
         SDSchematic *design = window->currentDesignObject();
         auto *matrix = new ClearanceMatrix;
         matrix->external = table({{"ANALOG", "POWER", "0.25"}, {"POWER", "ANALOG", "0.25"}});
-        design->clearanceMatrix = matrix;
+        design->clearanceMatrix.reset(matrix);
         appConfig.netClassColRow = QColor("#00aa00");
         appConfig.netClassColColumn = QColor("#aa00aa");
 

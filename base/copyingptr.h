@@ -4,44 +4,39 @@
 #include <type_traits>
 #include <utility>
 
-// An owned sub-record that copies deeply: copying the holder copies the record (null stays null), so a record
-// built from holders gets copy, assignment and destruction from the compiler. A record class with a virtual
+// An owned record that copies deeply: copying the pointer copies the record (null stays null), so a record
+// built from these gets copy, assignment and destruction from the compiler. A record class with a virtual
 // `clone()` (a family of figures, say) is copied through it, so a copy keeps its own class.
-template <class T> class rufHolder
+// The record changes hands only through reset() and renew(): the pointer neither converts to a raw pointer
+// nor takes one by assignment, so a record it holds cannot be freed behind its back.
+template <class T> class CopyingPtr
 {
 public:
-    rufHolder() = default;
-    explicit rufHolder(T *record) : m_record(record) {}
-    rufHolder(const rufHolder &other) : m_record(cloneOf(other.m_record.get())) {}
-    rufHolder(rufHolder &&other) noexcept = default;
-    rufHolder &operator=(const rufHolder &other)
+    CopyingPtr() = default;
+    explicit CopyingPtr(T *record) : m_record(record) {}
+    CopyingPtr(const CopyingPtr &other) : m_record(cloneOf(other.m_record.get())) {}
+    CopyingPtr(CopyingPtr &&other) noexcept = default;
+    CopyingPtr &operator=(const CopyingPtr &other)
     {
         if (this != &other)
             m_record.reset(cloneOf(other.m_record.get()));
         return *this;
     }
-    rufHolder &operator=(rufHolder &&other) noexcept = default;
-    // Takes ownership of record (may be null), destroying what the holder held: `design.table = new T`.
-    rufHolder &operator=(T *record)
-    {
-        m_record.reset(record);
-        return *this;
-    }
-    ~rufHolder() = default;
+    CopyingPtr &operator=(CopyingPtr &&other) noexcept = default;
+    ~CopyingPtr() = default;
 
     T *get() const { return m_record.get(); }
     T *operator->() const { return m_record.get(); }
     T &operator*() const { return *m_record; }
     explicit operator bool() const { return bool(m_record); }
-    operator T *() const { return m_record.get(); }
 
-    // Replaces what the holder held by a fresh record and returns it.
+    // Replaces what the pointer held by a fresh record and returns it.
     T *renew()
     {
         m_record.reset(new T());
         return m_record.get();
     }
-    // Takes ownership of record (may be null), destroying what the holder held.
+    // Takes ownership of record (may be null), destroying what the pointer held.
     void reset(T *record = nullptr) { m_record.reset(record); }
 
 private:
