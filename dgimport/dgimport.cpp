@@ -401,23 +401,16 @@ void DgImport::collectUsedSymbols()
         if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
             continue;
         processEvents();
-        // The file is looked at in place where it can be mapped; only its "COMP" lines are taken apart.
-        QByteArray content;
-        const qint64 size = file.size();
-        const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
-        if (mapped) {
-            content = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size));
-        } else {
-            content = file.readAll();
-        }
-        collectUsedSymbols(content);
-        if (mapped)
-            file.unmap(const_cast<uchar *>(mapped));
+        // Read whole rather than mapped, so that a file cut short meanwhile cannot end the program; only its
+        // "COMP" lines are taken apart.
+        collectUsedSymbols(file.readAll());
     }
 }
 
 void DgImport::collectUsedSymbols(QByteArrayView content)
 {
+    if (content.isEmpty())
+        return;
     const char *p = content.data();
     const char *const end = p + content.size();
     const auto lineEnd = [end](const char *from) {

@@ -34,7 +34,7 @@ public:
         used += size;
     }
     const char *data() const { return start; }
-    qsizetype size() const { return used; }
+    qsizetype filled() const { return used; }
     void clear() { used = 0; }
 
 protected:
@@ -72,7 +72,7 @@ XmlFileOutput::~XmlFileOutput()
 
 void XmlFileOutput::passOn()
 {
-    if (block->size() >= BlockBytes)
+    if (block->filled() >= BlockBytes)
         writeBytes();
 }
 
@@ -84,8 +84,8 @@ bool XmlFileOutput::finish()
 
 void XmlFileOutput::writeBytes()
 {
-    if (!failed && block->size() > 0)
-        failed = device->write(block->data(), block->size()) != block->size();
+    if (!failed && block->filled() > 0)
+        failed = device->write(block->data(), block->filled()) != block->filled();
     block->clear();
 }
 

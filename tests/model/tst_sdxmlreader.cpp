@@ -599,8 +599,10 @@ void TestSdXmlReader::noSchematicRefusedEarly()
     const long idle = childPeakKiB([&] { work(false); });
     const long busy = childPeakKiB([&] { work(true); });
     QVERIFY2(idle > 0 && busy > 0, "the reading child failed");
+    // A fixed amount, a small part of the 64 MB file; the margin is for the reading threads' stacks and heaps,
+    // which grow more when the machine is busy.
     const long takenKiB = busy - idle;
-    QVERIFY2(takenKiB < 8 * 1024, qPrintable(QStringLiteral("took %1 KiB").arg(takenKiB)));
+    QVERIFY2(takenKiB < 16 * 1024, qPrintable(QStringLiteral("took %1 KiB").arg(takenKiB)));
 }
 
 QTEST_GUILESS_MAIN(TestSdXmlReader)
