@@ -7,6 +7,7 @@
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 #include "viewer/view.h"
+#include "viewer/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +54,7 @@ void setWirePens(ScmItem *item, const QColor &color, double width)
 
 void MainWindow::applyColors()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor cursor;
     const SDSchematic *design = currentDesignObject();
     const SDSheet *sheet = nullptr;
     if (design) {
@@ -104,7 +105,6 @@ void MainWindow::applyColors()
         }
     }
     view->viewport()->repaint();
-    QApplication::restoreOverrideCursor();
 }
 
 void MainWindow::useNetGroupColors(bool on)

@@ -5,6 +5,7 @@
 #include "viewer/dlgdgtoxmlscm.h"
 #include "viewer/mainwindow.h"
 #include "viewer/textview.h"
+#include "viewer/waitcursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,9 +24,9 @@ void MainWindow::onExtractFromDg()
         record = dialog.getDgToXmlScm(false);
     }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor cursor;
     if (record.zndgaout.isEmpty()) {
-        QApplication::restoreOverrideCursor();
+        cursor.release();
         QMessageBox::warning(
             this, tr("WARNING"),
             tr("Path to Zuken tool zndgaout.exe not found!\nXML-Scm File can not be created."),
@@ -52,7 +53,7 @@ void MainWindow::onExtractFromDg()
     const DgImportSettings settings{record.zndgaout, record.dgscmdir, record.symbollib, record.xmlname,
                                     cacheDir};
     if (!importer.prepare(settings, &refusal)) {
-        QApplication::restoreOverrideCursor();
+        cursor.release();
         QMessageBox::warning(this, tr("WARNING"), refusal, QMessageBox::Ok);
         return;
     }
@@ -66,7 +67,7 @@ void MainWindow::onExtractFromDg()
     appConfig.setDgToXmlScm(record);
 
     importer.run();
-    QApplication::restoreOverrideCursor();
+    cursor.release();
     if (importer.stopped)
         return;
 

@@ -10,6 +10,7 @@
 #include "viewer/stagetimes.h"
 #include "viewer/view.h"
 #include "viewer/viewerlog.h"
+#include "viewer/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,34 +248,31 @@ void MainWindow::warnSheetNotLoaded(int page, const QString &file, const SDSchem
 void MainWindow::showReadWarning(const QString &text)
 {
     // The normal cursor over the box, also when a long step has set the wait cursor.
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    WaitCursor arrow(Qt::ArrowCursor);
     // The texts come from the file: shown as they are, never as markup.
     QMessageBox box(QMessageBox::Warning, tr("WARNING"), text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
-    QApplication::restoreOverrideCursor();
 }
 
 std::unique_ptr<SDSchematic> MainWindow::readDesignFile(QString &path, int &first)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor cursor;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     auto design = std::make_unique<SDSchematic>();
     const QString asked = path;
     first = design->readXml(path, readingProgress(progressBar), 0, true);
     // Reading ends with the signal pass, after the reader's last report.
     stagetimes::lap("signal pass");
-    if (first != 0) {
-        QApplication::restoreOverrideCursor();
+    if (first != 0)
         return design;
-    }
     progressBar->reset();
     statusLine->clear();
     if (designs.isEmpty()) {
         setWindowTitle(QStringLiteral("Quorbeline"));
         updateDesignActions();
     }
-    QApplication::restoreOverrideCursor();
+    cursor.release();
     QMessageBox::warning(this, tr("ERROR"), notReadMessage(path, *design), QMessageBox::Ok);
     path = asked;
     return nullptr;
@@ -284,7 +282,7 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
 {
     if (path.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor cursor;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // The base name holds no directory part, so a key never names a file outside the design's directory.
@@ -293,16 +291,15 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
     bool justRead = false; // reading gave the pins their signals already
     currentDesign = designs.find(key);
     if (currentDesign == designs.end() && !fresh) {
-        QApplication::restoreOverrideCursor();
+        cursor.release();
         int first = 0;
         fresh = readDesignFile(path, first);
         page = first;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        cursor.acquire();
         if (!fresh) {
             currentDesign = designs.end();
             setWindowTitle(QStringLiteral("Quorbeline"));
             updateDesignActions();
-            QApplication::restoreOverrideCursor();
             return;
         }
     }
@@ -357,7 +354,7 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
     advanceLoad(progressBar, loadRoad);
     progressBar->reset();
     statusLine->clear();
-    QApplication::restoreOverrideCursor();
+    cursor.release();
     if (partlyRead)
         warnPartlyRead(*design);
 }

@@ -8,6 +8,7 @@
 #include "viewer/scmsheetbuilder.h"
 #include "viewer/stagetimes.h"
 #include "viewer/view.h"
+#include "viewer/waitcursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -238,7 +239,7 @@ void MainWindow::showPage(int page)
     SDSchematic *design = currentDesignObject();
     if (!design)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor cursor;
     const QString key = QString::number(page);
 
     if (!design->loaded) {
@@ -247,7 +248,7 @@ void MainWindow::showPage(int page)
         sheetFile.readXml(path, nullptr, page, true);
         if (sheetFile.readErrorMessage == sdxml::fileChangedMessage()) {
             // Whatever was read may be anything: the sheet shown stays.
-            QApplication::restoreOverrideCursor();
+            cursor.release();
             QMessageBox::warning(this, tr("ERROR"),
                                  tr("The file\n%1\nchanged or shrank while it was read. Show the sheet again "
                                     "once it is written completely.")
@@ -279,7 +280,7 @@ void MainWindow::showPage(int page)
             statusLine->setText(notLoaded);
             selectComboEntry(key);
             currentPage = page;
-            QApplication::restoreOverrideCursor();
+            cursor.release();
             warnSheetNotLoaded(page, file, sheetFile);
             return;
         }
@@ -316,16 +317,15 @@ void MainWindow::showPage(int page)
     stagetimes::lap("scene build");
 
     currentPage = page;
-    QApplication::restoreOverrideCursor();
+    cursor.release();
     if (leftOut > 0) {
         qWarning() << "Sheet" << page << ":" << leftOut << "elements at unusable positions left out";
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        WaitCursor arrow(Qt::ArrowCursor);
         QMessageBox::warning(this, tr("WARNING"),
                              tr("Sheet %1: %2 element(s) lie at positions that are no numbers or too far out "
                                 "to be shown; they are left out, the rest of the sheet is shown.")
                                  .arg(page)
                                  .arg(leftOut));
-        QApplication::restoreOverrideCursor();
     }
 }
 
@@ -350,18 +350,15 @@ void MainWindow::showComboEntry(int index)
 
 void MainWindow::changePage(int index)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (index < 0) {
-        QApplication::restoreOverrideCursor();
+    WaitCursor cursor;
+    if (index < 0)
         return;
-    }
     // Paints and timers only: a click now must not change the design this step works on.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     SDSchematic *design = currentDesignObject();
     const int page = pageCombo->itemData(index, Qt::UserRole).toString().toInt();
     if (design && page != currentPage && !design->sheets.isEmpty())
         showComboEntry(index);
-    QApplication::restoreOverrideCursor();
 }
 
 // The following (step 1) or preceding (step -1) entry of the design's sheet numbers, 0 when none.
@@ -385,13 +382,12 @@ void MainWindow::goToNeighbourPage(int step)
     const int target = neighbourPage(sheetNumbers, currentPage, step);
     if (target == 0)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor cursor;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const int index =
         pageCombo->findData(QString::number(target), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0 && currentDesignObject())
         showComboEntry(index);
-    QApplication::restoreOverrideCursor();
 }
 
 void MainWindow::nextPage()

@@ -2,6 +2,7 @@
 #include "model/sdschematic.h"
 #include "viewer/mainwindow.h"
 #include "viewer/scmprint.h"
+#include "viewer/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,12 +42,10 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
     SDSchematic *design = currentDesignObject();
     if (!design)
         return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor cursor;
     QPainter painter;
-    if (!painter.begin(&device)) {
-        QApplication::restoreOverrideCursor();
+    if (!painter.begin(&device))
         return false;
-    }
     // A copy: events handled while printing may change the list of the design on screen.
     QStringList numbers = sheetNumbers;
     std::stable_sort(numbers.begin(), numbers.end(), sheetNumberLess);
@@ -75,7 +74,6 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
     progressBar->reset();
     statusLine->clear();
     painter.end();
-    QApplication::restoreOverrideCursor();
     return true;
 }
 

@@ -7,25 +7,12 @@
 #include "viewer/dialogs/dlgnets.h"
 #include "viewer/mainwindow.h"
 #include "viewer/textview.h"
+#include "viewer/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-
-namespace {
-
-// The cursor shown while a table is built, restored on every way out.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
 
 void MainWindow::connectReports()
 {

@@ -319,10 +319,10 @@ void ScmSheetBuilder::addComponentItems(const SDSheet &sheet, QList<ScmItem *> &
         }
 
         for (const SDView &view : comp.views)
-            addPropertyTextItems(view, sheet, comp.properties, items, 2004);
+            addPropertyTextItems(view, sheet, comp.properties, items, ComponentAttribute);
         for (const SDCompPin &pin : comp.pins) {
             for (const SDView &view : pin.views)
-                addPropertyTextItems(view, sheet, pin.properties, items, 2004);
+                addPropertyTextItems(view, sheet, pin.properties, items, ComponentAttribute);
         }
     }
 }
@@ -352,10 +352,10 @@ void ScmSheetBuilder::addPropertyTextItems(const SDView &view, const SDSheet &sh
         return;
     const QStringList lines = view.displaymode == 1 ? QStringList{property->name} : property->lines;
     const int lineCount = view.displaymode == 1 ? 1 : property->linecount;
-    const QColor color = kind == 2002   ? sheetStyle->netWire
-                         : kind == 2003 ? sheetStyle->netBus
-                         : kind == 2004 ? sheetStyle->compAttribute
-                                        : sheetStyle->text;
+    const QColor color = kind == NetAttribute         ? sheetStyle->netWire
+                         : kind == BusAttribute       ? sheetStyle->netBus
+                         : kind == ComponentAttribute ? sheetStyle->compAttribute
+                                                      : sheetStyle->text;
     ScmItem *item = strokeTextItem(lines, lineCount, view.font, view.x, view.y, view.angle, view.scale,
                                    justifyOf(view.originpos), 0, sheet, color);
     if (!item)
@@ -417,7 +417,7 @@ void ScmSheetBuilder::addNetItems(const SDSheet &sheet, QList<ScmItem *> &items)
             }
             for (const SDNetPath &netPath : wire.paths) {
                 for (const SDView &view : netPath.views)
-                    addPropertyTextItems(view, sheet, netPath.properties, items, 2002);
+                    addPropertyTextItems(view, sheet, netPath.properties, items, NetAttribute);
                 const auto group = netPath.properties.constFind(QStringLiteral("netGroup"));
                 if (group != netPath.properties.cend())
                     item->properties.insert(QStringLiteral("netGroup"), group->lines.value(0));
@@ -452,7 +452,7 @@ void ScmSheetBuilder::addBusItems(const SDSheet &sheet, QList<ScmItem *> &items)
                                               lineStyle(sheet.landata, wire.linetype), shape));
             for (const SDNetPath &netPath : wire.paths) {
                 for (const SDView &view : netPath.views)
-                    addPropertyTextItems(view, sheet, netPath.properties, items, 2003);
+                    addPropertyTextItems(view, sheet, netPath.properties, items, BusAttribute);
             }
         }
         item->selectionShape = shape;

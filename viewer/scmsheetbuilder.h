@@ -55,7 +55,10 @@ public:
     void addComponentItems(const SDSheet &sheet, QList<ScmItem *> &items);
     void addSymbolTextItems(const SDText &text, const SDSheet &sheet, const QTransform &placement,
                             QList<ScmItem *> &items, bool mirror);
-    // kind: 2002 net, 2003 bus, 2004 component attribute, other values free text (the colour).
+    // The kinds of an attribute text; the kind chooses its colour, any other value draws it as free text.
+    static constexpr int NetAttribute = 2002;
+    static constexpr int BusAttribute = 2003;
+    static constexpr int ComponentAttribute = 2004; // also a pin's
     void addPropertyTextItems(const SDView &view, const SDSheet &sheet, const SDPropertyTable &properties,
                               QList<ScmItem *> &items, int kind);
     void addNetItems(const SDSheet &sheet, QList<ScmItem *> &items);

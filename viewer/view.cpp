@@ -85,8 +85,7 @@ void View::zoomFrame()
 {
     if (zoomFrameMode)
         return;
-    QApplication::setOverrideCursor(Qt::PointingHandCursor);
-    zoomFrameMode = true;
+    zoomFrameMode.emplace(Qt::PointingHandCursor);
     // The keys go to the view, so that Escape can end the mode.
     setFocus(Qt::OtherFocusReason);
 }
@@ -95,20 +94,14 @@ void View::selectFrame()
 {
     if (selectFrameMode)
         return;
-    QApplication::setOverrideCursor(Qt::PointingHandCursor);
-    selectFrameMode = true;
+    selectFrameMode.emplace(Qt::PointingHandCursor);
     setFocus(Qt::OtherFocusReason);
 }
 
 void View::leaveFrameModes()
 {
-    // Each mode pushed its own override cursor.
-    if (zoomFrameMode)
-        QApplication::restoreOverrideCursor();
-    if (selectFrameMode)
-        QApplication::restoreOverrideCursor();
-    zoomFrameMode = false;
-    selectFrameMode = false;
+    zoomFrameMode.reset();
+    selectFrameMode.reset();
     if (rubberBand)
         rubberBand->hide();
 }
@@ -316,8 +309,7 @@ void View::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QRect area = rubberBand->geometry();
     if (zoomFrameMode) {
-        QApplication::restoreOverrideCursor();
-        zoomFrameMode = false;
+        zoomFrameMode.reset();
         if (!area.isEmpty()) {
             const QRectF sceneRect = mapToScene(area).boundingRect();
             fitInView(sceneRect, Qt::KeepAspectRatio);
@@ -330,8 +322,7 @@ void View::mouseReleaseEvent(QMouseEvent *event)
         }
         rubberBand->hide();
     } else if (selectFrameMode) {
-        QApplication::restoreOverrideCursor();
-        selectFrameMode = false;
+        selectFrameMode.reset();
         if (!area.isEmpty() && scene()) {
             emit delHierBlock();
             const QList<QGraphicsItem *> hits = scene()->items(mapToScene(area), Qt::IntersectsItemShape,

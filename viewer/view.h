@@ -1,11 +1,15 @@
 #pragma once
 
+#include "viewer/waitcursor.h"
+
 #include <QGraphicsView>
 #include <QHash>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+
+#include <optional>
 
 class QRubberBand;
 class ScmItem;
@@ -28,8 +32,8 @@ public:
     void setScale(double s);
     QRectF frame() const { return frameRect; }
     void setFrame(const QRectF &rect) { frameRect = rect; }
-    bool isZoomFrameMode() const { return zoomFrameMode; }
-    bool isSelectFrameMode() const { return selectFrameMode; }
+    bool isZoomFrameMode() const { return zoomFrameMode.has_value(); }
+    bool isSelectFrameMode() const { return selectFrameMode.has_value(); }
     bool isQueryMode() const { return queryMode; }
     // The slider positions of the scroll bars; without a scene both stay untouched.
     void scrollPositions(int *h, int *v) const;
@@ -82,8 +86,9 @@ private:
 
     double scaleFactor = 1.0;
     QRubberBand *rubberBand = nullptr;
-    bool zoomFrameMode = false;
-    bool selectFrameMode = false;
+    // A frame mode is on while it holds its cursor; each mode pushes its own.
+    std::optional<WaitCursor> zoomFrameMode;
+    std::optional<WaitCursor> selectFrameMode;
     QPoint bandOrigin;
     QPointF lastScenePos;
     QRectF frameRect;

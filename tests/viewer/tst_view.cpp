@@ -2,6 +2,7 @@
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 #include "viewer/view.h"
+#include "viewer/waitcursor.h"
 
 #include <QApplication>
 #include <QGraphicsEllipseItem>
@@ -332,6 +333,35 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at(0, 0));
         QVERIFY(!view->isZoomFrameMode());
         QVERIFY(!view->isSelectFrameMode());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // A view closed in a frame mode takes its cursor along.
+    void closingInFrameModeDropsItsCursor()
+    {
+        view->zoomFrame();
+        view->selectFrame();
+        view.reset();
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Each guard pops what it pushed, once, however often it is released: the cursor of the step around it
+    // stays.
+    void waitCursorPopsOnlyItsOwn()
+    {
+        WaitCursor outer;
+        {
+            WaitCursor arrow(Qt::ArrowCursor);
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+            arrow.release();
+            arrow.release();
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            arrow.acquire();
+            arrow.acquire();
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        }
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        outer.release();
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
