@@ -101,21 +101,21 @@ bool isSafeSignal(const QString &name, const SDSignal &signal)
 
 void writeSignal(QXmlStreamWriter &xml, const QString &name, const SDSignal &signal)
 {
-    xml.writeStartElement(QStringLiteral("signal"));
+    startElement(xml, QStringLiteral("signal"));
     attrText(xml, QStringLiteral("name"), name);
     xml.writeAttribute(QStringLiteral("type"), signalTypeWord(signal.type));
     for (auto comp = signal.comps.cbegin(); comp != signal.comps.cend(); ++comp) {
-        xml.writeStartElement(QStringLiteral("comp"));
+        startElement(xml, QStringLiteral("comp"));
         attrText(xml, QStringLiteral("reference"), comp.key());
         attrText(xml, QStringLiteral("partname"), comp->partName);
         for (auto pin = comp->pins.cbegin(); pin != comp->pins.cend(); ++pin) {
-            xml.writeEmptyElement(QStringLiteral("pin"));
+            emptyElement(xml, QStringLiteral("pin"));
             attrText(xml, QStringLiteral("pinnr"), pin.key());
             attrText(xml, QStringLiteral("pinname"), pin.value());
         }
-        xml.writeEndElement();
+        endElement(xml);
     }
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 } // namespace
@@ -736,7 +736,7 @@ void SDSchematic::writeDesignRules(QXmlStreamWriter &xml) const
 
 void SDSchematic::writeSignalList(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("signallist"));
+    startElement(xml, QStringLiteral("signallist"));
     // The names as written are the keys. Signals, references or pin numbers that differ only by characters XML
     // cannot carry are written as one, merged in name order as the netlist reader merges its records: the
     // first keeps its kind and part name, a later pin name holds; no component or pin is lost.
@@ -775,7 +775,7 @@ void SDSchematic::writeSignalList(QXmlStreamWriter &xml) const
             passOnWritten();
         }
     }
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDSchematic::readSignalList(XmlReader &xml)
@@ -830,7 +830,7 @@ void SDSchematic::readSignalList(XmlReader &xml)
 void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
 {
     if (!compPages.isEmpty()) {
-        xml.writeStartElement(QStringLiteral("comppages"));
+        startElement(xml, QStringLiteral("comppages"));
         QStringList references = compPages.uniqueKeys();
         std::sort(references.begin(), references.end());
         for (const QString &reference : references) {
@@ -844,47 +844,47 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
                 const SDCompPage &page = **entry;
                 if (page.pins.isEmpty())
                     continue;
-                xml.writeStartElement(QStringLiteral("comp"));
+                startElement(xml, QStringLiteral("comp"));
                 attrText(xml, QStringLiteral("reference"), reference);
                 attrInt(xml, QStringLiteral("pagenr"), page.pagenr);
                 attrInt(xml, QStringLiteral("scmid"), page.scmid);
                 xml.writeAttribute(QStringLiteral("pos"), QString::number(page.x, 'f', 3) + QLatin1Char(' ') +
                                                               QString::number(page.y, 'f', 3));
                 for (auto pin = page.pins.cbegin(); pin != page.pins.cend(); ++pin) {
-                    xml.writeEmptyElement(QStringLiteral("pin"));
+                    emptyElement(xml, QStringLiteral("pin"));
                     attrInt(xml, QStringLiteral("pinnr"), pin.key());
                     attrText(xml, QStringLiteral("label"), pin.value());
                 }
-                xml.writeEndElement();
+                endElement(xml);
                 passOnWritten();
             }
         }
-        xml.writeEndElement();
+        endElement(xml);
     }
     if (!netPages.isEmpty()) {
-        xml.writeStartElement(QStringLiteral("netpages"));
+        startElement(xml, QStringLiteral("netpages"));
         QStringList netNames = netPages.keys();
         std::sort(netNames.begin(), netNames.end());
         for (const QString &netName : netNames) {
             const SDNetPage &net = *netPages.constFind(netName);
-            xml.writeStartElement(QStringLiteral("net"));
+            startElement(xml, QStringLiteral("net"));
             attrText(xml, QStringLiteral("name"), netName); // the key the entry is filed under
-            xml.writeStartElement(QStringLiteral("pages"));
+            startElement(xml, QStringLiteral("pages"));
             QList<std::pair<int, int>> placements;
             placements.reserve(net.pages.size());
             for (auto it = net.pages.cbegin(); it != net.pages.cend(); ++it)
                 placements.append({it.key(), it.value()});
             std::sort(placements.begin(), placements.end());
             for (const auto &placement : placements) {
-                xml.writeEmptyElement(QStringLiteral("page"));
+                emptyElement(xml, QStringLiteral("page"));
                 attrInt(xml, QStringLiteral("scmid"), placement.first);
                 attrInt(xml, QStringLiteral("sheetnr"), placement.second);
             }
-            xml.writeEndElement();
-            xml.writeEndElement();
+            endElement(xml);
+            endElement(xml);
             passOnWritten();
         }
-        xml.writeEndElement();
+        endElement(xml);
     }
 }
 

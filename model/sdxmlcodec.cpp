@@ -222,20 +222,20 @@ void writeStringLine(QXmlStreamWriter &xml, const QString &line)
     static const QString element = QStringLiteral("string");
     qsizetype cr = line.indexOf(QLatin1Char('\r'));
     if (cr < 0) {
-        xml.writeTextElement(element, line);
+        textElement(xml, element, line);
         return;
     }
-    xml.writeStartElement(element);
+    startElement(xml, element);
     qsizetype from = 0;
     for (; cr >= 0; cr = line.indexOf(QLatin1Char('\r'), from)) {
         if (cr > from)
-            xml.writeCharacters(line.mid(from, cr - from));
-        xml.writeEntityReference(QStringLiteral("#13"));
+            characters(xml, line.mid(from, cr - from));
+        entityReference(xml, QStringLiteral("#13"));
         from = cr + 1;
     }
     if (from < line.size())
-        xml.writeCharacters(line.mid(from));
-    xml.writeEndElement();
+        characters(xml, line.mid(from));
+    endElement(xml);
 }
 
 QStringList writtenLines(const QStringList &lines)

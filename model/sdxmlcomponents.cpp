@@ -21,7 +21,7 @@ QString symbolFileBaseName(const QString &filename)
 
 void SDXmlElements::writeComp(QXmlStreamWriter &xml, const SDComponent &comp)
 {
-    xml.writeStartElement(QStringLiteral("COMP"));
+    startElement(xml, QStringLiteral("COMP"));
     xml.writeAttribute(QStringLiteral("symbolblockflag"),
                        comp.symbolblockflag != 0 ? QStringLiteral("B") : QStringLiteral("S"));
     attrFlag(xml, QStringLiteral("outputflag"), comp.outputflag);
@@ -41,7 +41,7 @@ void SDXmlElements::writeComp(QXmlStreamWriter &xml, const SDComponent &comp)
     writeProperties(xml, comp.properties);
     writeViews(xml, comp.views);
     forEachSorted(comp.pins, [&](const SDCompPin &pin) { writeCompPin(xml, pin); });
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readComp(XmlReader &xml, SDComponent &comp)
@@ -103,7 +103,7 @@ void SDXmlElements::readComp(XmlReader &xml, SDComponent &comp)
 
 void SDXmlElements::writeCompPin(QXmlStreamWriter &xml, const SDCompPin &pin)
 {
-    xml.writeStartElement(QStringLiteral("COMPPIN"));
+    startElement(xml, QStringLiteral("COMPPIN"));
     attrInt(xml, QStringLiteral("pinid"), pin.pinid);
     attrInt(xml, QStringLiteral("bitcount"), pin.bitcount);
     attrReal(xml, QStringLiteral("x"), pin.x);
@@ -111,7 +111,7 @@ void SDXmlElements::writeCompPin(QXmlStreamWriter &xml, const SDCompPin &pin)
     attrFlag(xml, QStringLiteral("connect"), pin.connect);
     writeProperties(xml, pin.properties);
     writeViews(xml, pin.views);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readCompPin(XmlReader &xml, SDCompPin &pin)
@@ -137,14 +137,14 @@ void SDXmlElements::readCompPin(XmlReader &xml, SDCompPin &pin)
 
 void SDXmlElements::writePin(QXmlStreamWriter &xml, const SDLibPin &pin)
 {
-    xml.writeStartElement(QStringLiteral("PIN"));
+    startElement(xml, QStringLiteral("PIN"));
     attrInt(xml, QStringLiteral("id"), pin.id);
     attrInt(xml, QStringLiteral("bitcount"), pin.bitcount);
     attrReal(xml, QStringLiteral("x"), pin.x);
     attrReal(xml, QStringLiteral("y"), pin.y);
     writeProperties(xml, pin.properties);
     writeViews(xml, pin.views);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readPin(XmlReader &xml, SDLibPin &pin)

@@ -59,7 +59,7 @@ template <class Container> bool readCommonChild(XmlReader &xml, QStringView name
 
 void SDXmlElements::writeCir(QXmlStreamWriter &xml, const SDSheet &sheet)
 {
-    xml.writeStartElement(QStringLiteral("CIR"));
+    startElement(xml, QStringLiteral("CIR"));
     attrText(xml, QStringLiteral("name"), sheet.name);
     attrInt(xml, QStringLiteral("sheetnr"), sheet.sheetnr);
     writeLandata(xml, sheet.landata);
@@ -82,7 +82,7 @@ void SDXmlElements::writeCir(QXmlStreamWriter &xml, const SDSheet &sheet)
     };
     forEachSorted(sheet.nets, writeOneNet);
     forEachSorted(sheet.buses, writeOneNet);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
@@ -121,7 +121,7 @@ void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
 
 void SDXmlElements::writeLib(QXmlStreamWriter &xml, const SDLibCell &cell)
 {
-    xml.writeStartElement(QStringLiteral("LIB"));
+    startElement(xml, QStringLiteral("LIB"));
     attrText(xml, QStringLiteral("name"), cell.name.toUpper());
     writeSht(xml, cell.sht);
     writeZone(xml, cell.zone);
@@ -131,7 +131,7 @@ void SDXmlElements::writeLib(QXmlStreamWriter &xml, const SDLibCell &cell)
     writeFigures(xml, cell);
     writeTexts(xml, cell);
     forEachSorted(cell.pins, [&](const SDLibPin &pin) { writePin(xml, pin); });
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readLib(XmlReader &xml, SDLibCell &cell)

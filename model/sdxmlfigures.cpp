@@ -50,12 +50,12 @@ bool nonZero(QStringView v)
 
 void SDXmlElements::writeCirc(QXmlStreamWriter &xml, const SDCircle &circle)
 {
-    xml.writeStartElement(QStringLiteral("CIRC"));
+    startElement(xml, QStringLiteral("CIRC"));
     writeFigureAttributes(xml, circle);
     attrReal(xml, QStringLiteral("cx"), circle.cx);
     attrReal(xml, QStringLiteral("cy"), circle.cy);
     attrReal(xml, QStringLiteral("radius"), circle.radius);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readCirc(XmlReader &xml, SDCircle &circle)
@@ -79,11 +79,11 @@ void SDXmlElements::readCirc(XmlReader &xml, SDCircle &circle)
 
 void SDXmlElements::writeLine(QXmlStreamWriter &xml, const SDLine &line)
 {
-    xml.writeStartElement(QStringLiteral("LINE"));
+    startElement(xml, QStringLiteral("LINE"));
     writeFigureAttributes(xml, line);
     for (const SDLinePoint &point : line.points)
         writePoint(xml, point);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readLine(XmlReader &xml, SDLine &line)
@@ -100,11 +100,11 @@ void SDXmlElements::readLine(XmlReader &xml, SDLine &line)
 
 void SDXmlElements::writePoint(QXmlStreamWriter &xml, const SDLinePoint &point)
 {
-    xml.writeStartElement(QStringLiteral("POINT"));
+    startElement(xml, QStringLiteral("POINT"));
     xml.writeAttribute(QStringLiteral("arc"), letterText(point.arc, pointArcs));
     attrReal(xml, QStringLiteral("x"), point.x);
     attrReal(xml, QStringLiteral("y"), point.y);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readPoint(XmlReader &xml, SDLinePoint &point)
@@ -123,12 +123,12 @@ void SDXmlElements::readPoint(XmlReader &xml, SDLinePoint &point)
 
 void SDXmlElements::writeHat(QXmlStreamWriter &xml, const SDHatch &hatch)
 {
-    xml.writeStartElement(QStringLiteral("HAT"));
+    startElement(xml, QStringLiteral("HAT"));
     writeFigureAttributes(xml, hatch);
     attrInt(xml, QStringLiteral("painttype"), hatch.painttype);
     for (const SDHatchPoint &point : hatch.points)
         writeHatp(xml, point);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readHat(XmlReader &xml, SDHatch &hatch)
@@ -149,13 +149,13 @@ void SDXmlElements::readHat(XmlReader &xml, SDHatch &hatch)
 
 void SDXmlElements::writeHatp(QXmlStreamWriter &xml, const SDHatchPoint &point)
 {
-    xml.writeStartElement(QStringLiteral("HATP"));
+    startElement(xml, QStringLiteral("HATP"));
     xml.writeAttribute(QStringLiteral("arc"), letterText(point.arc, hatchArcs));
     xml.writeAttribute(QStringLiteral("figure"), letterText(point.figure, hatchFigures));
     attrReal(xml, QStringLiteral("x"), point.x);
     attrReal(xml, QStringLiteral("y"), point.y);
     attrReal(xml, QStringLiteral("radius"), point.radius);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readHatp(XmlReader &xml, SDHatchPoint &point)
@@ -178,7 +178,7 @@ void SDXmlElements::readHatp(XmlReader &xml, SDHatchPoint &point)
 
 void SDXmlElements::writeFrame(QXmlStreamWriter &xml, const SDFrame &frame)
 {
-    xml.writeStartElement(QStringLiteral("FRAME"));
+    startElement(xml, QStringLiteral("FRAME"));
     attrFlag(xml, QStringLiteral("display"), frame.display);
     attrInt(xml, QStringLiteral("blocklinetype"), frame.blocklinetype);
     attrInt(xml, QStringLiteral("color"), frame.color);
@@ -198,7 +198,7 @@ void SDXmlElements::writeFrame(QXmlStreamWriter &xml, const SDFrame &frame)
     attrText(xml, QStringLiteral("filepath"), frame.filepath);
     // The properties, in the form the reader takes them, so that saving keeps them.
     writeProperties(xml, frame.properties, QStringLiteral("PROPERTY"));
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readFrame(XmlReader &xml, SDFrame &frame)

@@ -27,7 +27,7 @@ int identflagCode(QStringView v)
 
 void SDXmlElements::writeLandata(QXmlStreamWriter &xml, const SDLanData &lan)
 {
-    xml.writeStartElement(QStringLiteral("LANDATA"));
+    startElement(xml, QStringLiteral("LANDATA"));
     attrInt(xml, QStringLiteral("DEFFILL"), lan.deffill);
     for (const QHash<int, SDPathEntry> *table : {&lan.pathsS, &lan.pathsB, &lan.pathsL})
         forEachSorted(*table, [&](const SDPathEntry &row) { writePath(xml, row); });
@@ -44,7 +44,7 @@ void SDXmlElements::writeLandata(QXmlStreamWriter &xml, const SDLanData &lan)
     writeVariation(xml, lan.variation);
     writeNoMount(xml, lan.nomount);
     writeContents(xml, lan.contents);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readLandata(XmlReader &xml, SDLanData &lan)
@@ -138,12 +138,12 @@ void SDXmlElements::readLandata(XmlReader &xml, SDLanData &lan)
 
 void SDXmlElements::writePath(QXmlStreamWriter &xml, const SDPathEntry &path)
 {
-    xml.writeStartElement(QStringLiteral("PATH"));
+    startElement(xml, QStringLiteral("PATH"));
     xml.writeAttribute(QStringLiteral("identflag"), identflagText(path.identflag));
     attrInt(xml, QStringLiteral("pathnr"), path.pathnr);
     attrText(xml, QStringLiteral("aliasname"), path.aliasname);
     attrText(xml, QStringLiteral("path"), path.path);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readPath(XmlReader &xml, SDPathEntry &path)
@@ -164,7 +164,7 @@ void SDXmlElements::readPath(XmlReader &xml, SDPathEntry &path)
 
 void SDXmlElements::writeFont(QXmlStreamWriter &xml, const SDFontEntry &font)
 {
-    xml.writeStartElement(QStringLiteral("FONT"));
+    startElement(xml, QStringLiteral("FONT"));
     attrInt(xml, QStringLiteral("fontnr"), font.fontnr);
     attrReal(xml, QStringLiteral("charwidth"), font.charwidth);
     attrReal(xml, QStringLiteral("charheight"), font.charheight);
@@ -174,7 +174,7 @@ void SDXmlElements::writeFont(QXmlStreamWriter &xml, const SDFontEntry &font)
     attrText(xml, QStringLiteral("asciifontfile"), font.asciifontfile);
     attrText(xml, QStringLiteral("kanjifontfile"), font.kanjifontfile);
     attrText(xml, QStringLiteral("displayname"), font.displayname);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readFont(XmlReader &xml, SDFontEntry &font)
@@ -205,21 +205,21 @@ void SDXmlElements::readFont(XmlReader &xml, SDFontEntry &font)
 
 void SDXmlElements::writeLineWidth(QXmlStreamWriter &xml, const SDLineWidthEntry &width)
 {
-    xml.writeStartElement(QStringLiteral("LINEWIDTH"));
+    startElement(xml, QStringLiteral("LINEWIDTH"));
     attrInt(xml, QStringLiteral("tablenr"), width.tablenr);
     attrReal(xml, QStringLiteral("width"), width.width);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::writeLineType(QXmlStreamWriter &xml, const SDLineTypeEntry &type)
 {
-    xml.writeStartElement(QStringLiteral("LINETYPE"));
+    startElement(xml, QStringLiteral("LINETYPE"));
     attrInt(xml, QStringLiteral("type"), type.type);
     attrReal(xml, QStringLiteral("longline"), type.longline);
     attrReal(xml, QStringLiteral("spaceline"), type.spaceline);
     attrReal(xml, QStringLiteral("shortline"), type.shortline);
     attrText(xml, QStringLiteral("displayname"), type.displayname);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readLineType(XmlReader &xml, SDLineTypeEntry &type)
@@ -242,7 +242,7 @@ void SDXmlElements::readLineType(XmlReader &xml, SDLineTypeEntry &type)
 
 void SDXmlElements::writeFill(QXmlStreamWriter &xml, const SDFillEntry &fill)
 {
-    xml.writeStartElement(QStringLiteral("FILL"));
+    startElement(xml, QStringLiteral("FILL"));
     attrInt(xml, QStringLiteral("number"), fill.number);
     attrInt(xml, QStringLiteral("hatchtype"), fill.hatchtype);
     attrReal(xml, QStringLiteral("pitch1"), fill.pitch1);
@@ -250,7 +250,7 @@ void SDXmlElements::writeFill(QXmlStreamWriter &xml, const SDFillEntry &fill)
     attrReal(xml, QStringLiteral("angle1"), fill.angle1);
     attrReal(xml, QStringLiteral("angle2"), fill.angle2);
     attrText(xml, QStringLiteral("displayname"), fill.displayname);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readFill(XmlReader &xml, SDFillEntry &fill)
@@ -277,7 +277,7 @@ void SDXmlElements::readFill(XmlReader &xml, SDFillEntry &fill)
 
 void SDXmlElements::writeDefColor(QXmlStreamWriter &xml, const SDDefColor &color)
 {
-    xml.writeStartElement(QStringLiteral("DEFCOLOR"));
+    startElement(xml, QStringLiteral("DEFCOLOR"));
     attrInt(xml, QStringLiteral("compcell"), color.compcell);
     attrInt(xml, QStringLiteral("bus"), color.bus);
     attrInt(xml, QStringLiteral("net"), color.net);
@@ -286,7 +286,7 @@ void SDXmlElements::writeDefColor(QXmlStreamWriter &xml, const SDDefColor &color
     attrInt(xml, QStringLiteral("circle"), color.circle);
     attrInt(xml, QStringLiteral("text"), color.text);
     attrInt(xml, QStringLiteral("frame"), color.frame);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readDefColor(XmlReader &xml, SDDefColor &color)
@@ -317,13 +317,13 @@ namespace {
 
 void writeWideElement(QXmlStreamWriter &xml, const QString &element, const SDDefWide &wide)
 {
-    xml.writeStartElement(element);
+    startElement(xml, element);
     attrInt(xml, QStringLiteral("net"), wide.net);
     attrInt(xml, QStringLiteral("bus"), wide.bus);
     attrInt(xml, QStringLiteral("polyline"), wide.polyline);
     attrInt(xml, QStringLiteral("circle"), wide.circle);
     attrInt(xml, QStringLiteral("frame"), wide.frame);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 } // namespace
@@ -358,15 +358,15 @@ void SDXmlElements::readDefWide(XmlReader &xml, SDDefWide &wide)
 
 void SDXmlElements::writeDefFont(QXmlStreamWriter &xml, const SDDefFont &font)
 {
-    xml.writeStartElement(QStringLiteral("DEFFONT"));
+    startElement(xml, QStringLiteral("DEFFONT"));
     attrInt(xml, QStringLiteral("text"), font.text);
     attrInt(xml, QStringLiteral("property"), font.property);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::writeNotation(QXmlStreamWriter &xml, const SDNotation &notation)
 {
-    xml.writeStartElement(QStringLiteral("NOTATION"));
+    startElement(xml, QStringLiteral("NOTATION"));
     attrChar(xml, QStringLiteral("neglogicstart"), notation.neglogicstart);
     attrChar(xml, QStringLiteral("neglogicend"), notation.neglogicend);
     attrChar(xml, QStringLiteral("busstart"), notation.busstart);
@@ -374,7 +374,7 @@ void SDXmlElements::writeNotation(QXmlStreamWriter &xml, const SDNotation &notat
     attrChar(xml, QStringLiteral("bitend"), notation.bitend);
     attrChar(xml, QStringLiteral("bitrange"), notation.bitrange);
     attrChar(xml, QStringLiteral("stepend"), notation.stepend);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readNotation(XmlReader &xml, SDNotation &notation)
@@ -401,12 +401,12 @@ void SDXmlElements::readNotation(XmlReader &xml, SDNotation &notation)
 
 void SDXmlElements::writeDispPar(QXmlStreamWriter &xml, const SDDispPar &disppar)
 {
-    xml.writeStartElement(QStringLiteral("DISPPAR"));
+    startElement(xml, QStringLiteral("DISPPAR"));
     attrReal(xml, QStringLiteral("nodesize"), disppar.nodesize);
     attrReal(xml, QStringLiteral("busrradius"), disppar.busrradius);
     attrReal(xml, QStringLiteral("datatrapradius"), disppar.datatrapradius);
     attrInt(xml, QStringLiteral("propnamedisplength"), disppar.propnamedisplength);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readDispPar(XmlReader &xml, SDDispPar &disppar)
@@ -427,29 +427,29 @@ void SDXmlElements::readDispPar(XmlReader &xml, SDDispPar &disppar)
 
 void SDXmlElements::writeVariation(QXmlStreamWriter &xml, const SDVariation &variation)
 {
-    xml.writeStartElement(QStringLiteral("VARIATION"));
+    startElement(xml, QStringLiteral("VARIATION"));
     attrFlag(xml, QStringLiteral("display"), variation.display);
     attrText(xml, QStringLiteral("disptext"), variation.disptext);
     attrText(xml, QStringLiteral("targetprop"), variation.targetprop);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::writeNoMount(QXmlStreamWriter &xml, const SDNoMount &nomount)
 {
-    xml.writeStartElement(QStringLiteral("NOMOUNT"));
+    startElement(xml, QStringLiteral("NOMOUNT"));
     attrInt(xml, QStringLiteral("displaystyle"), nomount.displaystyle);
     attrText(xml, QStringLiteral("aliaspropname"), nomount.aliaspropname);
     attrText(xml, QStringLiteral("aliaspropvalue"), nomount.aliaspropvalue);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::writeContents(QXmlStreamWriter &xml, const SDContents &contents)
 {
-    xml.writeStartElement(QStringLiteral("CONTENTS"));
+    startElement(xml, QStringLiteral("CONTENTS"));
     attrFlag(xml, QStringLiteral("hierdisplflag"), contents.hierdisplflag);
     attrFlag(xml, QStringLiteral("hierdispframedispflag"), contents.hierdispframedispflag);
     attrText(xml, QStringLiteral("nodispcomptype"), contents.nodispcomptype);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readContents(XmlReader &xml, SDContents &contents)

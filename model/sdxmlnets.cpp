@@ -13,13 +13,13 @@ constexpr char connectInfos[] = "SBT";
 
 void SDXmlElements::writeNet(QXmlStreamWriter &xml, const SDNet &net)
 {
-    xml.writeStartElement(QStringLiteral("NET"));
+    startElement(xml, QStringLiteral("NET"));
     attrInt(xml, QStringLiteral("id"), net.id);
     attrFlag(xml, QStringLiteral("busflag"), net.busflag);
     writeProperties(xml, net.properties);
     for (const SDWire &wire : net.wires)
         writeWire(xml, wire);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readNet(XmlReader &xml, SDNet &net)
@@ -48,20 +48,20 @@ void SDXmlElements::readNet(XmlReader &xml, SDNet &net)
 
 void SDXmlElements::writeWire(QXmlStreamWriter &xml, const SDWire &wire)
 {
-    xml.writeStartElement(QStringLiteral("WIRE"));
+    startElement(xml, QStringLiteral("WIRE"));
     attrFlag(xml, QStringLiteral("display"), wire.display);
     attrInt(xml, QStringLiteral("color"), wire.color);
     attrInt(xml, QStringLiteral("linetype"), wire.linetype);
     attrInt(xml, QStringLiteral("linewidth"), wire.linewidth);
     for (const SDNetPath &path : wire.paths) {
-        xml.writeStartElement(QStringLiteral("NETPATH"));
+        startElement(xml, QStringLiteral("NETPATH"));
         writeProperties(xml, path.properties);
         writeViews(xml, path.views);
         for (const SDSignalPoint &point : path.signalPoints)
             writeSigp(xml, point);
-        xml.writeEndElement();
+        endElement(xml);
     }
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readWire(XmlReader &xml, SDWire &wire)
@@ -97,14 +97,14 @@ void SDXmlElements::readWire(XmlReader &xml, SDWire &wire)
 
 void SDXmlElements::writeSigp(QXmlStreamWriter &xml, const SDSignalPoint &point)
 {
-    xml.writeStartElement(QStringLiteral("SIGP"));
+    startElement(xml, QStringLiteral("SIGP"));
     attrReal(xml, QStringLiteral("x"), point.x);
     attrReal(xml, QStringLiteral("y"), point.y);
     xml.writeAttribute(QStringLiteral("rippertype"), letterText(point.rippertype, ripperTypes));
     xml.writeAttribute(QStringLiteral("ripperdir"), letterText(point.ripperdir, ripperDirs));
     xml.writeAttribute(QStringLiteral("connectinfo"), letterText(point.connectinfo, connectInfos));
     attrInt(xml, QStringLiteral("id"), point.id);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readSigp(XmlReader &xml, SDSignalPoint &point)

@@ -23,7 +23,7 @@ void readLines(XmlReader &xml, QStringList &lines, int count)
 
 void SDXmlElements::writeZone(QXmlStreamWriter &xml, const SDZone &zone)
 {
-    xml.writeStartElement(QStringLiteral("ZONE"));
+    startElement(xml, QStringLiteral("ZONE"));
     attrFlag(xml, QStringLiteral("display"), zone.display);
     attrInt(xml, QStringLiteral("originpos"), zone.originpos);
     attrInt(xml, QStringLiteral("color"), zone.color);
@@ -34,7 +34,7 @@ void SDXmlElements::writeZone(QXmlStreamWriter &xml, const SDZone &zone)
     attrInt(xml, QStringLiteral("autooffsetmode"), zone.autooffsetmode);
     attrChar(xml, QStringLiteral("hstartchar"), zone.hstartchar);
     attrChar(xml, QStringLiteral("vstartchar"), zone.vstartchar);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readZone(XmlReader &xml, SDZone &zone)
@@ -67,7 +67,7 @@ void SDXmlElements::readZone(XmlReader &xml, SDZone &zone)
 
 void SDXmlElements::writeGrid(QXmlStreamWriter &xml, const SDGrid &grid)
 {
-    xml.writeStartElement(QStringLiteral("GRID"));
+    startElement(xml, QStringLiteral("GRID"));
     attrFlag(xml, QStringLiteral("display"), grid.display);
     attrFlag(xml, QStringLiteral("snaptogrid"), grid.snaptogrid);
     attrInt(xml, QStringLiteral("color"), grid.color);
@@ -76,7 +76,7 @@ void SDXmlElements::writeGrid(QXmlStreamWriter &xml, const SDGrid &grid)
     attrReal(xml, QStringLiteral("vpitch"), grid.vpitch);
     attrInt(xml, QStringLiteral("displaygrid"), grid.displaygrid);
     attrInt(xml, QStringLiteral("highlightgrid"), grid.highlightgrid);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readGrid(XmlReader &xml, SDGrid &grid)
@@ -105,7 +105,7 @@ void SDXmlElements::readGrid(XmlReader &xml, SDGrid &grid)
 
 void SDXmlElements::writeSht(QXmlStreamWriter &xml, const SDSheetFormat &sht)
 {
-    xml.writeStartElement(QStringLiteral("SHT"));
+    startElement(xml, QStringLiteral("SHT"));
     attrInt(xml, QStringLiteral("type"), sht.type);
     attrFlag(xml, QStringLiteral("display"), sht.display);
     attrInt(xml, QStringLiteral("color"), sht.color);
@@ -115,7 +115,7 @@ void SDXmlElements::writeSht(QXmlStreamWriter &xml, const SDSheetFormat &sht)
     attrReal(xml, QStringLiteral("height"), sht.height);
     writeProperties(xml, sht.properties);
     writeViews(xml, sht.views);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readSht(XmlReader &xml, SDSheetFormat &sht)
@@ -146,13 +146,13 @@ void SDXmlElements::readSht(XmlReader &xml, SDSheetFormat &sht)
 void SDXmlElements::writeProp(QXmlStreamWriter &xml, const SDProperty &property, const QString &element)
 {
     const QStringList lines = writtenLines(property.lines);
-    xml.writeStartElement(element);
+    startElement(xml, element);
     attrFlag(xml, QStringLiteral("autocreate"), property.autocreate);
     attrText(xml, QStringLiteral("name"), property.name);
     attrInt(xml, QStringLiteral("linecount"), int(lines.size()));
     for (const QString &line : lines)
         writeStringLine(xml, line);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readProp(XmlReader &xml, SDProperty &property)
@@ -219,7 +219,7 @@ bool SDXmlElements::readPropOrView(XmlReader &xml, QStringView name, SDPropertyT
 
 void SDXmlElements::writeView(QXmlStreamWriter &xml, const SDView &view)
 {
-    xml.writeStartElement(QStringLiteral("VIEW"));
+    startElement(xml, QStringLiteral("VIEW"));
     attrInt(xml, QStringLiteral("originpos"), view.originpos);
     attrInt(xml, QStringLiteral("displaymode"), view.displaymode);
     attrInt(xml, QStringLiteral("id"), view.id);
@@ -231,7 +231,7 @@ void SDXmlElements::writeView(QXmlStreamWriter &xml, const SDView &view)
     attrReal(xml, QStringLiteral("angle"), view.angle);
     attrReal(xml, QStringLiteral("scale"), view.scale);
     attrText(xml, QStringLiteral("name"), view.name);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readView(XmlReader &xml, SDView &view)
@@ -272,7 +272,7 @@ void SDXmlElements::writeText(QXmlStreamWriter &xml, const SDText &text)
     const QStringList lines = writtenLines(text.lines);
     if (lines.isEmpty())
         return;
-    xml.writeStartElement(QStringLiteral("TEXT"));
+    startElement(xml, QStringLiteral("TEXT"));
     attrFlag(xml, QStringLiteral("display"), text.display);
     attrInt(xml, QStringLiteral("fontnr"), text.fontnr);
     attrInt(xml, QStringLiteral("color"), text.color);
@@ -284,7 +284,7 @@ void SDXmlElements::writeText(QXmlStreamWriter &xml, const SDText &text)
     attrInt(xml, QStringLiteral("numberoflines"), int(lines.size()));
     for (const QString &line : lines)
         writeStringLine(xml, line);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void SDXmlElements::readText(XmlReader &xml, SDText &text)

@@ -12,7 +12,7 @@ void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const Cl
 {
     if (table.isEmpty())
         return;
-    xml.writeStartElement(element);
+    startElement(xml, element);
     QStringList keys = table.uniqueKeys();
     std::sort(keys.begin(), keys.end());
     // The keys as written are the groups read back: keys that differ only by characters XML cannot carry
@@ -26,14 +26,14 @@ void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const Cl
             // values() gives the newest first; written oldest first, they are read back in the same order.
             const QList<std::pair<QString, QString>> entries = table.values(key);
             for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
-                xml.writeEmptyElement(QStringLiteral("NetGroupTable"));
+                emptyElement(xml, QStringLiteral("NetGroupTable"));
                 xml.writeAttribute(QStringLiteral("group1"), group.key());
                 attrText(xml, QStringLiteral("group2"), entry->first);
                 attrText(xml, QStringLiteral("clearance"), entry->second);
             }
         }
     }
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void readClearanceTable(XmlReader &xml, ClearanceTable &table)
@@ -62,21 +62,21 @@ void ClearanceMatrix::writeXml(QXmlStreamWriter &xml) const
 {
     if (external.isEmpty() && internal.isEmpty() && noConnectionPins.isEmpty())
         return;
-    xml.writeStartElement(QStringLiteral("clearancematrix"));
+    startElement(xml, QStringLiteral("clearancematrix"));
     writeClearanceTable(xml, QStringLiteral("externallayer"), external);
     writeClearanceTable(xml, QStringLiteral("internallayer"), internal);
     if (!noConnectionPins.isEmpty()) {
-        xml.writeStartElement(QStringLiteral("noconnectionpin"));
+        startElement(xml, QStringLiteral("noconnectionpin"));
         for (const NoConnectionPin &pin : noConnectionPins) {
-            xml.writeEmptyElement(QStringLiteral("component"));
+            emptyElement(xml, QStringLiteral("component"));
             attrText(xml, QStringLiteral("name"), pin.componentName);
             attrText(xml, QStringLiteral("pin"), pin.pin);
             attrText(xml, QStringLiteral("NetGroupTable"), pin.netGroup);
             attrText(xml, QStringLiteral("dummy"), pin.dummy);
         }
-        xml.writeEndElement();
+        endElement(xml);
     }
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void ClearanceMatrix::readXml(QXmlStreamReader &xml)
@@ -122,7 +122,7 @@ void NetGroupColors::writeXml(QXmlStreamWriter &xml) const
 {
     if (isEmpty())
         return;
-    xml.writeStartElement(QStringLiteral("netgrouptable"));
+    startElement(xml, QStringLiteral("netgrouptable"));
     QStringList names = keys();
     std::sort(names.begin(), names.end());
     // The names as written are the keys: two names that differ only by a character XML cannot carry are
@@ -132,12 +132,12 @@ void NetGroupColors::writeXml(QXmlStreamWriter &xml) const
         written.insert(safeText(name), value(name));
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
         const QColor color = it.value();
-        xml.writeEmptyElement(QStringLiteral("netgroup"));
+        emptyElement(xml, QStringLiteral("netgroup"));
         xml.writeAttribute(QStringLiteral("name"), it.key());
         xml.writeAttribute(QStringLiteral("color"),
                            color.isValid() ? color.name() : QStringLiteral("#000000"));
     }
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 void NetGroupColors::readXml(QXmlStreamReader &xml)

@@ -3,6 +3,7 @@
 #include "base/xmltext.h"
 
 #include <QIODevice>
+#include <QList>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,7 @@ class BlockDevice final : public QIODevice
 {
 public:
     BlockDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    ~BlockDevice() override { textWriter.reset(); }
 
     // Room for size more bytes at the end; advance() then takes those written.
     char *room(qsizetype size)
@@ -37,15 +39,49 @@ public:
     qsizetype filled() const { return used; }
     void clear() { used = 0; }
 
+    // A stream writer of its own, past a start tag, that writes texts here as the document's writer would.
+    QXmlStreamWriter &texts()
+    {
+        if (!textWriter) {
+            textWriter = std::make_unique<QXmlStreamWriter>(this);
+            muted = true;
+            textWriter->writeStartElement(QStringLiteral("t"));
+            textWriter->writeCharacters(QString());
+            muted = false;
+        }
+        return *textWriter;
+    }
+    bool textsFailed() const { return textWriter && textWriter->hasError(); }
+
+    // While muted, what the stream writer gives is dropped: it only catches up with what was written here.
+    bool muted = false;
+
+    // The elements inside the one the stream writer began (the root): their names, the root's indent, and
+    // the stream writer's own state kept as it would keep it. The stream writer meanwhile holds the root's
+    // start tag as open.
+    bool treeActive = false;
+    // Nesting inside a root the stream writer writes alone (its indent could not be seen).
+    int qtOnlyDepth = 0;
+    QString rootName;
+    int rootSpaces = 0;
+    int indentSpaces = 0;
+    QList<QString> elements;
+    bool inStart = false;
+    bool inEmpty = false;
+    bool lastWasStart = false;
+    bool wroteSomething = false;
+
 protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 size) override
     {
-        append(data, qsizetype(size));
+        if (!muted)
+            append(data, qsizetype(size));
         return size;
     }
 
 private:
+    std::unique_ptr<QXmlStreamWriter> textWriter;
     QByteArray buffer;
     char *start = nullptr;
     qsizetype used = 0;
@@ -79,7 +115,7 @@ void XmlFileOutput::passOn()
 bool XmlFileOutput::finish()
 {
     writeBytes();
-    return !failed;
+    return !failed && !block->textsFailed();
 }
 
 void XmlFileOutput::writeBytes()
@@ -139,6 +175,36 @@ bool isSixDigitTie(double value)
     return count == 7 && digits[6] == '5';
 }
 
+// True when no character of the text is escaped or dropped by the stream writer, and none is a surrogate.
+bool isPlainText(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0xD800 || u == u'<' || u == u'>' || u == u'&' || u == u'"')
+            return false;
+    }
+    return true;
+}
+
+// Writes a plain text (see isPlainText) as UTF-8; out has room for three bytes a character.
+char *appendPlainUtf8(char *out, const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
 bool isAsciiName(const QString &name)
 {
     for (const QChar c : name) {
@@ -182,12 +248,7 @@ void writeTextAttribute(QXmlStreamWriter &xml, const QString &name, const QStrin
     // Texts of characters that are neither escaped nor dropped (and no surrogates) go in as UTF-8 at once;
     // any other text takes the stream writer's way.
     BlockDevice *bytes = directBytes(xml);
-    bool plain = bytes != nullptr && isAsciiName(name);
-    for (qsizetype i = 0; plain && i < value.size(); ++i) {
-        const char16_t c = value.at(i).unicode();
-        plain = c >= 0x20 && c < 0xD800 && c != u'<' && c != u'>' && c != u'&' && c != u'"';
-    }
-    if (!plain) {
+    if (!bytes || !isAsciiName(name) || !isPlainText(value)) {
         xml.writeAttribute(name, xmlText::isSafeText(value) ? value : xmlText::safeText(value));
         return;
     }
@@ -198,21 +259,235 @@ void writeTextAttribute(QXmlStreamWriter &xml, const QString &name, const QStrin
         *out++ = char(c.unicode());
     *out++ = '=';
     *out++ = '"';
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            *out++ = char(u);
-        } else if (u < 0x800) {
-            *out++ = char(0xC0 | (u >> 6));
-            *out++ = char(0x80 | (u & 0x3F));
-        } else {
-            *out++ = char(0xE0 | (u >> 12));
-            *out++ = char(0x80 | ((u >> 6) & 0x3F));
-            *out++ = char(0x80 | (u & 0x3F));
-        }
-    }
+    out = appendPlainUtf8(out, value);
     *out++ = '"';
     bytes->advance(out - start);
+}
+
+namespace {
+
+void appendName(BlockDevice &bytes, const QString &name)
+{
+    if (!isAsciiName(name)) {
+        const QByteArray utf8 = name.toUtf8();
+        bytes.append(utf8.constData(), utf8.size());
+        return;
+    }
+    char *out = bytes.room(name.size());
+    for (const QChar c : name)
+        *out++ = char(c.unicode());
+    bytes.advance(name.size());
+}
+
+void appendIndent(BlockDevice &bytes, int spaces)
+{
+    char *out = bytes.room(spaces + 1);
+    *out = '\n';
+    std::memset(out + 1, ' ', size_t(spaces));
+    bytes.advance(spaces + 1);
+}
+
+// Indent of the elements at depth level below the root.
+int levelSpaces(const BlockDevice &bytes, qsizetype level)
+{
+    return bytes.rootSpaces + int(level) * bytes.indentSpaces;
+}
+
+// Closes a start tag still open, as the stream writer does; true when characters were the last written.
+bool finishStart(BlockDevice &bytes, bool contents)
+{
+    const bool hadSomethingWritten = bytes.wroteSomething;
+    bytes.wroteSomething = contents;
+    if (!bytes.inStart)
+        return hadSomethingWritten;
+    if (bytes.inEmpty) {
+        bytes.append("/>", 2);
+        bytes.elements.removeLast();
+        bytes.lastWasStart = false;
+    } else {
+        bytes.append(">", 1);
+    }
+    bytes.inStart = bytes.inEmpty = false;
+    return hadSomethingWritten;
+}
+
+// The stream writer begins the root and writes the indent before it, which gives the indent of the
+// elements inside. Without an indent seen (no automatic formatting, or characters just before) the
+// stream writer writes the whole root itself.
+void beginTree(BlockDevice &bytes, QXmlStreamWriter &xml, const QString &name)
+{
+    const qsizetype before = bytes.size();
+    xml.writeStartElement(name);
+    const char *const written = bytes.data() + before;
+    const qsizetype size = bytes.size() - before;
+    const char *const newline = static_cast<const char *>(std::memchr(written, '\n', size_t(size)));
+    const int indent = xml.autoFormattingIndent();
+    qsizetype spaces = 0;
+    if (newline) {
+        while (newline + 1 + spaces < written + size && newline[1 + spaces] == ' ')
+            ++spaces;
+    }
+    if (!newline || !xml.autoFormatting() || indent <= 0 || newline + 1 + spaces == written + size ||
+        newline[1 + spaces] != '<') {
+        bytes.qtOnlyDepth = 1;
+        return;
+    }
+    bytes.treeActive = true;
+    bytes.rootName = name;
+    bytes.rootSpaces = int(spaces);
+    bytes.indentSpaces = indent;
+    bytes.elements.clear();
+    bytes.inStart = bytes.lastWasStart = true;
+    bytes.inEmpty = bytes.wroteSomething = false;
+}
+
+// Writes the root's end tag, and lets the stream writer, muted, close the root too so that it goes on as
+// if it had written everything inside.
+void closeRoot(BlockDevice &bytes, QXmlStreamWriter &xml)
+{
+    bytes.treeActive = false;
+    bytes.append("</", 2);
+    appendName(bytes, bytes.rootName);
+    bytes.append(">", 1);
+    bytes.muted = true;
+    xml.writeEndElement();
+    bytes.muted = false;
+}
+
+void endTree(BlockDevice &bytes, QXmlStreamWriter &xml)
+{
+    if (bytes.inStart && !bytes.inEmpty) {
+        bytes.treeActive = false;
+        xml.writeEndElement();
+        return;
+    }
+    if (!finishStart(bytes, false) && !bytes.lastWasStart)
+        appendIndent(bytes, bytes.rootSpaces);
+    closeRoot(bytes, xml);
+}
+
+// The output's bytes when xml writes inside a root begun there.
+BlockDevice *treeBytes(QXmlStreamWriter &xml)
+{
+    BlockDevice *bytes = directBytes(xml);
+    return bytes && bytes->treeActive ? bytes : nullptr;
+}
+
+void startInTree(BlockDevice &bytes, const QString &name)
+{
+    if (!finishStart(bytes, false))
+        appendIndent(bytes, levelSpaces(bytes, bytes.elements.size() + 1));
+    bytes.elements.append(name);
+    bytes.append("<", 1);
+    appendName(bytes, name);
+    bytes.inStart = bytes.lastWasStart = true;
+}
+
+void charactersInTree(BlockDevice &bytes, const QString &text)
+{
+    finishStart(bytes, true);
+    // Characters that are neither escaped nor dropped (and no surrogates) go in as UTF-8; any other text
+    // is escaped by a stream writer.
+    if (!isPlainText(text)) {
+        bytes.texts().writeCharacters(text);
+        return;
+    }
+    char *const begin = bytes.room(text.size() * 3);
+    bytes.advance(appendPlainUtf8(begin, text) - begin);
+}
+
+void endInTree(BlockDevice &bytes, QXmlStreamWriter &xml)
+{
+    if (bytes.elements.isEmpty()) {
+        endTree(bytes, xml);
+        return;
+    }
+    if (bytes.inStart && !bytes.inEmpty) {
+        bytes.append("/>", 2);
+        bytes.lastWasStart = bytes.inStart = false;
+        bytes.elements.removeLast();
+        return;
+    }
+    if (!finishStart(bytes, false) && !bytes.lastWasStart)
+        appendIndent(bytes, levelSpaces(bytes, bytes.elements.size()));
+    if (bytes.elements.isEmpty()) {
+        closeRoot(bytes, xml);
+        return;
+    }
+    bytes.lastWasStart = false;
+    bytes.append("</", 2);
+    appendName(bytes, bytes.elements.constLast());
+    bytes.append(">", 1);
+    bytes.elements.removeLast();
+}
+
+} // namespace
+
+void startElement(QXmlStreamWriter &xml, const QString &name)
+{
+    BlockDevice *bytes = directBytes(xml);
+    if (bytes && bytes->treeActive) {
+        startInTree(*bytes, name);
+    } else if (bytes && bytes->qtOnlyDepth == 0) {
+        beginTree(*bytes, xml, name);
+    } else {
+        if (bytes)
+            ++bytes->qtOnlyDepth;
+        xml.writeStartElement(name);
+    }
+}
+
+void emptyElement(QXmlStreamWriter &xml, const QString &name)
+{
+    if (BlockDevice *bytes = treeBytes(xml)) {
+        startInTree(*bytes, name);
+        bytes->inEmpty = true;
+    } else {
+        xml.writeEmptyElement(name);
+    }
+}
+
+void endElement(QXmlStreamWriter &xml)
+{
+    BlockDevice *bytes = directBytes(xml);
+    if (bytes && bytes->treeActive) {
+        endInTree(*bytes, xml);
+        return;
+    }
+    if (bytes && bytes->qtOnlyDepth > 0)
+        --bytes->qtOnlyDepth;
+    xml.writeEndElement();
+}
+
+void textElement(QXmlStreamWriter &xml, const QString &name, const QString &text)
+{
+    if (BlockDevice *bytes = treeBytes(xml)) {
+        startInTree(*bytes, name);
+        charactersInTree(*bytes, text);
+        endInTree(*bytes, xml);
+    } else {
+        xml.writeTextElement(name, text);
+    }
+}
+
+void characters(QXmlStreamWriter &xml, const QString &text)
+{
+    if (BlockDevice *bytes = treeBytes(xml))
+        charactersInTree(*bytes, text);
+    else
+        xml.writeCharacters(text);
+}
+
+void entityReference(QXmlStreamWriter &xml, const QString &name)
+{
+    if (BlockDevice *bytes = treeBytes(xml)) {
+        finishStart(*bytes, true);
+        bytes->append("&", 1);
+        appendName(*bytes, name);
+        bytes->append(";", 1);
+    } else {
+        xml.writeEntityReference(name);
+    }
 }
 
 } // namespace sdxml

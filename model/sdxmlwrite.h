@@ -52,4 +52,17 @@ void writeRealAttribute(QXmlStreamWriter &xml, const QString &name, double value
 // Texts without the characters XML cannot carry.
 void writeTextAttribute(QXmlStreamWriter &xml, const QString &name, const QString &value);
 
+// The element structure, the same bytes as the stream writer's function of the same name writes. On the
+// current output an element started outside any other started here is begun by the stream writer, and
+// what lies inside it goes into the output's bytes at once; the stream writer learns of it at that
+// element's end. Everything written inside such an element must therefore go through these functions
+// (attributes may also go through xml.writeAttribute); writers that use the stream writer alone may
+// follow it, at the level of that element or above.
+void startElement(QXmlStreamWriter &xml, const QString &name);
+void emptyElement(QXmlStreamWriter &xml, const QString &name);
+void endElement(QXmlStreamWriter &xml);
+void textElement(QXmlStreamWriter &xml, const QString &name, const QString &text);
+void characters(QXmlStreamWriter &xml, const QString &text);
+void entityReference(QXmlStreamWriter &xml, const QString &name);
+
 } // namespace sdxml

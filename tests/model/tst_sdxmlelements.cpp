@@ -523,6 +523,93 @@ private slots:
         }
     }
 
+    // The element structure written by the output's own functions gives the stream writer's bytes, also
+    // around writers that use the stream writer alone. Each step: S start, M empty, E end, T text element
+    // ("name=text"), C characters, R entity reference, A text attribute ("name=value"), W the stream
+    // writer's attribute; a leading 'q' makes the step go to the stream writer itself on both sides.
+    void structureBytes_data()
+    {
+        QTest::addColumn<bool>("formatting");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("nested") << true << QStringList{"S a", "A x=1", "S b", "M c", "A y=\u00e9\u4e2d", "E", "M d",
+                                                       "E", "S e", "E"};
+        QTest::newRow("root without children") << true << QStringList{"S a", "A x=1", "E", "S b", "E"};
+        QTest::newRow("root with one empty child") << true << QStringList{"S a", "M b", "E", "M c"};
+        QTest::newRow("texts") << true
+                               << QStringList{"S a", "T s=plain \u00fc\u20ac", "T s=", "T s=a<b>&\"c\"\t\n",
+                                              QStringLiteral("T s=x\U0001F600y"), "T s=\u0001bad", "S s", "C one",
+                                              "R #13", "C two", "E", "S t", "C only", "E", "M u", "E"};
+        QTest::newRow("escaped attributes") << true
+                                            << QStringList{"S a", "M b", "A v=<&>\"\t\r\n", "W w=x<y", "S c",
+                                                           "W z=\u00e4", "E", "E"};
+        QTest::newRow("stream writer between") << true
+                                                        << QStringList{"S a", "S b", "E", "E", "qS r", "qM s",
+                                                                       "qE", "S c", "M d", "E", "qT t=v", "qM e"};
+        QTest::newRow("characters before the root")
+            << true << QStringList{"qS r", "qC text", "S a", "S b", "M c", "E", "E", "qE", "S d", "M e", "E"};
+        QTest::newRow("element names beyond ASCII")
+            << true << QStringList{"S \u00e4a", "S b\u00df", "M \u4e2d", "E", "T \u00f6=x", "E"};
+        QTest::newRow("no formatting") << false << QStringList{"S a", "S b", "M c", "E", "T d=x", "E", "S e", "E"};
+    }
+
+    void structureBytes()
+    {
+        QFETCH(bool, formatting);
+        QFETCH(QStringList, steps);
+        const auto run = [&](QXmlStreamWriter &xml, bool own) {
+            xml.setAutoFormatting(formatting);
+            xml.setAutoFormattingIndent(2);
+            xml.writeStartDocument();
+            xml.writeStartElement(QStringLiteral("SDSCM"));
+            for (QString step : steps) {
+                const bool viaOwn = own && !step.startsWith(QLatin1Char('q'));
+                if (step.startsWith(QLatin1Char('q')))
+                    step.remove(0, 1);
+                const QChar kind = step.at(0);
+                const QString arg = step.mid(2);
+                const QString name = arg.section(QLatin1Char('='), 0, 0);
+                const QString value = arg.section(QLatin1Char('='), 1);
+                if (kind == u'S')
+                    viaOwn ? sdxml::startElement(xml, arg) : xml.writeStartElement(arg);
+                else if (kind == u'M')
+                    viaOwn ? sdxml::emptyElement(xml, arg) : xml.writeEmptyElement(arg);
+                else if (kind == u'E')
+                    viaOwn ? sdxml::endElement(xml) : xml.writeEndElement();
+                else if (kind == u'T')
+                    viaOwn ? sdxml::textElement(xml, name, value) : xml.writeTextElement(name, value);
+                else if (kind == u'C')
+                    viaOwn ? sdxml::characters(xml, arg) : xml.writeCharacters(arg);
+                else if (kind == u'R')
+                    viaOwn ? sdxml::entityReference(xml, arg) : xml.writeEntityReference(arg);
+                else if (kind == u'A')
+                    viaOwn ? sdxml::attrText(xml, name, value) : xml.writeAttribute(name, sdxml::safeText(value));
+                else if (kind == u'W')
+                    xml.writeAttribute(name, value);
+            }
+            xml.writeEndElement();
+            xml.writeEndDocument();
+        };
+        QBuffer plain;
+        plain.open(QIODevice::WriteOnly);
+        bool plainError = false;
+        {
+            QXmlStreamWriter xml(&plain);
+            run(xml, false);
+            plainError = xml.hasError();
+        }
+        QBuffer own;
+        own.open(QIODevice::WriteOnly);
+        bool ownError = false;
+        {
+            sdxml::XmlFileOutput output(&own);
+            run(output.writer(), true);
+            ownError = !output.finish() || output.writer().hasError();
+        }
+        QCOMPARE(QString::fromUtf8(own.data()), QString::fromUtf8(plain.data()));
+        QCOMPARE(own.data(), plain.data());
+        QCOMPARE(ownError, plainError);
+    }
+
     // A device that stops taking bytes fails the output.
     void fileOutputFailure()
     {
