@@ -316,10 +316,10 @@ bool finishStart(BlockDevice &bytes, bool contents)
 // stream writer writes the whole root itself.
 void beginTree(BlockDevice &bytes, QXmlStreamWriter &xml, const QString &name)
 {
-    const qsizetype before = bytes.size();
+    const qsizetype before = bytes.filled();
     xml.writeStartElement(name);
     const char *const written = bytes.data() + before;
-    const qsizetype size = bytes.size() - before;
+    const qsizetype size = bytes.filled() - before;
     const char *const newline = static_cast<const char *>(std::memchr(written, '\n', size_t(size)));
     const int indent = xml.autoFormattingIndent();
     qsizetype spaces = 0;
