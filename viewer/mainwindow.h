@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
+#include <QPersistentModelIndex>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -410,6 +411,9 @@ private:
     QComboBox *pageCombo = nullptr;
     QTreeWidget *componentTree = nullptr;
     QTreeWidget *netTree = nullptr;
+    // The docks' placement rows (column 1) that hold links to items now: paging clears these, not every row.
+    QList<QPersistentModelIndex> linkedComponentRows;
+    QList<QPersistentModelIndex> linkedNetRows;
     QPushButton *searchButton = nullptr;
     QStatusBar *mainStatusBar = nullptr;
     QLineEdit *searchEdit = nullptr;

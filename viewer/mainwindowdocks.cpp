@@ -102,6 +102,34 @@ void MainWindow::connectNavigation()
     connect(useNetGroupColorsAction, &QAction::triggered, this, &MainWindow::useNetGroupColors);
 }
 
+// Clears the given links of the placement rows. The rows that hold links are remembered as they are set; when
+// one of them has gone from the tree meanwhile (rows taken out and put back, as a sort does), every row is
+// cleared.
+static void clearLinks(QTreeWidget *tree, QList<QPersistentModelIndex> &linked, std::initializer_list<int> roles)
+{
+    QAbstractItemModel *model = tree->model();
+    const bool tracked = std::all_of(linked.cbegin(), linked.cend(), [model](const QPersistentModelIndex &row) {
+        return row.isValid() && row.model() == model;
+    });
+    const auto clear = [&roles](QTreeWidgetItem *row) {
+        for (const int role : roles) {
+            if (row->data(1, role).isValid())
+                row->setData(1, role, QVariant());
+        }
+    };
+    if (tracked) {
+        for (const QPersistentModelIndex &row : std::as_const(linked))
+            clear(tree->topLevelItem(row.parent().row())->child(row.row()));
+    } else {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *top = tree->topLevelItem(i);
+            for (int j = 0; j < top->childCount(); ++j)
+                clear(top->child(j));
+        }
+    }
+    linked.clear();
+}
+
 void MainWindow::updateComponentTree(int page)
 {
     const QString key = QString::number(page);
@@ -119,14 +147,11 @@ void MainWindow::updateComponentTree(int page)
 
     // The links are no shown data: the view is not told of each change, which on a large tree costs more
     // than the sheet itself.
-    const QSignalBlocker quiet(componentTree->model());
+    QAbstractItemModel *model = componentTree->model();
+    const QSignalBlocker quiet(model);
+    clearLinks(componentTree, linkedComponentRows, {Qt::UserRole});
     for (int i = 0; i < componentTree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *top = componentTree->topLevelItem(i);
-        // Only links that are set are cleared.
-        for (int j = 0; j < top->childCount(); ++j) {
-            if (top->child(j)->data(1, Qt::UserRole).isValid())
-                top->child(j)->setData(1, Qt::UserRole, QVariant());
-        }
         const auto range = byName.equal_range(top->text(0));
         for (auto it = range.first; it != range.second; ++it) {
             ScmItem *item = it.value();
@@ -136,8 +161,10 @@ void MainWindow::updateComponentTree(int page)
                     continue;
                 if (child->data(1, Qt::UserRole).isValid())
                     continue; // taken by an item of lower element id at the same place
-                if (samePosition(child->data(1, Qt::UserRole + 1).toPointF(), item->anchor))
+                if (samePosition(child->data(1, Qt::UserRole + 1).toPointF(), item->anchor)) {
                     child->setData(1, Qt::UserRole, QVariant::fromValue<QGraphicsItem *>(item));
+                    linkedComponentRows.append(model->index(j, 1, model->index(i, 0)));
+                }
             }
         }
     }
@@ -153,15 +180,11 @@ void MainWindow::updateNetTree(int page)
         byName.insert(item->name, item);
 
     // As for the components: links only, the view is not told.
-    const QSignalBlocker quiet(netTree->model());
+    QAbstractItemModel *model = netTree->model();
+    const QSignalBlocker quiet(model);
+    clearLinks(netTree, linkedNetRows, {int(Qt::UserRole), Qt::UserRole + 1});
     for (int i = 0; i < netTree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *top = netTree->topLevelItem(i);
-        for (int j = 0; j < top->childCount(); ++j) {
-            for (const int role : {int(Qt::UserRole), Qt::UserRole + 1}) {
-                if (top->child(j)->data(1, role).isValid())
-                    top->child(j)->setData(1, role, QVariant());
-            }
-        }
         const auto range = byName.equal_range(top->data(0, Qt::UserRole).toString());
         for (auto it = range.first; it != range.second; ++it) {
             ScmItem *item = it.value();
@@ -181,6 +204,7 @@ void MainWindow::updateNetTree(int page)
                     continue;
                 child->setData(1, Qt::UserRole, first);
                 child->setData(1, Qt::UserRole + 1, QVariant::fromValue<QGraphicsItem *>(item));
+                linkedNetRows.append(model->index(j, 1, model->index(i, 0)));
             }
         }
     }

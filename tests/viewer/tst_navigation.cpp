@@ -306,6 +306,50 @@ private slots:
         QCOMPARE((netTree ? window->selectedNetTable() : window->selectedCompTable()).size(), 1);
     }
 
+    // Paging leaves links only on the rows of the sheet on screen, pointing at its items, also when the rows
+    // were taken out and put back in between (as a re-sort does).
+    void pagingLinksOnlyTheSheetOnScreen_data()
+    {
+        QTest::addColumn<bool>("resort");
+        QTest::newRow("rows in place") << false;
+        QTest::newRow("rows re-sorted") << true;
+    }
+
+    void pagingLinksOnlyTheSheetOnScreen()
+    {
+        QFETCH(bool, resort);
+        open(sampleDir + "/sample.xml");
+        const QList<int> pages{1, 3, 2, 3, 1};
+        for (const int page : pages) {
+            if (resort) {
+                sortTopLevelRowsNaturally(components());
+                sortTopLevelRowsNaturally(nets());
+            }
+            window->showPage(page);
+            const QList<ScmItem *> shown = window->sheetItemTable().values();
+            int linked = 0;
+            for (QTreeWidget *tree : {components(), nets()}) {
+                const int role = tree == nets() ? Qt::UserRole + 1 : int(Qt::UserRole);
+                for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                    for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
+                        const QTreeWidgetItem *row = tree->topLevelItem(i)->child(j);
+                        const QString what = row->parent()->text(0) + " on sheet " + row->text(1);
+                        const QVariant link = row->data(1, role);
+                        if (tree == nets())
+                            QCOMPARE(row->data(1, Qt::UserRole).isValid(), link.isValid());
+                        if (!link.isValid())
+                            continue;
+                        QVERIFY2(row->text(1).toInt() == page, qPrintable(what));
+                        auto *item = qgraphicsitem_cast<ScmItem *>(link.value<QGraphicsItem *>());
+                        QVERIFY2(shown.contains(item), qPrintable(what));
+                        ++linked;
+                    }
+                }
+            }
+            QVERIFY(linked > 0);
+        }
+    }
+
     void pageTheDesignLacksDoesNothing()
     {
         open(sampleDir + "/sample.xml");
