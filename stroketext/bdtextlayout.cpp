@@ -238,6 +238,12 @@ QPainterPath bdTextRenderer::textPath(bdText &text, bool layoutFlag, bdPoint *of
 
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
+    // Room for every character's elements at once: grown character by character, the path would keep up
+    // to twice the room it needs, and a sheet keeps thousands of such paths.
+    int elements = 0;
+    for (const Placed &glyph : placed)
+        elements += glyph.path.elementCount();
+    path.reserve(elements + 1);
     for (const Placed &glyph : placed) {
         if (glyph.path.isEmpty())
             continue;
