@@ -6,9 +6,14 @@
 #include <QBrush>
 #include <QPen>
 
-ScmItem::ScmItem() = default;
+ScmItem::ScmItem()
+{
+    // The group draws nothing of its own (it is never selected the scene's way); its children draw. Marked
+    // so, the view keeps no painted rectangle for it, which on a large sheet is a table per group.
+    setFlag(ItemHasNoContents);
+}
 
-ScmItem::ScmItem(Kind kind)
+ScmItem::ScmItem(Kind kind) : ScmItem()
 {
     setKind(kind);
 }
