@@ -13,31 +13,31 @@ template <class T> class CopyingPtr
 {
 public:
     CopyingPtr() = default;
-    explicit CopyingPtr(T *record) : m_record(record) {}
-    CopyingPtr(const CopyingPtr &other) : m_record(cloneOf(other.m_record.get())) {}
+    explicit CopyingPtr(T *record) : held(record) {}
+    CopyingPtr(const CopyingPtr &other) : held(cloneOf(other.held.get())) {}
     CopyingPtr(CopyingPtr &&other) noexcept = default;
     CopyingPtr &operator=(const CopyingPtr &other)
     {
         if (this != &other)
-            m_record.reset(cloneOf(other.m_record.get()));
+            held.reset(cloneOf(other.held.get()));
         return *this;
     }
     CopyingPtr &operator=(CopyingPtr &&other) noexcept = default;
     ~CopyingPtr() = default;
 
-    T *get() const { return m_record.get(); }
-    T *operator->() const { return m_record.get(); }
-    T &operator*() const { return *m_record; }
-    explicit operator bool() const { return bool(m_record); }
+    T *get() const { return held.get(); }
+    T *operator->() const { return held.get(); }
+    T &operator*() const { return *held; }
+    explicit operator bool() const { return bool(held); }
 
     // Replaces what the pointer held by a fresh record and returns it.
     T *renew()
     {
-        m_record.reset(new T());
-        return m_record.get();
+        held.reset(new T());
+        return held.get();
     }
     // Takes ownership of record (may be null), destroying what the pointer held.
-    void reset(T *record = nullptr) { m_record.reset(record); }
+    void reset(T *record = nullptr) { held.reset(record); }
 
 private:
     template <class U, class = void> struct HasClone : std::false_type
@@ -58,5 +58,5 @@ private:
             return new T(*record);
     }
 
-    std::unique_ptr<T> m_record;
+    std::unique_ptr<T> held;
 };

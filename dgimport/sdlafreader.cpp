@@ -4,13 +4,13 @@
 #include "model/sdxmlcodec.h"
 
 SDLafReader::SDLafReader(const QString &path, SDDiagnostics &diagnostics)
-    : m_path(path), m_diagnostics(diagnostics)
+    : filePath(path), diagnosticList(diagnostics)
 {
 }
 
 void SDLafReader::report(SDDiagnostic::Severity severity, int line, const QString &message)
 {
-    m_diagnostics.append({m_path, line, severity, message});
+    diagnosticList.append({filePath, line, severity, message});
 }
 
 bool SDLafReader::readFile(SDSchematic &design, FILE *file)
@@ -48,10 +48,10 @@ bool SDLafReader::readFile(SDSchematic &design, FILE *file)
                QStringLiteral("holds neither a CIR nor a LIB block"));
     }
     if (skippedChars > 0)
-        report(SDDiagnostic::Warning, m_firstSkippedLine,
+        report(SDDiagnostic::Warning, firstSkippedLine,
                QStringLiteral("%1 character(s) that start no token skipped, the first of code %2")
                    .arg(skippedChars)
-                   .arg(m_firstSkippedChar));
+                   .arg(firstSkippedChar));
     if (std::ferror(file)) {
         report(SDDiagnostic::Error, parser.lineNumber, QStringLiteral("read error"));
         whole = false;
@@ -73,8 +73,8 @@ bool SDLafReader::nextWord(SDParse &parser)
         if (kind == SDParse::OtherToken) {
             // Nothing consumes such a character otherwise: pass over it so that reading goes on.
             if (skippedChars++ == 0) {
-                m_firstSkippedLine = parser.lineNumber;
-                m_firstSkippedChar = parser.currentChar;
+                firstSkippedLine = parser.lineNumber;
+                firstSkippedChar = parser.currentChar;
             }
             parser.readChar();
         }
@@ -154,12 +154,12 @@ QStringList SDLafReader::singleLine(const QString &line)
     constexpr qsizetype LongestShared = 32;
     if (line.size() > LongestShared)
         return QStringList{line};
-    const auto found = m_singleLines.constFind(line);
-    if (found != m_singleLines.cend())
+    const auto found = sharedSingleLines.constFind(line);
+    if (found != sharedSingleLines.cend())
         return *found;
     QStringList list{line};
-    if (m_singleLines.size() < MostLists)
-        m_singleLines.insert(line, list);
+    if (sharedSingleLines.size() < MostLists)
+        sharedSingleLines.insert(line, list);
     return list;
 }
 

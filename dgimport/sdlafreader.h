@@ -110,11 +110,11 @@ private:
     QStringList singleLine(const QString &line);
     void report(SDDiagnostic::Severity severity, int line, const QString &message);
 
-    QString m_path;
-    SDDiagnostics &m_diagnostics;
-    int m_firstSkippedLine = 0;
-    int m_firstSkippedChar = 0;
-    QHash<QString, QStringList> m_singleLines; // by their short line, a bounded number
+    QString filePath;
+    SDDiagnostics &diagnosticList;
+    int firstSkippedLine = 0;
+    int firstSkippedChar = 0;
+    QHash<QString, QStringList> sharedSingleLines; // by their short line, a bounded number
 };
 
 // The reader installed through SDSchematic::setLafReader.

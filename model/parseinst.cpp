@@ -47,23 +47,23 @@ constexpr qsizetype MaxTokenLength = 1024 * 1024;
 
 } // namespace
 
-ParseInst::ParseInst(FILE *file, const QString &path) : m_file(file), m_path(path) {}
+ParseInst::ParseInst(FILE *file, const QString &path) : stream(file), fileName(path) {}
 
 void ParseInst::addProblem(const QString &message, SDDiagnostic::Severity severity)
 {
-    m_diagnostics.append({m_path, m_line, severity, message});
+    problems.append({fileName, lineNumber, severity, message});
 }
 
 void ParseInst::clearFlags()
 {
-    m_eof = m_open = m_close = m_word = m_dollar = false;
+    eofSeen = openSeen = closeSeen = wordSeen = dollarSeen = false;
 }
 
 void ParseInst::refuse(const QString &message)
 {
     addProblem(QStringLiteral("no instance file: %1").arg(message), SDDiagnostic::Error);
-    m_refused = true;
-    m_current = EOF;
+    refused = true;
+    currentChar = EOF;
 }
 
 bool ParseInst::tooLong(const QString &text)
@@ -76,118 +76,118 @@ bool ParseInst::tooLong(const QString &text)
 
 void ParseInst::readChar()
 {
-    m_dropCurrent = false;
-    if (m_refused)
+    dropCurrent = false;
+    if (refused)
         return;
-    if (!m_found) {
-        if (m_bytes >= MaxLead)
+    if (!keywordFound) {
+        if (bytesRead >= MaxLead)
             return refuse(QStringLiteral("no keyword in its first %1 bytes").arg(MaxLead));
-        if (m_nuls + m_unexpected > MaxUnexpectedReported)
+        if (nulBytes + unexpectedChars > MaxUnexpectedReported)
             return refuse(
                 QStringLiteral("more than %1 characters that begin no token before its first keyword")
                     .arg(MaxUnexpectedReported));
     }
-    ++m_bytes;
-    m_current = std::fgetc(m_file);
-    if (m_current == 0)
-        ++m_nuls;
-    if (m_current == '\r') {
-        const int next = std::fgetc(m_file);
+    ++bytesRead;
+    currentChar = std::fgetc(stream);
+    if (currentChar == 0)
+        ++nulBytes;
+    if (currentChar == '\r') {
+        const int next = std::fgetc(stream);
         if (next == '\n')
-            m_current = '\n';
+            currentChar = '\n';
         else if (next != EOF)
-            std::ungetc(next, m_file);
+            std::ungetc(next, stream);
     }
-    if (m_current == '\n')
-        ++m_line;
+    if (currentChar == '\n')
+        ++lineNumber;
 }
 
 int ParseInst::nextToken()
 {
     clearFlags();
-    if (m_dropCurrent)
+    if (dropCurrent)
         readChar();
-    while (isSpace(m_current)) {
+    while (isSpace(currentChar)) {
         readChar();
-        if (m_current == '\n')
+        if (currentChar == '\n')
             return LineEnd;
     }
-    if (m_current == EOF) {
-        m_eof = true;
+    if (currentChar == EOF) {
+        eofSeen = true;
         return EndOfFile;
     }
-    if (!canBeginToken(m_current)) {
-        if (++m_unexpected <= MaxUnexpectedReported)
+    if (!canBeginToken(currentChar)) {
+        if (++unexpectedChars <= MaxUnexpectedReported)
             addProblem(QStringLiteral("unexpected character 0x%1 passed over")
-                           .arg(m_current, 2, 16, QLatin1Char('0')));
-        else if (m_unexpected == MaxUnexpectedReported + 1)
+                           .arg(currentChar, 2, 16, QLatin1Char('0')));
+        else if (unexpectedChars == MaxUnexpectedReported + 1)
             addProblem(QStringLiteral("further unexpected characters passed over"));
-        m_dropCurrent = true;
+        dropCurrent = true;
         return Unexpected;
     }
     QString word;
-    if (m_current == '{') {
-        m_open = true;
+    if (currentChar == '{') {
+        openSeen = true;
         readChar();
         return OpenBrace;
     }
-    if (m_current == '}') {
-        m_close = true;
+    if (currentChar == '}') {
+        closeSeen = true;
         readChar();
         return CloseBrace;
     }
-    if (m_current == '$') {
-        m_dollar = true;
+    if (currentChar == '$') {
+        dollarSeen = true;
         readChar();
-        if (m_current == EOF) {
+        if (currentChar == EOF) {
             // A lone "$" at the very end: an empty word.
-            m_text = word;
-            m_word = true;
+            tokenText = word;
+            wordSeen = true;
             return Word;
         }
     }
     do {
-        word.append(QChar(uchar(m_current)));
+        word.append(QChar(uchar(currentChar)));
         readChar();
-    } while (m_current != EOF && !isSpace(m_current) && !tooLong(word));
-    m_text = word;
+    } while (currentChar != EOF && !isSpace(currentChar) && !tooLong(word));
+    tokenText = word;
     if (const int code = keywordCode(word))
         return code;
-    m_word = true;
+    wordSeen = true;
     return Word;
 }
 
 bool ParseInst::readRawValue(QStringList &values)
 {
-    if (isSpace(m_current)) {
+    if (isSpace(currentChar)) {
         do {
             readChar();
-            if (m_current == '\n') {
+            if (currentChar == '\n') {
                 values.append(QString());
                 return true;
             }
-        } while (isSpace(m_current));
+        } while (isSpace(currentChar));
     }
-    if (m_current == EOF)
+    if (currentChar == EOF)
         return false;
     QString value;
-    while (m_current != '\n' && m_current != EOF && m_current != 0) {
-        value.append(QChar(uchar(m_current)));
-        if (m_current == '\\') {
+    while (currentChar != '\n' && currentChar != EOF && currentChar != 0) {
+        value.append(QChar(uchar(currentChar)));
+        if (currentChar == '\\') {
             readChar();
-            if (m_current == EOF)
+            if (currentChar == EOF)
                 break;
-            value.append(QChar(uchar(m_current)));
+            value.append(QChar(uchar(currentChar)));
         }
         readChar();
         if (tooLong(value))
             break;
     }
     // A NUL ends the value and is dropped, so the next value does not stop on it again.
-    if (m_current == 0)
+    if (currentChar == 0)
         readChar();
-    m_text = value;
-    m_word = true;
+    tokenText = value;
+    wordSeen = true;
     values.append(value);
     return true;
 }

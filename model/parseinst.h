@@ -50,26 +50,26 @@ public:
     // where nothing is appended.
     bool readRawValue(QStringList &values);
 
-    const QString &text() const { return m_text; }
-    int current() const { return m_current; }
-    bool atEnd() const { return m_current == EOF; }
-    bool isEof() const { return m_eof; }
-    bool isOpenBrace() const { return m_open; }
-    bool isCloseBrace() const { return m_close; }
-    bool isWord() const { return m_word; }
-    bool isDollar() const { return m_dollar; }
+    const QString &text() const { return tokenText; }
+    int current() const { return currentChar; }
+    bool atEnd() const { return currentChar == EOF; }
+    bool isEof() const { return eofSeen; }
+    bool isOpenBrace() const { return openSeen; }
+    bool isCloseBrace() const { return closeSeen; }
+    bool isWord() const { return wordSeen; }
+    bool isDollar() const { return dollarSeen; }
     // The line of the current character, from 1.
-    qint64 line() const { return m_line; }
+    qint64 line() const { return lineNumber; }
     // Notes a problem at the current line.
     void addProblem(const QString &message, SDDiagnostic::Severity severity = SDDiagnostic::Warning);
     // Tells that the file has shown a keyword its top level starts with. Until then, a file that plainly is
     // no instance file (more than a few characters that begin no token or NUL bytes, no keyword within the
     // first megabyte) is refused; a word or value longer than any such file has is refused at any point. A
     // refused file reads as ended from there, with an error among the diagnostics.
-    void found() { m_found = true; }
-    bool isRefused() const { return m_refused; }
+    void found() { keywordFound = true; }
+    bool isRefused() const { return refused; }
     // The problems met so far: characters that begin no token, and what the readers noted.
-    const SDDiagnostics &diagnostics() const { return m_diagnostics; }
+    const SDDiagnostics &diagnostics() const { return problems; }
 
 private:
     void clearFlags();
@@ -77,23 +77,23 @@ private:
     // True (the file refused) when text has grown longer than any word or value of the file.
     bool tooLong(const QString &text);
 
-    FILE *m_file;
-    QString m_path;
-    SDDiagnostics m_diagnostics;
-    int m_unexpected = 0; // characters that began no token
-    int m_nuls = 0;
-    qint64 m_bytes = 0;
-    bool m_found = false;
-    bool m_refused = false;
-    qint64 m_line = 1;
-    int m_current = ' ';
-    QString m_text;
-    bool m_eof = false;
-    bool m_open = false;
-    bool m_close = false;
-    bool m_word = false;
-    bool m_dollar = false;
+    FILE *stream;
+    QString fileName;
+    SDDiagnostics problems;
+    int unexpectedChars = 0; // characters that began no token
+    int nulBytes = 0;
+    qint64 bytesRead = 0;
+    bool keywordFound = false;
+    bool refused = false;
+    qint64 lineNumber = 1;
+    int currentChar = ' ';
+    QString tokenText;
+    bool eofSeen = false;
+    bool openSeen = false;
+    bool closeSeen = false;
+    bool wordSeen = false;
+    bool dollarSeen = false;
     // The character that gave Unexpected is dropped when the next token is taken, so no loop can meet it
     // again and again.
-    bool m_dropCurrent = false;
+    bool dropCurrent = false;
 };

@@ -8,34 +8,34 @@
 
 NetGeometryRecord::NetGeometryRecord(const QString &itemName, const QString &colour, int layerNumber,
                                      const QString &layerName, const QPainterPath &outline)
-    : m_outline(outline), m_layerNumber(layerNumber)
+    : outlinePath(outline), layer(layerNumber)
 {
     const QString *texts[3] = {&itemName, &colour, &layerName};
     qsizetype total = 0;
     for (const QString *text : texts)
         total += text->size();
     if (total > 0) {
-        m_texts.reserve(total);
+        joinedTexts.reserve(total);
         for (const QString *text : texts)
-            m_texts.append(*text);
+            joinedTexts.append(*text);
     }
     for (int i = 0; i < 3; ++i)
-        m_lengths[i] = texts[i]->isNull() ? -1 : qint32(texts[i]->size());
+        textLengths[i] = texts[i]->isNull() ? -1 : qint32(texts[i]->size());
 }
 
 QString NetGeometryRecord::text(int index) const
 {
-    const qint32 length = m_lengths[index];
+    const qint32 length = textLengths[index];
     if (length < 0)
         return QString();
     if (length == 0)
         return QString(0, Qt::Uninitialized); // empty, not null
-    if (length == m_texts.size())
-        return m_texts; // shared
+    if (length == joinedTexts.size())
+        return joinedTexts; // shared
     qsizetype start = 0;
     for (int i = 0; i < index; ++i)
-        start += std::max<qint32>(m_lengths[i], 0);
-    return m_texts.mid(start, length);
+        start += std::max<qint32>(textLengths[i], 0);
+    return joinedTexts.mid(start, length);
 }
 
 namespace {

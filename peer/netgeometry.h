@@ -18,17 +18,17 @@ public:
 
     QString itemName() const { return text(0); }
     QString colour() const { return text(1); }
-    int layerNumber() const { return m_layerNumber; }
+    int layerNumber() const { return layer; }
     QString layerName() const { return text(2); }
-    const QPainterPath &outline() const { return m_outline; }
+    const QPainterPath &outline() const { return outlinePath; }
 
 private:
     QString text(int index) const;
 
-    QString m_texts;                         // item name, colour and layer name
-    QPainterPath m_outline;
-    qint32 m_lengths[3] = {-1, -1, -1};      // of each text in m_texts; -1 for a null text
-    qint32 m_layerNumber = 0;
+    QString joinedTexts; // item name, colour and layer name
+    QPainterPath outlinePath;
+    qint32 textLengths[3] = {-1, -1, -1}; // of each text in joinedTexts; -1 for a null text
+    qint32 layer = 0;
 };
 
 // Reads the records of a net-geometry block: QDataStream records (item name, colour, layer number, layer

@@ -266,11 +266,11 @@ class TestSDInstance : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_tmp;
+    QTemporaryDir tmp;
 
     QString writeFile(const QString &dirName, const QByteArray &bytes)
     {
-        const QString dir = m_tmp.filePath(dirName);
+        const QString dir = tmp.filePath(dirName);
         QDir().mkpath(dir);
         QFile file(dir + "/instnc");
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
@@ -343,9 +343,9 @@ private slots:
 
     void unreadableFileIsEmpty()
     {
-        const SDInstance missing(m_tmp.filePath("no-such-dir/instnc"));
+        const SDInstance missing(tmp.filePath("no-such-dir/instnc"));
         QVERIFY(missing.isEmpty());
-        const SDInstance directory(m_tmp.path());
+        const SDInstance directory(tmp.path());
         QVERIFY(directory.isEmpty());
     }
 
@@ -585,7 +585,7 @@ private slots:
         QVERIFY(design.instance == expectedFixture());
 
         // A missing file, and one with a header but no sheets, leave the data as it was.
-        design.loadInstanceFile(m_tmp.filePath("missing/instnc"));
+        design.loadInstanceFile(tmp.filePath("missing/instnc"));
         design.loadInstanceFile(writeFile("header", "$Version 3.0 a b c\n$Database {\n/p other 2\n}\n"));
         QVERIFY(design.instance == expectedFixture());
     }
@@ -629,7 +629,7 @@ private slots:
         SDSchematic design;
         fillBlockDesign(design);
         design.loadInstanceFile(QStringLiteral(QB_TEST_DATA_DIR "/instnc"));
-        QString path = m_tmp.filePath("design.xml");
+        QString path = tmp.filePath("design.xml");
         QVERIFY(design.writeXml(path, "top", true));
         SDSchematic back;
         QVERIFY(back.readXml(path) != 0);
@@ -638,7 +638,7 @@ private slots:
         SDSchematic empty;
         fillBlockDesign(empty);
         empty.instance.designname = "header only";
-        QString emptyPath = m_tmp.filePath("empty.xml");
+        QString emptyPath = tmp.filePath("empty.xml");
         QVERIFY(empty.writeXml(emptyPath, "empty", true));
         QFile file(emptyPath);
         QVERIFY(file.open(QIODevice::ReadOnly));
