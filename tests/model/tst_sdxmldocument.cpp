@@ -142,8 +142,8 @@ void expectDesign(const QString &file, const QString &tag, int count)
     }
 }
 
-// A sheet whose bus starts on a net's bus entry at (10, 0), with corners (8.56, 0) and (10, -1.44): the bus end
-// joined to the entry takes the second.
+// A sheet whose bus starts on a net's bus entry at (10, 0), with corners (8.56, 0) and (10, -1.44): the bus
+// end joined to the entry takes the second.
 SDSheet busOnEntrySheet(int number, const QString &name)
 {
     SDSheet sheet = sdSheet(number);

@@ -101,8 +101,7 @@ private:
     }
     QList<ScmItem *> components(const SDSheet &sheet)
     {
-        return build(
-            [&](ScmSheetBuilder &to, ScmItems &items) { to.addComponentItems(sheet, items); });
+        return build([&](ScmSheetBuilder &to, ScmItems &items) { to.addComponentItems(sheet, items); });
     }
     QList<ScmItem *> attribute(const SDView &v, const SDPropertyTable &properties, int kind = 2004)
     {
