@@ -2,6 +2,8 @@
 
 #include "model/sdsortedkeys.h"
 
+#include <algorithm>
+
 namespace {
 
 // The first and the last vertex of a wire's vertex sequence (its paths' vertices in path order); null when
@@ -37,10 +39,87 @@ bool intersects(const QLineF &a, const QLineF &b, QLineF::IntersectionType type)
     return a.intersects(b, nullptr) == type;
 }
 
+// A bus entry of a net (a vertex with connectinfo 2 and corner points): its position, the position of the
+// vertex before it on its wire, and its corners.
+struct BusEntry
+{
+    int netId;
+    QPointF prev;
+    QPointF cur;
+    const QList<QPointF> *corners;
+};
+
+// The bus entries of the nets in the order a bus end looks for them: nets by ascending id, then wires,
+// paths and vertices in their order. The previous vertex of a wire's first vertex is that vertex itself;
+// the walk runs on across the wire's paths.
+QList<BusEntry> busEntries(const QHash<int, SDNet> &nets)
+{
+    QList<BusEntry> entries;
+    for (auto net = nets.cbegin(); net != nets.cend(); ++net) {
+        for (const SDWire &wire : net->wires) {
+            const SDSignalPoint *previous = firstVertex(wire);
+            for (const SDNetPath &path : wire.paths) {
+                for (const SDSignalPoint &vertex : path.signalPoints) {
+                    const SDSignalPoint *prevVertex = previous;
+                    previous = &vertex;
+                    if (vertex.connectinfo == 2 && vertex.corners && !vertex.corners->isEmpty())
+                        entries.append({net.key(), prevVertex->pos(), vertex.pos(), vertex.corners.get()});
+                }
+            }
+        }
+    }
+    // One net's entries stay in their walk order.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const BusEntry &a, const BusEntry &b) { return a.netId < b.netId; });
+    return entries;
+}
+
+// Joins one bus end (the start of the stub) to the first of the entries it meets.
+bool joinEnd(const QList<BusEntry> &entries, const QLineF &stub, SDWire &busWire, bool atStart)
+{
+    const QPointF end = stub.p1();
+    for (const BusEntry &entry : entries) {
+        const QPointF &cur = entry.cur;
+        const QPointF &prev = entry.prev;
+        const QList<QPointF> &corners = *entry.corners;
+        const QLineF chord(corners.first(), corners.last());
+        QPointF join;
+        bool joined = false;
+        if (atStart) {
+            if (end == cur) {
+                join = prev == cur ? corners.first() : corners.last();
+                joined = true;
+            }
+        } else if (end == cur && prev == cur) {
+            join = corners.first();
+            joined = true;
+        } else if (end == cur && intersects(stub, chord, QLineF::BoundedIntersection)) {
+            join = corners.last();
+            joined = true;
+        } else if (intersects(stub, QLineF(prev, cur), QLineF::BoundedIntersection) &&
+                   intersects(stub, chord, QLineF::UnboundedIntersection)) {
+            join = corners.last();
+            joined = true;
+        }
+        if (joined) {
+            SDSignalPoint *busEnd = atStart ? firstVertex(busWire) : lastVertex(busWire);
+            if (busEnd)
+                busEnd->setCorners({join});
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void SDSheet::joinBusWireEnds()
 {
+    if (buses.isEmpty())
+        return;
+    const QList<BusEntry> entries = busEntries(nets);
+    if (entries.isEmpty())
+        return;
     for (const int busId : sortedKeys(buses)) {
         for (SDWire &wire : buses[busId].wires) {
             const QList<SDSignalPoint> vertices = wire.signalPoints();
@@ -48,59 +127,17 @@ void SDSheet::joinBusWireEnds()
                 continue;
             const SDSignalPoint &first = vertices.first();
             if (first.connectinfo == 0 || first.connectinfo == 1)
-                joinBusEnd(stubFrom(first, vertices.at(1)), wire, true);
+                joinEnd(entries, stubFrom(first, vertices.at(1)), wire, true);
             const SDSignalPoint &last = vertices.last();
             if (last.connectinfo == 0 || last.connectinfo == 1)
-                joinBusEnd(stubFrom(last, vertices.at(vertices.size() - 2)), wire, false);
+                joinEnd(entries, stubFrom(last, vertices.at(vertices.size() - 2)), wire, false);
         }
     }
 }
 
 bool SDSheet::joinBusEnd(const QLineF &stub, SDWire &busWire, bool atStart)
 {
-    const QPointF end = stub.p1();
-    for (const int netId : sortedKeys(nets)) {
-        for (const SDWire &wire : nets.constFind(netId)->wires) {
-            const SDSignalPoint *previous = firstVertex(wire);
-            for (const SDNetPath &path : wire.paths) {
-                for (const SDSignalPoint &vertex : path.signalPoints) {
-                    const SDSignalPoint *prevVertex = previous;
-                    previous = &vertex;
-                    if (vertex.connectinfo != 2 || !vertex.corners || vertex.corners->isEmpty())
-                        continue;
-                    const QPointF cur = vertex.pos();
-                    const QPointF prev = prevVertex->pos();
-                    const QList<QPointF> &corners = *vertex.corners;
-                    const QLineF chord(corners.first(), corners.last());
-                    QPointF join;
-                    bool joined = false;
-                    if (atStart) {
-                        if (end == cur) {
-                            join = prev == cur ? corners.first() : corners.last();
-                            joined = true;
-                        }
-                    } else if (end == cur && prev == cur) {
-                        join = corners.first();
-                        joined = true;
-                    } else if (end == cur && intersects(stub, chord, QLineF::BoundedIntersection)) {
-                        join = corners.last();
-                        joined = true;
-                    } else if (intersects(stub, QLineF(prev, cur), QLineF::BoundedIntersection) &&
-                               intersects(stub, chord, QLineF::UnboundedIntersection)) {
-                        join = corners.last();
-                        joined = true;
-                    }
-                    if (joined) {
-                        SDSignalPoint *busEnd = atStart ? firstVertex(busWire) : lastVertex(busWire);
-                        if (busEnd)
-                            busEnd->setCorners({join});
-                        return true;
-                    }
-                }
-            }
-        }
-    }
-    return false;
+    return joinEnd(busEntries(nets), stub, busWire, atStart);
 }
 
 QString SDSheet::busLabelAtWireEnd(const SDNet &bus) const

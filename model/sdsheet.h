@@ -44,7 +44,8 @@ struct SDSheet
     // Shows the references and net labels of one block instance (nothing else of the sheet changes).
     void applyInstanceSheet(const SDInstSheet &instanceSheet);
 
-    // Gives each open bus end that meets a net's bus entry one corner point of that entry.
+    // Gives each open bus end that meets a net's bus entry one corner point of that entry; running it again
+    // gives the same result. The reader runs it on every sheet it reads.
     void joinBusWireEnds();
     // Joins one bus end (the start of the stub) to the first qualifying bus entry of the sheet's nets.
     bool joinBusEnd(const QLineF &stub, SDWire &busWire, bool atStart);

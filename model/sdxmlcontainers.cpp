@@ -117,6 +117,8 @@ void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
         }
         return true;
     });
+    // The nets' bus entries have their corners now: the bus ends that meet them are joined to them.
+    sheet.joinBusWireEnds();
 }
 
 void SDXmlElements::writeLib(QXmlStreamWriter &xml, const SDLibCell &cell)

@@ -30,7 +30,8 @@ class QXmlStreamWriter;
 class SDXmlElements
 {
 public:
-    // Sheets and library cells (elements CIR and LIB).
+    // Sheets and library cells (elements CIR and LIB). A sheet read has its bus ends joined to the bus
+    // entries they meet (SDSheet::joinBusWireEnds).
     static void writeCir(QXmlStreamWriter &xml, const SDSheet &sheet);
     static void readCir(sdxml::XmlReader &xml, SDSheet &sheet);
     static void readCir(QXmlStreamReader &xml, SDSheet &sheet);

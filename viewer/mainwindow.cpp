@@ -53,6 +53,7 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbLink, QWidget *parent)
     helpLauncher = new HelpLauncher;
     setMinimumSize(600, 400);
     view = new View(this);
+    view->setBackgroundBrush(QBrush(appConfig.colBackground, Qt::SolidPattern));
 
     createStatusBar();
     createActions();

@@ -304,8 +304,8 @@ private:
     void retireSheetItems();
     // Deletes a scene no longer shown, with its items, once the events at hand are handled.
     void retireScene(QGraphicsScene *scene);
-    // Files built items in the sheet-item table under the page key.
-    void addItems(const QString &page, const QList<ScmItem *> &items);
+    // Files built items in the sheet-item table under the page key; the window owns them from then on.
+    void addItems(const QString &page, ScmItems items);
     // Runs one step of the sheet builder for the design on screen and files its items under the page key.
     template <class Build> void buildInto(const QString &page, Build &&build);
     // Shows the entry of the page combo as the sheet on screen, with the frame stored for its page.

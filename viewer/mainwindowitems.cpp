@@ -13,29 +13,29 @@ ScmSheetStyle MainWindow::sheetStyle() const
     return style;
 }
 
-void MainWindow::addItems(const QString &page, const QList<ScmItem *> &items)
+void MainWindow::addItems(const QString &page, ScmItems items)
 {
-    for (ScmItem *item : items)
-        sheetItems.insert(page, item);
+    for (std::unique_ptr<ScmItem> &item : items)
+        sheetItems.insert(page, item.release());
 }
 
 template <class Build> void MainWindow::buildInto(const QString &page, Build &&build)
 {
     ScmSheetBuilder builder(currentDesignObject(), textRenderer, symbolCache, sheetStyle(), &textOutlines);
-    QList<ScmItem *> items;
+    ScmItems items;
     build(builder, items);
-    addItems(page, items);
+    addItems(page, std::move(items));
 }
 
 void MainWindow::addComponentItems(const SDSheet &sheet, const QString &page)
 {
-    buildInto(page, [&](ScmSheetBuilder &b, QList<ScmItem *> &items) { b.addComponentItems(sheet, items); });
+    buildInto(page, [&](ScmSheetBuilder &b, ScmItems &items) { b.addComponentItems(sheet, items); });
 }
 
 void MainWindow::addSymbolTextItems(const SDText &text, const SDSheet &sheet, const QTransform &placement,
                                     const QString &page, bool mirror)
 {
-    buildInto(page, [&](ScmSheetBuilder &b, QList<ScmItem *> &items) {
+    buildInto(page, [&](ScmSheetBuilder &b, ScmItems &items) {
         b.addSymbolTextItems(text, sheet, placement, items, mirror);
     });
 }
@@ -43,39 +43,39 @@ void MainWindow::addSymbolTextItems(const SDText &text, const SDSheet &sheet, co
 void MainWindow::addPropertyTextItems(const SDView &propertyView, const SDSheet &sheet,
                                       const SDPropertyTable &properties, const QString &page, int kind)
 {
-    buildInto(page, [&](ScmSheetBuilder &b, QList<ScmItem *> &items) {
+    buildInto(page, [&](ScmSheetBuilder &b, ScmItems &items) {
         b.addPropertyTextItems(propertyView, sheet, properties, items, kind);
     });
 }
 
 void MainWindow::addNetItems(const SDSheet &sheet, const QString &page)
 {
-    buildInto(page, [&](ScmSheetBuilder &b, QList<ScmItem *> &items) { b.addNetItems(sheet, items); });
+    buildInto(page, [&](ScmSheetBuilder &b, ScmItems &items) { b.addNetItems(sheet, items); });
 }
 
 void MainWindow::addBusItems(const SDSheet &sheet, const QString &page)
 {
-    buildInto(page, [&](ScmSheetBuilder &b, QList<ScmItem *> &items) { b.addBusItems(sheet, items); });
+    buildInto(page, [&](ScmSheetBuilder &b, ScmItems &items) { b.addBusItems(sheet, items); });
 }
 
 void MainWindow::addTextItems(const SDSheet &sheet, const QString &page)
 {
-    buildInto(page, [&](ScmSheetBuilder &b, QList<ScmItem *> &items) { b.addTextItems(sheet, items); });
+    buildInto(page, [&](ScmSheetBuilder &b, ScmItems &items) { b.addTextItems(sheet, items); });
 }
 
 void MainWindow::addCircleItems(const SDSheet &sheet, const QString &page)
 {
-    buildInto(page, [&](ScmSheetBuilder &b, QList<ScmItem *> &items) { b.addCircleItems(sheet, items); });
+    buildInto(page, [&](ScmSheetBuilder &b, ScmItems &items) { b.addCircleItems(sheet, items); });
 }
 
 void MainWindow::addLineItems(const SDSheet &sheet, const QString &page)
 {
-    buildInto(page, [&](ScmSheetBuilder &b, QList<ScmItem *> &items) { b.addLineItems(sheet, items); });
+    buildInto(page, [&](ScmSheetBuilder &b, ScmItems &items) { b.addLineItems(sheet, items); });
 }
 
 void MainWindow::addHatchItems(const SDSheet &sheet, const QString &page)
 {
-    buildInto(page, [&](ScmSheetBuilder &b, QList<ScmItem *> &items) { b.addHatchItems(sheet, items); });
+    buildInto(page, [&](ScmSheetBuilder &b, ScmItems &items) { b.addHatchItems(sheet, items); });
 }
 
 void MainWindow::collectAttributeNames()

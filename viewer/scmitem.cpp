@@ -1,6 +1,5 @@
 #include "viewer/scmitem.h"
 
-#include "viewer/configuration.h"
 #include "viewer/netpathitem.h"
 
 #include <QBrush>
@@ -66,7 +65,8 @@ void ScmItem::setHighlighted(bool on)
     if (!isNet() && !isBus() && !isComponent() && !isHierBlock())
         return;
     highlighted = on;
-    const ScmSheetStyle look = style ? *style : ScmSheetStyle::fromConfiguration(appConfig);
+    static const ScmSheetStyle plain;
+    const ScmSheetStyle &look = style ? *style : plain;
 
     const QList<QGraphicsItem *> children = childItems();
     if (isNet() || isBus()) {

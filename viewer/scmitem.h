@@ -55,7 +55,7 @@ public:
 
     bool isHighlighted() const { return highlighted; }
     // Shows the item as selected or not; free drawing is left untouched. The colours are those of the
-    // style the item was built with, or of the user's settings for an item without one.
+    // style the item was built with, or of the default style for an item without one.
     void setHighlighted(bool on);
 
     QHash<QString, QString> properties;

@@ -188,18 +188,16 @@ bool addSteps(QGraphicsItem *item, QList<PaintStep> &steps)
 
 // Builds the sheet's items and notes their drawing calls; the items are released here unless one of them
 // paints itself.
-std::unique_ptr<DrawnSheet> drawAhead(SDSheet sheet, const AheadContext &context, const bdTextRenderer *fonts)
+std::unique_ptr<DrawnSheet> drawAhead(const SDSheet &sheet, const AheadContext &context,
+                                      const bdTextRenderer *fonts)
 {
     auto drawn = std::make_unique<DrawnSheet>();
-    QList<ScmItem *> placed;
+    ScmItems placed;
     {
         ScmSheetBuilder builder(&context.design, fonts, context.symbols, context.style);
-        const QList<ScmItem *> items = builder.buildSheet(sheet);
-        for (ScmItem *item : items) {
+        for (std::unique_ptr<ScmItem> &item : builder.buildSheet(sheet)) {
             if (scmIsPlaceable(item->sceneBoundingRect()))
-                placed.append(item);
-            else
-                delete item;
+                placed.push_back(std::move(item));
         }
     }
     // What the scene's bounding rectangle of its items would be.
@@ -209,8 +207,8 @@ std::unique_ptr<DrawnSheet> drawAhead(SDSheet sheet, const AheadContext &context
         for (const QGraphicsItem *child : item->childItems())
             unite(child);
     };
-    for (const ScmItem *item : std::as_const(placed))
-        unite(item);
+    for (const std::unique_ptr<ScmItem> &item : placed)
+        unite(item.get());
     QRectF frame = sheet.sht.rect();
     if (!scmIsPlaceable(frame))
         frame = QRectF();
@@ -218,13 +216,12 @@ std::unique_ptr<DrawnSheet> drawAhead(SDSheet sheet, const AheadContext &context
 
     // The scene draws its top items by layer, each layer in the order the items were added.
     std::stable_sort(placed.begin(), placed.end(),
-                     [](const ScmItem *a, const ScmItem *b) { return a->zValue() < b->zValue(); });
-    for (ScmItem *item : std::as_const(placed)) {
-        const bool keep = treeMeets(item, drawn->placement.visible) && addSteps(item, drawn->steps);
-        if (keep)
-            drawn->keptItems.emplace_back(item);
-        else
-            delete item;
+                     [](const std::unique_ptr<ScmItem> &a, const std::unique_ptr<ScmItem> &b) {
+                         return a->zValue() < b->zValue();
+                     });
+    for (std::unique_ptr<ScmItem> &item : placed) {
+        if (treeMeets(item.get(), drawn->placement.visible) && addSteps(item.get(), drawn->steps))
+            drawn->keptItems.push_back(std::move(item));
     }
     return drawn;
 }
@@ -346,8 +343,7 @@ private:
                     return;
                 job = queue.takeFirst();
             }
-            std::unique_ptr<DrawnSheet> sheet =
-                drawAhead(std::move(job.sheet), *context, fonts ? &*fonts : nullptr);
+            std::unique_ptr<DrawnSheet> sheet = drawAhead(job.sheet, *context, fonts ? &*fonts : nullptr);
             QMutexLocker lock(&mutex);
             done[job.index] = std::move(sheet);
             changed.wakeAll();
@@ -400,16 +396,13 @@ SDSheet ScmSheetPrinter::sheetToPrint(int number)
 
 void ScmSheetPrinter::drawSheet(QPainter &painter, const QRectF &page, int number)
 {
-    SDSheet sheet = sheetToPrint(number);
+    const SDSheet sheet = sheetToPrint(number);
     QGraphicsScene scene;
     {
         ScmSheetBuilder builder(&design, fonts, symbols, style);
-        const QList<ScmItem *> items = builder.buildSheet(sheet);
-        for (ScmItem *item : items) {
+        for (std::unique_ptr<ScmItem> &item : builder.buildSheet(sheet)) {
             if (scmIsPlaceable(item->sceneBoundingRect()))
-                scene.addItem(item);
-            else
-                delete item;
+                scene.addItem(item.release());
         }
     }
     QRectF frame = sheet.sht.rect();

@@ -93,9 +93,9 @@ QGraphicsPathItem *filledChild(const QPainterPath &path, const QColor &color)
 }
 
 // A free-drawing item with one drawn child, hit by the child's path.
-ScmItem *graphicItem(QGraphicsPathItem *child)
+std::unique_ptr<ScmItem> graphicItem(QGraphicsPathItem *child)
 {
-    auto *item = new ScmItem(ScmItem::Kind::Graphic);
+    auto item = std::make_unique<ScmItem>(ScmItem::Kind::Graphic);
     item->addToGroup(child);
     item->selectionShape = child->path();
     return item;
@@ -182,12 +182,11 @@ void ScmSheetBuilder::cacheSymbols(const SDSchematic &source, ScmSymbolCache &ca
     }
 }
 
-QList<ScmItem *> ScmSheetBuilder::buildSheet(SDSheet &sheet)
+ScmItems ScmSheetBuilder::buildSheet(const SDSheet &sheet)
 {
-    QList<ScmItem *> items;
+    ScmItems items;
     addComponentItems(sheet, items);
     addNetItems(sheet, items);
-    sheet.joinBusWireEnds();
     addBusItems(sheet, items);
     addTextItems(sheet, items);
     addCircleItems(sheet, items);
@@ -196,16 +195,17 @@ QList<ScmItem *> ScmSheetBuilder::buildSheet(SDSheet &sheet)
     return items;
 }
 
-ScmItem *ScmSheetBuilder::newItem(ScmItem::Kind kind) const
+std::unique_ptr<ScmItem> ScmSheetBuilder::newItem(ScmItem::Kind kind) const
 {
-    auto *item = new ScmItem(kind);
+    auto item = std::make_unique<ScmItem>(kind);
     item->style = sheetStyle;
     return item;
 }
 
-ScmItem *ScmSheetBuilder::strokeTextItem(const QStringList &lines, int lineCount, int font, double x,
-                                         double y, double angle, double scale, int justify, int flip,
-                                         const SDSheet &sheet, const QColor &color)
+std::unique_ptr<ScmItem> ScmSheetBuilder::strokeTextItem(const QStringList &lines, int lineCount, int font,
+                                                         double x, double y, double angle, double scale,
+                                                         int justify, int flip, const SDSheet &sheet,
+                                                         const QColor &color)
 {
     if (!fonts)
         return nullptr;
@@ -254,7 +254,7 @@ ScmItem *ScmSheetBuilder::strokeTextItem(const QStringList &lines, int lineCount
     return graphicItem(filledChild(path, color));
 }
 
-void ScmSheetBuilder::addComponentItems(const SDSheet &sheet, QList<ScmItem *> &items)
+void ScmSheetBuilder::addComponentItems(const SDSheet &sheet, ScmItems &items)
 {
     for (const SDComponent &comp : sheet.components) {
         if (comp.filename.isEmpty())
@@ -264,7 +264,7 @@ void ScmSheetBuilder::addComponentItems(const SDSheet &sheet, QList<ScmItem *> &
             if (it->first != comp.filename)
                 continue;
             const ScmSymbol &symbol = it->second;
-            ScmItem *item = newItem(ScmItem::Kind::Symbol);
+            std::unique_ptr<ScmItem> item = newItem(ScmItem::Kind::Symbol);
             item->id = comp.id;
 
             const QString reference = getReference(comp.properties);
@@ -312,7 +312,7 @@ void ScmSheetBuilder::addComponentItems(const SDSheet &sheet, QList<ScmItem *> &
             item->selectionShape = QPainterPath();
             item->selectionShape.addRect(item->boundingRect());
             item->anchor = QPointF(comp.x, comp.y);
-            items.append(item);
+            items.push_back(std::move(item));
 
             for (const SDText &text : symbol.texts)
                 addSymbolTextItems(text, sheet, placement, items, comp.mirror);
@@ -328,22 +328,22 @@ void ScmSheetBuilder::addComponentItems(const SDSheet &sheet, QList<ScmItem *> &
 }
 
 void ScmSheetBuilder::addSymbolTextItems(const SDText &text, const SDSheet &sheet,
-                                         const QTransform &placement, QList<ScmItem *> &items, bool mirror)
+                                         const QTransform &placement, ScmItems &items, bool mirror)
 {
     if (!text.display || text.numberoflines == 0)
         return;
     const int justify = mirror ? mirroredJustify(text.originpos) : justifyOf(text.originpos);
-    ScmItem *item = strokeTextItem(text.lines, text.numberoflines, text.fontnr, text.x, text.y, text.angle,
-                                   text.scale, justify, mirror ? 1 : 0, sheet, sheetStyle->compFigure);
+    std::unique_ptr<ScmItem> item =
+        strokeTextItem(text.lines, text.numberoflines, text.fontnr, text.x, text.y, text.angle, text.scale,
+                       justify, mirror ? 1 : 0, sheet, sheetStyle->compFigure);
     if (!item)
         return;
     item->setTransform(placement);
-    items.append(item);
+    items.push_back(std::move(item));
 }
 
 void ScmSheetBuilder::addPropertyTextItems(const SDView &view, const SDSheet &sheet,
-                                           const SDPropertyTable &properties, QList<ScmItem *> &items,
-                                           int kind)
+                                           const SDPropertyTable &properties, ScmItems &items, int kind)
 {
     if (!view.display)
         return;
@@ -356,20 +356,20 @@ void ScmSheetBuilder::addPropertyTextItems(const SDView &view, const SDSheet &sh
                          : kind == BusAttribute       ? sheetStyle->netBus
                          : kind == ComponentAttribute ? sheetStyle->compAttribute
                                                       : sheetStyle->text;
-    ScmItem *item = strokeTextItem(lines, lineCount, view.font, view.x, view.y, view.angle, view.scale,
-                                   justifyOf(view.originpos), 0, sheet, color);
+    std::unique_ptr<ScmItem> item = strokeTextItem(lines, lineCount, view.font, view.x, view.y, view.angle,
+                                                   view.scale, justifyOf(view.originpos), 0, sheet, color);
     if (!item)
         return;
     item->id = view.id;
     item->name = QStringLiteral("VIEW");
     item->setToolTip(tr("Property"));
-    items.append(item);
+    items.push_back(std::move(item));
 }
 
-void ScmSheetBuilder::addNetItems(const SDSheet &sheet, QList<ScmItem *> &items)
+void ScmSheetBuilder::addNetItems(const SDSheet &sheet, ScmItems &items)
 {
     for (const SDNet &net : sheet.nets) {
-        ScmItem *item = newItem(ScmItem::Kind::Net);
+        std::unique_ptr<ScmItem> item = newItem(ScmItem::Kind::Net);
         item->id = net.id;
         QPainterPath shape = selectionPath();
 
@@ -424,17 +424,17 @@ void ScmSheetBuilder::addNetItems(const SDSheet &sheet, QList<ScmItem *> &items)
             }
         }
         item->selectionShape = shape;
-        items.append(item);
+        items.push_back(std::move(item));
     }
 }
 
-void ScmSheetBuilder::addBusItems(const SDSheet &sheet, QList<ScmItem *> &items)
+void ScmSheetBuilder::addBusItems(const SDSheet &sheet, ScmItems &items)
 {
     for (const SDNet &bus : sheet.buses) {
         QString label = getPropertyText(bus, QStringLiteral("netLabel"));
         if (label.isEmpty())
             label = sheet.busLabelAtWireEnd(bus);
-        ScmItem *item = newItem(ScmItem::Kind::Bus);
+        std::unique_ptr<ScmItem> item = newItem(ScmItem::Kind::Bus);
         item->id = bus.id;
         if (!label.isEmpty()) {
             item->name = label;
@@ -456,51 +456,51 @@ void ScmSheetBuilder::addBusItems(const SDSheet &sheet, QList<ScmItem *> &items)
             }
         }
         item->selectionShape = shape;
-        items.append(item);
+        items.push_back(std::move(item));
     }
 }
 
-void ScmSheetBuilder::addTextItems(const SDSheet &sheet, QList<ScmItem *> &items)
+void ScmSheetBuilder::addTextItems(const SDSheet &sheet, ScmItems &items)
 {
     for (const SDText &text : sheet.texts) {
         if (!text.display)
             continue;
-        ScmItem *item =
+        std::unique_ptr<ScmItem> item =
             strokeTextItem(text.lines, text.numberoflines, text.fontnr, text.x, text.y, text.angle,
                            text.scale, justifyOf(text.originpos), 0, sheet, sheetStyle->text);
         if (item)
-            items.append(item);
+            items.push_back(std::move(item));
     }
 }
 
-void ScmSheetBuilder::addCircleItems(const SDSheet &sheet, QList<ScmItem *> &items)
+void ScmSheetBuilder::addCircleItems(const SDSheet &sheet, ScmItems &items)
 {
     for (const SDCircle &circle : sheet.circles) {
         if (circle.display)
-            items.append(graphicItem(strokedChild(
+            items.push_back(graphicItem(strokedChild(
                 circlePath(circle), figurePen(sheet.landata, circle.linetype, circle.linewidth,
                                               sheetStyle->compFigure, sheetStyle->figureWidth))));
     }
 }
 
-void ScmSheetBuilder::addLineItems(const SDSheet &sheet, QList<ScmItem *> &items)
+void ScmSheetBuilder::addLineItems(const SDSheet &sheet, ScmItems &items)
 {
     for (const SDLine &line : sheet.polylines) {
         if (!line.display)
             continue;
         const QPainterPath path = line.path();
         if (!path.isEmpty())
-            items.append(
+            items.push_back(
                 graphicItem(strokedChild(path, figurePen(sheet.landata, line.linetype, line.linewidth,
                                                          sheetStyle->compFigure, sheetStyle->figureWidth))));
     }
 }
 
-void ScmSheetBuilder::addHatchItems(const SDSheet &sheet, QList<ScmItem *> &items)
+void ScmSheetBuilder::addHatchItems(const SDSheet &sheet, ScmItems &items)
 {
     for (const SDHatch &hatch : sheet.hatches) {
         const QPainterPath path = hatch.path();
         if (hatch.display && !path.isEmpty())
-            items.append(graphicItem(filledChild(path, sheetStyle->compFigure)));
+            items.push_back(graphicItem(filledChild(path, sheetStyle->compFigure)));
     }
 }

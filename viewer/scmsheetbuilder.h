@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 class QColor;
 class QTransform;
@@ -31,9 +32,14 @@ bool scmIsPlaceable(const QRectF &rect);
 // Text outlines of a sheet being built, each with the position it was laid out at.
 using ScmTextOutlines = QHash<QByteArray, std::pair<QPainterPath, QPointF>>;
 
+// Items made by the sheet builder, owned by the list until they are released (to a scene, which then owns
+// them).
+using ScmItems = std::vector<std::unique_ptr<ScmItem>>;
+
 // Builds the scene items of a sheet of a loaded design: components and blocks, nets and buses, texts and
-// figures. It needs no window, so any sheet of any design can be drawn, on screen or not. The items are
-// appended to the list given to each builder; the caller owns them.
+// figures. It needs no window, so any sheet of any design can be drawn, on screen or not, and it changes
+// nothing of the sheet: sheets of one design may be built in several threads. The items are appended to the
+// list given to each builder.
 class ScmSheetBuilder
 {
     Q_DECLARE_TR_FUNCTIONS(ScmSheetBuilder)
@@ -48,25 +54,25 @@ public:
     ScmSheetBuilder(const ScmSheetBuilder &) = delete;
     ScmSheetBuilder &operator=(const ScmSheetBuilder &) = delete;
 
-    // All items of the sheet in drawing order: components, nets, buses (after their wire ends are joined to
-    // the labels' wires), texts, circles, lines, filled figures.
-    QList<ScmItem *> buildSheet(SDSheet &sheet);
+    // All items of the sheet in drawing order: components, nets, buses, texts, circles, lines, filled
+    // figures.
+    ScmItems buildSheet(const SDSheet &sheet);
 
-    void addComponentItems(const SDSheet &sheet, QList<ScmItem *> &items);
+    void addComponentItems(const SDSheet &sheet, ScmItems &items);
     void addSymbolTextItems(const SDText &text, const SDSheet &sheet, const QTransform &placement,
-                            QList<ScmItem *> &items, bool mirror);
+                            ScmItems &items, bool mirror);
     // The kinds of an attribute text; the kind chooses its colour, any other value draws it as free text.
     static constexpr int NetAttribute = 2002;
     static constexpr int BusAttribute = 2003;
     static constexpr int ComponentAttribute = 2004; // also a pin's
     void addPropertyTextItems(const SDView &view, const SDSheet &sheet, const SDPropertyTable &properties,
-                              QList<ScmItem *> &items, int kind);
-    void addNetItems(const SDSheet &sheet, QList<ScmItem *> &items);
-    void addBusItems(const SDSheet &sheet, QList<ScmItem *> &items);
-    void addTextItems(const SDSheet &sheet, QList<ScmItem *> &items);
-    void addCircleItems(const SDSheet &sheet, QList<ScmItem *> &items);
-    void addLineItems(const SDSheet &sheet, QList<ScmItem *> &items);
-    void addHatchItems(const SDSheet &sheet, QList<ScmItem *> &items);
+                              ScmItems &items, int kind);
+    void addNetItems(const SDSheet &sheet, ScmItems &items);
+    void addBusItems(const SDSheet &sheet, ScmItems &items);
+    void addTextItems(const SDSheet &sheet, ScmItems &items);
+    void addCircleItems(const SDSheet &sheet, ScmItems &items);
+    void addLineItems(const SDSheet &sheet, ScmItems &items);
+    void addHatchItems(const SDSheet &sheet, ScmItems &items);
 
     const ScmSheetStyle &style() const { return *sheetStyle; }
 
@@ -75,11 +81,11 @@ public:
 
 private:
     // The stroke-text item of one text record; null when nothing is drawn.
-    ScmItem *strokeTextItem(const QStringList &lines, int lineCount, int font, double x, double y,
-                            double angle, double scale, int justify, int flip, const SDSheet &sheet,
-                            const QColor &color);
+    std::unique_ptr<ScmItem> strokeTextItem(const QStringList &lines, int lineCount, int font, double x,
+                                            double y, double angle, double scale, int justify, int flip,
+                                            const SDSheet &sheet, const QColor &color);
     // A new item of the kind, drawn in the builder's style.
-    ScmItem *newItem(ScmItem::Kind kind) const;
+    std::unique_ptr<ScmItem> newItem(ScmItem::Kind kind) const;
 
     const SDSchematic *design;
     const bdTextRenderer *fonts;

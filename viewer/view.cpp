@@ -1,6 +1,5 @@
 #include "viewer/view.h"
 
-#include "viewer/configuration.h"
 #include "viewer/dialogs/dlgquery.h"
 #include "viewer/scmitem.h"
 
@@ -35,7 +34,6 @@ View::View(QGraphicsScene *scene, QWidget *parent) : QGraphicsView(scene, parent
 void View::init()
 {
     setObjectName("view");
-    setBackgroundBrush(QBrush(appConfig.colBackground, Qt::SolidPattern));
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setRenderHint(QPainter::Antialiasing);
     setDragMode(QGraphicsView::RubberBandDrag);

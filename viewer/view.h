@@ -19,7 +19,7 @@ class ScmItem;
 QString mousePosText(const QPointF &pos);
 
 // The zoomable, scrollable view onto one scene; sheet coordinates have y pointing up. It handles mouse, wheel
-// and key events itself and reports selection changes as signals.
+// and key events itself and reports selection changes as signals. Its owner gives it its background brush.
 class View : public QGraphicsView
 {
     Q_OBJECT

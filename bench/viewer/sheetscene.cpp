@@ -157,7 +157,7 @@ int main(int argc, char **argv)
         sheetFile.readXml(path, nullptr, densest, true);
         sheet = sheetFile.sheets.value(densest);
     }
-    QList<ScmItem *> built;
+    ScmItems built;
     double comps = 0, nets = 0, texts = 0, figures = 0;
     {
         ScmSheetBuilder builder(&design, &fonts, symbols, style);
@@ -165,7 +165,6 @@ int main(int argc, char **argv)
         builder.addComponentItems(sheet, built);
         comps = ms(timer);
         builder.addNetItems(sheet, built);
-        sheet.joinBusWireEnds();
         builder.addBusItems(sheet, built);
         nets = ms(timer);
         builder.addTextItems(sheet, built);
@@ -175,8 +174,7 @@ int main(int argc, char **argv)
         builder.addHatchItems(sheet, built);
         figures = ms(timer);
     }
-    const qsizetype items = built.size();
-    qDeleteAll(built);
+    const qsizetype items = qsizetype(built.size());
     built.clear();
 
     // The same without fonts: no text outlines are made.
@@ -188,7 +186,6 @@ int main(int argc, char **argv)
         built = builder.buildSheet(bare);
     }
     const double withoutText = ms(timer);
-    qDeleteAll(built);
     built.clear();
     const double all = comps + nets + texts + figures;
 
@@ -208,8 +205,8 @@ int main(int argc, char **argv)
         SDSheet shown = sheetFile.sheets.value(densest);
         ScmSheetBuilder builder(&design, &fonts, symbols, style);
         auto made = std::make_unique<QGraphicsScene>();
-        for (ScmItem *item : builder.buildSheet(shown))
-            made->addItem(item);
+        for (std::unique_ptr<ScmItem> &item : builder.buildSheet(shown))
+            made->addItem(item.release());
         return std::make_pair(std::move(made), shown.sht.rect());
     };
     auto first = display();
@@ -244,12 +241,10 @@ int main(int argc, char **argv)
         for (const bool withText : {true, false}) {
             bdTextRenderer coldFonts;
             coldFonts.buildFonts();
-            SDSheet copy = withText ? sheet : bare;
             ScmSheetBuilder builder(&design, &coldFonts, symbols, style);
             timer.restart();
-            QList<ScmItem *> made = builder.buildSheet(copy);
+            const ScmItems made = builder.buildSheet(withText ? sheet : bare);
             (withText ? withFonts : withoutFonts).append(ms(timer));
-            qDeleteAll(made);
         }
     }
     std::sort(withFonts.begin(), withFonts.end());

@@ -1,4 +1,5 @@
 #include "model/sdschematic.h"
+#include "model/sdxmlreader.h"
 #include "rules/rufdesignrules.h"
 #include "tests/model/sdxmlbigdesign.h"
 #include "tests/model/sdxmlfixture.h"
@@ -139,6 +140,19 @@ void expectDesign(const QString &file, const QString &tag, int count)
         QVERIFY2(fetched.readErrorMessage.isEmpty(), qPrintable(fetched.readErrorMessage));
         QCOMPARE(fetched.sheets.value(n).name, QStringLiteral("%1 %2").arg(tag).arg(n));
     }
+}
+
+// A sheet whose bus starts on a net's bus entry at (10, 0), with corners (8.56, 0) and (10, -1.44): the bus
+// end joined to the entry takes the second.
+SDSheet busOnEntrySheet(int number, const QString &name)
+{
+    SDSheet sheet = sdSheet(number);
+    sheet.name = name;
+    sheet.nets.insert(1, sdNet(1, {{vertex(0, 0), vertex(10, 0, 2, 1, 2), vertex(10, -5)}}));
+    SDNet bus = sdNet(5, {{vertex(10, 0), vertex(10, 20)}});
+    bus.busflag = true;
+    sheet.buses.insert(5, bus);
+    return sheet;
 }
 
 QMap<QString, QByteArray> directoryContent(const QString &dir)
@@ -911,6 +925,64 @@ private slots:
         QCOMPARE(four.signalIds, one.signalIds);
         QVERIFY(!one.written.isEmpty());
         QCOMPARE(four.written, one.written);
+    }
+
+    // Every way a sheet is read joins its bus ends to the bus entries they meet.
+    void busEndsJoinedOnRead_data()
+    {
+        QTest::addColumn<bool>("inlineSheets");
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<bool>("ownReading");
+        QTest::addColumn<QString>("file"); // the file opened: the master, or the sheet file named
+        QTest::addColumn<int>("sheet");    // the sheet read: 0 the master's, -1 sheet 0 by readSheetFile
+        QTest::addColumn<int>("shown");    // the sheet looked at
+        QTest::newRow("inline, read apart") << true << 4 << true << "bus.xml" << 0 << 2;
+        QTest::newRow("inline, one pass") << true << 1 << true << "bus.xml" << 0 << 2;
+        QTest::newRow("inline, stream reader") << true << 1 << false << "bus.xml" << 0 << 2;
+        QTest::newRow("sheet file fetched") << false << 0 << true << "bus.xml" << 2 << 2;
+        QTest::newRow("sheet file fetched, stream reader") << false << 0 << false << "bus.xml" << 2 << 2;
+        QTest::newRow("sheet file opened directly") << false << 0 << true << "sht002.xml" << 0 << 2;
+        QTest::newRow("sheet 0 read from the master") << false << 0 << true << "bus.xml" << -1 << 0;
+    }
+
+    void busEndsJoinedOnRead()
+    {
+        QFETCH(bool, inlineSheets);
+        QFETCH(int, threads);
+        QFETCH(bool, ownReading);
+        QFETCH(QString, file);
+        QFETCH(int, sheet);
+        QFETCH(int, shown);
+        QTemporaryDir here;
+        SDSchematic design;
+        for (int n = 0; n <= 2; ++n)
+            design.sheets.insert(n, busOnEntrySheet(n, QStringLiteral("bus")));
+        QVERIFY(design.writeXml(here.filePath("bus.xml"), QString(), inlineSheets));
+
+        SDSchematic::setReadThreads(threads);
+        sdxml::setOwnReading(ownReading);
+        if (threads > 1) {
+            QLoggingCategory::setFilterRules(QStringLiteral("qb.model.debug=true"));
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^sheets read apart: ")));
+        }
+        SDSchematic back;
+        QString p = here.filePath(file);
+        if (sheet < 0)
+            back.readSheetFile(p, 0);
+        else
+            back.readXml(p, nullptr, sheet, true);
+        QLoggingCategory::setFilterRules(QString());
+        SDSchematic::setReadThreads(0);
+        sdxml::setOwnReading(true);
+        QVERIFY(back.readDiagnostics.isEmpty());
+        QVERIFY(back.sheets.contains(shown));
+
+        const SDSheet &read = *back.sheets.constFind(shown);
+        const QList<SDSignalPoint> ends = read.buses.value(5).wires.value(0).signalPoints();
+        QCOMPARE(ends.size(), 2);
+        QVERIFY(ends.first().corners);
+        QCOMPARE(*ends.first().corners, QList<QPointF>{QPointF(10, -1.44)});
+        QVERIFY(!ends.last().corners);
     }
 
     void signalList()

@@ -7,6 +7,8 @@
 #include "viewer/scmitem.h"
 #include "viewer/scmsheetbuilder.h"
 
+#include <QDataStream>
+#include <QGraphicsEllipseItem>
 #include <QGraphicsPathItem>
 #include <QPen>
 #include <QtTest>
@@ -35,6 +37,37 @@ QGraphicsPathItem *drawn(ScmItem *item)
     return static_cast<QGraphicsPathItem *>(item->childItems().value(0));
 }
 
+// What an item stands for and draws, with its children: equal bytes for equal items.
+QByteArray itemBytes(const QGraphicsItem *item)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << item->type() << item->zValue() << item->transform() << item->toolTip();
+    if (const auto *scm = dynamic_cast<const ScmItem *>(item)) {
+        QMap<QString, QString> properties;
+        for (auto it = scm->properties.cbegin(); it != scm->properties.cend(); ++it)
+            properties.insert(it.key(), it.value());
+        out << int(scm->kind()) << scm->id << scm->name << properties << scm->anchor << scm->selectionShape;
+    }
+    if (const auto *shape = dynamic_cast<const QAbstractGraphicsShapeItem *>(item))
+        out << shape->pen() << shape->brush();
+    if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item))
+        out << path->path();
+    if (const auto *ellipse = dynamic_cast<const QGraphicsEllipseItem *>(item))
+        out << ellipse->rect();
+    for (const QGraphicsItem *child : item->childItems())
+        out << itemBytes(child);
+    return bytes;
+}
+
+QList<QByteArray> itemBytes(const ScmItems &items)
+{
+    QList<QByteArray> all;
+    for (const std::unique_ptr<ScmItem> &item : items)
+        all.append(itemBytes(item.get()));
+    return all;
+}
+
 } // namespace
 
 class TestSceneItems : public QObject
@@ -47,30 +80,38 @@ private:
     ScmSymbolCache symbols;
     std::unique_ptr<ScmSheetBuilder> builder;
     SDSheet base; // drawing settings of the block's sheet, nothing on it
-    QList<ScmItem *> built;
+    ScmItems built;
 
-    // Runs one builder and returns what it made; the items are deleted after the test function.
+    // Keeps made items until the end of the test function; returns them.
+    QList<ScmItem *> keep(ScmItems items)
+    {
+        QList<ScmItem *> made;
+        for (std::unique_ptr<ScmItem> &item : items) {
+            made.append(item.get());
+            built.push_back(std::move(item));
+        }
+        return made;
+    }
+    // Runs one builder and returns what it made.
     template <class Build> QList<ScmItem *> build(Build &&step)
     {
-        QList<ScmItem *> items;
+        ScmItems items;
         step(*builder, items);
-        built += items;
-        return items;
+        return keep(std::move(items));
     }
     QList<ScmItem *> components(const SDSheet &sheet)
     {
-        return build(
-            [&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addComponentItems(sheet, items); });
+        return build([&](ScmSheetBuilder &to, ScmItems &items) { to.addComponentItems(sheet, items); });
     }
     QList<ScmItem *> attribute(const SDView &v, const SDPropertyTable &properties, int kind = 2004)
     {
-        return build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) {
+        return build([&](ScmSheetBuilder &to, ScmItems &items) {
             to.addPropertyTextItems(v, base, properties, items, kind);
         });
     }
     QList<ScmItem *> texts(const SDSheet &sheet)
     {
-        return build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addTextItems(sheet, items); });
+        return build([&](ScmSheetBuilder &to, ScmItems &items) { to.addTextItems(sheet, items); });
     }
     SDComponent resistor(int id, const QString &reference, int comptype = 4, int blockflag = 0)
     {
@@ -93,11 +134,7 @@ private slots:
         base.landata = design.sheets.value(1).landata;
     }
 
-    void cleanup()
-    {
-        qDeleteAll(built);
-        built.clear();
-    }
+    void cleanup() { built.clear(); }
 
     void componentKinds_data()
     {
@@ -269,7 +306,7 @@ private slots:
         line.linewidth = 77; // no such entry
         sheet.polylines = {line};
         QList<ScmItem *> made =
-            build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addLineItems(sheet, items); });
+            build([&](ScmSheetBuilder &to, ScmItems &items) { to.addLineItems(sheet, items); });
         QCOMPARE(made.size(), 1);
         QCOMPARE(drawn(made.first())->pen().style(), Qt::DotLine);
         QCOMPARE(drawn(made.first())->pen().widthF(), double(appConfig.figureWidth));
@@ -279,14 +316,14 @@ private slots:
         point.cx = 3;
         point.cy = 4;
         sheet.circles = {point};
-        made = build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addCircleItems(sheet, items); });
+        made = build([&](ScmSheetBuilder &to, ScmItems &items) { to.addCircleItems(sheet, items); });
         QCOMPARE(made.size(), 1); // a circle of radius 0 is still made
 
         SDHatch hatch;
         hatch.painttype = 3;
         hatch.points = {{0, 2, 0, 0, 0}, {0, 0, 5, 0, 0}, {0, 0, 5, 5, 0}};
         sheet.hatches = {hatch};
-        made = build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addHatchItems(sheet, items); });
+        made = build([&](ScmSheetBuilder &to, ScmItems &items) { to.addHatchItems(sheet, items); });
         QCOMPARE(made.size(), 1);
         QCOMPARE(drawn(made.first())->brush().style(), Qt::SolidPattern);
         QCOMPARE(drawn(made.first())->brush().color(), appConfig.colCompFigure);
@@ -315,7 +352,7 @@ private slots:
         hidden.properties.insert("netLabel", prop("netLabel", {"LBL"}));
         sheet.nets.insert(10, hidden);
         const QList<ScmItem *> made =
-            build([&](ScmSheetBuilder &to, QList<ScmItem *> &items) { to.addNetItems(sheet, items); });
+            build([&](ScmSheetBuilder &to, ScmItems &items) { to.addNetItems(sheet, items); });
         QCOMPARE(made.size(), 2);
         for (ScmItem *item : made) {
             QCOMPARE(item->zValue(), 100.0);
@@ -333,6 +370,24 @@ private slots:
         }
     }
 
+    // The builder changes nothing of the sheet it is given: built again, by the same builder or another, a
+    // sheet gives the same items.
+    void sameItemsFromOneSheet()
+    {
+        SDSchematic sample;
+        QString path = QStringLiteral(QB_SAMPLE_DIR) + "/sample.xml";
+        QVERIFY(sample.readXml(path) != 0);
+        ScmSymbolCache sampleSymbols;
+        ScmSheetBuilder::cacheSymbols(sample, sampleSymbols);
+        const SDSheet &sheet = *std::as_const(sample.sheets).constFind(1);
+        ScmSheetBuilder one(&sample, &fonts, sampleSymbols, ScmSheetStyle());
+        const QList<QByteArray> first = itemBytes(one.buildSheet(sheet));
+        QVERIFY(first.size() > 20);
+        QCOMPARE(itemBytes(one.buildSheet(sheet)), first);
+        ScmSheetBuilder other(&sample, &fonts, sampleSymbols, ScmSheetStyle());
+        QCOMPARE(itemBytes(other.buildSheet(sheet)), first);
+    }
+
     // A whole sheet of a design that is on no screen, in a style of its own: the items keep that style
     // also when they are selected and unselected.
     void wholeSheetInItsOwnStyle()
@@ -344,9 +399,8 @@ private slots:
         style.figureSelect = Qt::magenta;
         style.wireWidth = 0.25;
         ScmSheetBuilder own(&design, &fonts, symbols, style);
-        SDSheet sheet = design.sheets.value(1);
-        const QList<ScmItem *> items = own.buildSheet(sheet);
-        built += items;
+        const SDSheet sheet = design.sheets.value(1);
+        const QList<ScmItem *> items = keep(own.buildSheet(sheet));
         ScmItem *net = nullptr;
         ScmItem *comp = nullptr;
         for (ScmItem *item : items) {

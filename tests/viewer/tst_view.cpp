@@ -17,11 +17,18 @@
 
 namespace {
 
+// The style of the items the window builds, from the user's settings.
+std::shared_ptr<const ScmSheetStyle> settingsStyle()
+{
+    return std::make_shared<const ScmSheetStyle>(ScmSheetStyle::fromConfiguration(appConfig));
+}
+
 // A net item with one horizontal wire from (0, 0) to (40, 0), drawn in the given colour.
 ScmItem *makeNet(const QString &name, const QColor &color)
 {
     auto *net = new ScmItem(ScmItem::Kind::Net);
     net->name = name;
+    net->style = settingsStyle();
     QPainterPath path;
     path.moveTo(0, 0);
     path.lineTo(40, 0);
@@ -41,6 +48,7 @@ ScmItem *makeComponent(const QString &name, double cx, double cy, bool block = f
 {
     auto *comp = new ScmItem(block ? ScmItem::Kind::HierBlock : ScmItem::Kind::Component);
     comp->name = name;
+    comp->style = settingsStyle();
     QPainterPath line;
     line.addRect(cx - 5, cy - 5, 10, 10);
     auto *outline = new QGraphicsPathItem(line);
