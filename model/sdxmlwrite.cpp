@@ -4,6 +4,9 @@
 
 #include <QIODevice>
 #include <QList>
+#include <QMutex>
+#include <QThreadPool>
+#include <QWaitCondition>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -38,6 +41,23 @@ public:
     const char *data() const { return start; }
     qsizetype filled() const { return used; }
     void clear() { used = 0; }
+    // Takes storage's memory for the bytes from here on, dropping what is held; take() gives it back
+    // with the bytes held (filled() of them), so that the memory serves again without fresh pages.
+    void adopt(QByteArray &&storage)
+    {
+        buffer = std::move(storage);
+        buffer.resize(std::max(buffer.size(), buffer.capacity()));
+        start = buffer.data();
+        used = 0;
+    }
+    QByteArray take()
+    {
+        QByteArray taken = std::move(buffer);
+        buffer = QByteArray();
+        start = nullptr;
+        used = 0;
+        return taken;
+    }
 
     // A stream writer of its own, past a start tag, that writes texts here as the document's writer would.
     QXmlStreamWriter &texts()
@@ -108,7 +128,7 @@ XmlFileOutput::~XmlFileOutput()
 
 void XmlFileOutput::passOn()
 {
-    if (block->filled() >= BlockBytes)
+    if (device && block->filled() >= BlockBytes)
         writeBytes();
 }
 
@@ -120,15 +140,150 @@ bool XmlFileOutput::finish()
 
 void XmlFileOutput::writeBytes()
 {
+    if (!device)
+        return;
     if (!failed && block->filled() > 0)
         failed = device->write(block->data(), block->filled()) != block->filled();
     block->clear();
+}
+
+void XmlFileOutput::writeApart(const QString &name, int depth, qsizetype count, int threads,
+                               const std::function<void(QXmlStreamWriter &, qsizetype)> &write,
+                               const std::function<void(qsizetype)> &written)
+{
+    // Inside an element begun by startElement the writer's state is kept here, not in the stream writer
+    // that the elements formatted apart mirror: those are written here one by one.
+    if (threads < 2 || count < 2 || !device || block->treeActive || block->qtOnlyDepth != 0) {
+        for (qsizetype i = 0; i < count; ++i) {
+            write(xml, i);
+            passOn();
+            written(i);
+        }
+        return;
+    }
+
+    struct Formatted
+    {
+        QByteArray bytes;
+        qsizetype from = 0; // the bytes after the start tag's name, up to and with the end tag
+        qsizetype to = 0;
+        bool ready = false;
+        bool ok = false;
+    };
+    QList<Formatted> formatted(count);
+    QList<QByteArray> spare; // memory of elements gone out, for the next ones
+    QMutex mutex;
+    QWaitCondition readyOne;
+    const bool autoFormatting = xml.autoFormatting();
+    const int indent = xml.autoFormattingIndent();
+    const QByteArray startTag = '<' + name.toUtf8();
+
+    // A worker writes its element through an output of its own, whose stream writer stands where this one
+    // does: past the document's start, depth elements open. What it writes before the element's name (the
+    // open start tag's end, the indent) is this writer's to write.
+    const auto format = [&](qsizetype i) {
+        QByteArray storage;
+        {
+            QMutexLocker lock(&mutex);
+            if (!spare.isEmpty())
+                storage = spare.takeLast();
+        }
+        XmlFileOutput apart(nullptr);
+        if (!storage.isEmpty())
+            apart.block->adopt(std::move(storage));
+        QXmlStreamWriter &writer = apart.xml;
+        writer.setAutoFormatting(autoFormatting);
+        writer.setAutoFormattingIndent(indent);
+        apart.block->muted = true;
+        writer.writeStartDocument();
+        for (int level = 0; level < depth; ++level)
+            writer.writeStartElement(QStringLiteral("x"));
+        apart.block->muted = false;
+        write(writer, i);
+        const QByteArrayView bytes(apart.block->data(), apart.block->filled());
+        const qsizetype tag = bytes.indexOf('<');
+        const bool ok = tag >= 0 && bytes.sliced(tag).startsWith(startTag) && !apart.block->textsFailed() &&
+                        !writer.hasError() && !apart.block->treeActive && apart.block->qtOnlyDepth == 0;
+        const qsizetype end = apart.block->filled();
+        QByteArray result = apart.block->take();
+        QMutexLocker lock(&mutex);
+        Formatted &slot = formatted[i];
+        slot.bytes = std::move(result);
+        slot.from = tag + startTag.size();
+        slot.to = end;
+        slot.ok = ok;
+        slot.ready = true;
+        readyOne.wakeAll();
+    };
+
+    // A few more elements than threads are formatted ahead, so that the workers need not wait for the
+    // device, and the memory held stays that of those few.
+    const qsizetype ahead = qsizetype(threads) + 2;
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    for (qsizetype i = 0; i < std::min(count, ahead); ++i)
+        pool.start([&format, i] { format(i); });
+    for (qsizetype i = 0; i < count; ++i) {
+        Formatted done;
+        {
+            QMutexLocker lock(&mutex);
+            while (!formatted.at(i).ready)
+                readyOne.wait(&mutex);
+            done = std::move(formatted[i]);
+        }
+        if (done.ok) {
+            writeFormatted(name, QByteArrayView(done.bytes.constData() + done.from, done.to - done.from));
+        } else {
+            write(xml, i);
+            passOn();
+        }
+        {
+            QMutexLocker lock(&mutex);
+            spare.append(std::move(done.bytes));
+        }
+        if (i + ahead < count)
+            pool.start([&format, next = i + ahead] { format(next); });
+        written(i);
+    }
+    pool.waitForDone();
+}
+
+void XmlFileOutput::writeFormatted(const QString &name, QByteArrayView rest)
+{
+    // The stream writer writes the start tag's beginning and learns of the element's end muted, as it does
+    // for an element begun by startElement (see closeRoot).
+    xml.writeStartElement(name);
+    if (rest.size() >= BlockBytes) {
+        writeBytes();
+        if (!failed)
+            failed = device->write(rest.data(), rest.size()) != rest.size();
+    } else {
+        block->append(rest.data(), rest.size());
+        passOn();
+    }
+    block->muted = true;
+    xml.writeEndElement();
+    block->muted = false;
 }
 
 void passOnWritten()
 {
     if (currentOutput)
         currentOutput->passOn();
+}
+
+void writeApart(QXmlStreamWriter &xml, const QString &name, int depth, qsizetype count, int threads,
+                const std::function<void(QXmlStreamWriter &, qsizetype)> &write,
+                const std::function<void(qsizetype)> &written)
+{
+    if (currentOutput && &currentOutput->writer() == &xml) {
+        currentOutput->writeApart(name, depth, count, threads, write, written);
+        return;
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        write(xml, i);
+        written(i);
+    }
 }
 
 // The bytes the current output's writer fills, when xml is that writer.
