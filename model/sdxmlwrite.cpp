@@ -117,7 +117,8 @@ constexpr qsizetype BlockBytes = 1 << 20;
 XmlFileOutput::XmlFileOutput(QIODevice *target)
     : device(target), block(std::make_unique<BlockDevice>()), xml(block.get()), previous(currentOutput)
 {
-    block->room(BlockBytes + BlockBytes / 4);
+    if (device)
+        block->room(BlockBytes + BlockBytes / 4);
     currentOutput = this;
 }
 
@@ -128,7 +129,7 @@ XmlFileOutput::~XmlFileOutput()
 
 void XmlFileOutput::passOn()
 {
-    if (device && block->filled() >= BlockBytes)
+    if (block->filled() >= BlockBytes)
         writeBytes();
 }
 
@@ -140,8 +141,13 @@ bool XmlFileOutput::finish()
 
 void XmlFileOutput::writeBytes()
 {
-    if (!device)
+    if (!device) {
+        if (keepBlock && block->filled() > 0) {
+            const qsizetype size = block->filled();
+            keepBlock(block->take(), size);
+        }
         return;
+    }
     if (!failed && block->filled() > 0)
         failed = device->write(block->data(), block->filled()) != block->filled();
     block->clear();
@@ -162,35 +168,42 @@ void XmlFileOutput::writeApart(const QString &name, int depth, qsizetype count, 
         return;
     }
 
+    // An element's bytes lie in the blocks its worker filled, in order; the first begins with what comes
+    // before the element's name.
     struct Formatted
     {
-        QByteArray bytes;
-        qsizetype from = 0; // the bytes after the start tag's name, up to and with the end tag
-        qsizetype to = 0;
+        QList<QByteArray> blocks;
+        QList<qsizetype> sizes;
+        qsizetype from = 0; // in the first block, just past the element's name
         bool ready = false;
         bool ok = false;
     };
     QList<Formatted> formatted(count);
-    QList<QByteArray> spare; // memory of elements gone out, for the next ones
+    // Blocks whose bytes have gone to the device serve the next elements: the memory of a few elements
+    // is taken once, not that of every element.
+    QList<QByteArray> spare;
     QMutex mutex;
     QWaitCondition readyOne;
     const bool autoFormatting = xml.autoFormatting();
     const int indent = xml.autoFormattingIndent();
     const QByteArray startTag = '<' + name.toUtf8();
+    const auto spareBlock = [&] {
+        QMutexLocker lock(&mutex);
+        return spare.isEmpty() ? QByteArray(BlockBytes + BlockBytes / 4, Qt::Uninitialized) : spare.takeLast();
+    };
 
     // A worker writes its element through an output of its own, whose stream writer stands where this one
     // does: past the document's start, depth elements open. What it writes before the element's name (the
     // open start tag's end, the indent) is this writer's to write.
     const auto format = [&](qsizetype i) {
-        QByteArray storage;
-        {
-            QMutexLocker lock(&mutex);
-            if (!spare.isEmpty())
-                storage = spare.takeLast();
-        }
+        Formatted element;
         XmlFileOutput apart(nullptr);
-        if (!storage.isEmpty())
-            apart.block->adopt(std::move(storage));
+        apart.block->adopt(spareBlock());
+        apart.keepBlock = [&](QByteArray &&bytes, qsizetype size) {
+            element.blocks.append(std::move(bytes));
+            element.sizes.append(size);
+            apart.block->adopt(spareBlock());
+        };
         QXmlStreamWriter &writer = apart.xml;
         writer.setAutoFormatting(autoFormatting);
         writer.setAutoFormattingIndent(indent);
@@ -200,25 +213,28 @@ void XmlFileOutput::writeApart(const QString &name, int depth, qsizetype count, 
             writer.writeStartElement(QStringLiteral("x"));
         apart.block->muted = false;
         write(writer, i);
-        const QByteArrayView bytes(apart.block->data(), apart.block->filled());
-        const qsizetype tag = bytes.indexOf('<');
-        const bool ok = tag >= 0 && bytes.sliced(tag).startsWith(startTag) && !apart.block->textsFailed() &&
-                        !writer.hasError() && !apart.block->treeActive && apart.block->qtOnlyDepth == 0;
-        const qsizetype end = apart.block->filled();
-        QByteArray result = apart.block->take();
+        element.ok = !apart.block->textsFailed() && !writer.hasError() && !apart.block->treeActive &&
+                     apart.block->qtOnlyDepth == 0;
+        apart.writeBytes();
+        apart.keepBlock = nullptr;
+        QByteArray rest = apart.block->take();
+        const QByteArrayView first = element.blocks.isEmpty()
+                                         ? QByteArrayView()
+                                         : QByteArrayView(element.blocks.constFirst().constData(),
+                                                          element.sizes.constFirst());
+        const qsizetype tag = first.indexOf('<');
+        element.ok = element.ok && tag >= 0 && first.sliced(tag).startsWith(startTag);
+        element.from = tag + startTag.size();
+        element.ready = true;
         QMutexLocker lock(&mutex);
-        Formatted &slot = formatted[i];
-        slot.bytes = std::move(result);
-        slot.from = tag + startTag.size();
-        slot.to = end;
-        slot.ok = ok;
-        slot.ready = true;
+        spare.append(std::move(rest));
+        formatted[i] = std::move(element);
         readyOne.wakeAll();
     };
 
     // A few more elements than threads are formatted ahead, so that the workers need not wait for the
     // device, and the memory held stays that of those few.
-    const qsizetype ahead = qsizetype(threads) + 2;
+    const qsizetype ahead = qsizetype(threads) + 1;
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
     for (qsizetype i = 0; i < std::min(count, ahead); ++i)
@@ -231,39 +247,44 @@ void XmlFileOutput::writeApart(const QString &name, int depth, qsizetype count, 
                 readyOne.wait(&mutex);
             done = std::move(formatted[i]);
         }
+        if (i + ahead < count)
+            pool.start([&format, next = i + ahead] { format(next); });
         if (done.ok) {
-            writeFormatted(name, QByteArrayView(done.bytes.constData() + done.from, done.to - done.from));
+            // The stream writer writes the start tag's beginning and learns of the element's end muted, as
+            // it does for an element begun by startElement (see closeRoot).
+            xml.writeStartElement(name);
+            for (qsizetype b = 0; b < done.blocks.size(); ++b) {
+                const qsizetype from = b == 0 ? done.from : 0;
+                writeThrough(done.blocks.at(b).constData() + from, done.sizes.at(b) - from);
+            }
+            block->muted = true;
+            xml.writeEndElement();
+            block->muted = false;
         } else {
             write(xml, i);
             passOn();
         }
         {
             QMutexLocker lock(&mutex);
-            spare.append(std::move(done.bytes));
+            for (QByteArray &bytes : done.blocks)
+                spare.append(std::move(bytes));
         }
-        if (i + ahead < count)
-            pool.start([&format, next = i + ahead] { format(next); });
         written(i);
     }
     pool.waitForDone();
 }
 
-void XmlFileOutput::writeFormatted(const QString &name, QByteArrayView rest)
+void XmlFileOutput::writeThrough(const char *data, qsizetype size)
 {
-    // The stream writer writes the start tag's beginning and learns of the element's end muted, as it does
-    // for an element begun by startElement (see closeRoot).
-    xml.writeStartElement(name);
-    if (rest.size() >= BlockBytes) {
-        writeBytes();
-        if (!failed)
-            failed = device->write(rest.data(), rest.size()) != rest.size();
-    } else {
-        block->append(rest.data(), rest.size());
+    // Short pieces join the bytes held; a block goes to the device as it is, after them.
+    if (size < BlockBytes / 4) {
+        block->append(data, size);
         passOn();
+        return;
     }
-    block->muted = true;
-    xml.writeEndElement();
-    block->muted = false;
+    writeBytes();
+    if (!failed)
+        failed = device->write(data, size) != size;
 }
 
 void passOnWritten()

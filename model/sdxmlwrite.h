@@ -45,13 +45,17 @@ public:
 private:
     friend BlockDevice *directBytes(QXmlStreamWriter &xml);
     void writeBytes();
-    void writeFormatted(const QString &name, QByteArrayView rest);
+    // Writes bytes formatted apart after those held.
+    void writeThrough(const char *data, qsizetype size);
 
     QIODevice *device;
     std::unique_ptr<BlockDevice> block;
     QXmlStreamWriter xml;
     bool failed = false;
     XmlFileOutput *previous;
+    // Without a device (an element formatted apart): takes each block filled, with the size filled, and
+    // gives the output the memory of another.
+    std::function<void(QByteArray &&bytes, qsizetype size)> keepBlock;
 };
 
 // Lets the output current on this thread, if any, write what it holds once it fills a block.

@@ -82,6 +82,8 @@ void runSteps(QXmlStreamWriter &xml, const QStringList &steps, bool own)
                 viaOwn ? sdxml::emptyElement(xml, QStringLiteral("n")) : xml.writeEmptyElement(QStringLiteral("n"));
                 viaOwn ? sdxml::attrInt(xml, QStringLiteral("v"), i * 7919)
                        : xml.writeAttribute(QStringLiteral("v"), QString::number(i * 7919));
+                if (viaOwn && i % 1000 == 999)
+                    sdxml::passOnWritten(); // as the writers of long lists do
             }
     }
 }
