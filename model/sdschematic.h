@@ -55,8 +55,9 @@ public:
     // whose sheets and cells join this one in file order.
     static void setLafReader(LafReader reader, bool concurrent = false);
     // Reads the ".laf" files of lafDirectory (listing them into lafFiles when that is empty; a concurrent
-    // reader on up to readThreads() files at once), then derives the net labels. Files that cannot be opened are listed in failedLafFiles; every problem met is appended
-    // to lafDiagnostics. False when a file could not be opened or read whole.
+    // reader on up to readThreads() files at once), then derives the net labels. Files that cannot be opened
+    // are listed in failedLafFiles; every problem met is appended to lafDiagnostics. False when a file could
+    // not be opened or read whole.
     bool parseLafDirectory();
     // Names nets after the label components whose pins sit on them.
     void deriveNetLabels();

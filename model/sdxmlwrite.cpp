@@ -189,7 +189,8 @@ void XmlFileOutput::writeApart(const QString &name, int depth, qsizetype count, 
     const QByteArray startTag = '<' + name.toUtf8();
     const auto spareBlock = [&] {
         QMutexLocker lock(&mutex);
-        return spare.isEmpty() ? QByteArray(BlockBytes + BlockBytes / 4, Qt::Uninitialized) : spare.takeLast();
+        return spare.isEmpty() ? QByteArray(BlockBytes + BlockBytes / 4, Qt::Uninitialized)
+                               : spare.takeLast();
     };
 
     // A worker writes its element through an output of its own, whose stream writer stands where this one
@@ -218,10 +219,10 @@ void XmlFileOutput::writeApart(const QString &name, int depth, qsizetype count, 
         apart.writeBytes();
         apart.keepBlock = nullptr;
         QByteArray rest = apart.block->take();
-        const QByteArrayView first = element.blocks.isEmpty()
-                                         ? QByteArrayView()
-                                         : QByteArrayView(element.blocks.constFirst().constData(),
-                                                          element.sizes.constFirst());
+        const QByteArrayView first =
+            element.blocks.isEmpty()
+                ? QByteArrayView()
+                : QByteArrayView(element.blocks.constFirst().constData(), element.sizes.constFirst());
         const qsizetype tag = first.indexOf('<');
         element.ok = element.ok && tag >= 0 && first.sliced(tag).startsWith(startTag);
         element.from = tag + startTag.size();

@@ -79,7 +79,8 @@ void runSteps(QXmlStreamWriter &xml, const QStringList &steps, bool own)
             xml.writeAttribute(name, value);
         else if (kind == u'N') // that many empty elements with a number each
             for (int i = 0; i < arg.toInt(); ++i) {
-                viaOwn ? sdxml::emptyElement(xml, QStringLiteral("n")) : xml.writeEmptyElement(QStringLiteral("n"));
+                viaOwn ? sdxml::emptyElement(xml, QStringLiteral("n"))
+                       : xml.writeEmptyElement(QStringLiteral("n"));
                 viaOwn ? sdxml::attrInt(xml, QStringLiteral("v"), i * 7919)
                        : xml.writeAttribute(QStringLiteral("v"), QString::number(i * 7919));
                 if (viaOwn && i % 1000 == 999)
@@ -641,7 +642,8 @@ private slots:
                                 "S CIR|A v=<&>\"\t\r\n|W w=x<y|M b|E", "S CIR|W w=1|N 3|E"};
         QTest::newRow("first in the open root") << true << 1 << QStringList() << mixed;
         QTest::newRow("after a sibling") << true << 1 << QStringList{"qM x", "A y=1"} << mixed;
-        QTest::newRow("after an element of the output") << true << 1 << QStringList{"S a", "M b", "E"} << mixed;
+        QTest::newRow("after an element of the output")
+            << true << 1 << QStringList{"S a", "M b", "E"} << mixed;
         QTest::newRow("two levels down") << true << 2 << QStringList{"qT t=v"} << mixed;
         QTest::newRow("no formatting") << false << 1 << QStringList() << mixed;
         QStringList many;
@@ -719,7 +721,9 @@ private slots:
         xml.writeStartElement(QStringLiteral("SDSCM"));
         apart.writeApart(
             QStringLiteral("CIR"), 1, 2, 2,
-            [](QXmlStreamWriter &writer, qsizetype) { runSteps(writer, {"S CIR", "N 100000", "E"}, true); },
+            [](QXmlStreamWriter &writer, qsizetype) {
+                runSteps(writer, {"S CIR", "N 100000", "E"}, true);
+            },
             [](qsizetype) {});
         xml.writeEndElement();
         QVERIFY(!apart.finish());
