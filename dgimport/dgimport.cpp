@@ -20,7 +20,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -284,8 +286,31 @@ bool DgImport::convertSchematic(const QString &dir, bool withProjectData)
     design.updateNetGroupTable();
     if (!design.writeXml(xmlFile, xmlName, true))
         fail(QCoreApplication::translate("DgImport", "The XML file %1 could not be written.").arg(xmlFile));
+    releaseSheets(design);
     showStatus(QString());
     return true;
+}
+
+void DgImport::releaseSheets(SDSchematic &design)
+{
+    QList<SDSheet *> all;
+    all.reserve(design.sheets.size());
+    for (SDSheet &sheet : design.sheets)
+        all.append(&sheet);
+    const int threads = int(std::min<qsizetype>(SDSchematic::readThreads(), all.size()));
+    if (threads > 1) {
+        std::atomic<qsizetype> next{0};
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads);
+        for (int t = 0; t < threads; ++t) {
+            pool.start([&] {
+                for (qsizetype i = next++; i < all.size(); i = next++)
+                    *all.at(i) = SDSheet();
+            });
+        }
+        pool.waitForDone();
+    }
+    design.sheets.clear();
 }
 
 bool DgImport::convertSiblingDesigns()

@@ -75,6 +75,8 @@ public:
     void buildPageIndex(SDSchematic *design);
     void readRuf(SDSchematic *design);
     void readNetGroupsAndClearances(SDSchematic *design);
+    // Frees the design's sheets, which hold most of its memory, on several threads.
+    static void releaseSheets(SDSchematic &design);
 
     // Import state.
     QString zndgaoutPath;

@@ -328,5 +328,5 @@ bool readLafFile(SDSchematic &design, FILE *file, const QString &path, SDDiagnos
 
 void installLafReader()
 {
-    SDSchematic::setLafReader(readLafFile);
+    SDSchematic::setLafReader(readLafFile, true);
 }

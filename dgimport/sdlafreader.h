@@ -119,5 +119,5 @@ private:
 
 // The reader installed through SDSchematic::setLafReader.
 bool readLafFile(SDSchematic &design, FILE *file, const QString &path, SDDiagnostics &diagnostics);
-// Makes SDSchematic::parseLafDirectory read ".laf" files with readLafFile.
+// Makes SDSchematic::parseLafDirectory read ".laf" files with readLafFile, several at once.
 void installLafReader();

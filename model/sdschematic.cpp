@@ -4,10 +4,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QThreadPool>
+#include <QWaitCondition>
+#include <atomic>
+#include <memory>
+#include <vector>
 
 namespace {
 
 SDSchematic::LafReader lafReader = nullptr;
+bool lafReaderConcurrent = false;
 
 } // namespace
 
@@ -70,34 +77,105 @@ void SDSchematic::deleteSignals()
     signalsByName.clear();
 }
 
-void SDSchematic::setLafReader(LafReader reader)
+void SDSchematic::setLafReader(LafReader reader, bool concurrent)
 {
     lafReader = reader;
+    lafReaderConcurrent = concurrent;
 }
 
 bool SDSchematic::parseLafDirectory()
 {
     if (lafDirectory.isEmpty())
         return true;
-    bool whole = true;
     if (lafFiles.isEmpty())
         lafFiles = QDir(lafDirectory).entryList({QStringLiteral("*.laf")}, QDir::Files, QDir::Name);
-    const QStringList files = lafFiles;
-    for (const QString &fileName : files) {
-        if (!fileName.endsWith(QLatin1String(".laf")))
-            continue;
-        const QString path = QStringLiteral("%1/%2").arg(lafDirectory, fileName);
-        emit message(path);
+    QStringList paths;
+    for (const QString &fileName : std::as_const(lafFiles)) {
+        if (fileName.endsWith(QLatin1String(".laf")))
+            paths.append(QStringLiteral("%1/%2").arg(lafDirectory, fileName));
+    }
+    const LafReader reader = lafReader;
+    const int threads = int(std::min<qsizetype>(readThreads(), paths.size()));
+
+    // One file read into the given design; false when it could not be opened or read whole.
+    const auto readOne = [reader](SDSchematic &into, const QString &path, SDDiagnostics &diagnostics,
+                                  bool &opened) {
         FILE *file = std::fopen(QFile::encodeName(path).constData(), "r");
+        opened = file != nullptr;
         if (!file) {
-            failedLafFiles.append(path);
-            lafDiagnostics.append({path, 0, SDDiagnostic::Error, QStringLiteral("cannot be opened")});
-            whole = false;
-            continue;
+            diagnostics.append({path, 0, SDDiagnostic::Error, QStringLiteral("cannot be opened")});
+            return false;
         }
-        if (lafReader && !lafReader(*this, file, path, lafDiagnostics))
-            whole = false;
+        const bool whole = !reader || reader(into, file, path, diagnostics);
         std::fclose(file);
+        return whole;
+    };
+    const auto noteFailed = [this](const QString &path, bool opened) {
+        if (!opened)
+            failedLafFiles.append(path);
+    };
+
+    bool whole = true;
+    if (!reader || !lafReaderConcurrent || threads < 2) {
+        for (const QString &path : std::as_const(paths)) {
+            emit message(path);
+            bool opened = false;
+            if (!readOne(*this, path, lafDiagnostics, opened))
+                whole = false;
+            noteFailed(path, opened);
+        }
+    } else {
+        // Files are taken up by the workers in file order and joined here in that order, as they are done.
+        struct Part
+        {
+            std::unique_ptr<SDSchematic> design = std::make_unique<SDSchematic>();
+            SDDiagnostics diagnostics;
+            bool opened = false;
+            bool whole = false;
+            bool ready = false;
+        };
+        std::vector<Part> parts(size_t(paths.size()));
+        QMutex mutex;
+        QWaitCondition readyOne;
+        std::atomic<qsizetype> next{0};
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads);
+        for (int t = 0; t < threads; ++t) {
+            pool.start([&] {
+                for (qsizetype i = next++; i < paths.size(); i = next++) {
+                    Part &part = parts[size_t(i)];
+                    SDDiagnostics diagnostics;
+                    bool opened = false;
+                    const bool read = readOne(*part.design, paths.at(i), diagnostics, opened);
+                    QMutexLocker lock(&mutex);
+                    part.diagnostics = std::move(diagnostics);
+                    part.opened = opened;
+                    part.whole = read;
+                    part.ready = true;
+                    readyOne.wakeAll();
+                }
+            });
+        }
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            emit message(paths.at(i));
+            Part &part = parts[size_t(i)];
+            {
+                QMutexLocker lock(&mutex);
+                while (!part.ready)
+                    readyOne.wait(&mutex);
+            }
+            lafDiagnostics.append(part.diagnostics);
+            noteFailed(paths.at(i), part.opened);
+            if (!part.whole)
+                whole = false;
+            SDSchematic &read = *part.design;
+            for (auto sheet = read.sheets.begin(); sheet != read.sheets.end(); ++sheet)
+                sheets.insert(sheet.key(), std::move(sheet.value()));
+            for (auto cell = read.cells.begin(); cell != read.cells.end(); ++cell)
+                cells.insert(cell.key(), std::move(cell.value()));
+            part.design.reset();
+        }
+        pool.waitForDone();
     }
     deriveNetLabels();
     if (!sheets.isEmpty())

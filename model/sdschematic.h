@@ -50,11 +50,14 @@ public:
     ~SDSchematic() override;
 
     // Installs the reader of ".laf" record files that parseLafDirectory runs on each file; without one the
-    // files are opened and read no further.
-    static void setLafReader(LafReader reader);
-    // Reads the ".laf" files of lafDirectory (listing them into lafFiles when that is empty), then derives
-    // the net labels. Files that cannot be opened are listed in failedLafFiles; every problem met is appended
-    // to lafDiagnostics. False when a file could not be opened or read whole.
+    // files are opened and read no further. A concurrent reader only adds sheets and cells to the design it
+    // is given and may run on several threads at once: each file is then read into a design of its own,
+    // whose sheets and cells join this one in file order.
+    static void setLafReader(LafReader reader, bool concurrent = false);
+    // Reads the ".laf" files of lafDirectory (listing them into lafFiles when that is empty; a concurrent
+    // reader on up to readThreads() files at once), then derives the net labels. Files that cannot be opened
+    // are listed in failedLafFiles; every problem met is appended to lafDiagnostics. False when a file could
+    // not be opened or read whole.
     bool parseLafDirectory();
     // Names nets after the label components whose pins sit on them.
     void deriveNetLabels();

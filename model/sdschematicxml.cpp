@@ -180,10 +180,14 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
                 passOnWritten();
             }
             if (inlineSheets) {
-                forEachSorted(sheets, [&](const SDSheet &sheet) {
-                    writeCir(xml, sheet);
-                    report(progress, done, total);
-                });
+                // Each sheet's text is made on a thread of its own; the file gets them in sheet order.
+                QList<const SDSheet *> sorted;
+                sorted.reserve(sheets.size());
+                forEachSorted(sheets, [&](const SDSheet &sheet) { sorted.append(&sheet); });
+                writeApart(
+                    xml, QStringLiteral("CIR"), 1, sorted.size(), readThreads(),
+                    [&sorted](QXmlStreamWriter &writer, qsizetype i) { writeCir(writer, *sorted.at(i)); },
+                    [&](qsizetype) { report(progress, done, total); });
             } else if (sheets.contains(0)) {
                 writeCir(xml, *sheets.constFind(0));
             }

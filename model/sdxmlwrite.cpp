@@ -4,6 +4,9 @@
 
 #include <QIODevice>
 #include <QList>
+#include <QMutex>
+#include <QThreadPool>
+#include <QWaitCondition>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -38,6 +41,23 @@ public:
     const char *data() const { return start; }
     qsizetype filled() const { return used; }
     void clear() { used = 0; }
+    // Takes storage's memory for the bytes from here on, dropping what is held; take() gives it back
+    // with the bytes held (filled() of them), so that the memory serves again without fresh pages.
+    void adopt(QByteArray &&storage)
+    {
+        buffer = std::move(storage);
+        buffer.resize(std::max(buffer.size(), buffer.capacity()));
+        start = buffer.data();
+        used = 0;
+    }
+    QByteArray take()
+    {
+        QByteArray taken = std::move(buffer);
+        buffer = QByteArray();
+        start = nullptr;
+        used = 0;
+        return taken;
+    }
 
     // A stream writer of its own, past a start tag, that writes texts here as the document's writer would.
     QXmlStreamWriter &texts()
@@ -97,7 +117,8 @@ constexpr qsizetype BlockBytes = 1 << 20;
 XmlFileOutput::XmlFileOutput(QIODevice *target)
     : device(target), block(std::make_unique<BlockDevice>()), xml(block.get()), previous(currentOutput)
 {
-    block->room(BlockBytes + BlockBytes / 4);
+    if (device)
+        block->room(BlockBytes + BlockBytes / 4);
     currentOutput = this;
 }
 
@@ -120,15 +141,171 @@ bool XmlFileOutput::finish()
 
 void XmlFileOutput::writeBytes()
 {
+    if (!device) {
+        if (keepBlock && block->filled() > 0) {
+            const qsizetype size = block->filled();
+            keepBlock(block->take(), size);
+        }
+        return;
+    }
     if (!failed && block->filled() > 0)
         failed = device->write(block->data(), block->filled()) != block->filled();
     block->clear();
+}
+
+void XmlFileOutput::writeApart(const QString &name, int depth, qsizetype count, int threads,
+                               const std::function<void(QXmlStreamWriter &, qsizetype)> &write,
+                               const std::function<void(qsizetype)> &written)
+{
+    // Inside an element begun by startElement the writer's state is kept here, not in the stream writer
+    // that the elements formatted apart mirror: those are written here one by one.
+    if (threads < 2 || count < 2 || !device || block->treeActive || block->qtOnlyDepth != 0) {
+        for (qsizetype i = 0; i < count; ++i) {
+            write(xml, i);
+            passOn();
+            written(i);
+        }
+        return;
+    }
+
+    // An element's bytes lie in the blocks its worker filled, in order; the first begins with what comes
+    // before the element's name.
+    struct Formatted
+    {
+        QList<QByteArray> blocks;
+        QList<qsizetype> sizes;
+        qsizetype from = 0; // in the first block, just past the element's name
+        bool ready = false;
+        bool ok = false;
+    };
+    QList<Formatted> formatted(count);
+    // Blocks whose bytes have gone to the device serve the next elements: the memory of a few elements
+    // is taken once, not that of every element.
+    QList<QByteArray> spare;
+    QMutex mutex;
+    QWaitCondition readyOne;
+    const bool autoFormatting = xml.autoFormatting();
+    const int indent = xml.autoFormattingIndent();
+    const QByteArray startTag = '<' + name.toUtf8();
+    const auto spareBlock = [&] {
+        QMutexLocker lock(&mutex);
+        return spare.isEmpty() ? QByteArray(BlockBytes + BlockBytes / 4, Qt::Uninitialized)
+                               : spare.takeLast();
+    };
+
+    // A worker writes its element through an output of its own, whose stream writer stands where this one
+    // does: past the document's start, depth elements open. What it writes before the element's name (the
+    // open start tag's end, the indent) is this writer's to write.
+    const auto format = [&](qsizetype i) {
+        Formatted element;
+        XmlFileOutput apart(nullptr);
+        apart.block->adopt(spareBlock());
+        apart.keepBlock = [&](QByteArray &&bytes, qsizetype size) {
+            element.blocks.append(std::move(bytes));
+            element.sizes.append(size);
+            apart.block->adopt(spareBlock());
+        };
+        QXmlStreamWriter &writer = apart.xml;
+        writer.setAutoFormatting(autoFormatting);
+        writer.setAutoFormattingIndent(indent);
+        apart.block->muted = true;
+        writer.writeStartDocument();
+        for (int level = 0; level < depth; ++level)
+            writer.writeStartElement(QStringLiteral("x"));
+        apart.block->muted = false;
+        write(writer, i);
+        element.ok = !apart.block->textsFailed() && !writer.hasError() && !apart.block->treeActive &&
+                     apart.block->qtOnlyDepth == 0;
+        apart.writeBytes();
+        apart.keepBlock = nullptr;
+        QByteArray rest = apart.block->take();
+        const QByteArrayView first =
+            element.blocks.isEmpty()
+                ? QByteArrayView()
+                : QByteArrayView(element.blocks.constFirst().constData(), element.sizes.constFirst());
+        const qsizetype tag = first.indexOf('<');
+        element.ok = element.ok && tag >= 0 && first.sliced(tag).startsWith(startTag);
+        element.from = tag + startTag.size();
+        element.ready = true;
+        QMutexLocker lock(&mutex);
+        spare.append(std::move(rest));
+        formatted[i] = std::move(element);
+        readyOne.wakeAll();
+    };
+
+    // A few more elements than threads are formatted ahead, so that the workers need not wait for the
+    // device, and the memory held stays that of those few.
+    const qsizetype ahead = qsizetype(threads) + 1;
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    for (qsizetype i = 0; i < std::min(count, ahead); ++i)
+        pool.start([&format, i] { format(i); });
+    for (qsizetype i = 0; i < count; ++i) {
+        Formatted done;
+        {
+            QMutexLocker lock(&mutex);
+            while (!formatted.at(i).ready)
+                readyOne.wait(&mutex);
+            done = std::move(formatted[i]);
+        }
+        if (i + ahead < count)
+            pool.start([&format, next = i + ahead] { format(next); });
+        if (done.ok) {
+            // The stream writer writes the start tag's beginning and learns of the element's end muted, as
+            // it does for an element begun by startElement (see closeRoot).
+            xml.writeStartElement(name);
+            for (qsizetype b = 0; b < done.blocks.size(); ++b) {
+                const qsizetype from = b == 0 ? done.from : 0;
+                writeThrough(done.blocks.at(b).constData() + from, done.sizes.at(b) - from);
+            }
+            block->muted = true;
+            xml.writeEndElement();
+            block->muted = false;
+        } else {
+            write(xml, i);
+            passOn();
+        }
+        {
+            QMutexLocker lock(&mutex);
+            for (QByteArray &bytes : done.blocks)
+                spare.append(std::move(bytes));
+        }
+        written(i);
+    }
+    pool.waitForDone();
+}
+
+void XmlFileOutput::writeThrough(const char *data, qsizetype size)
+{
+    // Short pieces join the bytes held; a block goes to the device as it is, after them.
+    if (size < BlockBytes / 4) {
+        block->append(data, size);
+        passOn();
+        return;
+    }
+    writeBytes();
+    if (!failed)
+        failed = device->write(data, size) != size;
 }
 
 void passOnWritten()
 {
     if (currentOutput)
         currentOutput->passOn();
+}
+
+void writeApart(QXmlStreamWriter &xml, const QString &name, int depth, qsizetype count, int threads,
+                const std::function<void(QXmlStreamWriter &, qsizetype)> &write,
+                const std::function<void(qsizetype)> &written)
+{
+    if (currentOutput && &currentOutput->writer() == &xml) {
+        currentOutput->writeApart(name, depth, count, threads, write, written);
+        return;
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        write(xml, i);
+        written(i);
+    }
 }
 
 // The bytes the current output's writer fills, when xml is that writer.

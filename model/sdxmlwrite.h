@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamWriter>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -31,19 +32,40 @@ public:
     // Writes the rest; false when a write to the device failed (then the file must not be kept).
     bool finish();
 
+    // Writes count elements of one name, element i written by write(writer, i) through the element
+    // functions below, as the next children of the element depth levels down that the writer has open
+    // (begun by the writer itself, not by startElement). Each element is formatted apart, on up to threads
+    // threads at a time, while those before it go to the device in their order; the bytes are those of
+    // writing the elements here one after another. written(i) is called on this thread once element i has
+    // gone out.
+    void writeApart(const QString &name, int depth, qsizetype count, int threads,
+                    const std::function<void(QXmlStreamWriter &, qsizetype)> &write,
+                    const std::function<void(qsizetype)> &written);
+
 private:
     friend BlockDevice *directBytes(QXmlStreamWriter &xml);
     void writeBytes();
+    // Writes bytes formatted apart after those held.
+    void writeThrough(const char *data, qsizetype size);
 
     QIODevice *device;
     std::unique_ptr<BlockDevice> block;
     QXmlStreamWriter xml;
     bool failed = false;
     XmlFileOutput *previous;
+    // Without a device (an element formatted apart): takes each block filled, with the size filled, and
+    // gives the output the memory of another.
+    std::function<void(QByteArray &&bytes, qsizetype size)> keepBlock;
 };
 
 // Lets the output current on this thread, if any, write what it holds once it fills a block.
 void passOnWritten();
+
+// XmlFileOutput::writeApart on the current output when xml is its writer; otherwise the elements are
+// written one after another through xml.
+void writeApart(QXmlStreamWriter &xml, const QString &name, int depth, qsizetype count, int threads,
+                const std::function<void(QXmlStreamWriter &, qsizetype)> &write,
+                const std::function<void(qsizetype)> &written);
 
 // Attributes of the current start tag, the same bytes as xml.writeAttribute(name, the value's text) writes.
 void writeIntAttribute(QXmlStreamWriter &xml, const QString &name, int value);

@@ -243,6 +243,7 @@ int main(int argc, char **argv)
         sound = design.writeXml(plainFile, importer.xmlName, true) && sound;
         writeMs = milliseconds(timer);
         timer.start();
+        DgImport::releaseSheets(design);
         held.reset();
         freeMs = milliseconds(timer);
         timer.start();

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -744,9 +745,20 @@ private slots:
         QCOMPARE(back.sheets.value(7).components.size(), 1);
     }
 
-    // Names, order and replacement across the files of a directory.
+    void directory_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one file at a time") << 1;
+        QTest::newRow("several files at once") << 3;
+    }
+
+    // Names, order and replacement across the files of a directory, and its problems in file order, whether
+    // the files are read one after another or several at once.
     void directory()
     {
+        QFETCH(int, threads);
+        SDSchematic::setReadThreads(threads);
+        const auto restore = qScopeGuard([] { SDSchematic::setReadThreads(0); });
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const auto design = designOf(dir, {{"b.laf", "CIR second 1\nENDCIR\n"},
@@ -755,18 +767,24 @@ private slots:
                                            {"c.laf", "LIB Res_10K\nENDLIB\n"},
                                            {"X.LAF", "CIR upper 2\nENDCIR\n"},
                                            {"notes.txt", "CIR notes 3\nENDCIR\n"},
-                                           {"d.laf", "CIR cut 5\nPROP 0 p 1\n"}});
-        QCOMPARE(design->lafFiles, (QStringList{"A.laf", "X.LAF", "a.laf", "b.laf", "c.laf", "d.laf"}));
+                                           {"d.laf", "CIR cut 5\nPROP 0 p 1\n"},
+                                           {"e.laf", "neither\n"},
+                                           {"f.laf", "CIR third 1\nENDCIR\n"},
+                                           {"g.laf", "CIR cut 6\n"}});
+        QCOMPARE(design->lafFiles, (QStringList{"A.laf", "X.LAF", "a.laf", "b.laf", "c.laf", "d.laf", "e.laf",
+                                                "f.laf", "g.laf"}));
         QList<int> sheets = design->sheets.keys();
         std::sort(sheets.begin(), sheets.end());
-        QCOMPARE(sheets, (QList<int>{1, 5}));
-        QCOMPARE(design->sheets[1].name, QStringLiteral("second"));
+        QCOMPARE(sheets, (QList<int>{1, 5, 6}));
+        QCOMPARE(design->sheets[1].name, QStringLiteral("third"));
         QCOMPARE(design->cells.keys(), QStringList{"RES_10K"});
         QVERIFY(design->cells["RES_10K"].pins.isEmpty()); // c.laf replaced A.laf's cell
         // The cut file keeps its sheet and is reported.
         QCOMPARE(design->sheets[5].properties.value("p").linecount, 0);
         QCOMPARE(diagnosticsText(design->lafDiagnostics),
-                 QStringLiteral("d.laf:3: the file ends before ENDCIR"));
+                 QStringLiteral("d.laf:3: the file ends before ENDCIR\n"
+                                "e.laf:1: holds neither a CIR nor a LIB block\n"
+                                "g.laf:2: the file ends before ENDCIR"));
         QVERIFY(!design->parseLafDirectory());
     }
 
@@ -852,17 +870,24 @@ private slots:
                  qPrintable(QStringLiteral("took %1 times the token's size").arg(taken, 0, 'f', 1)));
     }
 
+    void unreadableFile_data() { directory_data(); }
+
     void unreadableFile()
     {
+        QFETCH(int, threads);
+        SDSchematic::setReadThreads(threads);
+        const auto restore = qScopeGuard([] { SDSchematic::setReadThreads(0); });
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(writeFile(dir.filePath("a.laf"), "CIR a 1\nENDCIR\n"));
         SDSchematic design;
         design.lafDirectory = dir.path();
-        design.lafFiles = QStringList{"a.laf", "gone.laf"};
+        design.lafFiles = QStringList{"gone.laf", "a.laf", "lost.laf"};
         QVERIFY(!design.parseLafDirectory());
         QCOMPARE(design.sheets.keys(), QList<int>{1});
-        QCOMPARE(design.failedLafFiles, QStringList{dir.filePath("gone.laf")});
+        QCOMPARE(design.failedLafFiles, (QStringList{dir.filePath("gone.laf"), dir.filePath("lost.laf")}));
+        QCOMPARE(diagnosticsText(design.lafDiagnostics),
+                 QStringLiteral("gone.laf:0: cannot be opened\nlost.laf:0: cannot be opened"));
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QXmlStreamWriter>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <numeric>
 
 namespace {
 
@@ -46,6 +48,45 @@ Record readBack(void (*read)(QXmlStreamReader &, Record &), const QString &text,
 void writeProp(QXmlStreamWriter &xml, const SDProperty &p)
 {
     SDXmlElements::writeProp(xml, p);
+}
+
+// Writes the steps of a structureBytes row through xml: with own, through the output's element functions.
+void runSteps(QXmlStreamWriter &xml, const QStringList &steps, bool own)
+{
+    for (QString step : steps) {
+        const bool viaOwn = own && !step.startsWith(QLatin1Char('q'));
+        if (step.startsWith(QLatin1Char('q')))
+            step.remove(0, 1);
+        const QChar kind = step.at(0);
+        const QString arg = step.mid(2);
+        const QString name = arg.section(QLatin1Char('='), 0, 0);
+        const QString value = arg.section(QLatin1Char('='), 1);
+        if (kind == u'S')
+            viaOwn ? sdxml::startElement(xml, arg) : xml.writeStartElement(arg);
+        else if (kind == u'M')
+            viaOwn ? sdxml::emptyElement(xml, arg) : xml.writeEmptyElement(arg);
+        else if (kind == u'E')
+            viaOwn ? sdxml::endElement(xml) : xml.writeEndElement();
+        else if (kind == u'T')
+            viaOwn ? sdxml::textElement(xml, name, value) : xml.writeTextElement(name, value);
+        else if (kind == u'C')
+            viaOwn ? sdxml::characters(xml, arg) : xml.writeCharacters(arg);
+        else if (kind == u'R')
+            viaOwn ? sdxml::entityReference(xml, arg) : xml.writeEntityReference(arg);
+        else if (kind == u'A')
+            viaOwn ? sdxml::attrText(xml, name, value) : xml.writeAttribute(name, sdxml::safeText(value));
+        else if (kind == u'W')
+            xml.writeAttribute(name, value);
+        else if (kind == u'N') // that many empty elements with a number each
+            for (int i = 0; i < arg.toInt(); ++i) {
+                viaOwn ? sdxml::emptyElement(xml, QStringLiteral("n"))
+                       : xml.writeEmptyElement(QStringLiteral("n"));
+                viaOwn ? sdxml::attrInt(xml, QStringLiteral("v"), i * 7919)
+                       : xml.writeAttribute(QStringLiteral("v"), QString::number(i * 7919));
+                if (viaOwn && i % 1000 == 999)
+                    sdxml::passOnWritten(); // as the writers of long lists do
+            }
+    }
 }
 
 } // namespace
@@ -561,31 +602,7 @@ private slots:
             xml.setAutoFormattingIndent(2);
             xml.writeStartDocument();
             xml.writeStartElement(QStringLiteral("SDSCM"));
-            for (QString step : steps) {
-                const bool viaOwn = own && !step.startsWith(QLatin1Char('q'));
-                if (step.startsWith(QLatin1Char('q')))
-                    step.remove(0, 1);
-                const QChar kind = step.at(0);
-                const QString arg = step.mid(2);
-                const QString name = arg.section(QLatin1Char('='), 0, 0);
-                const QString value = arg.section(QLatin1Char('='), 1);
-                if (kind == u'S')
-                    viaOwn ? sdxml::startElement(xml, arg) : xml.writeStartElement(arg);
-                else if (kind == u'M')
-                    viaOwn ? sdxml::emptyElement(xml, arg) : xml.writeEmptyElement(arg);
-                else if (kind == u'E')
-                    viaOwn ? sdxml::endElement(xml) : xml.writeEndElement();
-                else if (kind == u'T')
-                    viaOwn ? sdxml::textElement(xml, name, value) : xml.writeTextElement(name, value);
-                else if (kind == u'C')
-                    viaOwn ? sdxml::characters(xml, arg) : xml.writeCharacters(arg);
-                else if (kind == u'R')
-                    viaOwn ? sdxml::entityReference(xml, arg) : xml.writeEntityReference(arg);
-                else if (kind == u'A')
-                    viaOwn ? sdxml::attrText(xml, name, value) : xml.writeAttribute(name, sdxml::safeText(value));
-                else if (kind == u'W')
-                    xml.writeAttribute(name, value);
-            }
+            runSteps(xml, steps, own);
             xml.writeEndElement();
             xml.writeEndDocument();
         };
@@ -610,6 +627,83 @@ private slots:
         QCOMPARE(ownError, plainError);
     }
 
+    // Elements formatted apart on other threads give the bytes of writing them one after another, also when
+    // they are more than the threads (their memory serves again) and larger than a block; each is reported
+    // in order. Each element is a structureBytes row whose steps are joined by '|'; they go inside depth
+    // elements that the stream writer began, after the steps of before.
+    void elementsApart_data()
+    {
+        QTest::addColumn<bool>("formatting");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("elements");
+        const QStringList mixed{"S CIR|A name=a|S b|M c|A y=\u00e9\u4e2d|E|T s=plain|E",
+                                "S CIR|T s=a<b>&\"c\"\t|S t|C one|R #13|C two|E|E", "S CIR|E",
+                                "S CIR|A v=<&>\"\t\r\n|W w=x<y|M b|E", "S CIR|W w=1|N 3|E"};
+        QTest::newRow("first in the open root") << true << 1 << QStringList() << mixed;
+        QTest::newRow("after a sibling") << true << 1 << QStringList{"qM x", "A y=1"} << mixed;
+        QTest::newRow("after an element of the output")
+            << true << 1 << QStringList{"S a", "M b", "E"} << mixed;
+        QTest::newRow("two levels down") << true << 2 << QStringList{"qT t=v"} << mixed;
+        QTest::newRow("no formatting") << false << 1 << QStringList() << mixed;
+        QStringList many;
+        for (int i = 0; i < 11; ++i)
+            many.append(QStringLiteral("S CIR|A n=%1|N %2|E").arg(i).arg(i % 4 == 1 ? 60000 : i * 100));
+        QTest::newRow("more than the threads, some above a block") << true << 1 << QStringList() << many;
+    }
+
+    void elementsApart()
+    {
+        QFETCH(bool, formatting);
+        QFETCH(int, depth);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, elements);
+        const auto run = [&](QXmlStreamWriter &xml, const std::function<void()> &writeElements) {
+            xml.setAutoFormatting(formatting);
+            xml.setAutoFormattingIndent(2);
+            xml.writeStartDocument();
+            xml.writeStartElement(QStringLiteral("SDSCM"));
+            for (int level = 1; level < depth; ++level)
+                xml.writeStartElement(QStringLiteral("w"));
+            runSteps(xml, before, false);
+            writeElements();
+            runSteps(xml, {"S after", "M c", "E"}, true);
+            for (int level = 0; level < depth; ++level)
+                xml.writeEndElement();
+            xml.writeEndDocument();
+        };
+        QBuffer plain;
+        plain.open(QIODevice::WriteOnly);
+        {
+            QXmlStreamWriter xml(&plain);
+            run(xml, [&] {
+                for (const QString &element : std::as_const(elements))
+                    runSteps(xml, element.split(QLatin1Char('|')), false);
+            });
+        }
+        QBuffer apart;
+        apart.open(QIODevice::WriteOnly);
+        QList<qsizetype> reported;
+        {
+            sdxml::XmlFileOutput output(&apart);
+            QXmlStreamWriter &xml = output.writer();
+            run(xml, [&] {
+                sdxml::writeApart(
+                    xml, QStringLiteral("CIR"), depth, elements.size(), 3,
+                    [&](QXmlStreamWriter &writer, qsizetype i) {
+                        runSteps(writer, elements.at(i).split(QLatin1Char('|')), true);
+                    },
+                    [&](qsizetype i) { reported.append(i); });
+            });
+            QVERIFY(output.finish());
+        }
+        QCOMPARE(QString::fromUtf8(apart.data()), QString::fromUtf8(plain.data()));
+        QCOMPARE(apart.data(), plain.data());
+        QList<qsizetype> order(elements.size());
+        std::iota(order.begin(), order.end(), 0);
+        QCOMPARE(reported, order);
+    }
+
     // A device that stops taking bytes fails the output.
     void fileOutputFailure()
     {
@@ -619,6 +713,20 @@ private slots:
         output.writer().writeEmptyElement(QStringLiteral("SDSCM"));
         output.writer().writeEndDocument();
         QVERIFY(!output.finish());
+
+        // Also elements formatted apart, which go to the device whole when they are large.
+        QBuffer refused;
+        sdxml::XmlFileOutput apart(&refused);
+        QXmlStreamWriter &xml = apart.writer();
+        xml.writeStartElement(QStringLiteral("SDSCM"));
+        apart.writeApart(
+            QStringLiteral("CIR"), 1, 2, 2,
+            [](QXmlStreamWriter &writer, qsizetype) {
+                runSteps(writer, {"S CIR", "N 100000", "E"}, true);
+            },
+            [](qsizetype) {});
+        xml.writeEndElement();
+        QVERIFY(!apart.finish());
     }
 
     // Elements the writer never produces are skipped whole and end nothing early.
