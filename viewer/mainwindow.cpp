@@ -63,7 +63,7 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbLink, QWidget *parent) : QMainWindow(par
     connectDialogs();
     connectPrinting();
     connectReports();
-    connect(&session, &DesignSession::currentDesignChanged, this, &MainWindow::updateDesignActions);
+    connect(&session, &DesignSession::currentDesignChanged, this, &MainWindow::followDesign);
     connect(&session, &DesignSession::sheetNumbersChanged, this, &MainWindow::followSheetNumbers);
     connect(&session, &DesignSession::pageShown, this, &MainWindow::followPage);
 

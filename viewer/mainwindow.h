@@ -248,6 +248,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
+    // The actions that need a design follow the session's design; without one the docks are emptied.
+    void followDesign();
     // The page combo follows the session's sheet numbers and the sheet it shows.
     void followSheetNumbers();
     void followPage(int page);

@@ -194,6 +194,15 @@ void MainWindow::updateDesignActions()
         action->setEnabled(loaded);
 }
 
+void MainWindow::followDesign()
+{
+    updateDesignActions();
+    if (!currentDesign()) {
+        componentTree->clear();
+        netTree->clear();
+    }
+}
+
 void MainWindow::warnPartlyRead(const SDSchematic &design)
 {
     QString text = tr("The file\n%1\ncould be read only up to line %2:\n%3\nWhat was read before is shown.")
@@ -356,10 +365,8 @@ void MainWindow::clearLoaded(bool levels)
     stopNetGroupColouring();
     if (levels)
         clearHierarchy();
-    componentTree->clear();
-    netTree->clear();
-    // The scenes go, and with them the items of the sheet that was on screen; the page box follows the
-    // session's sheet numbers, the actions its design.
+    // The scenes go, and with them the items of the sheet that was on screen; the page box, the docks and
+    // the actions follow the session.
     releaseDesigns();
     disconnect(view, &View::mousePos, this, &MainWindow::showMousePos);
     setWindowTitle(QStringLiteral("Quorbeline"));
