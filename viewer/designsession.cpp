@@ -59,20 +59,26 @@ QString DesignSession::designKey(const QString &path)
     return QFileInfo(path).baseName();
 }
 
+std::map<QString, DesignSession::LoadedDesign>::const_iterator DesignSession::currentEntry() const
+{
+    return current ? designs.find(*current) : designs.end();
+}
+
 SDSchematic *DesignSession::currentDesign() const
 {
-    const auto found = designs.find(current);
+    const auto found = currentEntry();
     return found == designs.end() ? nullptr : found->second.design.get();
 }
 
 QString DesignSession::currentKey() const
 {
-    return designs.count(current) != 0 ? current : QString();
+    const auto found = currentEntry();
+    return found == designs.end() ? QString() : found->first;
 }
 
 QString DesignSession::designFile() const
 {
-    const auto found = designs.find(current);
+    const auto found = currentEntry();
     return found == designs.end() ? QString() : found->second.file;
 }
 
@@ -85,10 +91,10 @@ QList<const SDSchematic *> DesignSession::loadedDesigns() const
     return loaded;
 }
 
-void DesignSession::makeCurrent(const QString &key)
+void DesignSession::makeCurrent(const std::optional<QString> &key)
 {
     current = key;
-    if (const auto found = designs.find(key); found != designs.end())
+    if (const auto found = currentEntry(); found != designs.end())
         lastFile = found->second.file;
     emit currentDesignChanged();
 }
@@ -107,7 +113,8 @@ SDSchematic *DesignSession::adopt(const QString &path, std::unique_ptr<SDSchemat
 
 SDSchematic *DesignSession::select(const QString &path)
 {
-    makeCurrent(designs.count(designKey(path)) != 0 ? designKey(path) : QString());
+    const QString key = designKey(path);
+    makeCurrent(designs.count(key) != 0 ? std::optional<QString>(key) : std::nullopt);
     return currentDesign();
 }
 
@@ -153,7 +160,7 @@ void DesignSession::listSheets()
     for (int number : std::as_const(design->sheetNumbers))
         numbers.append(QStringLiteral("%1").arg(number, 0, 10));
     std::sort(numbers.begin(), numbers.end(), sheetNumberLess);
-    shownName = design->name.isEmpty() ? current : design->name;
+    shownName = design->name.isEmpty() ? currentKey() : design->name;
     emit sheetNumbersChanged();
 }
 
@@ -262,7 +269,7 @@ void DesignSession::clear()
 {
     forgetSheets();
     symbols.clear();
-    current.clear();
+    current.reset();
     designs.clear();
     fonts.reset();
     emit currentDesignChanged();

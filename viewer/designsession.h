@@ -153,10 +153,13 @@ private:
         QString file;
     };
 
-    void makeCurrent(const QString &key);
+    // Makes the design under the key current, or none.
+    void makeCurrent(const std::optional<QString> &key);
+    // The entry of the design on screen; the end of the table without one.
+    std::map<QString, LoadedDesign>::const_iterator currentEntry() const;
 
     std::map<QString, LoadedDesign> designs;
-    QString current; // key of the design on screen; empty without one
+    std::optional<QString> current; // key of the design on screen (a file may be named ".xml")
     QString lastFile;
     QString shownName;
     std::unique_ptr<bdTextRenderer> fonts;

@@ -168,6 +168,20 @@ private slots:
         QCOMPARE(session.loadedDesigns().size(), 1);
     }
 
+    // A file named ".xml" is loaded under an empty key; a file that is not loaded still leaves no design
+    // current rather than that one.
+    void emptyKeyIsNoDesignByDefault()
+    {
+        DesignSession session;
+        QVERIFY(session.adopt(temp.path() + "/.xml", std::make_unique<SDSchematic>()));
+        QVERIFY(session.currentDesign());
+        QCOMPARE(session.designFile(), temp.path() + "/.xml");
+        QVERIFY(!session.select(temp.path() + "/other.xml"));
+        QVERIFY(!session.currentDesign());
+        QVERIFY(session.designFile().isEmpty());
+        QVERIFY(session.select(temp.path() + "/.xml"));
+    }
+
     // Down into the second instance of the amplifier and back up: the level left keeps its file and page,
     // the block's design shows that instance's references, and going up drops the instance data while the
     // designs of both levels stay loaded.
