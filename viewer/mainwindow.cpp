@@ -33,24 +33,22 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(ScmPcbSwitch *pcbLink, QWidget *parent)
-    : QMainWindow(parent), currentFile(appConfig.dataPath), currentDesign(designs.end()), pcbSwitch(pcbLink)
+MainWindow::MainWindow(ScmPcbSwitch *pcbLink, QWidget *parent) : QMainWindow(parent), pcbSwitch(pcbLink)
 {
     QCoreApplication::setOrganizationName("Wolverstam");
     QCoreApplication::setApplicationName("Quorbeline");
     QCoreApplication::setOrganizationDomain("com");
 
     appDataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    currentFile = appDataDir;
     cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (!QDir(cacheDir).exists() && !QDir().mkpath(cacheDir))
         qCDebug(qbViewerLog) << "Cannot create the cache directory" << cacheDir;
 
     appConfig.readFile(appDataDir);
-    if (appConfig.dataPath != currentFile)
-        currentFile = appConfig.dataPath;
+    // The open dialog starts at the last XML schematic opened.
+    session.setCurrentFile(appConfig.dataPath);
 
-    helpLauncher = new HelpLauncher;
+    helpLauncher = std::make_unique<HelpLauncher>();
     setMinimumSize(600, 400);
     view = new View(this);
     view->setBackgroundBrush(QBrush(appConfig.colBackground, Qt::SolidPattern));
@@ -66,6 +64,9 @@ MainWindow::MainWindow(ScmPcbSwitch *pcbLink, QWidget *parent)
     connectDialogs();
     connectPrinting();
     connectReports();
+    connect(&session, &DesignSession::currentDesignChanged, this, &MainWindow::followDesign);
+    connect(&session, &DesignSession::sheetNumbersChanged, this, &MainWindow::followSheetNumbers);
+    connect(&session, &DesignSession::pageShown, this, &MainWindow::followPage);
 
     connect(pcbSwitch, &ScmPcbSwitch::hasConnection, this, &MainWindow::hasConnectionToKorbalinth);
     connect(pcbSwitch, &ScmPcbSwitch::getKennungFromKorbalinth, this, &MainWindow::getKennungFromKorbalinth);
@@ -83,9 +84,9 @@ MainWindow::~MainWindow()
     disconnect(pcbSwitch, nullptr, this, nullptr);
     peerRepliesClosed = true;
     sayGoodbye();
-    delete helpLauncher;
+    helpLauncher.reset();
+    disconnect(&session, nullptr, this, nullptr);
     releaseDesigns();
-    delete parentInstance;
 }
 
 // Tells a connected layout viewer that the program ends. The message leaves through the event loop, so it is
@@ -116,8 +117,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     emit closeAll();
     event->accept();
-    delete helpLauncher;
-    helpLauncher = nullptr;
+    helpLauncher.reset();
     sayGoodbye();
 }
 

@@ -3,6 +3,7 @@
 #include "model/sdproperty.h"
 #include "peer/peerselection.h"
 #include "viewer/configuration.h"
+#include "viewer/designsession.h"
 #include "viewer/naturalorder.h"
 #include "viewer/reporttables.h"
 #include "viewer/scmsheetbuilder.h"
@@ -59,34 +60,14 @@ class TextView;
 class View;
 class bdTextRenderer;
 
-// Sort order of sheet numbers written as text: numeric (a text that is no number counts as 0).
-bool sheetNumberLess(const QString &a, const QString &b);
-
-// The design file of a hierarchical block, "<directory of designFile>/<blockName>.xml"; empty when the name
-// would lead out of that directory (a directory part, "..", a separator of either kind).
-QString blockDesignPath(const QString &designFile, const QString &blockName);
-// The existing design file of a hierarchical block: blockDesignPath(), or else the one file of the design's
-// directory whose name matches it without regard to case (the first in code-unit order). Empty when there is
-// none; *refused is set when the name would lead out of the directory.
-QString findBlockDesignFile(const QString &designFile, const QString &blockName, bool *refused = nullptr);
 // Sorts the top-level rows of a tree by their column-0 text in code-unit order ("GND" before "gnd"),
 // independent of the desktop's collation; rows with equal texts keep their order.
 void sortTopLevelRows(QTreeWidget *tree);
 // Sorts the top-level rows of a tree of component references by their column-0 text in natural order.
 void sortTopLevelRowsNaturally(QTreeWidget *tree);
 
-// One level left by going down into a hierarchical block.
-struct HierarchyEntry
-{
-    QString file;
-    int horizontalScroll = 0;
-    int verticalScroll = 0;
-    double scale = 1.0;
-    int page = 0;
-};
-
-// The program's one top-level window: sheet view, docks, tool bars, status bar, and the state of the
-// loaded designs and of the layout-viewer link.
+// The program's one top-level window: sheet view, docks, tool bars, status bar and the state of the
+// layout-viewer link, over the session of the loaded designs.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -95,16 +76,17 @@ public:
     explicit MainWindow(ScmPcbSwitch *pcbSwitch, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    HelpLauncher *helpLauncherObject() const { return helpLauncher; }
+    HelpLauncher *helpLauncherObject() const { return helpLauncher.get(); }
     int peerKindValue() const { return peerKind; }
     int sendModeValue() const { return static_cast<int>(peerSelection.sendMode()); }
 
     // Opens one XML schematic (clearing the loaded designs first, after asking); the path may be replaced by
     // the master file of a sheet file.
     void readXml(QString &path);
-    // Loads the design of a file (or takes the one just read, fresh), or takes it when loaded already, and
-    // shows a sheet of it (page 0: the first).
-    void loadDesign(QString &path, int page, std::unique_ptr<SDSchematic> fresh = {});
+    // Loads the design of a file (or takes the one just read, fresh, known by file when that is given), or
+    // takes it when loaded already, and shows a sheet of it (page 0: the first).
+    void loadDesign(QString &path, int page, std::unique_ptr<SDSchematic> fresh = {},
+                    const QString &file = {});
     // Builds and shows one sheet of the current design.
     void showPage(int page);
     // Fills the page combo and the docks from the design on screen.
@@ -131,13 +113,13 @@ public:
 
     // Read access for the views and tests of the sheet on screen.
     const QMultiHash<QString, ScmItem *> &sheetItemTable() const { return sheetItems; }
-    SDSchematic *currentDesignObject() const;
-    int currentPageNumber() const { return currentPage; }
-    const QStringList &sheetNumberList() const { return sheetNumbers; }
-    const QString &currentDesignName() const { return designName; }
-    bool hasTextRenderer() const { return textRenderer != nullptr; }
-    const bdTextRenderer *textRendererObject() const { return textRenderer; }
-    const ScmSymbolCache &symbolCacheTable() const { return symbolCache; }
+    SDSchematic *currentDesignObject() const { return session.currentDesign(); }
+    int currentPageNumber() const { return session.currentPage(); }
+    const QStringList &sheetNumberList() const { return session.sheetNumbers(); }
+    const QString &currentDesignName() const { return session.designName(); }
+    bool hasTextRenderer() const { return session.fontSet() != nullptr; }
+    const bdTextRenderer *textRendererObject() const { return session.fontSet(); }
+    const ScmSymbolCache &symbolCacheTable() const { return session.symbolCache(); }
     // The drawing style of the sheets on screen: the user's settings and the net-group colour switch.
     ScmSheetStyle sheetStyle() const;
     const QMap<QString, SelectedItem> &selectedNetTable() const { return peerSelection.nets(); }
@@ -151,8 +133,8 @@ public:
     void selectFromLayoutViewer(const QStringList &nets, const QStringList &comps);
 
     // Navigation state for the views and tests.
-    const QList<HierarchyEntry> &hierarchyList() const { return hierarchy; }
-    const SDInstance *parentInstanceData() const { return parentInstance; }
+    const QList<HierarchyEntry> &hierarchyList() const { return session.hierarchy(); }
+    const SDInstance *parentInstanceData() const { return session.parentInstance(); }
     bool netGroupColorsOn() const { return useNetGroupColorsFlag; }
     QTreeWidget *componentTreeWidget() const { return componentTree; }
     QTreeWidget *netTreeWidget() const { return netTree; }
@@ -265,7 +247,28 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
+private slots:
+    // The actions that need a design follow the session's design; without one the docks are emptied.
+    void followDesign();
+    // The page combo follows the session's sheet numbers and the sheet it shows.
+    void followSheetNumbers();
+    void followPage(int page);
+
 private:
+    // The session's state under the names the window's code goes by.
+    SDSchematic *currentDesign() const { return session.currentDesign(); }
+    QList<const SDSchematic *> designs() const { return session.loadedDesigns(); }
+    const QString &currentFile() const { return session.currentFile(); }
+    const QString &designName() const { return session.designName(); }
+    const bdTextRenderer *textRenderer() const { return session.fontSet(); }
+    const ScmSymbolCache &symbolCache() const { return session.symbolCache(); }
+    const QStringList &sheetNumbers() const { return session.sheetNumbers(); }
+    int currentPage() const { return session.currentPage(); }
+    const QMap<QString, QRectF> &pageFrames() const { return session.pageFrames(); }
+    const QList<HierarchyEntry> &hierarchy() const { return session.hierarchy(); }
+    const SDInstance *parentInstance() const { return session.parentInstance(); }
+    int enteredBlockId() const { return session.enteredBlockId(); }
+
     // Tells the user that the settings file could not be written (the values stay in effect for this run).
     void warnSettingsNotSaved();
     void createStatusBar();
@@ -336,7 +339,7 @@ private:
     bool askToClear();
     // Clears the loaded designs, the docks and the page combo; with levels also the hierarchy visited.
     void clearLoaded(bool levels);
-    // Deletes the scenes with their items, the loaded designs and the font set; forgets the selections.
+    // Deletes the scenes with their items, then the loaded designs and the font set; forgets the selections.
     void releaseDesigns();
     // Empties the hierarchy list of the levels visited.
     void clearHierarchy();
@@ -365,7 +368,9 @@ private:
     // The design on screen with its file and sheet numbers, as the reports read it.
     ReportSheets reportSheets() const;
 
-    HelpLauncher *helpLauncher = nullptr;
+    // The loaded designs, their sheets and the levels of the hierarchy visited.
+    DesignSession session;
+    std::unique_ptr<HelpLauncher> helpLauncher;
     QDockWidget *componentsDock = nullptr;
     QDockWidget *netsDock = nullptr;
     View *view = nullptr;
@@ -428,31 +433,20 @@ private:
     QString skewReportDesign;            // key of the design the last skew report was asked for
     bool peerRepliesClosed = false;      // set when the window closes: later replies are ignored
     QMap<QString, std::pair<bool, QPointF>> compPositions;
-    QString currentFile;
     QString appDataDir;
     QString cacheDir;
-    QString designName;
     QString selectedBlockName;
-    ScmSymbolCache symbolCache;
     QMultiHash<QString, ScmItem *> sheetItems;
-    QStringList sheetNumbers;
-    QMap<QString, QRectF> pageFrames;
     DlgComponents *compListWindow = nullptr;
     DlgNets *netListWindow = nullptr;
     TextView *reportWindow = nullptr;
-    bdTextRenderer *textRenderer = nullptr;
-    QHash<QString, SDSchematic *> designs;
-    QHash<QString, SDSchematic *>::iterator currentDesign;
-    SDInstance *parentInstance = nullptr;
     int selectedBlockId = 0;
-    QList<HierarchyEntry> hierarchy;
-    // The block instance whose data the design on screen shows (0: none).
-    int enteredBlockId = 0;
-    bool enteringBlock = false;           // set by the hierarchy descent while it loads the block's design
-    QGraphicsScene *sheetScene = nullptr; // the scene last made for the sheet-item table
+    std::unique_ptr<QGraphicsScene> sheetScene; // the scene last made for the sheet-item table
+    // A scene on screen other than sheetScene: the note shown for a sheet that could not be read, or the
+    // emptied scene of the sheet before.
+    std::unique_ptr<QGraphicsScene> heldScene;
     // Text outlines of the sheets built, kept from sheet to sheet up to a bound.
     ScmTextOutlines textOutlines;
-    int currentPage = 0;
     bool useNetGroupColorsFlag = false;
     ScmPcbSwitch *pcbSwitch;
     int peerKind = 0;

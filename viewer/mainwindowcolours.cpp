@@ -58,7 +58,7 @@ void MainWindow::applyColors()
     const SDSchematic *design = currentDesignObject();
     const SDSheet *sheet = nullptr;
     if (design) {
-        const auto found = design->sheets.constFind(currentPage);
+        const auto found = design->sheets.constFind(currentPage());
         if (found != design->sheets.cend())
             sheet = &found.value();
     }

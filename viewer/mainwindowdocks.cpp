@@ -228,7 +228,7 @@ void MainWindow::componentSelected(const QModelIndex &)
     ScmItem *item = nullptr;
     if (design && !link.isValid()) {
         const int page = row->text(1).toInt();
-        if (design->sheets.isEmpty() || !designHoldsSheet(design, page) || page == currentPage)
+        if (design->sheets.isEmpty() || !designHoldsSheet(design, page) || page == currentPage())
             return;
         const double scale = view->scale();
         const int entry = pageCombo->findData(QString::number(page), Qt::UserRole,
@@ -279,7 +279,7 @@ void MainWindow::netSelected(const QModelIndex &)
         const int page = row->text(1).toInt();
         if (design->sheets.isEmpty() || !designHoldsSheet(design, page))
             return;
-        if (page != currentPage) {
+        if (page != currentPage()) {
             const int entry = pageCombo->findData(QString::number(page), Qt::UserRole,
                                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
             if (entry >= 0)
@@ -327,7 +327,7 @@ void MainWindow::onSendReferenceToScm(QString reference, QString page)
     if (!design || design->sheets.isEmpty())
         return;
     const double scale = view->scale();
-    if (number != currentPage && designHoldsSheet(design, number)) {
+    if (number != currentPage() && designHoldsSheet(design, number)) {
         const int entry = pageCombo->findData(QString::number(number), Qt::UserRole,
                                               Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (entry >= 0)

@@ -13,36 +13,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 #include <algorithm>
-
-QString findBlockDesignFile(const QString &designFile, const QString &blockName, bool *refused)
-{
-    if (refused)
-        *refused = false;
-    const QString path = blockDesignPath(designFile, blockName);
-    if (path.isEmpty()) {
-        if (refused && !blockName.isEmpty())
-            *refused = true;
-        return QString();
-    }
-    const QFileInfo exact(path);
-    if (exact.isFile())
-        return path;
-    // Names in designs converted on other systems may differ in case from the files; only the design's own
-    // directory is searched.
-    const QDir dir = exact.absoluteDir();
-    QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
-    std::sort(entries.begin(), entries.end());
-    const QString wanted = exact.fileName();
-    for (const QString &entry : std::as_const(entries)) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.absoluteFilePath(entry);
-    }
-    return QString();
-}
 
 void MainWindow::addHierBlock(QString name, int id)
 {
@@ -63,27 +36,17 @@ void MainWindow::delHierBlock()
 
 void MainWindow::clearHierarchy()
 {
-    hierarchy.clear();
+    session.clearHierarchy();
     hierarchyUpAction->setEnabled(false);
-    // The instance data of a design that is closed must not name the parts of the next one.
-    delete parentInstance;
-    parentInstance = nullptr;
-    enteredBlockId = 0;
 }
 
 void MainWindow::forgetSheetOnScreen()
 {
-    sheetNumbers.clear();
-    pageCombo->clear();
     deleteSheetItems();
-    QGraphicsScene *shown = view->scene();
     view->setScene(nullptr);
-    if (shown != sheetScene)
-        delete shown;
-    delete sheetScene;
-    sheetScene = nullptr;
+    heldScene.reset();
+    sheetScene.reset();
     peerSelection.clear();
-    pageFrames.clear();
     componentTree->clear();
     netTree->clear();
 }
@@ -93,7 +56,7 @@ void MainWindow::onHierarchyDown()
     if (selectedBlockName.isEmpty())
         return;
     bool refused = false;
-    const QString file = findBlockDesignFile(currentFile, selectedBlockName, &refused);
+    const QString file = findBlockDesignFile(session.designFile(), selectedBlockName, &refused);
     if (refused) {
         QMessageBox::warning(this, tr("WARNING"),
                              tr("The block name\n%1\nleads out of the folder of the design; the block is not "
@@ -105,51 +68,34 @@ void MainWindow::onHierarchyDown()
     if (file.isEmpty())
         return;
 
-    const SDSchematic *design = currentDesignObject();
-    if (design && !design->instance.isEmpty()) {
-        delete parentInstance;
-        parentInstance = new SDInstance(design->instance);
-    }
-
+    // The session keeps the level left with the instance data above the block and forgets its sheets.
     HierarchyEntry entry;
-    entry.file = currentFile;
     view->scrollPositions(&entry.horizontalScroll, &entry.verticalScroll);
     entry.scale = view->scale();
-    entry.page = currentPage;
-    hierarchy.append(entry);
+    session.enterBlock(file, selectedBlockId, entry);
 
     forgetSheetOnScreen();
-    currentFile = file;
     hierarchyDownAction->setEnabled(false);
     hierarchyUpAction->setEnabled(true);
     statusLine->setText(tr("Read XML Schematic File %1").arg(QFileInfo(file).baseName()));
 
-    enteredBlockId = selectedBlockId;
-    {
-        const QScopedValueRollback<bool> entering(enteringBlock, true);
-        QString path = file;
-        loadDesign(path, 0);
-    }
+    QString path = file;
+    loadDesign(path, 0);
     progressBar->reset();
     fillDocksFromInstance();
-    updateComponentTree(currentPage);
-    updateNetTree(currentPage);
+    updateComponentTree(currentPage());
+    updateNetTree(currentPage());
 }
 
 void MainWindow::onHierarchyUp()
 {
-    if (hierarchy.isEmpty())
+    // The session drops the instance data of the block left and forgets its sheets.
+    HierarchyEntry entry;
+    if (!session.leaveBlock(entry))
         return;
-    const HierarchyEntry entry = hierarchy.takeLast();
-    if (entry.file.isEmpty() || !QFileInfo::exists(entry.file))
-        return;
-    currentFile = entry.file;
     hierarchyDownAction->setEnabled(false);
-    if (hierarchy.isEmpty())
+    if (hierarchy().isEmpty())
         hierarchyUpAction->setEnabled(false);
-    delete parentInstance;
-    parentInstance = nullptr;
-    enteredBlockId = 0;
 
     forgetSheetOnScreen();
     QString path = entry.file;
@@ -167,9 +113,10 @@ void MainWindow::fillDocksFromInstance()
     netTree->clear();
 
     const SDInstBlock *block = nullptr;
-    if (parentInstance && !hierarchy.isEmpty()) {
-        const auto info = parentInstance->sheetlist.constFind(hierarchy.last().page);
-        if (info != parentInstance->sheetlist.cend()) {
+    const SDInstance *instance = session.blockInstance();
+    if (instance) {
+        const auto info = instance->sheetlist.constFind(hierarchy().last().page);
+        if (info != instance->sheetlist.cend()) {
             const auto found = info->blocklist.constFind(selectedBlockId);
             if (found != info->blocklist.cend())
                 block = &found.value();
@@ -185,8 +132,8 @@ void MainWindow::fillDocksFromInstance()
         for (int number : std::as_const(numbers)) {
             const SDInstSheetInfo &info = block->sheetlist[number];
             const int n = info.sheetnr;
-            const auto instSheet = parentInstance->instanceSheets.constFind(info.info);
-            if (instSheet == parentInstance->instanceSheets.cend())
+            const auto instSheet = instance->instanceSheets.constFind(info.info);
+            if (instSheet == instance->instanceSheets.cend())
                 continue;
             const QString page = QString::number(n);
 

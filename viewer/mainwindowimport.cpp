@@ -58,7 +58,7 @@ void MainWindow::onExtractFromDg()
         return;
     }
     // The answer does not stop the import: No keeps the designs until the result is opened.
-    if (!designs.isEmpty())
+    if (session.hasDesigns())
         clearScematic(true);
     // The cleaned paths are what is stored.
     record.dgscmdir = importer.dgDir;
@@ -83,7 +83,8 @@ void MainWindow::onExtractFromDg()
         readXml(path);
         appConfig.dataPath = importer.resultXmlFile;
         appConfig.setDgToXmlScm(record);
-        currentFile = importer.resultXmlFile;
+        // The open dialog starts at the result, also when the designs on screen were kept.
+        session.setCurrentFile(importer.resultXmlFile);
     }
     const QString log = QStringLiteral("%1/scmtoxml.log")
                             .arg(QFileInfo(QFileInfo(importer.dgDir).absolutePath()).absoluteFilePath());

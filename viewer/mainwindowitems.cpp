@@ -21,7 +21,8 @@ void MainWindow::addItems(const QString &page, ScmItems items)
 
 template <class Build> void MainWindow::buildInto(const QString &page, Build &&build)
 {
-    ScmSheetBuilder builder(currentDesignObject(), textRenderer, symbolCache, sheetStyle(), &textOutlines);
+    ScmSheetBuilder builder(currentDesignObject(), textRenderer(), symbolCache(), sheetStyle(),
+                            &textOutlines);
     ScmItems items;
     build(builder, items);
     addItems(page, std::move(items));
@@ -80,7 +81,7 @@ void MainWindow::addHatchItems(const SDSheet &sheet, const QString &page)
 
 void MainWindow::collectAttributeNames()
 {
-    for (const SDSchematic *design : std::as_const(designs)) {
+    for (const SDSchematic *design : designs()) {
         for (const SDSheet &sheet : design->sheets) {
             for (const SDComponent &comp : sheet.components) {
                 for (auto it = comp.properties.cbegin(); it != comp.properties.cend(); ++it)

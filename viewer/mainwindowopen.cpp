@@ -93,27 +93,6 @@ QString problemText(const SDDiagnostic &problem)
 
 } // namespace
 
-bool sheetNumberLess(const QString &a, const QString &b)
-{
-    return a.toInt() < b.toInt();
-}
-
-QString blockDesignPath(const QString &designFile, const QString &blockName)
-{
-    if (blockName.isEmpty() || blockName.contains(QLatin1Char('\\')))
-        return QString();
-    const QString dir = QFileInfo(designFile).absolutePath();
-    const QString path = QDir::cleanPath(dir + QLatin1Char('/') + blockName + QLatin1String(".xml"));
-    if (QFileInfo(path).absolutePath() != QDir::cleanPath(dir) || QFileInfo(path).fileName().startsWith('.'))
-        return QString();
-    return path;
-}
-
-SDSchematic *MainWindow::currentDesignObject() const
-{
-    return currentDesign == designs.end() ? nullptr : currentDesign.value();
-}
-
 void MainWindow::connectSheetRoad()
 {
     const auto unique = Qt::UniqueConnection;
@@ -142,7 +121,7 @@ void MainWindow::connectSheetRoad()
 void MainWindow::openXml()
 {
     const QString path =
-        QFileDialog::getOpenFileName(this, tr("Open File"), currentFile, tr("Xml-SD-Schematic (*.xml)"));
+        QFileDialog::getOpenFileName(this, tr("Open File"), currentFile(), tr("Xml-SD-Schematic (*.xml)"));
     if (path.isEmpty())
         return;
     const DgToXmlScm settings = appConfig.dgToXmlScm;
@@ -159,15 +138,15 @@ void MainWindow::openXml()
         QString chosen = path;
         readXml(chosen);
     }
-    qCDebug(qbViewerLog) << "DesignName" << designName;
-    requestDesignName(designName);
+    qCDebug(qbViewerLog) << "DesignName" << designName();
+    requestDesignName(designName());
 }
 
 void MainWindow::readXml(QString &path)
 {
     if (path.isEmpty())
         return;
-    if (!designs.isEmpty() && !askToClear())
+    if (session.hasDesigns() && !askToClear())
         return;
     const QString chosen = path;
     statusLine->setText(tr("Read XML Schematic File %1").arg(QFileInfo(path).baseName()));
@@ -178,11 +157,12 @@ void MainWindow::readXml(QString &path)
     std::unique_ptr<SDSchematic> fresh = readDesignFile(path, first);
     if (!fresh)
         return;
-    if (!designs.isEmpty())
+    if (session.hasDesigns())
         clearLoaded(true);
-    currentFile = chosen;
+    // The design is known by the file chosen (a sheet file stays the file its sheets are read beside); the
+    // settings keep it for the next run.
     appConfig.dataPath = chosen;
-    loadDesign(path, first, std::move(fresh));
+    loadDesign(path, first, std::move(fresh), chosen);
     progressBar->reset();
     connect(view, &View::mousePos, this, &MainWindow::showMousePos, Qt::UniqueConnection);
 }
@@ -212,6 +192,15 @@ void MainWindow::updateDesignActions()
                             componentListAction, netListAction, onePinNetsAction, skewReportAction,
                             netClassAction, netGroupColorsAction, useNetGroupColorsAction})
         action->setEnabled(loaded);
+}
+
+void MainWindow::followDesign()
+{
+    updateDesignActions();
+    if (!currentDesign()) {
+        componentTree->clear();
+        netTree->clear();
+    }
 }
 
 void MainWindow::warnPartlyRead(const SDSchematic &design)
@@ -268,7 +257,7 @@ std::unique_ptr<SDSchematic> MainWindow::readDesignFile(QString &path, int &firs
         return design;
     progressBar->reset();
     statusLine->clear();
-    if (designs.isEmpty()) {
+    if (!session.hasDesigns()) {
         setWindowTitle(QStringLiteral("Quorbeline"));
         updateDesignActions();
     }
@@ -278,77 +267,53 @@ std::unique_ptr<SDSchematic> MainWindow::readDesignFile(QString &path, int &firs
     return nullptr;
 }
 
-void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic> fresh)
+void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic> fresh, const QString &file)
 {
     if (path.isEmpty())
         return;
     WaitCursor cursor;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    // The base name holds no directory part, so a key never names a file outside the design's directory.
-    const QString key = QFileInfo(path).baseName();
     bool partlyRead = false;
     bool justRead = false; // reading gave the pins their signals already
-    currentDesign = designs.find(key);
-    if (currentDesign == designs.end() && !fresh) {
+    if (!fresh && !session.select(path)) {
         cursor.release();
         int first = 0;
         fresh = readDesignFile(path, first);
         page = first;
         cursor.acquire();
         if (!fresh) {
-            currentDesign = designs.end();
             setWindowTitle(QStringLiteral("Quorbeline"));
-            updateDesignActions();
             return;
         }
     }
     if (fresh) {
         partlyRead = !fresh->readErrorMessage.isEmpty();
         justRead = true;
-        if (currentDesign != designs.end())
-            delete currentDesign.value();
-        currentDesign = designs.insert(key, fresh.release());
+        session.adopt(file.isEmpty() ? path : file, std::move(fresh));
     }
-    SDSchematic *design = currentDesign.value();
+    SDSchematic *design = currentDesign();
 
-    if (design->netGroupColors) {
-        for (auto it = appConfig.netGroupColors.cbegin(); it != appConfig.netGroupColors.cend(); ++it) {
-            const auto group = design->netGroupColors->find(it.key());
-            if (group != design->netGroupColors->end())
-                *group = it.value();
-        }
-    }
-    if (!justRead)
-        design->assignPinSignals();
-    if (enteringBlock && parentInstance)
-        design->applyInstanceData(*parentInstance, selectedBlockId);
+    session.prepareDesign(appConfig.netGroupColors, justRead);
     advanceLoad(progressBar, readingShare + 20);
 
-    if (!textRenderer) {
-        textRenderer = new bdTextRenderer;
-        textRenderer->buildFonts();
-    }
+    session.buildFonts();
     stagetimes::lap("fonts");
     advanceLoad(progressBar, readingShare + 50);
     buildSymbolCache();
     stagetimes::lap("symbol cache");
     advanceLoad(progressBar, readingShare + 70);
-    for (int number : std::as_const(design->sheetNumbers))
-        sheetNumbers.append(QStringLiteral("%1").arg(number, 0, 10));
-    std::sort(sheetNumbers.begin(), sheetNumbers.end(), sheetNumberLess);
-    fillPageBox();
+    // The page box follows the sheet numbers.
+    session.listSheets();
     advanceLoad(progressBar, readingShare + 100);
-    designName = design->name.isEmpty() ? key : design->name;
     showPage(page != 0 ? page : 1);
     setWindowTitle(QStringLiteral("Quorbeline - %1").arg(path));
-    updateDesignActions();
     advanceLoad(progressBar, loadRoad - 20);
     // The sheet is painted before the docks are filled: on a large design they take longer than the sheet.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     fillDocks();
-    updateComponentTree(currentPage);
-    updateNetTree(currentPage);
+    updateComponentTree(currentPage());
+    updateNetTree(currentPage());
     collectAttributeNames();
     stagetimes::lap("attribute names");
     advanceLoad(progressBar, loadRoad);
@@ -361,20 +326,14 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
 
 void MainWindow::releaseDesigns()
 {
+    // The items go before the designs and fonts they were built from.
     deleteSheetItems();
     peerSelection.clear();
-    QGraphicsScene *shown = view->scene();
     view->setScene(nullptr);
-    if (shown != sheetScene)
-        delete shown;
-    delete sheetScene;
-    sheetScene = nullptr;
-    qDeleteAll(designs);
-    designs.clear();
-    currentDesign = designs.end();
-    delete textRenderer;
-    textRenderer = nullptr;
+    heldScene.reset();
+    sheetScene.reset();
     textOutlines.clear();
+    session.clear();
 }
 
 bool MainWindow::clearScematic()
@@ -391,7 +350,7 @@ bool MainWindow::askToClear()
 
 bool MainWindow::clearScematic(bool question)
 {
-    if (designs.isEmpty()) {
+    if (!session.hasDesigns()) {
         stopNetGroupColouring();
         return true;
     }
@@ -406,15 +365,9 @@ void MainWindow::clearLoaded(bool levels)
     stopNetGroupColouring();
     if (levels)
         clearHierarchy();
-    sheetNumbers.clear();
-    pageCombo->clear();
-    symbolCache.clear();
-    pageFrames.clear();
-    componentTree->clear();
-    netTree->clear();
-    // The scenes go, and with them the items of the sheet that was on screen.
+    // The scenes go, and with them the items of the sheet that was on screen; the page box, the docks and
+    // the actions follow the session.
     releaseDesigns();
     disconnect(view, &View::mousePos, this, &MainWindow::showMousePos);
     setWindowTitle(QStringLiteral("Quorbeline"));
-    updateDesignActions();
 }

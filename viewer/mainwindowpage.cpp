@@ -49,10 +49,7 @@ int leaveOutUnplaceable(QMultiHash<QString, ScmItem *> &items, const QString &pa
 
 void MainWindow::buildSymbolCache()
 {
-    SDSchematic *design = currentDesignObject();
-    if (!design)
-        return;
-    ScmSheetBuilder::cacheSymbols(*design, symbolCache);
+    session.cacheSymbols();
 }
 
 void MainWindow::fillNavigation()
@@ -68,7 +65,7 @@ void MainWindow::fillPageBox()
         return;
 
     pageCombo->clear();
-    for (const QString &number : std::as_const(sheetNumbers)) {
+    for (const QString &number : sheetNumbers()) {
         QString comment;
         const auto sheet = design->sheets.constFind(number.toInt());
         if (sheet != design->sheets.cend()) {
@@ -79,6 +76,19 @@ void MainWindow::fillPageBox()
         pageCombo->addItem(QStringLiteral("Sheet-%1%2").arg(number, comment), number);
     }
     stagetimes::lap("page box");
+}
+
+void MainWindow::followSheetNumbers()
+{
+    if (sheetNumbers().isEmpty())
+        pageCombo->clear();
+    else
+        fillPageBox();
+}
+
+void MainWindow::followPage(int page)
+{
+    selectComboEntry(QString::number(page));
 }
 
 void MainWindow::fillDocks()
@@ -189,9 +199,9 @@ void MainWindow::deleteSheetItems()
 void MainWindow::retireSheetItems()
 {
     // Only when every item is in the scene on screen: that scene then goes as a whole later on.
-    bool inShownScene = sheetScene && view->scene() == sheetScene;
+    bool inShownScene = sheetScene && view->scene() == sheetScene.get();
     for (auto it = sheetItems.cbegin(); inShownScene && it != sheetItems.cend(); ++it)
-        inShownScene = it.value()->scene() == sheetScene;
+        inShownScene = it.value()->scene() == sheetScene.get();
     if (!inShownScene) {
         deleteSheetItems();
         return;
@@ -209,27 +219,26 @@ void MainWindow::retireScene(QGraphicsScene *scene)
 
 void MainWindow::putItemsOnNewScene(bool show, const QRectF &frame, bool fit)
 {
-    auto *scene = new QGraphicsScene;
+    auto scene = std::make_unique<QGraphicsScene>();
     // A sheet is shown whole at first and its items never move: the scene's search tree would cost more
     // to build on the first paint (and more memory) than it saves on the clicks that look items up.
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     for (ScmItem *item : std::as_const(sheetItems))
         scene->addItem(item);
-    QGraphicsScene *previous = sheetScene;
-    sheetScene = scene;
+    std::unique_ptr<QGraphicsScene> previous = std::exchange(sheetScene, std::move(scene));
     if (show) {
-        QGraphicsScene *shown = view->scene();
         view->setFrame(frame);
-        view->setScene(scene);
-        if (shown && shown != previous)
-            delete shown;
+        view->setScene(sheetScene.get());
+        heldScene.reset();
         if (fit)
             view->resetView();
     }
-    if (previous && previous != view->scene())
-        retireScene(previous);
-    else if (previous && !show)
+    if (previous && previous.get() != view->scene()) {
+        retireScene(previous.release());
+    } else if (previous && !show) {
         previous->clear(); // the view keeps the scene, but not the sheet before
+        heldScene = std::move(previous);
+    }
 }
 
 void MainWindow::showPage(int page)
@@ -242,10 +251,9 @@ void MainWindow::showPage(int page)
     WaitCursor cursor;
     const QString key = QString::number(page);
 
-    if (!design->loaded) {
+    if (session.readsSheetFiles()) {
         SDSchematic sheetFile;
-        QString path = currentFile;
-        sheetFile.readXml(path, nullptr, page, true);
+        session.readSheetFile(page, sheetFile);
         if (sheetFile.readErrorMessage == sdxml::fileChangedMessage()) {
             // Whatever was read may be anything: the sheet shown stays.
             cursor.release();
@@ -257,37 +265,26 @@ void MainWindow::showPage(int page)
             return;
         }
         retireSheetItems();
-        design->sheets.clear();
-        // The design keeps a sheet in memory for the page also when its file gave none, as the docks and
-        // the paging go by the sheets in memory; the view then shows that the sheet is not loaded rather
-        // than an empty sheet.
-        design->sheets.insert(page, sheetFile.sheets.value(page));
-        if (!sheetFile.sheets.contains(page)) {
-            pageFrames.remove(key);
+        // The view then shows that the sheet is not loaded rather than an empty sheet.
+        if (!session.takeSheet(page, sheetFile)) {
             updateComponentTree(page);
             updateNetTree(page);
-            const QString file = QDir::toNativeSeparators(SDSchematic::sheetFileName(currentFile, page));
+            const QString file =
+                QDir::toNativeSeparators(SDSchematic::sheetFileName(session.designFile(), page));
             const QString notLoaded = tr("Sheet %1 is not loaded: %2 cannot be read.").arg(page).arg(file);
             // A note in place of the sheet, at screen size whatever the zoom.
-            auto *noteScene = new QGraphicsScene;
+            auto noteScene = std::make_unique<QGraphicsScene>();
             QGraphicsSimpleTextItem *note = noteScene->addSimpleText(notLoaded);
             note->setFlag(QGraphicsItem::ItemIgnoresTransformations);
-            QGraphicsScene *shown = view->scene();
-            view->setScene(noteScene);
-            if (shown != sheetScene)
-                delete shown;
+            view->setScene(noteScene.get());
+            heldScene = std::move(noteScene);
             view->centerOn(note);
             statusLine->setText(notLoaded);
-            selectComboEntry(key);
-            currentPage = page;
+            session.setCurrentPage(page);
             cursor.release();
             warnSheetNotLoaded(page, file, sheetFile);
             return;
         }
-        design->assignPinSignals();
-        // A block entered from above shows that instance's texts on every sheet, also on one read now.
-        if (parentInstance && !hierarchy.isEmpty())
-            design->applyInstanceData(*parentInstance, enteredBlockId);
         if (!sheetFile.readErrorMessage.isEmpty())
             warnPartlyRead(sheetFile);
         stagetimes::lap("sheet file read");
@@ -295,14 +292,12 @@ void MainWindow::showPage(int page)
         retireSheetItems();
     }
 
-    selectComboEntry(key);
-
     SDSheet &sheet = design->sheets[page];
     // Text outlines are kept from sheet to sheet (pin numbers, values and labels recur), up to a bound.
     if (textOutlines.size() > keptTextOutlines)
         textOutlines.clear();
     {
-        ScmSheetBuilder builder(design, textRenderer, symbolCache, sheetStyle(), &textOutlines);
+        ScmSheetBuilder builder(design, textRenderer(), symbolCache(), sheetStyle(), &textOutlines);
         addItems(key, builder.buildSheet(sheet));
     }
 
@@ -310,13 +305,14 @@ void MainWindow::showPage(int page)
     QRectF frame = sheet.sht.rect();
     if (!scmIsPlaceable(frame))
         frame = QRectF();
-    pageFrames.insert(key, frame);
+    session.setPageFrame(key, frame);
     updateComponentTree(page);
     updateNetTree(page);
     putItemsOnNewScene(frame.isValid(), frame, true);
     stagetimes::lap("scene build");
 
-    currentPage = page;
+    // The page box follows the sheet on screen.
+    session.setCurrentPage(page);
     cursor.release();
     if (leftOut > 0) {
         qWarning() << "Sheet" << page << ":" << leftOut << "elements at unusable positions left out";
@@ -342,10 +338,10 @@ void MainWindow::showComboEntry(int index)
     showPage(key.toInt());
     // A sheet with a usable outline is on screen already, fitted to that frame; one without is put there now.
     // A sheet that could not be read has no frame: its note stays on screen.
-    if (!pageFrames.contains(key))
+    if (!pageFrames().contains(key))
         return;
-    if (view->scene() != sheetScene || view->frame() != pageFrames.value(key))
-        putItemsOnNewScene(true, pageFrames.value(key), true);
+    if (view->scene() != sheetScene.get() || view->frame() != pageFrames().value(key))
+        putItemsOnNewScene(true, pageFrames().value(key), true);
 }
 
 void MainWindow::changePage(int index)
@@ -357,29 +353,15 @@ void MainWindow::changePage(int index)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     SDSchematic *design = currentDesignObject();
     const int page = pageCombo->itemData(index, Qt::UserRole).toString().toInt();
-    if (design && page != currentPage && !design->sheets.isEmpty())
+    if (design && page != currentPage() && !design->sheets.isEmpty())
         showComboEntry(index);
-}
-
-// The following (step 1) or preceding (step -1) entry of the design's sheet numbers, 0 when none.
-static int neighbourPage(const QStringList &numbers, int current, int step)
-{
-    int target = 0;
-    for (const QString &text : numbers) {
-        const int number = text.toInt();
-        if (step > 0 && number > current && (target == 0 || number < target))
-            target = number;
-        if (step < 0 && number < current && number > 0 && (target == 0 || number > target))
-            target = number;
-    }
-    return target;
 }
 
 void MainWindow::goToNeighbourPage(int step)
 {
     if (!currentDesignObject())
         return;
-    const int target = neighbourPage(sheetNumbers, currentPage, step);
+    const int target = session.neighbourPage(step);
     if (target == 0)
         return;
     WaitCursor cursor;

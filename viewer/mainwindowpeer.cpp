@@ -51,7 +51,7 @@ void MainWindow::connectPeerReplies()
 
 QString MainWindow::currentDesignKey() const
 {
-    return currentDesign == designs.end() ? QString() : currentDesign.key();
+    return session.currentKey();
 }
 
 void MainWindow::getStringFromKorbalinth(QString text)
@@ -64,7 +64,7 @@ void MainWindow::getStringFromKorbalinth(QString text)
     }
     // The name the layout viewer holds is not used.
     if (readDesignNameQuestion(text))
-        requestDesignName(designName);
+        requestDesignName(designName());
 }
 
 bool MainWindow::requestCompPositions()

@@ -31,10 +31,10 @@ void MainWindow::connectPrinting()
 QString MainWindow::proposedPdfName() const
 {
     // The design name comes from the file: a separator in it must not lead the proposal into another folder.
-    QString name = designName;
+    QString name = designName();
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     name.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return QDir(QFileInfo(currentFile).absolutePath()).filePath(name + QLatin1String(".pdf"));
+    return QDir(QFileInfo(currentFile()).absolutePath()).filePath(name + QLatin1String(".pdf"));
 }
 
 bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusText)
@@ -47,10 +47,10 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
     if (!painter.begin(&device))
         return false;
     // A copy: events handled while printing may change the list of the design on screen.
-    QStringList numbers = sheetNumbers;
+    QStringList numbers = sheetNumbers();
     std::stable_sort(numbers.begin(), numbers.end(), sheetNumberLess);
     const QPointer<SDSchematic> printed(design);
-    ScmSheetPrinter printer(*design, currentFile, textRenderer, symbolCache, sheetStyle());
+    ScmSheetPrinter printer(*design, session.designFile(), textRenderer(), symbolCache(), sheetStyle());
     progressBar->setRange(0, int(numbers.size()));
     QList<int> sheets;
     for (const QString &number : std::as_const(numbers))
@@ -66,8 +66,7 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
             // put out.
             if (!printed || currentDesignObject() != printed)
                 return false;
-            printer.setInstanceData(parentInstance && !hierarchy.isEmpty() ? parentInstance : nullptr,
-                                    enteredBlockId);
+            printer.setInstanceData(session.blockInstance(), enteredBlockId());
             return true;
         },
         [this](int index) { progressBar->setValue(index + 1); });
@@ -90,7 +89,7 @@ bool MainWindow::printAllTo(QPagedPaintDevice &device)
 
 void MainWindow::printAll()
 {
-    if (designName.isEmpty() || !currentDesignObject())
+    if (designName().isEmpty() || !currentDesignObject())
         return;
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -114,7 +113,7 @@ bool MainWindow::writePdf(const QString &chosen)
     const QString status = tr("Sheet %1 to PDF");
     QString error;
     const bool written = writePdfFile(
-        name, printer.pageLayout(), printer.resolution(), designName,
+        name, printer.pageLayout(), printer.resolution(), designName(),
         [this, &status](QPdfWriter &writer) { return printSheets(writer, status); }, &error);
     if (!written) {
         // The name is the user's and the reason the system's: shown as they are, never as markup.
@@ -130,7 +129,7 @@ bool MainWindow::writePdf(const QString &chosen)
 
 void MainWindow::printToPdf()
 {
-    if (designName.isEmpty() || !currentDesignObject())
+    if (designName().isEmpty() || !currentDesignObject())
         return;
     const QString chosen =
         QFileDialog::getSaveFileName(this, tr("To Pdf-Format"), proposedPdfName(), tr("Pdf-Format (*.pdf)"));

@@ -15,7 +15,7 @@ void MainWindow::connectQueryDialogs()
 void MainWindow::netClassBrowser()
 {
     SDSchematic *design = currentDesignObject();
-    if (designName.isEmpty() || !design)
+    if (designName().isEmpty() || !design)
         return;
     // A window of its own without parent; it copies the tables, so it outlives a design cleared meanwhile.
     auto *window = new ScmNetClass(design->clearanceMatrix.get(), appConfig.netClassColRow,

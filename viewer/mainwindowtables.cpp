@@ -34,7 +34,7 @@ void MainWindow::connectReports()
 ReportSheets MainWindow::reportSheets() const
 {
     // The list is a copy, so nothing done while the sheets are read can change it under the loop.
-    return ReportSheets{currentDesignObject(), currentFile, sheetNumbers};
+    return ReportSheets{currentDesignObject(), session.designFile(), sheetNumbers()};
 }
 
 void MainWindow::forEachDesignSheet(const std::function<void(const SDSheet &)> &visit)
@@ -73,7 +73,7 @@ void MainWindow::buildNetTable(NetTable &table)
 void MainWindow::onePinNetsReport()
 {
     // After the designs were cleared the name stays, but there is nothing to report on.
-    if (designName.isEmpty() || !currentDesignObject())
+    if (designName().isEmpty() || !currentDesignObject())
         return;
     NetTable table;
     buildNetTable(table);
@@ -97,7 +97,7 @@ void MainWindow::textViewWindowClosed()
 
 void MainWindow::componentBrowser()
 {
-    if (designName.isEmpty() || !currentDesignObject())
+    if (designName().isEmpty() || !currentDesignObject())
         return;
     delete compListWindow;
     compListWindow = nullptr;
@@ -114,7 +114,7 @@ void MainWindow::componentBrowser()
         return;
     // A window opened while the table was waiting for positions gives way to this one.
     delete compListWindow;
-    auto *window = new DlgComponents(table, designName, nullptr);
+    auto *window = new DlgComponents(table, designName(), nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
     compListWindow = window;
     connect(window, &DlgComponents::isClosed, this, &MainWindow::compListWindowClosed);
@@ -131,13 +131,13 @@ void MainWindow::compListWindowClosed()
 
 void MainWindow::netBrowser()
 {
-    if (designName.isEmpty() || !currentDesignObject())
+    if (designName().isEmpty() || !currentDesignObject())
         return;
     delete netListWindow;
     netListWindow = nullptr;
     NetTable table;
     buildNetTable(table);
-    auto *window = new DlgNets(table, designName, nullptr);
+    auto *window = new DlgNets(table, designName(), nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
     netListWindow = window;
     connect(window, &DlgNets::isClosed, this, &MainWindow::netListWindowClosed);

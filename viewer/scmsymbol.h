@@ -9,6 +9,8 @@
 
 #include <utility>
 
+class SDSchematic;
+
 // A library cell prepared for drawing: its figures and texts in the cell's order.
 struct ScmSymbol
 {
@@ -24,3 +26,7 @@ struct ScmSymbol
 
 // The prepared library cells of the loaded designs, by cell name (entries of the name only count).
 using ScmSymbolCache = QMultiHash<QString, std::pair<QString, ScmSymbol>>;
+
+// Adds the library cells of a design to the cache, each under its name unless the cache holds that name
+// already (also from another design), in the order of the design's cell table.
+void scmCacheSymbols(const SDSchematic &source, ScmSymbolCache &cache);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +53,7 @@ public:
     QString xmlName;
     QString fileToChoose;
     QStringList messages;
+    bool refuseClearing = false; // answers No to clearing the designs on screen
 
 private:
     void answer()
@@ -76,6 +80,8 @@ private:
             if (!again)
                 messages << box->windowTitle() + ": " + box->text();
             QAbstractButton *button = box->button(QMessageBox::Yes);
+            if (refuseClearing && box->text() == QLatin1String("You want clear current scematic?"))
+                button = box->button(QMessageBox::No);
             (button ? button : box->button(QMessageBox::Ok))->click();
         }
     }
@@ -208,6 +214,42 @@ private slots:
         QCOMPARE(views.size(), 1);
         QVERIFY(
             views.first()->browser()->toPlainText().contains("Error 3\nUnknown error zndgaout.exe\nFile "));
+    }
+
+    // A design kept by refusing to clear it goes on reading its sheets beside its own file, not beside the
+    // import's result, which only becomes where the open dialog starts.
+    void keptDesignReadsItsOwnSheets()
+    {
+        const QString dir = setUpProject();
+        appConfig.dgToXmlScm.symbollib = root + "/lib";
+        appConfig.dgToXmlScm.dgscmdir = dir;
+        appConfig.dgToXmlScm.xmlname = "Top";
+        SDSchematic sample;
+        QString samplePath = QStringLiteral(QB_SAMPLE_DIR "/sample.xml");
+        QVERIFY(sample.readXml(samplePath) != 0);
+        QVERIFY(QDir().mkpath(root + "/kept"));
+        const QString kept = root + "/kept/sample.xml";
+        QVERIFY(sample.writeXml(kept, "sample", false));
+        QString chosen = kept;
+        window->readXml(chosen);
+        QVERIFY(window->currentDesignObject() && !window->currentDesignObject()->loaded);
+
+        Responder responder;
+        responder.refuseClearing = true;
+        window->onExtractFromDg();
+        QVERIFY2(responder.messages.contains("INFO: Conversion successful!"),
+                 qPrintable(responder.messages.join('|')));
+        QCOMPARE(window->currentDesignName(), QString("sample"));
+        window->showPage(2);
+        const SDSchematic *design = window->currentDesignObject();
+        QVERIFY(design);
+        QCOMPARE(design->sheets.keys(), QList<int>({2}));
+        QList<int> expected = sample.sheets.value(2).components.keys();
+        QList<int> shown = design->sheets.value(2).components.keys();
+        std::sort(expected.begin(), expected.end());
+        std::sort(shown.begin(), shown.end());
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(shown, expected);
     }
 
     void refusedXmlName()

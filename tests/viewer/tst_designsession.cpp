@@ -1,0 +1,332 @@
+// The design session without a window: opening, paging, going down into blocks and back up, and sheets read
+// from their sheet files when they are shown.
+#include "model/netgroupcolors.h"
+#include "model/sdschematic.h"
+#include "viewer/designsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString sampleDir = QStringLiteral(QB_SAMPLE_DIR);
+
+// Reads a design file; null when it gave nothing.
+std::unique_ptr<SDSchematic> readDesign(const QString &file)
+{
+    auto design = std::make_unique<SDSchematic>();
+    QString path = file;
+    if (design->readXml(path) == 0)
+        return nullptr;
+    return design;
+}
+
+// Opens a design file in the session as the window does: read, taken, set up and its sheets listed.
+SDSchematic *open(DesignSession &session, const QString &file)
+{
+    SDSchematic *design = session.select(file);
+    const bool justRead = design == nullptr;
+    if (!design)
+        design = session.adopt(file, readDesign(file));
+    if (!design)
+        return nullptr;
+    session.prepareDesign({}, justRead);
+    session.cacheSymbols();
+    session.listSheets();
+    return design;
+}
+
+// The references of the components of a sheet, sorted.
+QStringList references(const SDSchematic &design, int sheet)
+{
+    QStringList names;
+    for (const SDComponent &component : design.sheets.value(sheet).components) {
+        const QString reference = getReference(component.properties);
+        if (!reference.isEmpty())
+            names << reference;
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestDesignSession : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir temp;
+
+    // The sample and its block design in a folder of their own, each in sheet files when asked.
+    QString writeSample(const QString &name, bool sampleInSheetFiles, bool blockInSheetFiles)
+    {
+        const QString dir = temp.path() + "/" + name;
+        QDir().mkpath(dir);
+        const std::unique_ptr<SDSchematic> sample = readDesign(sampleDir + "/sample.xml");
+        const std::unique_ptr<SDSchematic> block = readDesign(sampleDir + "/AMP.xml");
+        if (!sample || !block || !sample->writeXml(dir + "/sample.xml", "sample", !sampleInSheetFiles) ||
+            !block->writeXml(dir + "/AMP.xml", "AMP", !blockInSheetFiles))
+            return QString();
+        return dir + "/sample.xml";
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(temp.isValid()); }
+
+    // Opening: the design becomes current under its file's base name, its sheet numbers are listed in
+    // numeric order, the settings' colours reach its net groups, and the fonts and symbols are made.
+    void openListsTheSheets()
+    {
+        DesignSession session;
+        QSignalSpy designs(&session, &DesignSession::currentDesignChanged);
+        QSignalSpy numbers(&session, &DesignSession::sheetNumbersChanged);
+        const QString file = sampleDir + "/sample.xml";
+        SDSchematic *design = session.adopt(file, readDesign(file));
+        QVERIFY(design);
+        QCOMPARE(designs.size(), 1);
+        QCOMPARE(session.currentDesign(), design);
+        QCOMPARE(session.currentKey(), QString("sample"));
+        QCOMPARE(session.designFile(), file);
+        QCOMPARE(session.currentFile(), file);
+
+        QVERIFY(design->netGroupColors && !design->netGroupColors->isEmpty());
+        QStringList groups = design->netGroupColors->keys();
+        std::sort(groups.begin(), groups.end());
+        const QString group = groups.first();
+        session.prepareDesign({{group, QColor(1, 2, 3)}, {"NOT_IN_THE_DESIGN", Qt::red}}, true);
+        QCOMPARE(design->netGroupColors->value(group), QColor(1, 2, 3));
+        QVERIFY(!design->netGroupColors->contains("NOT_IN_THE_DESIGN"));
+
+        QVERIFY(!session.fontSet());
+        session.buildFonts();
+        QVERIFY(session.fontSet());
+        session.cacheSymbols();
+        QCOMPARE(session.symbolCache().size(), design->cells.size());
+        session.listSheets();
+        QCOMPARE(numbers.size(), 1);
+        QCOMPARE(session.sheetNumbers(), QStringList({"1", "2", "3"}));
+        QCOMPARE(session.designName(), QString("sample"));
+    }
+
+    // Paging goes by the sheet numbers in numeric order, not by their texts, and stops at either end.
+    void neighbourPages_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("none shown, forward") << 0 << 1 << 1;
+        QTest::newRow("none shown, back") << 0 << -1 << 0;
+        QTest::newRow("first, back") << 1 << -1 << 0;
+        QTest::newRow("3 to 10, not to 20") << 3 << 1 << 10;
+        QTest::newRow("10 back to 3") << 10 << -1 << 3;
+        QTest::newRow("last, forward") << 20 << 1 << 0;
+        QTest::newRow("a number the design lacks") << 5 << 1 << 10;
+    }
+
+    void neighbourPages()
+    {
+        QFETCH(int, current);
+        QFETCH(int, step);
+        QFETCH(int, expected);
+        DesignSession session;
+        auto design = std::make_unique<SDSchematic>();
+        design->sheetNumbers = {20, 10, 1, 3};
+        session.adopt(temp.path() + "/pages.xml", std::move(design));
+        session.listSheets();
+        QCOMPARE(session.sheetNumbers(), QStringList({"1", "3", "10", "20"}));
+        QSignalSpy shown(&session, &DesignSession::pageShown);
+        session.setCurrentPage(current);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).at(0).toInt(), current);
+        QCOMPARE(session.neighbourPage(step), expected);
+    }
+
+    // A file that gives no design leaves the design on screen, its sheets and its file as they were.
+    void failedOpenKeepsTheDesign()
+    {
+        DesignSession session;
+        const QString file = sampleDir + "/sample.xml";
+        QVERIFY(open(session, file));
+        session.setCurrentPage(2);
+        const QString broken = temp.path() + "/broken.xml";
+        QFile junk(broken);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("no schematic\n");
+        junk.close();
+        QVERIFY(!session.adopt(broken, readDesign(broken)));
+        QCOMPARE(session.currentKey(), QString("sample"));
+        QCOMPARE(session.designFile(), file);
+        QCOMPARE(session.sheetNumbers(), QStringList({"1", "2", "3"}));
+        QCOMPARE(session.currentPage(), 2);
+        QCOMPARE(session.loadedDesigns().size(), 1);
+    }
+
+    // A file named ".xml" is loaded under an empty key; a file that is not loaded still leaves no design
+    // current rather than that one.
+    void emptyKeyIsNoDesignByDefault()
+    {
+        DesignSession session;
+        QVERIFY(session.adopt(temp.path() + "/.xml", std::make_unique<SDSchematic>()));
+        QVERIFY(session.currentDesign());
+        QCOMPARE(session.designFile(), temp.path() + "/.xml");
+        QVERIFY(!session.select(temp.path() + "/other.xml"));
+        QVERIFY(!session.currentDesign());
+        QVERIFY(session.designFile().isEmpty());
+        QVERIFY(session.select(temp.path() + "/.xml"));
+    }
+
+    // Down into the second instance of the amplifier and back up: the level left keeps its file and page,
+    // the block's design shows that instance's references, and going up drops the instance data while the
+    // designs of both levels stay loaded.
+    void enterAndLeaveBlock()
+    {
+        DesignSession session;
+        const QString top = sampleDir + "/sample.xml";
+        const QString block = sampleDir + "/AMP.xml";
+        const SDSchematic *sample = open(session, top);
+        QVERIFY(sample);
+        session.setCurrentPage(2);
+        session.setPageFrame("2", QRectF(0, 0, 10, 10));
+
+        HierarchyEntry left;
+        left.scale = 3.0;
+        left.horizontalScroll = 7;
+        session.enterBlock(block, 8, left);
+        QCOMPARE(session.hierarchy().size(), 1);
+        QCOMPARE(session.hierarchy().at(0).file, top);
+        QCOMPARE(session.hierarchy().at(0).page, 2);
+        QVERIFY(session.parentInstance());
+        QCOMPARE(session.parentInstance()->sheetlist.keys(), sample->instance.sheetlist.keys());
+        QCOMPARE(session.enteredBlockId(), 8);
+        QVERIFY(session.sheetNumbers().isEmpty());
+        QVERIFY(session.pageFrames().isEmpty());
+        QCOMPARE(session.currentFile(), block);
+
+        const SDSchematic *amp = open(session, block);
+        QVERIFY(amp);
+        QCOMPARE(references(*amp, 1), QStringList({"R20", "U20"}));
+        QCOMPARE(session.blockInstance(), session.parentInstance());
+
+        HierarchyEntry back;
+        QVERIFY(session.leaveBlock(back));
+        QCOMPARE(back.file, top);
+        QCOMPARE(back.page, 2);
+        QCOMPARE(back.scale, 3.0);
+        QCOMPARE(back.horizontalScroll, 7);
+        QVERIFY(session.hierarchy().isEmpty());
+        QVERIFY(!session.parentInstance());
+        QCOMPARE(session.enteredBlockId(), 0);
+        QCOMPARE(session.select(top), sample);
+        QCOMPARE(session.loadedDesigns().size(), 2);
+        QVERIFY(!session.leaveBlock(back));
+    }
+
+    // A block's design entered again by another road (here: selected with no descent) gets no instance
+    // data; a level whose file is gone is dropped on the way up and nothing else changes.
+    void instanceDataOnlyOnTheDescent()
+    {
+        const QString top = writeSample("descent", false, false);
+        QVERIFY(!top.isEmpty());
+        const QString block = QFileInfo(top).absolutePath() + "/AMP.xml";
+        DesignSession session;
+        QVERIFY(open(session, top));
+        session.setCurrentPage(1);
+        // A block design opened without going down keeps its own texts.
+        const QStringList own = references(*open(session, block), 1);
+        QVERIFY(!own.contains("R10"));
+        QVERIFY(session.select(top));
+        session.enterBlock(block, 6, {});
+        QCOMPARE(references(*open(session, block), 1), QStringList({"R10", "U10"}));
+
+        QVERIFY(QFile::remove(top));
+        HierarchyEntry back;
+        QVERIFY(!session.leaveBlock(back));
+        QVERIFY(session.hierarchy().isEmpty());
+        QCOMPARE(session.currentKey(), QString("AMP"));
+        QVERIFY(session.parentInstance());
+        session.clearHierarchy();
+        QVERIFY(!session.parentInstance());
+        QCOMPARE(session.enteredBlockId(), 0);
+    }
+
+    // A design kept in sheet files holds only the sheet read last; inside a block that sheet shows the
+    // instance's texts. A sheet whose file is gone gives an empty sheet and loses its frame.
+    void sheetsReadOnDemand()
+    {
+        const QString top = writeSample("sheetfiles", true, true);
+        QVERIFY(!top.isEmpty());
+        const QString block = QFileInfo(top).absolutePath() + "/AMP.xml";
+        DesignSession session;
+        SDSchematic *design = open(session, top);
+        QVERIFY(design);
+        QVERIFY(session.readsSheetFiles());
+        for (int page : {2, 1}) {
+            SDSchematic sheetFile;
+            session.readSheetFile(page, sheetFile);
+            QVERIFY(session.takeSheet(page, sheetFile));
+            QCOMPARE(design->sheets.keys(), QList<int>({page}));
+            QVERIFY(!design->sheets.value(page).components.isEmpty());
+        }
+        // The sheets come from the design's own file, whatever file was chosen since.
+        session.setCurrentFile(temp.path() + "/elsewhere.xml");
+        SDSchematic third;
+        session.readSheetFile(3, third);
+        QVERIFY(third.sheets.contains(3));
+
+        session.setCurrentPage(2);
+        session.enterBlock(block, 8, {});
+        SDSchematic *amp = open(session, block);
+        QVERIFY(amp);
+        QVERIFY(session.readsSheetFiles());
+        SDSchematic blockSheet;
+        session.readSheetFile(1, blockSheet);
+        QVERIFY(session.takeSheet(1, blockSheet));
+        QCOMPARE(references(*amp, 1), QStringList({"R20", "U20"}));
+
+        session.setPageFrame("1", QRectF(0, 0, 5, 5));
+        QVERIFY(QFile::remove(SDSchematic::sheetFileName(block, 1)));
+        SDSchematic gone;
+        session.readSheetFile(1, gone);
+        QVERIFY(!session.takeSheet(1, gone));
+        QCOMPARE(amp->sheets.keys(), QList<int>({1}));
+        QVERIFY(amp->sheets.value(1).components.isEmpty());
+        QVERIFY(!session.pageFrames().contains("1"));
+    }
+
+    // Clearing deletes the designs, fonts and symbols and forgets the sheets; the file chosen last, the
+    // design's name and the levels left stay.
+    void clearKeepsTheFileAndName()
+    {
+        DesignSession session;
+        const QString file = sampleDir + "/sample.xml";
+        QVERIFY(open(session, file));
+        session.buildFonts();
+        session.setPageFrame("1", QRectF(0, 0, 1, 1));
+        session.enterBlock(sampleDir + "/AMP.xml", 6, {});
+        QVERIFY(open(session, sampleDir + "/AMP.xml"));
+        QSignalSpy designs(&session, &DesignSession::currentDesignChanged);
+        session.clear();
+        QCOMPARE(designs.size(), 1);
+        QVERIFY(!session.currentDesign());
+        QVERIFY(!session.hasDesigns());
+        QVERIFY(!session.fontSet());
+        QVERIFY(session.symbolCache().isEmpty());
+        QVERIFY(session.sheetNumbers().isEmpty());
+        QVERIFY(session.pageFrames().isEmpty());
+        QCOMPARE(session.currentFile(), sampleDir + "/AMP.xml");
+        QCOMPARE(session.designName(), QString("AMP"));
+        QCOMPARE(session.hierarchy().size(), 1);
+        QVERIFY(session.designFile().isEmpty());
+        QVERIFY(!session.readsSheetFiles());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesignSession)
+#include "tst_designsession.moc"
