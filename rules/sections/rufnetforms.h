@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufproperty.h"
 #include "rules/rufxml.h"
@@ -66,55 +67,12 @@ inline bool readHead(rufCbParse *parser, QString &text)
     return true;
 }
 
-// "(name VALUE)" as an int in base 10; 0 when the value is no int.
-inline int readValueInt(rufCbParse *parser)
-{
-    return parser->readValueText().toInt(nullptr, 10);
-}
-
-// "(name ON)": the flag becomes true for exactly "ON" and false for anything else.
-inline void readOnOff(rufCbParse *parser, bool &flag)
-{
-    flag = parser->readValueText() == QLatin1String("ON");
-}
-
-// "(name SWITCH (sub ...) ...)": the flag becomes (SWITCH is exactly "ON"); every sub-list is handed to
-// subList, which reads it up to and including its ")". A list without the switch sets the flag false.
-template <class SubList> void readSwitchBody(rufCbParse *parser, bool &flag, SubList subList)
-{
-    const int kind = parser->nextToken();
-    if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken) {
-        flag = false;
-        return;
-    }
-    flag = kind != rufCbParse::KeywordToken && parser->token == QLatin1String("ON");
-    if (kind == rufCbParse::KeywordToken)
-        subList();
-    while (parser->nextKeyword())
-        subList();
-}
-
-// "(name SWITCH (keyword V))", the value a number.
-inline void readSwitchNumber(rufCbParse *parser, bool &flag, QLatin1String keyword, double &value)
-{
-    readSwitchBody(parser, flag, [&] {
-        if (parser->token == keyword)
-            value = parser->readValueDouble();
-        else
-            parser->skipList();
-    });
-}
-
-// "(name SWITCH (keyword TEXT))", the value a text.
-inline void readSwitchText(rufCbParse *parser, bool &flag, QLatin1String keyword, QString &value)
-{
-    readSwitchBody(parser, flag, [&] {
-        if (parser->token == keyword)
-            value = parser->readValueText();
-        else
-            parser->skipList();
-    });
-}
+// The scalar and switch forms of the field tables.
+using rufFields::readOnOff;
+using rufFields::readSwitchBody;
+using rufFields::readSwitchNumber;
+using rufFields::readSwitchText;
+using rufFields::readValueInt;
 
 // "(name (list A B ...))": the names of every inner "list" are appended.
 inline void readInnerNameList(rufCbParse *parser, QStringList &names)
