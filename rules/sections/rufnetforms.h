@@ -14,6 +14,7 @@
 #include <QXmlStreamWriter>
 
 #include <cstddef>
+#include <type_traits>
 
 // A number of a record, held as "(keyword VALUE)" in the rule file and as an attribute in XML.
 template <class Record> struct rufNetLimit
@@ -67,12 +68,64 @@ inline bool readHead(rufCbParse *parser, QString &text)
     return true;
 }
 
+// A number in base 10; 0 when the text is none.
+template <class Number> Number toNumber(QStringView text)
+{
+    if constexpr (std::is_unsigned_v<Number>)
+        return text.toUInt(nullptr, 10);
+    else
+        return text.toInt(nullptr, 10);
+}
+
 // The scalar and switch forms of the field tables.
 using rufFields::readOnOff;
 using rufFields::readSwitchBody;
 using rufFields::readSwitchNumber;
 using rufFields::readSwitchText;
 using rufFields::readValueInt;
+
+// "(priorlayer N)" or "(priorlayer N M)": the first value, then the second when it is an atom; each in base
+// 10, 0 when it is no number.
+template <class Number> void parsePriorLayer(rufCbParse *parser, Number &first, Number &second)
+{
+    int count = 0;
+    while (!parser->atEnd()) {
+        const int kind = parser->nextToken();
+        if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
+            return;
+        if (kind == rufCbParse::KeywordToken) {
+            parser->skipList();
+            continue;
+        }
+        if (count == 0)
+            first = toNumber<Number>(parser->token);
+        else if (count == 1 && parser->isAtom)
+            second = toNumber<Number>(parser->token);
+        ++count;
+    }
+}
+
+// Element "priorlayer": "conductive1", and "conductive2" when it is there; returns on its end tag.
+template <class Number> void readPriorLayerXml(rufXmlIn &xml, Number &first, Number &second)
+{
+    first = toNumber<Number>(xml.attribute(u"conductive1"));
+    const QStringView text = xml.attribute(u"conductive2");
+    if (!text.isEmpty())
+        second = toNumber<Number>(text);
+    xml.skipCurrentElement();
+}
+
+// Element "priorlayer" when the first layer is set, with the second when that is set.
+template <class Number> void writePriorLayerXml(QXmlStreamWriter &xml, Number first, Number second)
+{
+    if (first == 0)
+        return;
+    xml.writeStartElement(QStringLiteral("priorlayer"));
+    xml.writeAttribute(QStringLiteral("conductive1"), QString::number(first));
+    if (second != 0)
+        xml.writeAttribute(QStringLiteral("conductive2"), QString::number(second));
+    xml.writeEndElement();
+}
 
 // "(name (list A B ...))": the names of every inner "list" are appended.
 inline void readInnerNameList(rufCbParse *parser, QStringList &names)
