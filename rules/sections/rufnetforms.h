@@ -138,6 +138,23 @@ inline void readInnerNameList(rufCbParse *parser, QStringList &names)
     }
 }
 
+// Attribute "rgb", "R G B": split at single blanks, empty parts kept; parts one to three in list order, a
+// missing part reads as 0.
+inline void readRgb(QStringView text, int (&rgb)[3])
+{
+    const QList<QStringView> parts = text.split(QLatin1Char(' '));
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = i < parts.size() ? parts.at(i).toInt(nullptr, 10) : 0;
+}
+
+// "R G B" when any of the three is not 0 (or, with positiveOnly, greater than 0); else empty.
+inline QString rgbText(const int (&rgb)[3], bool positiveOnly)
+{
+    const bool set =
+        positiveOnly ? (rgb[0] > 0 || rgb[1] > 0 || rgb[2] > 0) : (rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0);
+    return set ? QStringLiteral("%1 %2 %3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2]) : QString();
+}
+
 // "(name A B C)": up to three values in list order, each an int in base 10; missing values read as 0.
 inline void readRgb(rufCbParse *parser, int (&rgb)[3])
 {
