@@ -13,43 +13,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <cstddef>
 #include <type_traits>
-
-// A number of a record, held as "(keyword VALUE)" in the rule file and as an attribute in XML.
-template <class Record> struct rufNetLimit
-{
-    const char *keyword; // ".ruf" keyword
-    const char *name;    // XML attribute
-    double Record::*member;
-};
-
-namespace rufNetForms {
-
-// Reads "(keyword VALUE)" when the current token is the keyword of one of limits; false when none has it.
-template <class Record, std::size_t N>
-bool parseLimit(rufCbParse *parser, Record &record, const rufNetLimit<Record> (&limits)[N])
-{
-    for (const rufNetLimit<Record> &limit : limits) {
-        if (parser->token == QLatin1String(limit.keyword)) {
-            record.*limit.member = parser->readValueDouble();
-            return true;
-        }
-    }
-    return false;
-}
-
-// Takes the value of every limit whose attribute is present.
-template <class Record, std::size_t N>
-void readLimits(const QXmlStreamAttributes &attributes, Record &record, const rufNetLimit<Record> (&limits)[N])
-{
-    for (const rufNetLimit<Record> &limit : limits) {
-        if (attributes.hasAttribute(QLatin1String(limit.name)))
-            record.*limit.member = attributes.value(QLatin1String(limit.name)).toDouble();
-    }
-}
-
-} // namespace rufNetForms
 
 // Forms shared by the pin, net, electrical-net, class and pin-pair-group rules: the rule-file sub-lists they
 // all use and the attribute conventions of their XML elements. Every rule-file form consumes its list up to
@@ -246,15 +210,6 @@ public:
         if (flag)
             m_list.append(QLatin1String(name), QStringLiteral("ON"));
     }
-    // "R G B" when any of the three is not 0 (or, with positiveOnly, greater than 0).
-    void rgb(const int (&rgb)[3], bool positiveOnly)
-    {
-        const bool set = positiveOnly ? (rgb[0] > 0 || rgb[1] > 0 || rgb[2] > 0)
-                                      : (rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0);
-        if (set)
-            m_list.append(QStringLiteral("rgb"),
-                          QStringLiteral("%1 %2 %3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2]));
-    }
     void write(QXmlStreamWriter &xml) const { xml.writeAttributes(m_list); }
 
 private:
@@ -305,17 +260,6 @@ inline void readOnOff(const QXmlStreamAttributes &attributes, const char *name, 
     const QStringView text = attributes.value(QLatin1String(name));
     if (!text.isEmpty())
         flag = text == QLatin1String("ON");
-}
-// "R G B": split at single blanks, empty parts kept; parts one to three in list order, a missing part reads
-// as 0.
-inline void readRgb(const QXmlStreamAttributes &attributes, int (&rgb)[3])
-{
-    const QStringView text = attributes.value(QLatin1String("rgb"));
-    if (text.isEmpty())
-        return;
-    const QList<QStringView> parts = text.split(QLatin1Char(' '));
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = i < parts.size() ? parts.at(i).toInt(nullptr, 10) : 0;
 }
 
 // The switch of a switch element: (attribute "switch" is exactly "ON").
