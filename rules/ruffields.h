@@ -119,7 +119,8 @@ enum class rufFieldKind : quint8
                 // always)
     Record,     // a sub-record read by its own parse and readXml, written by its writeXml; one held by a
                 // CopyingPtr is made afresh by each list or element and written when there is one
-    RecordList, // every list or element of the name appends a fresh sub-record
+    RecordList, // every list or element of the name appends a fresh sub-record (or, keyed, stores it under
+                // its key, replacing one of the same key; written in key order)
     Properties, // every "property..." list or element, kept by name and written in name order
     Custom      // an attribute or element of a form of the record's own, read and written by its hooks
 };
@@ -282,6 +283,14 @@ template <class Record> struct rufField
         field.sub = &recordOps<M>;
         return field;
     }
+    // A QMap of sub-records by their key member Key: each list or element stores a fresh one under its key
+    // (a key read from the rule file is filtered as rufKeyed does).
+    template <auto M, auto Key> static rufField keyed(const char *rufKeyword, const char *xmlName)
+    {
+        rufField field = make(rufKeyword, xmlName, rufFieldKind::RecordList, {});
+        field.sub = &keyedOps<M, Key>;
+        return field;
+    }
     template <auto M> static rufField list(const char *rufKeyword, const char *xmlName)
     {
         rufField field = make(rufKeyword, xmlName, rufFieldKind::RecordList, {});
@@ -375,6 +384,16 @@ private:
             item.readXml(xml.stream());
             (record.*M).append(std::move(item));
         },
+        [](const Record &record, QXmlStreamWriter &xml) {
+            for (const auto &item : record.*M)
+                item.writeXml(xml);
+        },
+        [](Record &record) { (record.*M).clear(); },
+    };
+    template <auto M, auto Key>
+    static constexpr rufSubRecordOps<Record> keyedOps = {
+        [](Record &record, rufCbParse *parser) { rufKeyed::parseInto(parser, record.*M, Key); },
+        [](Record &record, rufXmlIn &xml) { rufKeyed::readXmlInto(xml.stream(), record.*M, Key); },
         [](const Record &record, QXmlStreamWriter &xml) {
             for (const auto &item : record.*M)
                 item.writeXml(xml);
