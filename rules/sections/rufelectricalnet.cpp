@@ -42,15 +42,6 @@ const rufFieldHooks<rufElectricalNet> topologyStyleHooks = {
     nullptr,
 };
 
-// Written when any of the three is not 0.
-const rufFieldHooks<rufElectricalNet> rgbHooks = {
-    [](rufElectricalNet &net, rufCbParse *parser) { readRgb(parser, net.rgb); },
-    [](rufElectricalNet &net, QStringView value) { readRgb(value, net.rgb); },
-    [](const rufElectricalNet &net) { return rgbText(net.rgb, false); },
-    nullptr,
-    nullptr,
-};
-
 // In the order the writer puts them; the name is the name after the keyword in the rule file.
 const NetField netFields[] = {
     NetField::text(nullptr, "electricalnetname", &rufElectricalNet::name).writtenAlways(),
@@ -79,7 +70,7 @@ const NetField netFields[] = {
     NetField::number("period", "period", &rufElectricalNet::period),
     NetField::number("riesetime", "risetime", &rufElectricalNet::risetime),
     NetField::number("voltamplitude", "voltamplitude", &rufElectricalNet::voltamplitude),
-    NetField::custom("rgb", "rgb", rgbHooks),
+    NetField::custom("rgb", "rgb", rgbHooks<rufElectricalNet, false>),
     NetField::switchNumber("samedelay", "samedelay", &rufElectricalNet::sameDelay, "samedelaytolerance",
                            "samedelaytolerance", &rufElectricalNet::sameDelayTolerance),
     NetField::switchNumber("pinpairsameleng", "pinpairsameleng", &rufElectricalNet::pinPairSameLeng,

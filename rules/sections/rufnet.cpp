@@ -79,57 +79,31 @@ void writeFuncTermsXml(QXmlStreamWriter &xml, const char *element, const QList<r
 
 using Field = rufField<rufNet>;
 
-int priorLayerModeCode(QStringView word)
-{
-    if (word == QLatin1String("ONESIDE"))
-        return rufNet::PriorLayerOneSide;
-    if (word == QLatin1String("ORDER"))
-        return rufNet::PriorLayerOrder;
-    return rufNet::PriorLayerEqual;
-}
+const char *const priorLayerModeWords[] = {"ONESIDE", "ORDER", "EQUAL"};
+const char *const tbranchWords[] = {"EXCEPTWIR", "TERMONLY", "INHIBIT"};
 
-int tbranchCode(QStringView word)
-{
-    if (word == QLatin1String("EXCEPTWIR"))
-        return rufNet::TBranchExceptWire;
-    if (word == QLatin1String("TERMONLY"))
-        return rufNet::TBranchTermOnly;
-    return rufNet::TBranchInhibit;
-}
-
-// The rule file names three modes and three T-branch settings; another word leaves the setting as it is,
-// while the XML takes any other word as the last of them.
-const rufFieldHooks<rufNet> priorLayerModeHooks = {
+// A setting of three words for the codes after its code for none (written as nothing). The rule file's
+// other words leave the setting as it is, while the XML takes any other word as the last of them.
+template <int rufNet::*Member, int None, const char *const (&Words)[3]>
+const rufFieldHooks<rufNet> wordHooks = {
     [](rufNet &net, rufCbParse *parser) {
         const QString word = parser->readValueText();
-        if (word == QLatin1String("ONESIDE") || word == QLatin1String("ORDER") ||
-            word == QLatin1String("EQUAL"))
-            net.priorlayermode = priorLayerModeCode(word);
+        for (int i = 0; i < 3; ++i) {
+            if (word == QLatin1String(Words[i]))
+                net.*Member = None + 1 + i;
+        }
     },
-    [](rufNet &net, QStringView value) { net.priorlayermode = priorLayerModeCode(value); },
+    [](rufNet &net, QStringView value) {
+        int i = 0;
+        while (i < 2 && value != QLatin1String(Words[i]))
+            ++i;
+        net.*Member = None + 1 + i;
+    },
     [](const rufNet &net) {
-        return net.priorlayermode == rufNet::PriorLayerNone      ? QString()
-               : net.priorlayermode == rufNet::PriorLayerOneSide ? QStringLiteral("ONESIDE")
-               : net.priorlayermode == rufNet::PriorLayerOrder   ? QStringLiteral("ORDER")
-                                                                 : QStringLiteral("EQUAL");
-    },
-    nullptr,
-    nullptr,
-};
-
-const rufFieldHooks<rufNet> tbranchHooks = {
-    [](rufNet &net, rufCbParse *parser) {
-        const QString word = parser->readValueText();
-        if (word == QLatin1String("EXCEPTWIR") || word == QLatin1String("TERMONLY") ||
-            word == QLatin1String("INHIBIT"))
-            net.tbranch = tbranchCode(word);
-    },
-    [](rufNet &net, QStringView value) { net.tbranch = tbranchCode(value); },
-    [](const rufNet &net) {
-        return net.tbranch == rufNet::TBranchNone         ? QString()
-               : net.tbranch == rufNet::TBranchExceptWire ? QStringLiteral("EXCEPTWIR")
-               : net.tbranch == rufNet::TBranchTermOnly   ? QStringLiteral("TERMONLY")
-                                                          : QStringLiteral("INHIBIT");
+        const int code = net.*Member;
+        if (code == None)
+            return QString();
+        return QString(QLatin1String(Words[code == None + 1 ? 0 : code == None + 2 ? 1 : 2]));
     },
     nullptr,
     nullptr,
@@ -146,15 +120,6 @@ const rufFieldHooks<rufNet> testpadHooks = {
     [](const rufNet &net) {
         return net.testpad == rufNet::TestPadRequired ? QStringLiteral("REQUIRED") : QString();
     },
-    nullptr,
-    nullptr,
-};
-
-// Written only when one of the three is greater than 0.
-const rufFieldHooks<rufNet> rgbHooks = {
-    [](rufNet &net, rufCbParse *parser) { readRgb(parser, net.rgb); },
-    [](rufNet &net, QStringView value) { readRgb(value, net.rgb); },
-    [](const rufNet &net) { return rgbText(net.rgb, true); },
     nullptr,
     nullptr,
 };
@@ -191,16 +156,6 @@ const rufFieldHooks<rufNet> netTermGroupHooks = {
     nullptr,
     nullptr,
     nullptr,
-};
-
-const rufFieldHooks<rufNet> priorLayerHooks = {
-    [](rufNet &net, rufCbParse *parser) { parsePriorLayer(parser, net.conductive1, net.conductive2); },
-    nullptr,
-    nullptr,
-    [](rufNet &net, rufXmlIn &xml) { readPriorLayerXml(xml, net.conductive1, net.conductive2); },
-    [](const rufNet &net, QXmlStreamWriter &xml) {
-        writePriorLayerXml(xml, net.conductive1, net.conductive2);
-    },
 };
 
 const rufFieldHooks<rufNet> junctionListHooks = {
@@ -242,9 +197,10 @@ const Field fields[] = {
     Field::number("voltage", "voltage", &rufNet::voltage),
     Field::text("shieldtracerulestk", "shieldtrcrulestk", &rufNet::shieldtrcrulestk),
     Field::number("maxstub", "maxstub", &rufNet::maxstub),
-    Field::custom("rgb", "rgb", rgbHooks),
-    Field::custom("priorlayermode", "priorlayermode", priorLayerModeHooks),
-    Field::custom("tbranch", "tbranch", tbranchHooks),
+    Field::custom("rgb", "rgb", rgbHooks<rufNet, true>),
+    Field::custom("priorlayermode", "priorlayermode",
+                  wordHooks<&rufNet::priorlayermode, rufNet::PriorLayerNone, priorLayerModeWords>),
+    Field::custom("tbranch", "tbranch", wordHooks<&rufNet::tbranch, rufNet::TBranchNone, tbranchWords>),
     Field::flag("loop", "loop", &rufNet::loop),
     Field::number("innernetparallelwidth", "innernetparallelwidth", &rufNet::innernetparallelwidth),
     Field::number("innernetparallelleng", "innernetparallelleng", &rufNet::innernetparallelleng),
@@ -268,7 +224,7 @@ const Field fields[] = {
     Field::text("netclassrule", "netclassrule", &rufNet::netclassrule),
     Field::text("clearanceclass", "clearanceclass", &rufNet::clearanceclass),
     Field::custom("pinlist", "pinlist", pinListHooks).asElement(),
-    Field::custom("priorlayer", "priorlayer", priorLayerHooks).asElement(),
+    Field::custom("priorlayer", "priorlayer", priorLayerHooks<rufNet>).asElement(),
     Field::switchNumber("pinpairsameleng", "pinpairsameleng", &rufNet::pinPairSameLeng, "samelengthtolerance",
                         "tolerance", &rufNet::sameLengthTolerance),
     Field::switchText("shield", "shield", &rufNet::shield, "net", "net", &rufNet::shieldNet).writtenAlways(),

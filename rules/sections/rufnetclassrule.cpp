@@ -42,14 +42,6 @@ const rufFieldHooks<R> priorLayerModeHooks = {
     nullptr,
 };
 
-const rufFieldHooks<R> priorLayerHooks = {
-    [](R &rule, rufCbParse *parser) { parsePriorLayer(parser, rule.conductive1, rule.conductive2); },
-    nullptr,
-    nullptr,
-    [](R &rule, rufXmlIn &xml) { readPriorLayerXml(xml, rule.conductive1, rule.conductive2); },
-    [](const R &rule, QXmlStreamWriter &xml) { writePriorLayerXml(xml, rule.conductive1, rule.conductive2); },
-};
-
 // In the order the writer puts them; the id is the name after the keyword in the rule file.
 const Field fields[] = {
     Field::text(nullptr, "netclassid", &R::netClassId).writtenAlways(),
@@ -75,7 +67,7 @@ const Field fields[] = {
     Field::number("voltamplitute", "voltamplitude", &R::voltamplitude),
     Field::number("maxxtalk", "maxxtalk", &R::maxxtalk),
     Field::switchText("shield", "shield", &R::shield, "net", "net", &R::shieldNet),
-    Field::custom("priorlayer", "priorlayer", priorLayerHooks).asElement(),
+    Field::custom("priorlayer", "priorlayer", priorLayerHooks<R>).asElement(),
     Field::properties(&R::properties),
 };
 

@@ -48,25 +48,33 @@ using rufFields::readSwitchNumber;
 using rufFields::readSwitchText;
 using rufFields::readValueInt;
 
+// Reads the rest of a list up to its ")" or the end of the file: each sub-list is skipped whole, every other
+// token (atom, quoted string, comment or stray character) is handed to onValue with its kind.
+template <class OnValue> void readValues(rufCbParse *parser, OnValue onValue)
+{
+    while (!parser->atEnd()) {
+        const int kind = parser->nextToken();
+        if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
+            return;
+        if (kind == rufCbParse::KeywordToken)
+            parser->skipList();
+        else
+            onValue(kind);
+    }
+}
+
 // "(priorlayer N)" or "(priorlayer N M)": the first value, then the second when it is an atom; each in base
 // 10, 0 when it is no number.
 template <class Number> void parsePriorLayer(rufCbParse *parser, Number &first, Number &second)
 {
     int count = 0;
-    while (!parser->atEnd()) {
-        const int kind = parser->nextToken();
-        if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
-            return;
-        if (kind == rufCbParse::KeywordToken) {
-            parser->skipList();
-            continue;
-        }
+    readValues(parser, [&](int) {
         if (count == 0)
             first = toNumber<Number>(parser->token);
         else if (count == 1 && parser->isAtom)
             second = toNumber<Number>(parser->token);
         ++count;
-    }
+    });
 }
 
 // Element "priorlayer": "conductive1", and "conductive2" when it is there; returns on its end tag.
@@ -90,6 +98,21 @@ template <class Number> void writePriorLayerXml(QXmlStreamWriter &xml, Number fi
         xml.writeAttribute(QStringLiteral("conductive2"), QString::number(second));
     xml.writeEndElement();
 }
+
+// The prior layers of a record (members conductive1 and conductive2): "(priorlayer N M)" and element
+// "priorlayer".
+template <class Record>
+inline const rufFieldHooks<Record> priorLayerHooks = {
+    [](Record &record, rufCbParse *parser) {
+        parsePriorLayer(parser, record.conductive1, record.conductive2);
+    },
+    nullptr,
+    nullptr,
+    [](Record &record, rufXmlIn &xml) { readPriorLayerXml(xml, record.conductive1, record.conductive2); },
+    [](const Record &record, QXmlStreamWriter &xml) {
+        writePriorLayerXml(xml, record.conductive1, record.conductive2);
+    },
+};
 
 // "(name (list A B ...))": the names of every inner "list" are appended.
 inline void readInnerNameList(rufCbParse *parser, QStringList &names)
@@ -124,22 +147,24 @@ inline void readRgb(rufCbParse *parser, int (&rgb)[3])
 {
     int values[3] = {0, 0, 0};
     int count = 0;
-    while (!parser->atEnd()) {
-        const int kind = parser->nextToken();
-        if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
-            break;
-        if (kind == rufCbParse::KeywordToken) {
-            parser->skipList();
-            continue;
-        }
-        if (parser->isComment || kind == rufCbParse::UnexpectedToken)
-            continue;
-        if (count < 3)
+    readValues(parser, [&](int kind) {
+        if (!parser->isComment && kind != rufCbParse::UnexpectedToken && count < 3)
             values[count++] = parser->token.toInt(nullptr, 10);
-    }
+    });
     for (int i = 0; i < 3; ++i)
         rgb[i] = values[i];
 }
+
+// The colour of a record (member rgb): "(rgb R G B)" and attribute "rgb", written when any of the three is
+// not 0 (or, with PositiveOnly, greater than 0).
+template <class Record, bool PositiveOnly>
+inline const rufFieldHooks<Record> rgbHooks = {
+    [](Record &record, rufCbParse *parser) { readRgb(parser, record.rgb); },
+    [](Record &record, QStringView value) { readRgb(value, record.rgb); },
+    [](const Record &record) { return rgbText(record.rgb, PositiveOnly); },
+    nullptr,
+    nullptr,
+};
 
 // "(functerm COMP PIN ...)" inside a pin pair or a pin-pair end: the component and the pin; what else the
 // list holds is read over.
@@ -148,20 +173,13 @@ inline void readPinOfFuncTerm(rufCbParse *parser, QString &component, QString &p
     component.clear();
     pin.clear();
     int count = 0;
-    while (!parser->atEnd()) {
-        const int kind = parser->nextToken();
-        if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
-            return;
-        if (kind == rufCbParse::KeywordToken) {
-            parser->skipList();
-            continue;
-        }
+    readValues(parser, [&](int) {
         if (count == 0)
             component = parser->token;
         else if (count == 1)
             pin = parser->token;
         ++count;
-    }
+    });
 }
 
 // A property list into table; the current token is its keyword.

@@ -51,6 +51,25 @@ void readTermXml(rufXmlIn &xml, QLatin1String nameAttribute, QString &name, rufP
     readPropertyChildren(xml, table);
 }
 
+// "(term NAME ...)" into terms, under its filtered name.
+template <class Terms> void parseTermInto(rufCbParse *parser, Terms &terms)
+{
+    QString name;
+    rufPropertyTable table;
+    parseTerm(parser, name, table);
+    rufKeyed::filterKey(name);
+    terms.insert(name, table);
+}
+
+// A "term" element into terms, under its nameAttribute.
+template <class Terms> void readTermInto(rufXmlIn &xml, QLatin1String nameAttribute, Terms &terms)
+{
+    QString name;
+    rufPropertyTable table;
+    readTermXml(xml, nameAttribute, name, table);
+    terms.insert(name, table);
+}
+
 void writeTerm(QXmlStreamWriter &xml, const QString &nameAttribute, const QString &name,
                const rufPropertyTable &table)
 {
@@ -106,21 +125,10 @@ const rufFieldHooks<rufNetlistComp> capacitorOfHooks = {
 
 // Every pin's properties under its pin: "(term PIN ...)", element "term" with "pinnr"; in pin order.
 const rufFieldHooks<rufNetlistComp> pinTermHooks = {
-    [](rufNetlistComp &comp, rufCbParse *parser) {
-        QString pin;
-        rufPropertyTable table;
-        parseTerm(parser, pin, table);
-        rufKeyed::filterKey(pin);
-        comp.terms.insert(pin, table);
-    },
+    [](rufNetlistComp &comp, rufCbParse *parser) { parseTermInto(parser, comp.terms); },
     nullptr,
     nullptr,
-    [](rufNetlistComp &comp, rufXmlIn &xml) {
-        QString pin;
-        rufPropertyTable table;
-        readTermXml(xml, QLatin1String("pinnr"), pin, table);
-        comp.terms.insert(pin, table);
-    },
+    [](rufNetlistComp &comp, rufXmlIn &xml) { readTermInto(xml, QLatin1String("pinnr"), comp.terms); },
     [](const rufNetlistComp &comp, QXmlStreamWriter &xml) {
         for (auto term = comp.terms.cbegin(); term != comp.terms.cend(); ++term)
             writeTerm(xml, QStringLiteral("pinnr"), term.key(), term.value());
@@ -138,21 +146,10 @@ const CompField compFields[] = {
 // Every terminal's properties under its name: "(term NAME ...)", element "term" with "functermname"; in name
 // order, so that a file does not change from run to run.
 const rufFieldHooks<rufNetlistFunc> functionTermHooks = {
-    [](rufNetlistFunc &func, rufCbParse *parser) {
-        QString name;
-        rufPropertyTable table;
-        parseTerm(parser, name, table);
-        rufKeyed::filterKey(name);
-        func.terms.insert(name, table);
-    },
+    [](rufNetlistFunc &func, rufCbParse *parser) { parseTermInto(parser, func.terms); },
     nullptr,
     nullptr,
-    [](rufNetlistFunc &func, rufXmlIn &xml) {
-        QString name;
-        rufPropertyTable table;
-        readTermXml(xml, QLatin1String("functermname"), name, table);
-        func.terms.insert(name, table);
-    },
+    [](rufNetlistFunc &func, rufXmlIn &xml) { readTermInto(xml, QLatin1String("functermname"), func.terms); },
     [](const rufNetlistFunc &func, QXmlStreamWriter &xml) {
         QStringList names = func.terms.keys();
         std::sort(names.begin(), names.end());
