@@ -17,6 +17,7 @@ private slots:
     void xmlRoundTrip();
     void emptyAttributeLeavesField();
     void resetToDefaults();
+    void heldRecordsAndHooks();
 };
 
 namespace {
@@ -145,6 +146,62 @@ void Sample::writeXml(QXmlStreamWriter &xml) const
     if (!special.isEmpty())
         xml.writeTextElement(QStringLiteral("special"), special);
     xml.writeEndElement();
+}
+
+// A record with the remaining kinds, read and written by the table alone.
+struct Holder
+{
+    bool parse(rufCbParse *parser);
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
+    int level = 0; // 0 none, 1 "LOW", 2 "HIGH"
+    bool mark = false;
+    bool shield = false;
+    QString shieldNet;
+    QStringList names;
+    CopyingPtr<Entry> optional;
+    QMap<QString, Item> byName;
+    rufPropertyTable properties;
+};
+
+const rufFieldHooks<Holder> levelHooks = {
+    [](Holder &holder, rufCbParse *parser) { holder.level = parser->readValueText() == "HIGH" ? 2 : 1; },
+    [](Holder &holder, QStringView value) { holder.level = value == QLatin1String("HIGH") ? 2 : 1; },
+    [](const Holder &holder) {
+        return holder.level == 0   ? QString()
+               : holder.level == 2 ? QStringLiteral("HIGH")
+                                   : QStringLiteral("LOW");
+    },
+    nullptr,
+    nullptr,
+};
+
+using HolderField = rufField<Holder>;
+const HolderField holderFields[] = {
+    HolderField::custom("level", "level", levelHooks),
+    HolderField::mark("mark", "mark", &Holder::mark),
+    HolderField::switchText("shield", "shield", &Holder::shield, "net", "net", &Holder::shieldNet),
+    HolderField::nameList("list", "list", &Holder::names),
+    HolderField::record<&Holder::optional>("entry", "entry"),
+    HolderField::keyed<&Holder::byName, &Item::name>("named", "item"),
+    HolderField::properties(&Holder::properties),
+};
+
+bool Holder::parse(rufCbParse *parser)
+{
+    rufFields::parseLists(parser, *this, holderFields);
+    return true;
+}
+
+void Holder::readXml(QXmlStreamReader &xml)
+{
+    rufFields::readXml(xml, *this, holderFields);
+}
+
+void Holder::writeXml(QXmlStreamWriter &xml) const
+{
+    rufFields::writeXml(xml, QLatin1String("holder"), *this, holderFields);
 }
 
 } // namespace
@@ -299,6 +356,48 @@ void TestRufFields::resetToDefaults()
     QCOMPARE(sample.tolerance, 0.0);
     QVERIFY(sample.single.name.isEmpty());
     QVERIFY(sample.items.isEmpty());
+}
+
+void TestRufFields::heldRecordsAndHooks()
+{
+    Holder holder;
+    QVERIFY(parseInto("(holder (mark ON) (mark OFF) (level HIGH) (shield ON (net GND)) (list A B) (list C)"
+                      " (propertys owner lab) (named (name K) (count 1)) (named (name K) (count 2))"
+                      " (named (name J)) (entry (name opt)))",
+                      holder));
+    QVERIFY(holder.mark); // "OFF" leaves a mark set
+    QCOMPARE(holder.level, 2);
+    QVERIFY(holder.shield);
+    QCOMPARE(holder.shieldNet, QStringLiteral("GND"));
+    QCOMPARE(holder.names, QStringList({"A", "B", "C"}));
+    QVERIFY(holder.optional);
+    QCOMPARE(holder.optional->name, QStringLiteral("opt"));
+    QCOMPARE(holder.byName.keys(), QStringList({"J", "K"}));
+    QCOMPARE(holder.byName.value("K").count, 2); // the later entry of a key replaces the earlier
+    QVERIFY(holder.properties.contains("owner"));
+
+    const QString written = xmlOf(holder);
+    QVERIFY(written.startsWith("<holder level=\"HIGH\" mark=\"ON\"><shield switch=\"ON\" net=\"GND\"/>"
+                               "<list>A B C</list><entry name=\"opt\"/><item name=\"J\"/>"
+                               "<item name=\"K\" count=\"2\"/>"));
+    Holder read;
+    QVERIFY(readXmlInto(written, read));
+    QCOMPARE(xmlOf(read), written);
+
+    // Nothing set writes nothing; any value of a mark attribute sets it, and a switch without its text keeps
+    // the text out.
+    Holder plain;
+    QCOMPARE(xmlOf(plain), QStringLiteral("<holder/>"));
+    QVERIFY(readXmlInto(QStringLiteral("<holder mark=\"yes\" level=\"X\"><shield switch=\"ON\"/></holder>"),
+                        plain));
+    QVERIFY(plain.mark);
+    QCOMPARE(plain.level, 1);
+    QCOMPARE(xmlOf(plain),
+             QStringLiteral("<holder level=\"LOW\" mark=\"ON\"><shield switch=\"ON\"/></holder>"));
+
+    rufFields::reset(read, holderFields);
+    read.level = 0; // the hooks' field is the record's own to reset
+    QCOMPARE(xmlOf(read), QStringLiteral("<holder/>"));
 }
 
 QTEST_GUILESS_MAIN(TestRufFields)
