@@ -43,7 +43,6 @@ template <class Number> Number toNumber(QStringView text)
 
 // The scalar and switch forms of the field tables.
 using rufFields::readOnOff;
-using rufFields::readSwitchBody;
 using rufFields::readSwitchNumber;
 using rufFields::readSwitchText;
 using rufFields::readValueInt;
@@ -266,18 +265,6 @@ inline void readDouble(const QXmlStreamAttributes &attributes, const char *name,
     const QStringView text = attributes.value(QLatin1String(name));
     if (!text.isEmpty())
         value = text.toDouble();
-}
-inline void readInt(const QXmlStreamAttributes &attributes, const char *name, int &value)
-{
-    const QStringView text = attributes.value(QLatin1String(name));
-    if (!text.isEmpty())
-        value = text.toInt(nullptr, 10);
-}
-inline void readOnOff(const QXmlStreamAttributes &attributes, const char *name, bool &flag)
-{
-    const QStringView text = attributes.value(QLatin1String(name));
-    if (!text.isEmpty())
-        flag = text == QLatin1String("ON");
 }
 
 // The switch of a switch element: (attribute "switch" is exactly "ON").
