@@ -657,8 +657,10 @@ template <class Record> bool writtenText(const Record &record, const rufField<Re
     switch (field.kind) {
     case rufFieldKind::Int: {
         const int value = record.*field.member.count;
+        if (!field.always && value == int(field.defaultNumber))
+            return false;
         text = QString::number(value);
-        return field.always || value != int(field.defaultNumber);
+        return true;
     }
     case rufFieldKind::Double:
         text = numberText(record.*field.member.number, field.format);
