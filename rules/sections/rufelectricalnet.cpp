@@ -9,52 +9,8 @@ namespace {
 const char *const topologyWords[] = {"DAISYCHAIN", "DATABUS", "DIFFPAIR", "FREE",  "REMOTESTAR",
                                      "SERIESTERM", "STAR",    "USER",     "HTREE", "NULL"};
 
-using Limit = rufNetLimit<rufElectricalNet>;
-
-const Limit limits[] = {
-    {"maxleng", "maxleng", &rufElectricalNet::maxleng},
-    {"minleng", "minleng", &rufElectricalNet::minleng},
-    {"maximpedance", "maximpedance", &rufElectricalNet::maximpedance},
-    {"minimpedance", "minimpedance", &rufElectricalNet::minimpedance},
-    {"pinpairmaxdelay", "pinpairmaxdelay", &rufElectricalNet::pinpairmaxdelay},
-    {"pinpairmindelay", "pinpairmindelay", &rufElectricalNet::pinpairmindelay},
-    {"maxstub", "maxstub", &rufElectricalNet::maxstub},
-    {"calcmaxstub", "calcmaxstub", &rufElectricalNet::calcmaxstub},
-    {"maxxtalk", "maxxtalk", &rufElectricalNet::maxxtalk},
-    {"maxovershoot", "maxovershoot", &rufElectricalNet::maxovershoot},
-    {"calcmaxcharimp", "calcmaxcharimp", &rufElectricalNet::calcmaxcharimp},
-    {"calcmincharimp", "calcmincharimp", &rufElectricalNet::calcmincharimp},
-    {"calcmaxxtalk", "calcmaxxtalk", &rufElectricalNet::calcmaxxtalk},
-    {"calcmaxovershoot", "calcmaxovershoot", &rufElectricalNet::calcmaxovershoot},
-    {"samelngtlc", "samelengtlc", &rufElectricalNet::samelengtlc},
-    {"pinpairmaxleng", "pinpairmaxleng", &rufElectricalNet::pinpairmaxleng},
-    {"pinpairminleng", "pinpairminleng", &rufElectricalNet::pinpairminleng},
-    {"shieldgap", "shieldgap", &rufElectricalNet::shieldgap},
-    {"period", "period", &rufElectricalNet::period},
-    {"riesetime", "risetime", &rufElectricalNet::risetime},
-    {"voltamplitude", "voltamplitude", &rufElectricalNet::voltamplitude},
-};
-
-// The order in which the writer puts the limits.
-const char *const limitWriteOrder[] = {
-    "maxleng",        "minleng",        "maxstub",         "maximpedance", "minimpedance",
-    "maxxtalk",       "maxovershoot",   "calcmaxcharimp",  "calcmaxxtalk", "calcmaxovershoot",
-    "calcmincharimp", "calcmaxstub",    "pinpairmaxdelay", "samelengtlc",  "pinpairmindelay",
-    "pinpairmaxleng", "pinpairminleng", "shieldgap",       "period",       "risetime",
-    "voltamplitude"};
-
-// The limits of an electrical-net pin pair: ".ruf" keyword and XML attribute alike.
-struct PairLimit
-{
-    const char *name;
-    double rufEnetPinPair::*member;
-};
-
-const PairLimit pairLimits[] = {
-    {"maxleng", &rufEnetPinPair::maxleng},           {"minleng", &rufEnetPinPair::minleng},
-    {"maxdelay", &rufEnetPinPair::maxdelay},         {"mindelay", &rufEnetPinPair::mindelay},
-    {"maximpedance", &rufEnetPinPair::maximpedance}, {"minimpedance", &rufEnetPinPair::minimpedance},
-};
+using NetField = rufField<rufElectricalNet>;
+using PairField = rufField<rufEnetPinPair>;
 
 } // namespace
 
@@ -73,6 +29,73 @@ int topologyStyleCode(QStringView word)
     }
     return 0;
 }
+
+namespace {
+
+const rufFieldHooks<rufElectricalNet> topologyStyleHooks = {
+    [](rufElectricalNet &net, rufCbParse *parser) {
+        net.topologyStyle = topologyStyleCode(parser->readValueText());
+    },
+    [](rufElectricalNet &net, QStringView value) { net.topologyStyle = topologyStyleCode(value); },
+    [](const rufElectricalNet &net) { return topologyStyleName(net.topologyStyle); },
+    nullptr,
+    nullptr,
+};
+
+// In the order the writer puts them; the name is the name after the keyword in the rule file.
+const NetField netFields[] = {
+    NetField::text(nullptr, "electricalnetname", &rufElectricalNet::name).writtenAlways(),
+    NetField::text("enetnetclass", "enetnetclass", &rufElectricalNet::enetNetClass),
+    NetField::text("stimulus", "stimulus", &rufElectricalNet::stimulus),
+    NetField::custom("topologystyle", "topologystyle", topologyStyleHooks),
+    NetField::integer("maxviacount", "maxviacount", &rufElectricalNet::maxViaCount),
+    NetField::number("maxleng", "maxleng", &rufElectricalNet::maxleng),
+    NetField::number("minleng", "minleng", &rufElectricalNet::minleng),
+    NetField::number("maxstub", "maxstub", &rufElectricalNet::maxstub),
+    NetField::number("maximpedance", "maximpedance", &rufElectricalNet::maximpedance),
+    NetField::number("minimpedance", "minimpedance", &rufElectricalNet::minimpedance),
+    NetField::number("maxxtalk", "maxxtalk", &rufElectricalNet::maxxtalk),
+    NetField::number("maxovershoot", "maxovershoot", &rufElectricalNet::maxovershoot),
+    NetField::number("calcmaxcharimp", "calcmaxcharimp", &rufElectricalNet::calcmaxcharimp),
+    NetField::number("calcmaxxtalk", "calcmaxxtalk", &rufElectricalNet::calcmaxxtalk),
+    NetField::number("calcmaxovershoot", "calcmaxovershoot", &rufElectricalNet::calcmaxovershoot),
+    NetField::number("calcmincharimp", "calcmincharimp", &rufElectricalNet::calcmincharimp),
+    NetField::number("calcmaxstub", "calcmaxstub", &rufElectricalNet::calcmaxstub),
+    NetField::number("pinpairmaxdelay", "pinpairmaxdelay", &rufElectricalNet::pinpairmaxdelay),
+    NetField::number("samelngtlc", "samelengtlc", &rufElectricalNet::samelengtlc),
+    NetField::number("pinpairmindelay", "pinpairmindelay", &rufElectricalNet::pinpairmindelay),
+    NetField::number("pinpairmaxleng", "pinpairmaxleng", &rufElectricalNet::pinpairmaxleng),
+    NetField::number("pinpairminleng", "pinpairminleng", &rufElectricalNet::pinpairminleng),
+    NetField::number("shieldgap", "shieldgap", &rufElectricalNet::shieldgap),
+    NetField::number("period", "period", &rufElectricalNet::period),
+    NetField::number("riesetime", "risetime", &rufElectricalNet::risetime),
+    NetField::number("voltamplitude", "voltamplitude", &rufElectricalNet::voltamplitude),
+    NetField::custom("rgb", "rgb", rgbHooks<rufElectricalNet, false>),
+    NetField::switchNumber("samedelay", "samedelay", &rufElectricalNet::sameDelay, "samedelaytolerance",
+                           "samedelaytolerance", &rufElectricalNet::sameDelayTolerance),
+    NetField::switchNumber("pinpairsameleng", "pinpairsameleng", &rufElectricalNet::pinPairSameLeng,
+                           "samelengthtolerance", "samelengthtolerance",
+                           &rufElectricalNet::sameLengthTolerance),
+    NetField::switchText("shield", "shield", &rufElectricalNet::shield, "net", "net",
+                         &rufElectricalNet::shieldNet),
+    NetField::nameList("list", "list", &rufElectricalNet::netList),
+    NetField::record<&rufElectricalNet::enetPinPair>("enetpinpair", "enetpinpair"),
+    NetField::properties(&rufElectricalNet::properties),
+};
+
+// The ends are placed by a rule of their own and read beside the table.
+const PairField pairFields[] = {
+    PairField::text("tracerulestack", "tracerulestack", &rufEnetPinPair::tracerulestack),
+    PairField::number("maxleng", "maxleng", &rufEnetPinPair::maxleng),
+    PairField::number("minleng", "minleng", &rufEnetPinPair::minleng),
+    PairField::number("maxdelay", "maxdelay", &rufEnetPinPair::maxdelay),
+    PairField::number("mindelay", "mindelay", &rufEnetPinPair::mindelay),
+    PairField::number("minimpedance", "minimpedance", &rufEnetPinPair::minimpedance),
+    PairField::number("maximpedance", "maximpedance", &rufEnetPinPair::maximpedance),
+    PairField::properties(&rufEnetPinPair::properties),
+};
+
+} // namespace
 
 bool rufPinPairEnd::parse(rufCbParse *parser)
 {
@@ -126,25 +149,12 @@ void rufPinPairEnd::writeXml(QXmlStreamWriter &xml) const
 bool rufEnetPinPair::parse(rufCbParse *parser)
 {
     while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        bool known = false;
-        for (const PairLimit &limit : pairLimits) {
-            if (keyword == QLatin1String(limit.name)) {
-                this->*limit.member = parser->readValueDouble();
-                known = true;
-                break;
-            }
-        }
-        if (known)
+        if (rufFields::parse(parser, *this, pairFields))
             continue;
-        if (keyword == QLatin1String("net")) {
+        if (parser->token == QLatin1String("net")) {
             rufPinPairEnd end;
             end.parse(parser);
             rufPinPairEnd::place(end, end1, end2);
-        } else if (keyword == QLatin1String("tracerulestack")) {
-            tracerulestack = parser->readValueText();
-        } else if (rufProperty::isPropertyName(keyword)) {
-            parseProperty(parser, properties);
         } else {
             parser->skipList();
         }
@@ -154,153 +164,41 @@ bool rufEnetPinPair::parse(rufCbParse *parser)
 
 void rufEnetPinPair::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    for (const PairLimit &limit : pairLimits)
-        readDouble(attributes, limit.name, this->*limit.member);
-    readText(attributes, "tracerulestack", tracerulestack);
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("net")) {
-            rufPinPairEnd end;
-            end.readXml(xml);
-            rufPinPairEnd::place(end, end1, end2);
-        } else if (rufProperty::isPropertyName(xml.name())) {
-            readPropertyXml(xml, properties);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufXmlIn in(xml);
+    rufFields::readAttributes(in, *this, pairFields);
+    rufFields::readChildren(in, *this, pairFields, [&] {
+        if (in.name() != QLatin1String("net"))
+            return false;
+        rufPinPairEnd end;
+        end.readXml(in.stream());
+        rufPinPairEnd::place(end, end1, end2);
+        return true;
+    });
 }
 
 void rufEnetPinPair::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("enetpinpair"));
-    Attributes attributes;
-    attributes.textIfSet("tracerulestack", tracerulestack);
-    attributes.numberIfSet("maxleng", maxleng);
-    attributes.numberIfSet("minleng", minleng);
-    attributes.numberIfSet("maxdelay", maxdelay);
-    attributes.numberIfSet("mindelay", mindelay);
-    attributes.numberIfSet("minimpedance", minimpedance);
-    attributes.numberIfSet("maximpedance", maximpedance);
-    attributes.write(xml);
+    rufFields::writeAttributes(xml, *this, pairFields);
     end1.writeXml(xml);
     end2.writeXml(xml);
-    rufWritePropertiesXml(xml, properties);
+    rufFields::writeChildren(xml, *this, pairFields);
     xml.writeEndElement();
 }
 
 bool rufElectricalNet::parse(rufCbParse *parser)
 {
-    if (!readHead(parser, name))
-        return true;
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (parseLimit(parser, *this, limits))
-            continue;
-        if (keyword == QLatin1String("list")) {
-            parser->readNameList(netList);
-        } else if (keyword == QLatin1String("enetpinpair")) {
-            enetPinPair.renew()->parse(parser);
-        } else if (keyword == QLatin1String("enetnetclass")) {
-            enetNetClass = parser->readValueText();
-        } else if (keyword == QLatin1String("stimulus")) {
-            stimulus = parser->readValueText();
-        } else if (keyword == QLatin1String("maxviacount")) {
-            maxViaCount = readValueInt(parser);
-        } else if (keyword == QLatin1String("topologystyle")) {
-            topologyStyle = topologyStyleCode(parser->readValueText());
-        } else if (keyword == QLatin1String("samedelay")) {
-            readSwitchNumber(parser, sameDelay, QLatin1String("samedelaytolerance"), sameDelayTolerance);
-        } else if (keyword == QLatin1String("pinpairsameleng")) {
-            readSwitchNumber(parser, pinPairSameLeng, QLatin1String("samelengthtolerance"),
-                             sameLengthTolerance);
-        } else if (keyword == QLatin1String("shield")) {
-            readSwitchText(parser, shield, QLatin1String("net"), shieldNet);
-        } else if (keyword == QLatin1String("rgb")) {
-            readRgb(parser, rgb);
-        } else if (rufProperty::isPropertyName(keyword)) {
-            parseProperty(parser, properties);
-        } else {
-            parser->skipList();
-        }
-    }
+    if (readHead(parser, name))
+        rufFields::parseLists(parser, *this, netFields);
     return true;
 }
 
 void rufElectricalNet::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    name = attributes.value(QLatin1String("electricalnetname")).toString();
-    readText(attributes, "enetnetclass", enetNetClass);
-    readText(attributes, "stimulus", stimulus);
-    QString word;
-    if (readText(attributes, "topologystyle", word))
-        topologyStyle = topologyStyleCode(word);
-    rufNetForms::readInt(attributes, "maxviacount", maxViaCount);
-    for (const Limit &limit : limits)
-        readDouble(attributes, limit.name, this->*limit.member);
-    readRgb(attributes, rgb);
-
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("samedelay")) {
-            const QXmlStreamAttributes same = xml.attributes();
-            sameDelay = switchOf(same);
-            sameDelayTolerance = same.value(QLatin1String("samedelaytolerance")).toDouble();
-            xml.skipCurrentElement();
-        } else if (element == QLatin1String("pinpairsameleng")) {
-            const QXmlStreamAttributes same = xml.attributes();
-            pinPairSameLeng = switchOf(same);
-            sameLengthTolerance = same.value(QLatin1String("samelengthtolerance")).toDouble();
-            xml.skipCurrentElement();
-        } else if (element == QLatin1String("shield")) {
-            const QXmlStreamAttributes shieldAttributes = xml.attributes();
-            shield = switchOf(shieldAttributes);
-            readText(shieldAttributes, "net", shieldNet);
-            xml.skipCurrentElement();
-        } else if (element == QLatin1String("list")) {
-            netList.append(rufXml::readNameList(xml));
-        } else if (element == QLatin1String("enetpinpair")) {
-            enetPinPair.renew()->readXml(xml);
-        } else if (rufProperty::isPropertyName(element)) {
-            readPropertyXml(xml, properties);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, netFields);
 }
 
 void rufElectricalNet::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("electricalnet"));
-    Attributes attributes;
-    attributes.text("electricalnetname", name);
-    attributes.textIfSet("enetnetclass", enetNetClass);
-    attributes.textIfSet("stimulus", stimulus);
-    attributes.textIfSet("topologystyle", topologyStyleName(topologyStyle));
-    attributes.countIfSet("maxviacount", maxViaCount);
-    for (const char *limitName : limitWriteOrder) {
-        for (const Limit &limit : limits) {
-            if (qstrcmp(limit.name, limitName) == 0)
-                attributes.numberIfSet(limit.name, this->*limit.member);
-        }
-    }
-    attributes.rgb(rgb, false);
-    attributes.write(xml);
-    if (sameDelay)
-        writeSwitchElement(xml, "samedelay", "samedelaytolerance", sameDelayTolerance);
-    if (pinPairSameLeng)
-        writeSwitchElement(xml, "pinpairsameleng", "samelengthtolerance", sameLengthTolerance);
-    if (shield) {
-        xml.writeStartElement(QStringLiteral("shield"));
-        xml.writeAttribute(QStringLiteral("switch"), QStringLiteral("ON"));
-        if (rufXml::isWritten(shieldNet))
-            xml.writeAttribute(QStringLiteral("net"), rufXml::safeText(shieldNet));
-        xml.writeEndElement();
-    }
-    writeNameList(xml, "list", netList);
-    if (enetPinPair)
-        enetPinPair->writeXml(xml);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("electricalnet"), *this, netFields);
 }

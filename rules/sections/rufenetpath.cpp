@@ -6,15 +6,15 @@ using namespace rufNetForms;
 
 namespace {
 
-using Limit = rufNetLimit<rufEnetPath>;
+using Limit = rufField<rufEnetPath>;
 
 // In the order the writer puts them.
 const Limit limits[] = {
-    {"pinpairmaxdelay", "pinpairmaxdelay", &rufEnetPath::pinpairmaxdelay},
-    {"pinpairmaxleng", "pinpairmaxleng", &rufEnetPath::pinpairmaxleng},
-    {"samelngtlc", "samelengtlc", &rufEnetPath::samelengtlc},
-    {"pinpairmindelay", "pinpairmindelay", &rufEnetPath::pinpairmindelay},
-    {"pinpairminleng", "pinpairminleng", &rufEnetPath::pinpairminleng},
+    Limit::number("pinpairmaxdelay", "pinpairmaxdelay", &rufEnetPath::pinpairmaxdelay),
+    Limit::number("pinpairmaxleng", "pinpairmaxleng", &rufEnetPath::pinpairmaxleng),
+    Limit::number("samelngtlc", "samelengtlc", &rufEnetPath::samelengtlc),
+    Limit::number("pinpairmindelay", "pinpairmindelay", &rufEnetPath::pinpairmindelay),
+    Limit::number("pinpairminleng", "pinpairminleng", &rufEnetPath::pinpairminleng),
 };
 
 } // namespace
@@ -56,7 +56,7 @@ bool rufEnetPath::parse(rufCbParse *parser)
         return true;
     while (parser->nextKeyword()) {
         const QString &keyword = parser->token;
-        if (parseLimit(parser, *this, limits))
+        if (rufFields::parse(parser, *this, limits))
             continue;
         if (keyword == QLatin1String("activepinpair"))
             activePinPair.renew()->parse(parser);
@@ -80,7 +80,10 @@ void rufEnetPath::readXml(QXmlStreamReader &xml)
     enetPathId = attributes.value(QLatin1String("enetpathid")).toString();
     if (attributes.hasAttribute(QLatin1String("comment")))
         comment = attributes.value(QLatin1String("comment")).toString();
-    readLimits(attributes, *this, limits);
+    {
+        rufXmlIn in(xml);
+        rufFields::readAttributes(in, *this, limits);
+    }
     while (xml.readNextStartElement()) {
         const QStringView element = xml.name();
         if (element == QLatin1String("activepinpair")) {
@@ -106,9 +109,8 @@ void rufEnetPath::writeXml(QXmlStreamWriter &xml) const
     Attributes attributes;
     attributes.text("enetpathid", enetPathId);
     attributes.textIfSet("comment", comment);
-    for (const Limit &limit : limits)
-        attributes.numberIfSet(limit.name, this->*limit.member);
     attributes.write(xml);
+    rufFields::writeAttributes(xml, *this, limits);
     writeNameList(xml, "electricalnetlist", electricalNetList);
     if (activePinPair) {
         xml.writeStartElement(QStringLiteral("activepinpair"));

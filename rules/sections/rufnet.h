@@ -43,12 +43,6 @@ public:
     void readXml(QXmlStreamReader &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
-    // The function terminals of a "(pinlist (functerm ...) ...)" list, appended to pins.
-    static bool parsePinList(rufCbParse *parser, QList<rufFuncTerm> &pins);
-    static void readPinListXml(QXmlStreamReader &xml, QList<rufFuncTerm> &pins);
-    // Element "pinlist"; nothing for an empty list.
-    static void writePinListXml(QXmlStreamWriter &xml, const QList<rufFuncTerm> &pins);
-
     QList<rufFuncTerm> pinList;
     QString name;
     QString netclassrule;

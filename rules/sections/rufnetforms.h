@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufproperty.h"
 #include "rules/rufxml.h"
@@ -12,42 +13,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <cstddef>
-
-// A number of a record, held as "(keyword VALUE)" in the rule file and as an attribute in XML.
-template <class Record> struct rufNetLimit
-{
-    const char *keyword; // ".ruf" keyword
-    const char *name;    // XML attribute
-    double Record::*member;
-};
-
-namespace rufNetForms {
-
-// Reads "(keyword VALUE)" when the current token is the keyword of one of limits; false when none has it.
-template <class Record, std::size_t N>
-bool parseLimit(rufCbParse *parser, Record &record, const rufNetLimit<Record> (&limits)[N])
-{
-    for (const rufNetLimit<Record> &limit : limits) {
-        if (parser->token == QLatin1String(limit.keyword)) {
-            record.*limit.member = parser->readValueDouble();
-            return true;
-        }
-    }
-    return false;
-}
-
-// Takes the value of every limit whose attribute is present.
-template <class Record, std::size_t N>
-void readLimits(const QXmlStreamAttributes &attributes, Record &record, const rufNetLimit<Record> (&limits)[N])
-{
-    for (const rufNetLimit<Record> &limit : limits) {
-        if (attributes.hasAttribute(QLatin1String(limit.name)))
-            record.*limit.member = attributes.value(QLatin1String(limit.name)).toDouble();
-    }
-}
-
-} // namespace rufNetForms
+#include <type_traits>
 
 // Forms shared by the pin, net, electrical-net, class and pin-pair-group rules: the rule-file sub-lists they
 // all use and the attribute conventions of their XML elements. Every rule-file form consumes its list up to
@@ -66,55 +32,86 @@ inline bool readHead(rufCbParse *parser, QString &text)
     return true;
 }
 
-// "(name VALUE)" as an int in base 10; 0 when the value is no int.
-inline int readValueInt(rufCbParse *parser)
+// A number in base 10; 0 when the text is none.
+template <class Number> Number toNumber(QStringView text)
 {
-    return parser->readValueText().toInt(nullptr, 10);
+    if constexpr (std::is_unsigned_v<Number>)
+        return text.toUInt(nullptr, 10);
+    else
+        return text.toInt(nullptr, 10);
 }
 
-// "(name ON)": the flag becomes true for exactly "ON" and false for anything else.
-inline void readOnOff(rufCbParse *parser, bool &flag)
-{
-    flag = parser->readValueText() == QLatin1String("ON");
-}
+// The scalar and switch forms of the field tables.
+using rufFields::readOnOff;
+using rufFields::readSwitchNumber;
+using rufFields::readSwitchText;
+using rufFields::readValueInt;
 
-// "(name SWITCH (sub ...) ...)": the flag becomes (SWITCH is exactly "ON"); every sub-list is handed to
-// subList, which reads it up to and including its ")". A list without the switch sets the flag false.
-template <class SubList> void readSwitchBody(rufCbParse *parser, bool &flag, SubList subList)
+// Reads the rest of a list up to its ")" or the end of the file: each sub-list is skipped whole, every other
+// token (atom, quoted string, comment or stray character) is handed to onValue with its kind.
+template <class OnValue> void readValues(rufCbParse *parser, OnValue onValue)
 {
-    const int kind = parser->nextToken();
-    if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken) {
-        flag = false;
-        return;
+    while (!parser->atEnd()) {
+        const int kind = parser->nextToken();
+        if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
+            return;
+        if (kind == rufCbParse::KeywordToken)
+            parser->skipList();
+        else
+            onValue(kind);
     }
-    flag = kind != rufCbParse::KeywordToken && parser->token == QLatin1String("ON");
-    if (kind == rufCbParse::KeywordToken)
-        subList();
-    while (parser->nextKeyword())
-        subList();
 }
 
-// "(name SWITCH (keyword V))", the value a number.
-inline void readSwitchNumber(rufCbParse *parser, bool &flag, QLatin1String keyword, double &value)
+// "(priorlayer N)" or "(priorlayer N M)": the first value, then the second when it is an atom; each in base
+// 10, 0 when it is no number.
+template <class Number> void parsePriorLayer(rufCbParse *parser, Number &first, Number &second)
 {
-    readSwitchBody(parser, flag, [&] {
-        if (parser->token == keyword)
-            value = parser->readValueDouble();
-        else
-            parser->skipList();
+    int count = 0;
+    readValues(parser, [&](int) {
+        if (count == 0)
+            first = toNumber<Number>(parser->token);
+        else if (count == 1 && parser->isAtom)
+            second = toNumber<Number>(parser->token);
+        ++count;
     });
 }
 
-// "(name SWITCH (keyword TEXT))", the value a text.
-inline void readSwitchText(rufCbParse *parser, bool &flag, QLatin1String keyword, QString &value)
+// Element "priorlayer": "conductive1", and "conductive2" when it is there; returns on its end tag.
+template <class Number> void readPriorLayerXml(rufXmlIn &xml, Number &first, Number &second)
 {
-    readSwitchBody(parser, flag, [&] {
-        if (parser->token == keyword)
-            value = parser->readValueText();
-        else
-            parser->skipList();
-    });
+    first = toNumber<Number>(xml.attribute(u"conductive1"));
+    const QStringView text = xml.attribute(u"conductive2");
+    if (!text.isEmpty())
+        second = toNumber<Number>(text);
+    xml.skipCurrentElement();
 }
+
+// Element "priorlayer" when the first layer is set, with the second when that is set.
+template <class Number> void writePriorLayerXml(QXmlStreamWriter &xml, Number first, Number second)
+{
+    if (first == 0)
+        return;
+    xml.writeStartElement(QStringLiteral("priorlayer"));
+    xml.writeAttribute(QStringLiteral("conductive1"), QString::number(first));
+    if (second != 0)
+        xml.writeAttribute(QStringLiteral("conductive2"), QString::number(second));
+    xml.writeEndElement();
+}
+
+// The prior layers of a record (members conductive1 and conductive2): "(priorlayer N M)" and element
+// "priorlayer".
+template <class Record>
+inline const rufFieldHooks<Record> priorLayerHooks = {
+    [](Record &record, rufCbParse *parser) {
+        parsePriorLayer(parser, record.conductive1, record.conductive2);
+    },
+    nullptr,
+    nullptr,
+    [](Record &record, rufXmlIn &xml) { readPriorLayerXml(xml, record.conductive1, record.conductive2); },
+    [](const Record &record, QXmlStreamWriter &xml) {
+        writePriorLayerXml(xml, record.conductive1, record.conductive2);
+    },
+};
 
 // "(name (list A B ...))": the names of every inner "list" are appended.
 inline void readInnerNameList(rufCbParse *parser, QStringList &names)
@@ -127,27 +124,46 @@ inline void readInnerNameList(rufCbParse *parser, QStringList &names)
     }
 }
 
+// Attribute "rgb", "R G B": split at single blanks, empty parts kept; parts one to three in list order, a
+// missing part reads as 0.
+inline void readRgb(QStringView text, int (&rgb)[3])
+{
+    const QList<QStringView> parts = text.split(QLatin1Char(' '));
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = i < parts.size() ? parts.at(i).toInt(nullptr, 10) : 0;
+}
+
+// "R G B" when any of the three is not 0 (or, with positiveOnly, greater than 0); else empty.
+inline QString rgbText(const int (&rgb)[3], bool positiveOnly)
+{
+    const bool set =
+        positiveOnly ? (rgb[0] > 0 || rgb[1] > 0 || rgb[2] > 0) : (rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0);
+    return set ? QStringLiteral("%1 %2 %3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2]) : QString();
+}
+
 // "(name A B C)": up to three values in list order, each an int in base 10; missing values read as 0.
 inline void readRgb(rufCbParse *parser, int (&rgb)[3])
 {
     int values[3] = {0, 0, 0};
     int count = 0;
-    while (!parser->atEnd()) {
-        const int kind = parser->nextToken();
-        if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
-            break;
-        if (kind == rufCbParse::KeywordToken) {
-            parser->skipList();
-            continue;
-        }
-        if (parser->isComment || kind == rufCbParse::UnexpectedToken)
-            continue;
-        if (count < 3)
+    readValues(parser, [&](int kind) {
+        if (!parser->isComment && kind != rufCbParse::UnexpectedToken && count < 3)
             values[count++] = parser->token.toInt(nullptr, 10);
-    }
+    });
     for (int i = 0; i < 3; ++i)
         rgb[i] = values[i];
 }
+
+// The colour of a record (member rgb): "(rgb R G B)" and attribute "rgb", written when any of the three is
+// not 0 (or, with PositiveOnly, greater than 0).
+template <class Record, bool PositiveOnly>
+inline const rufFieldHooks<Record> rgbHooks = {
+    [](Record &record, rufCbParse *parser) { readRgb(parser, record.rgb); },
+    [](Record &record, QStringView value) { readRgb(value, record.rgb); },
+    [](const Record &record) { return rgbText(record.rgb, PositiveOnly); },
+    nullptr,
+    nullptr,
+};
 
 // "(functerm COMP PIN ...)" inside a pin pair or a pin-pair end: the component and the pin; what else the
 // list holds is read over.
@@ -156,20 +172,13 @@ inline void readPinOfFuncTerm(rufCbParse *parser, QString &component, QString &p
     component.clear();
     pin.clear();
     int count = 0;
-    while (!parser->atEnd()) {
-        const int kind = parser->nextToken();
-        if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
-            return;
-        if (kind == rufCbParse::KeywordToken) {
-            parser->skipList();
-            continue;
-        }
+    readValues(parser, [&](int) {
         if (count == 0)
             component = parser->token;
         else if (count == 1)
             pin = parser->token;
         ++count;
-    }
+    });
 }
 
 // A property list into table; the current token is its keyword.
@@ -218,15 +227,6 @@ public:
         if (flag)
             m_list.append(QLatin1String(name), QStringLiteral("ON"));
     }
-    // "R G B" when any of the three is not 0 (or, with positiveOnly, greater than 0).
-    void rgb(const int (&rgb)[3], bool positiveOnly)
-    {
-        const bool set = positiveOnly ? (rgb[0] > 0 || rgb[1] > 0 || rgb[2] > 0)
-                                      : (rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0);
-        if (set)
-            m_list.append(QStringLiteral("rgb"),
-                          QStringLiteral("%1 %2 %3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2]));
-    }
     void write(QXmlStreamWriter &xml) const { xml.writeAttributes(m_list); }
 
 private:
@@ -265,29 +265,6 @@ inline void readDouble(const QXmlStreamAttributes &attributes, const char *name,
     const QStringView text = attributes.value(QLatin1String(name));
     if (!text.isEmpty())
         value = text.toDouble();
-}
-inline void readInt(const QXmlStreamAttributes &attributes, const char *name, int &value)
-{
-    const QStringView text = attributes.value(QLatin1String(name));
-    if (!text.isEmpty())
-        value = text.toInt(nullptr, 10);
-}
-inline void readOnOff(const QXmlStreamAttributes &attributes, const char *name, bool &flag)
-{
-    const QStringView text = attributes.value(QLatin1String(name));
-    if (!text.isEmpty())
-        flag = text == QLatin1String("ON");
-}
-// "R G B": split at single blanks, empty parts kept; parts one to three in list order, a missing part reads
-// as 0.
-inline void readRgb(const QXmlStreamAttributes &attributes, int (&rgb)[3])
-{
-    const QStringView text = attributes.value(QLatin1String("rgb"));
-    if (text.isEmpty())
-        return;
-    const QList<QStringView> parts = text.split(QLatin1Char(' '));
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = i < parts.size() ? parts.at(i).toInt(nullptr, 10) : 0;
 }
 
 // The switch of a switch element: (attribute "switch" is exactly "ON").

@@ -1,6 +1,7 @@
 #include "rules/sections/rufnetlistattribute.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
@@ -33,21 +34,40 @@ void parseTerm(rufCbParse *parser, QString &name, rufPropertyTable &table)
 }
 
 // The property elements among the children of the current element; other children are skipped.
-void readPropertyChildren(QXmlStreamReader &xml, rufPropertyTable &table)
+void readPropertyChildren(rufXmlIn &xml, rufPropertyTable &table)
 {
     while (xml.readNextStartElement()) {
         if (rufProperty::isPropertyName(xml.name()))
-            rufKeyed::readXmlInto(xml, table, &rufProperty::name);
+            rufKeyed::readXmlInto(xml.stream(), table, &rufProperty::name);
         else
             xml.skipCurrentElement();
     }
 }
 
 // A "term" element: the name from nameAttribute and its property elements.
-void readTermXml(QXmlStreamReader &xml, QLatin1String nameAttribute, QString &name, rufPropertyTable &table)
+void readTermXml(rufXmlIn &xml, QLatin1String nameAttribute, QString &name, rufPropertyTable &table)
 {
-    name = xml.attributes().value(nameAttribute).toString();
+    name = rufFields::attributeOf(xml, nameAttribute).toString();
     readPropertyChildren(xml, table);
+}
+
+// "(term NAME ...)" into terms, under its filtered name.
+template <class Terms> void parseTermInto(rufCbParse *parser, Terms &terms)
+{
+    QString name;
+    rufPropertyTable table;
+    parseTerm(parser, name, table);
+    rufKeyed::filterKey(name);
+    terms.insert(name, table);
+}
+
+// A "term" element into terms, under its nameAttribute.
+template <class Terms> void readTermInto(rufXmlIn &xml, QLatin1String nameAttribute, Terms &terms)
+{
+    QString name;
+    rufPropertyTable table;
+    readTermXml(xml, nameAttribute, name, table);
+    terms.insert(name, table);
 }
 
 void writeTerm(QXmlStreamWriter &xml, const QString &nameAttribute, const QString &name,
@@ -90,6 +110,112 @@ void writeGroupBody(QXmlStreamWriter &xml, const rufCompGroup &group, bool listA
     rufWritePropertiesXml(xml, group.properties);
 }
 
+using CompField = rufField<rufNetlistComp>;
+using FuncField = rufField<rufNetlistFunc>;
+using AttributeField = rufField<rufNetlistAttribute>;
+
+// "(capacitorof NAME)", read to its own ")".
+const rufFieldHooks<rufNetlistComp> capacitorOfHooks = {
+    [](rufNetlistComp &comp, rufCbParse *parser) { comp.capacitorOf = rufRead::scalar(parser); },
+    [](rufNetlistComp &comp, QStringView value) { comp.capacitorOf = value.toString(); },
+    [](const rufNetlistComp &comp) { return rufXml::safeText(comp.capacitorOf); },
+    nullptr,
+    nullptr,
+};
+
+// Every pin's properties under its pin: "(term PIN ...)", element "term" with "pinnr"; in pin order.
+const rufFieldHooks<rufNetlistComp> pinTermHooks = {
+    [](rufNetlistComp &comp, rufCbParse *parser) { parseTermInto(parser, comp.terms); },
+    nullptr,
+    nullptr,
+    [](rufNetlistComp &comp, rufXmlIn &xml) { readTermInto(xml, QLatin1String("pinnr"), comp.terms); },
+    [](const rufNetlistComp &comp, QXmlStreamWriter &xml) {
+        for (auto term = comp.terms.cbegin(); term != comp.terms.cend(); ++term)
+            writeTerm(xml, QStringLiteral("pinnr"), term.key(), term.value());
+    },
+};
+
+// The component is the first value after the keyword in the rule file.
+const CompField compFields[] = {
+    CompField::text(nullptr, "componentid", &rufNetlistComp::componentId).writtenAlways(),
+    CompField::custom("capacitorof", "capacitorof", capacitorOfHooks),
+    CompField::custom("term", "term", pinTermHooks).asElement(),
+    CompField::properties(&rufNetlistComp::properties),
+};
+
+// Every terminal's properties under its name: "(term NAME ...)", element "term" with "functermname"; in name
+// order, so that a file does not change from run to run.
+const rufFieldHooks<rufNetlistFunc> functionTermHooks = {
+    [](rufNetlistFunc &func, rufCbParse *parser) { parseTermInto(parser, func.terms); },
+    nullptr,
+    nullptr,
+    [](rufNetlistFunc &func, rufXmlIn &xml) { readTermInto(xml, QLatin1String("functermname"), func.terms); },
+    [](const rufNetlistFunc &func, QXmlStreamWriter &xml) {
+        QStringList names = func.terms.keys();
+        std::sort(names.begin(), names.end());
+        for (const QString &name : std::as_const(names))
+            writeTerm(xml, QStringLiteral("functermname"), name, func.terms.value(name));
+    },
+};
+
+// The function is the first value after the keyword in the rule file.
+const FuncField funcFields[] = {
+    FuncField::text(nullptr, "funcid", &rufNetlistFunc::funcId).writtenAlways(),
+    FuncField::custom("term", "term", functionTermHooks).asElement(),
+    FuncField::properties(&rufNetlistFunc::properties),
+};
+
+// "(net NAME ...)": the net's name is passed over, its properties join those of every other net; one "net"
+// element holds them all.
+const rufFieldHooks<rufNetlistAttribute> netHooks = {
+    [](rufNetlistAttribute &attribute, rufCbParse *parser) {
+        rufRead::ListHead head(parser);
+        parsePropertiesOf(head, parser, attribute.netProperties);
+    },
+    nullptr,
+    nullptr,
+    [](rufNetlistAttribute &attribute, rufXmlIn &xml) { readPropertyChildren(xml, attribute.netProperties); },
+    [](const rufNetlistAttribute &attribute, QXmlStreamWriter &xml) {
+        if (attribute.netProperties.isEmpty())
+            return;
+        xml.writeStartElement(QStringLiteral("net"));
+        rufWritePropertiesXml(xml, attribute.netProperties);
+        xml.writeEndElement();
+    },
+};
+
+// Buses by name, as component groups are (whose key member a bus shares).
+const rufFieldHooks<rufNetlistAttribute> busHooks = {
+    [](rufNetlistAttribute &attribute, rufCbParse *parser) {
+        rufBus bus;
+        bus.parse(parser);
+        rufKeyed::filterKey(bus.name);
+        const QString busName = bus.name;
+        attribute.buses.insert(busName, bus);
+    },
+    nullptr,
+    nullptr,
+    [](rufNetlistAttribute &attribute, rufXmlIn &xml) {
+        rufBus bus;
+        bus.readXml(xml.stream());
+        const QString busName = bus.name;
+        attribute.buses.insert(busName, bus);
+    },
+    [](const rufNetlistAttribute &attribute, QXmlStreamWriter &xml) {
+        for (const rufBus &bus : attribute.buses)
+            bus.writeXml(xml);
+    },
+};
+
+const AttributeField attributeFields[] = {
+    AttributeField::keyed<&rufNetlistAttribute::comps, &rufNetlistComp::componentId>("comp", "comp"),
+    AttributeField::keyed<&rufNetlistAttribute::funcs, &rufNetlistFunc::funcId>("func", "func"),
+    AttributeField::custom("net", "net", netHooks).asElement(),
+    AttributeField::keyed<&rufNetlistAttribute::compGroups, &rufCompGroup::name>("compgroup", "compgroup"),
+    AttributeField::custom("bus", "bus", busHooks).asElement(),
+    AttributeField::properties(&rufNetlistAttribute::properties),
+};
+
 } // namespace
 
 bool rufNetlistComp::parse(rufCbParse *parser)
@@ -97,54 +223,20 @@ bool rufNetlistComp::parse(rufCbParse *parser)
     rufRead::ListHead head(parser);
     head.value(componentId);
     while (head.nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("capacitorof")) {
-            capacitorOf = rufRead::scalar(parser);
-        } else if (keyword == QLatin1String("term")) {
-            QString pin;
-            rufPropertyTable table;
-            parseTerm(parser, pin, table);
-            rufKeyed::filterKey(pin);
-            terms.insert(pin, table);
-        } else if (rufProperty::isPropertyName(keyword)) {
-            rufKeyed::parseInto(parser, properties, &rufProperty::name);
-        } else {
+        if (!rufFields::parse(parser, *this, compFields))
             parser->skipList();
-        }
     }
     return true;
 }
 
 void rufNetlistComp::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    componentId = attributes.value(QLatin1String("componentid")).toString();
-    if (attributes.hasAttribute(QLatin1String("capacitorof")))
-        capacitorOf = attributes.value(QLatin1String("capacitorof")).toString();
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("term")) {
-            QString pin;
-            rufPropertyTable table;
-            readTermXml(xml, QLatin1String("pinnr"), pin, table);
-            terms.insert(pin, table);
-        } else if (rufProperty::isPropertyName(xml.name())) {
-            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, compFields);
 }
 
 void rufNetlistComp::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("comp"));
-    xml.writeAttribute(QStringLiteral("componentid"), rufXml::safeText(componentId));
-    if (rufXml::isWritten(capacitorOf))
-        xml.writeAttribute(QStringLiteral("capacitorof"), rufXml::safeText(capacitorOf));
-    for (auto term = terms.cbegin(); term != terms.cend(); ++term)
-        writeTerm(xml, QStringLiteral("pinnr"), term.key(), term.value());
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("comp"), *this, compFields);
 }
 
 bool rufNetlistFunc::parse(rufCbParse *parser)
@@ -152,50 +244,20 @@ bool rufNetlistFunc::parse(rufCbParse *parser)
     rufRead::ListHead head(parser);
     head.value(funcId);
     while (head.nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("term")) {
-            QString name;
-            rufPropertyTable table;
-            parseTerm(parser, name, table);
-            rufKeyed::filterKey(name);
-            terms.insert(name, table);
-        } else if (rufProperty::isPropertyName(keyword)) {
-            rufKeyed::parseInto(parser, properties, &rufProperty::name);
-        } else {
+        if (!rufFields::parse(parser, *this, funcFields))
             parser->skipList();
-        }
     }
     return true;
 }
 
 void rufNetlistFunc::readXml(QXmlStreamReader &xml)
 {
-    funcId = xml.attributes().value(QLatin1String("funcid")).toString();
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("term")) {
-            QString name;
-            rufPropertyTable table;
-            readTermXml(xml, QLatin1String("functermname"), name, table);
-            terms.insert(name, table);
-        } else if (rufProperty::isPropertyName(xml.name())) {
-            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, funcFields);
 }
 
 void rufNetlistFunc::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("func"));
-    xml.writeAttribute(QStringLiteral("funcid"), rufXml::safeText(funcId));
-    // In name order, so that a file does not change from run to run.
-    QStringList names = terms.keys();
-    std::sort(names.begin(), names.end());
-    for (const QString &name : std::as_const(names))
-        writeTerm(xml, QStringLiteral("functermname"), name, terms.value(name));
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("func"), *this, funcFields);
 }
 
 bool rufCompGroup::parse(rufCbParse *parser)
@@ -255,74 +317,16 @@ void rufBus::writeXml(QXmlStreamWriter &xml) const
 
 bool rufNetlistAttribute::parse(rufCbParse *parser)
 {
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("comp")) {
-            rufKeyed::parseInto(parser, comps, &rufNetlistComp::componentId);
-        } else if (keyword == QLatin1String("func")) {
-            rufKeyed::parseInto(parser, funcs, &rufNetlistFunc::funcId);
-        } else if (keyword == QLatin1String("net")) {
-            // The net's name is passed over; its properties join those of every other net.
-            rufRead::ListHead head(parser);
-            parsePropertiesOf(head, parser, netProperties);
-        } else if (keyword == QLatin1String("compgroup")) {
-            rufKeyed::parseInto(parser, compGroups, &rufCompGroup::name);
-        } else if (keyword == QLatin1String("bus")) {
-            rufBus bus;
-            bus.parse(parser);
-            rufKeyed::filterKey(bus.name);
-            const QString busName = bus.name;
-            buses.insert(busName, bus);
-        } else if (rufProperty::isPropertyName(keyword)) {
-            rufKeyed::parseInto(parser, properties, &rufProperty::name);
-        } else {
-            parser->skipList();
-        }
-    }
+    rufFields::parseLists(parser, *this, attributeFields);
     return true;
 }
 
 void rufNetlistAttribute::readXml(QXmlStreamReader &xml)
 {
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("comp")) {
-            rufKeyed::readXmlInto(xml, comps, &rufNetlistComp::componentId);
-        } else if (element == QLatin1String("func")) {
-            rufKeyed::readXmlInto(xml, funcs, &rufNetlistFunc::funcId);
-        } else if (element == QLatin1String("net")) {
-            readPropertyChildren(xml, netProperties);
-        } else if (element == QLatin1String("compgroup")) {
-            rufKeyed::readXmlInto(xml, compGroups, &rufCompGroup::name);
-        } else if (element == QLatin1String("bus")) {
-            rufBus bus;
-            bus.readXml(xml);
-            const QString busName = bus.name;
-            buses.insert(busName, bus);
-        } else if (rufProperty::isPropertyName(element)) {
-            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, attributeFields);
 }
 
 void rufNetlistAttribute::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("netlistattribute"));
-    for (const rufNetlistComp &comp : comps)
-        comp.writeXml(xml);
-    for (const rufNetlistFunc &func : funcs)
-        func.writeXml(xml);
-    if (!netProperties.isEmpty()) {
-        xml.writeStartElement(QStringLiteral("net"));
-        rufWritePropertiesXml(xml, netProperties);
-        xml.writeEndElement();
-    }
-    for (const rufCompGroup &group : compGroups)
-        group.writeXml(xml);
-    for (const rufBus &bus : buses)
-        bus.writeXml(xml);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("netlistattribute"), *this, attributeFields);
 }

@@ -29,12 +29,48 @@ int attrCode(QStringView word)
     return rufFuncTerm::AttrTerminator;
 }
 
+using FuncTermField = rufField<rufFuncTerm>;
+
+const rufFieldHooks<rufFuncTerm> attrHooks = {
+    [](rufFuncTerm &pin, rufCbParse *parser) { pin.attr = attrCode(parser->readValueText()); },
+    [](rufFuncTerm &pin, QStringView value) { pin.attr = attrCode(value); },
+    [](const rufFuncTerm &pin) { return attrWord(pin.attr); },
+    nullptr,
+    nullptr,
+};
+
+// The component and the pin are the two names after the keyword in the rule file.
+const FuncTermField funcTermFields[] = {
+    FuncTermField::text(nullptr, "functionid", &rufFuncTerm::functionid).writtenAlways(),
+    FuncTermField::text(nullptr, "terminal", &rufFuncTerm::terminal).writtenAlways(),
+    FuncTermField::custom("attr", "attr", attrHooks),
+    FuncTermField::mark("testpin", "testpin", &rufFuncTerm::testpin),
+    FuncTermField::mark("nominateddriver", "driver", &rufFuncTerm::driver),
+    FuncTermField::text("stimulus", "stimulus", &rufFuncTerm::stimulus),
+    FuncTermField::properties(&rufFuncTerm::properties),
+};
+
+using PinPairField = rufField<rufPinPair>;
+
+// The ends are placed by a rule of their own and read beside the table.
+const PinPairField pinPairFields[] = {
+    PinPairField::text("tracerulestack", "tracerulestack", &rufPinPair::tracerulestack),
+    PinPairField::number("maxleng", "maxleng", &rufPinPair::maxleng),
+    PinPairField::number("minleng", "minleng", &rufPinPair::minleng),
+    PinPairField::number("maxdelay", "maxdelay", &rufPinPair::maxdelay),
+    PinPairField::number("mindelay", "mindelay", &rufPinPair::mindelay),
+    PinPairField::number("minimpedance", "minimpedance", &rufPinPair::minimpedance),
+    PinPairField::number("maximpedance", "maximpedance", &rufPinPair::maximpedance),
+    PinPairField::flag("neighborpin", "neighborpin", &rufPinPair::neighborpin),
+    PinPairField::flag("stub", "stub", &rufPinPair::stub),
+    PinPairField::properties(&rufPinPair::properties),
+};
+
 // An end of a pin pair element: "comp" and "pin", each taken as it stands.
-void readPinIdentifier(QXmlStreamReader &xml, rufFuncTerm &end)
+void readPinIdentifier(rufXmlIn &xml, rufFuncTerm &end)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    end.functionid = attributes.value(QLatin1String("comp")).toString();
-    end.terminal = attributes.value(QLatin1String("pin")).toString();
+    end.functionid = xml.attribute(u"comp").toString();
+    end.terminal = xml.attribute(u"pin").toString();
     xml.skipCurrentElement();
 }
 
@@ -50,71 +86,26 @@ void writePinIdentifier(QXmlStreamWriter &xml, const char *element, const rufFun
 
 bool rufFuncTerm::parse(rufCbParse *parser)
 {
-    if (!readHead(parser, functionid))
-        return true;
-    if (!readHead(parser, terminal))
-        return true;
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("attr")) {
-            const QString word = parser->readValueText();
-            attr = attrCode(word);
-        } else if (keyword == QLatin1String("testpin")) {
-            parser->readSwitch(testpin);
-        } else if (keyword == QLatin1String("nominateddriver")) {
-            parser->readSwitch(driver);
-        } else if (keyword == QLatin1String("stimulus")) {
-            stimulus = parser->readValueText();
-        } else if (rufProperty::isPropertyName(keyword)) {
-            parseProperty(parser, properties);
-        } else {
-            parser->skipList();
-        }
-    }
+    if (readHead(parser, functionid) && readHead(parser, terminal))
+        rufFields::parseLists(parser, *this, funcTermFields);
     return true;
 }
 
 void rufFuncTerm::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    functionid = attributes.value(QLatin1String("functionid")).toString();
-    terminal = attributes.value(QLatin1String("terminal")).toString();
-    QString word;
-    if (readText(attributes, "attr", word))
-        attr = word == QLatin1String("LOAD")     ? AttrLoad
-               : word == QLatin1String("SOURCE") ? AttrSource
-                                                 : AttrTerminator;
-    if (!attributes.value(QLatin1String("testpin")).isEmpty())
-        testpin = true;
-    if (!attributes.value(QLatin1String("driver")).isEmpty())
-        driver = true;
-    readText(attributes, "stimulus", stimulus);
-    while (xml.readNextStartElement()) {
-        if (rufProperty::isPropertyName(xml.name()))
-            readPropertyXml(xml, properties);
-        else
-            xml.skipCurrentElement();
-    }
+    rufFields::readXml(xml, *this, funcTermFields);
 }
 
 void rufFuncTerm::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("functerm"));
-    Attributes attributes;
-    attributes.text("functionid", functionid);
-    attributes.text("terminal", terminal);
-    attributes.textIfSet("attr", attrWord(attr));
-    attributes.onIfSet("testpin", testpin);
-    attributes.onIfSet("driver", driver);
-    attributes.textIfSet("stimulus", stimulus);
-    attributes.write(xml);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("functerm"), *this, funcTermFields);
 }
 
 bool rufPinPair::parse(rufCbParse *parser)
 {
     while (parser->nextKeyword()) {
+        if (rufFields::parse(parser, *this, pinPairFields))
+            continue;
         const QString &keyword = parser->token;
         // The first end is the first of the two that the file fills; every later pin or junction is the
         // second.
@@ -126,26 +117,6 @@ bool rufPinPair::parse(rufCbParse *parser)
         } else if (keyword == QLatin1String("junction")) {
             const QString name = parser->readValueText();
             (firstEndEmpty ? junction1 : junction2) = name;
-        } else if (keyword == QLatin1String("maxleng")) {
-            maxleng = parser->readValueDouble();
-        } else if (keyword == QLatin1String("minleng")) {
-            minleng = parser->readValueDouble();
-        } else if (keyword == QLatin1String("maxdelay")) {
-            maxdelay = parser->readValueDouble();
-        } else if (keyword == QLatin1String("mindelay")) {
-            mindelay = parser->readValueDouble();
-        } else if (keyword == QLatin1String("maximpedance")) {
-            maximpedance = parser->readValueDouble();
-        } else if (keyword == QLatin1String("minimpedance")) {
-            minimpedance = parser->readValueDouble();
-        } else if (keyword == QLatin1String("neighborpin")) {
-            readOnOff(parser, neighborpin);
-        } else if (keyword == QLatin1String("stub")) {
-            readOnOff(parser, stub);
-        } else if (keyword == QLatin1String("tracerulestack")) {
-            tracerulestack = parser->readValueText();
-        } else if (rufProperty::isPropertyName(keyword)) {
-            parseProperty(parser, properties);
         } else {
             parser->skipList();
         }
@@ -155,47 +126,28 @@ bool rufPinPair::parse(rufCbParse *parser)
 
 void rufPinPair::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    readDouble(attributes, "maxleng", maxleng);
-    readDouble(attributes, "minleng", minleng);
-    readDouble(attributes, "maxdelay", maxdelay);
-    readDouble(attributes, "mindelay", mindelay);
-    readDouble(attributes, "maximpedance", maximpedance);
-    readDouble(attributes, "minimpedance", minimpedance);
-    readOnOff(attributes, "neighborpin", neighborpin);
-    readOnOff(attributes, "stub", stub);
-    readText(attributes, "tracerulestack", tracerulestack);
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
+    rufXmlIn in(xml);
+    rufFields::readAttributes(in, *this, pinPairFields);
+    rufFields::readChildren(in, *this, pinPairFields, [&] {
+        const QStringView element = in.name();
         if (element == QLatin1String("pinidentifier1"))
-            readPinIdentifier(xml, end1);
+            readPinIdentifier(in, end1);
         else if (element == QLatin1String("pinidentifier2"))
-            readPinIdentifier(xml, end2);
+            readPinIdentifier(in, end2);
         else if (element == QLatin1String("junction1"))
-            junction1 = xml.readElementText(QXmlStreamReader::SkipChildElements);
+            junction1 = in.readElementText();
         else if (element == QLatin1String("junction2"))
-            junction2 = xml.readElementText(QXmlStreamReader::SkipChildElements);
-        else if (rufProperty::isPropertyName(element))
-            readPropertyXml(xml, properties);
+            junction2 = in.readElementText();
         else
-            xml.skipCurrentElement();
-    }
+            return false;
+        return true;
+    });
 }
 
 void rufPinPair::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("pinpair"));
-    Attributes attributes;
-    attributes.textIfSet("tracerulestack", tracerulestack);
-    attributes.numberIfSet("maxleng", maxleng);
-    attributes.numberIfSet("minleng", minleng);
-    attributes.numberIfSet("maxdelay", maxdelay);
-    attributes.numberIfSet("mindelay", mindelay);
-    attributes.numberIfSet("minimpedance", minimpedance);
-    attributes.numberIfSet("maximpedance", maximpedance);
-    attributes.onIfSet("neighborpin", neighborpin);
-    attributes.onIfSet("stub", stub);
-    attributes.write(xml);
+    rufFields::writeAttributes(xml, *this, pinPairFields);
     if (!end1.functionid.isEmpty())
         writePinIdentifier(xml, "pinidentifier1", end1);
     if (!junction1.isEmpty())
@@ -204,6 +156,6 @@ void rufPinPair::writeXml(QXmlStreamWriter &xml) const
         writePinIdentifier(xml, "pinidentifier2", end2);
     if (!junction2.isEmpty())
         xml.writeTextElement(QStringLiteral("junction2"), rufXml::safeText(junction2));
-    rufWritePropertiesXml(xml, properties);
+    rufFields::writeChildren(xml, *this, pinPairFields);
     xml.writeEndElement();
 }

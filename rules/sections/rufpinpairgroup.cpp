@@ -6,23 +6,6 @@ using namespace rufNetForms;
 
 namespace {
 
-struct Limit
-{
-    const char *name; // ".ruf" keyword and XML attribute
-    double rufPinPairGroup::*member;
-};
-
-const Limit limits[] = {
-    {"pinpairmaxdelay", &rufPinPairGroup::pinpairmaxdelay},
-    {"pinpairmaxleng", &rufPinPairGroup::pinpairmaxleng},
-    {"maxleng", &rufPinPairGroup::maxleng},
-    {"maxrelativelength", &rufPinPairGroup::maxrelativelength},
-    {"pinpairmindelay", &rufPinPairGroup::pinpairmindelay},
-    {"pinpairminleng", &rufPinPairGroup::pinpairminleng},
-    {"minleng", &rufPinPairGroup::minleng},
-    {"minrelativelength", &rufPinPairGroup::minrelativelength},
-};
-
 void readPinXml(QXmlStreamReader &xml, rufFuncTerm &end)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
@@ -38,6 +21,60 @@ void writePinXml(QXmlStreamWriter &xml, const char *element, const rufFuncTerm &
     xml.writeAttribute(QStringLiteral("pin"), rufXml::safeText(end.terminal));
     xml.writeEndElement();
 }
+
+using BaseField = rufField<rufBasePinPair>;
+using ListField = rufField<rufPinPairList>;
+using GroupField = rufField<rufPinPairGroup>;
+
+const BaseField baseFields[] = {
+    BaseField::record<&rufBasePinPair::netPinPair>("net", "net"),
+    BaseField::record<&rufBasePinPair::enetPair>("enetpair", "enetpair"),
+    BaseField::record<&rufBasePinPair::electricalNet>("electricalnet", "electricalnet"),
+};
+
+// Element "basepinpair" when there is a base pin pair.
+const rufFieldHooks<rufPinPairList> basePinPairHooks = {
+    [](rufPinPairList &list, rufCbParse *parser) { list.basePinPair.renew()->parse(parser); },
+    nullptr,
+    nullptr,
+    [](rufPinPairList &list, rufXmlIn &xml) { list.basePinPair.renew()->readXml(xml.stream()); },
+    [](const rufPinPairList &list, QXmlStreamWriter &xml) {
+        if (!list.basePinPair)
+            return;
+        xml.writeStartElement(QStringLiteral("basepinpair"));
+        list.basePinPair->writeChildrenXml(xml);
+        xml.writeEndElement();
+    },
+};
+
+const ListField listFields[] = {
+    ListField::list<&rufPinPairList::netPinPairs>("net", "net"),
+    ListField::list<&rufPinPairList::enetPairs>("enetpair", "enetpair"),
+    ListField::keyed<&rufPinPairList::electricalNets, &rufElectricalNet::name>("electricalnet",
+                                                                               "electricalnet"),
+    ListField::custom("basepinpair", "basepinpair", basePinPairHooks).asElement(),
+};
+
+// In the order the writer puts them; the name is also the name after the keyword in the rule file.
+const GroupField groupFields[] = {
+    GroupField::text("pinpairgroupname", "pinpairgroupname", &rufPinPairGroup::name).writtenAlways(),
+    GroupField::number("pinpairmaxdelay", "pinpairmaxdelay", &rufPinPairGroup::pinpairmaxdelay),
+    GroupField::number("pinpairmaxleng", "pinpairmaxleng", &rufPinPairGroup::pinpairmaxleng),
+    GroupField::number("maxleng", "maxleng", &rufPinPairGroup::maxleng),
+    GroupField::number("minleng", "minleng", &rufPinPairGroup::minleng),
+    GroupField::number("maxrelativelength", "maxrelativelength", &rufPinPairGroup::maxrelativelength)
+        .writtenAlways(),
+    GroupField::number("minrelativelength", "minrelativelength", &rufPinPairGroup::minrelativelength)
+        .writtenAlways(),
+    GroupField::number("pinpairmindelay", "pinpairmindelay", &rufPinPairGroup::pinpairmindelay),
+    GroupField::number("pinpairminleng", "pinpairminleng", &rufPinPairGroup::pinpairminleng),
+    GroupField::record<&rufPinPairGroup::pinPairList>("pinpairlist", "pinpairlist"),
+    GroupField::properties(&rufPinPairGroup::properties),
+    GroupField::switchNumber("samedelay", "samedelay", &rufPinPairGroup::sameDelay, "samedelaytolerance",
+                             "samedelaytolerance", &rufPinPairGroup::sameDelayTolerance),
+    GroupField::switchNumber("sameleng", "sameleng", &rufPinPairGroup::sameLeng, "samelengthtolerance",
+                             "samelengtolerance", &rufPinPairGroup::sameLengthTolerance),
+};
 
 } // namespace
 
@@ -97,14 +134,7 @@ bool rufBasePinPair::parse(rufCbParse *parser)
 {
     bool known = true;
     while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("net")) {
-            netPinPair.renew()->parse(parser);
-        } else if (keyword == QLatin1String("electricalnet")) {
-            electricalNet.renew()->parse(parser);
-        } else if (keyword == QLatin1String("enetpair")) {
-            enetPair.renew()->parse(parser);
-        } else {
+        if (!rufFields::parse(parser, *this, baseFields)) {
             parser->skipList();
             known = false;
         }
@@ -114,170 +144,43 @@ bool rufBasePinPair::parse(rufCbParse *parser)
 
 void rufBasePinPair::readXml(QXmlStreamReader &xml)
 {
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("net"))
-            netPinPair.renew()->readXml(xml);
-        else if (element == QLatin1String("electricalnet"))
-            electricalNet.renew()->readXml(xml);
-        else if (element == QLatin1String("enetpair"))
-            enetPair.renew()->readXml(xml);
-        else
-            xml.skipCurrentElement();
-    }
+    rufFields::readXml(xml, *this, baseFields);
 }
 
 void rufBasePinPair::writeChildrenXml(QXmlStreamWriter &xml) const
 {
-    if (netPinPair)
-        netPinPair->writeXml(xml);
-    if (enetPair)
-        enetPair->writeXml(xml);
-    if (electricalNet)
-        electricalNet->writeXml(xml);
+    rufFields::writeChildren(xml, *this, baseFields);
 }
 
 bool rufPinPairList::parse(rufCbParse *parser)
 {
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("net")) {
-            rufNetPinPair pair;
-            pair.parse(parser);
-            netPinPairs.append(pair);
-        } else if (keyword == QLatin1String("electricalnet")) {
-            rufKeyed::parseInto(parser, electricalNets, &rufElectricalNet::name);
-        } else if (keyword == QLatin1String("enetpair")) {
-            rufEnetPair pair;
-            pair.parse(parser);
-            enetPairs.append(pair);
-        } else if (keyword == QLatin1String("basepinpair")) {
-            basePinPair.renew()->parse(parser);
-        } else {
-            parser->skipList();
-        }
-    }
+    rufFields::parseLists(parser, *this, listFields);
     return true;
 }
 
 void rufPinPairList::readXml(QXmlStreamReader &xml)
 {
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("net")) {
-            rufNetPinPair pair;
-            pair.readXml(xml);
-            netPinPairs.append(pair);
-        } else if (element == QLatin1String("electricalnet")) {
-            rufKeyed::readXmlInto(xml, electricalNets, &rufElectricalNet::name);
-        } else if (element == QLatin1String("enetpair")) {
-            rufEnetPair pair;
-            pair.readXml(xml);
-            enetPairs.append(pair);
-        } else if (element == QLatin1String("basepinpair")) {
-            basePinPair.renew()->readXml(xml);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, listFields);
 }
 
 void rufPinPairList::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("pinpairlist"));
-    for (const rufNetPinPair &pair : netPinPairs)
-        pair.writeXml(xml);
-    for (const rufEnetPair &pair : enetPairs)
-        pair.writeXml(xml);
-    for (const rufElectricalNet &net : electricalNets)
-        net.writeXml(xml);
-    if (basePinPair) {
-        xml.writeStartElement(QStringLiteral("basepinpair"));
-        basePinPair->writeChildrenXml(xml);
-        xml.writeEndElement();
-    }
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("pinpairlist"), *this, listFields);
 }
 
 bool rufPinPairGroup::parse(rufCbParse *parser)
 {
-    if (!readHead(parser, name))
-        return true;
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        bool known = false;
-        for (const Limit &limit : limits) {
-            if (keyword == QLatin1String(limit.name)) {
-                this->*limit.member = parser->readValueDouble();
-                known = true;
-                break;
-            }
-        }
-        if (known)
-            continue;
-        if (keyword == QLatin1String("pinpairlist"))
-            pinPairList.parse(parser);
-        else if (keyword == QLatin1String("pinpairgroupname"))
-            name = parser->readValueText();
-        else if (keyword == QLatin1String("samedelay"))
-            readSwitchNumber(parser, sameDelay, QLatin1String("samedelaytolerance"), sameDelayTolerance);
-        else if (keyword == QLatin1String("sameleng"))
-            readSwitchNumber(parser, sameLeng, QLatin1String("samelengthtolerance"), sameLengthTolerance);
-        else if (rufProperty::isPropertyName(keyword))
-            parseProperty(parser, properties);
-        else
-            parser->skipList();
-    }
+    if (readHead(parser, name))
+        rufFields::parseLists(parser, *this, groupFields);
     return true;
 }
 
 void rufPinPairGroup::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    name = attributes.value(QLatin1String("pinpairgroupname")).toString();
-    for (const Limit &limit : limits)
-        readDouble(attributes, limit.name, this->*limit.member);
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("pinpairlist")) {
-            pinPairList.readXml(xml);
-        } else if (element == QLatin1String("sameleng")) {
-            const QXmlStreamAttributes same = xml.attributes();
-            sameLeng = switchOf(same);
-            sameLengthTolerance = same.value(QLatin1String("samelengtolerance")).toDouble();
-            xml.skipCurrentElement();
-        } else if (element == QLatin1String("samedelay")) {
-            const QXmlStreamAttributes same = xml.attributes();
-            sameDelay = switchOf(same);
-            sameDelayTolerance = same.value(QLatin1String("samedelaytolerance")).toDouble();
-            xml.skipCurrentElement();
-        } else if (rufProperty::isPropertyName(element)) {
-            readPropertyXml(xml, properties);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, groupFields);
 }
 
 void rufPinPairGroup::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("pinpairgroup"));
-    Attributes attributes;
-    attributes.text("pinpairgroupname", name);
-    attributes.numberIfSet("pinpairmaxdelay", pinpairmaxdelay);
-    attributes.numberIfSet("pinpairmaxleng", pinpairmaxleng);
-    attributes.numberIfSet("maxleng", maxleng);
-    attributes.numberIfSet("minleng", minleng);
-    attributes.number("maxrelativelength", maxrelativelength);
-    attributes.number("minrelativelength", minrelativelength);
-    attributes.numberIfSet("pinpairmindelay", pinpairmindelay);
-    attributes.numberIfSet("pinpairminleng", pinpairminleng);
-    attributes.write(xml);
-    pinPairList.writeXml(xml);
-    rufWritePropertiesXml(xml, properties);
-    if (sameDelay)
-        writeSwitchElement(xml, "samedelay", "samedelaytolerance", sameDelayTolerance);
-    if (sameLeng)
-        writeSwitchElement(xml, "sameleng", "samelengtolerance", sameLengthTolerance);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("pinpairgroup"), *this, groupFields);
 }

@@ -1,0 +1,18 @@
+#include "rules/ruffields.h"
+
+namespace rufFields {
+
+QString numberText(double value, rufNumberFormat format)
+{
+    switch (format) {
+    case rufNumberFormat::Fixed5:
+        return rufXml::number5(value);
+    case rufNumberFormat::Exponent:
+        return rufXml::exponentNumber(value);
+    case rufNumberFormat::Fixed6:
+        break;
+    }
+    return rufXml::number(value);
+}
+
+} // namespace rufFields

@@ -1,0 +1,839 @@
+#pragma once
+
+#include "base/copyingptr.h"
+#include "rules/rufcbparse.h"
+#include "rules/rufkeyed.h"
+#include "rules/rufproperty.h"
+#include "rules/rufxml.h"
+
+#include <QChar>
+#include <QLatin1String>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QXmlStreamAttributes>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <cstddef>
+#include <type_traits>
+
+// The fields of a rule record, each declared once in a table: its ".ruf" keyword, its XML attribute or child
+// element, its member, its kind and its default. The same table reads the record's sub-lists from the rule
+// file, reads its XML attributes and children, writes them in table order and resets the record. What a
+// record reads in a form of its own stays hand-written beside its table.
+//
+//     using Field = rufField<rufPinPair>;
+//     const Field fields[] = {
+//         Field::text("tracerulestack", "tracerulestack", &rufPinPair::tracerulestack),
+//         Field::number("maxleng", "maxleng", &rufPinPair::maxleng),
+//         Field::properties(&rufPinPair::properties),
+//     };
+//     rufFields::parseLists(parser, *this, fields);     // or, with forms of its own beside the table:
+//     while (parser->nextKeyword()) {
+//         if (!rufFields::parse(parser, *this, fields))
+//             ...the record's own forms, or parser->skipList()
+//     }
+//     rufFields::readXml(xml, *this, fields);           // or readAttributes and readChildren
+//     rufFields::writeXml(xml, QLatin1String("pinpair"), *this, fields); // or writeAttributes, writeChildren
+
+// The XML reading the tables need: the attributes of the current start tag looked up by name and the child
+// elements walked. It offers the calls of the model's fast reader under the same names, so that the tables
+// read through either.
+class rufXmlIn
+{
+public:
+    explicit rufXmlIn(QXmlStreamReader &reader) : xml(reader) {}
+    rufXmlIn(const rufXmlIn &) = delete;
+    rufXmlIn &operator=(const rufXmlIn &) = delete;
+
+    QStringView name() const { return xml.name(); }
+    // The value of the current start tag's attribute of that name; a null view when there is none.
+    QStringView attribute(QStringView attributeName)
+    {
+        for (const QXmlStreamAttribute &a : attributes()) {
+            if (a.name() == attributeName)
+                return a.value();
+        }
+        return QStringView();
+    }
+    // Calls f(name, value) for every attribute of the current start tag, in the order they stand.
+    template <class F> void forEachAttribute(F f)
+    {
+        for (const QXmlStreamAttribute &a : attributes())
+            f(a.name(), a.value());
+    }
+    bool readNextStartElement()
+    {
+        held = false;
+        return xml.readNextStartElement();
+    }
+    void skipCurrentElement()
+    {
+        held = false;
+        xml.skipCurrentElement();
+    }
+    // The text of the current element, child elements skipped; returns on its end tag.
+    QString readElementText()
+    {
+        held = false;
+        return xml.readElementText(QXmlStreamReader::SkipChildElements);
+    }
+    // The stream itself, for the records that read their children through it. The attributes are taken
+    // afresh after it has been used.
+    QXmlStreamReader &stream()
+    {
+        held = false;
+        return xml;
+    }
+
+private:
+    const QXmlStreamAttributes &attributes()
+    {
+        if (!held) {
+            current = xml.attributes();
+            held = true;
+        }
+        return current;
+    }
+
+    QXmlStreamReader &xml;
+    QXmlStreamAttributes current;
+    bool held = false;
+};
+
+enum class rufFieldKind : quint8
+{
+    Int,       // "(keyword N)", an int in base 10 (0 when it is none)
+    Double,    // "(keyword NUMBER)" (0 when it is none), written in the field's number format
+    Text,      // "(keyword TEXT)"
+    Flag,      // "(keyword ON)": true for exactly "ON", false for anything else; written "ON" when true
+    Mark,      // "(keyword ON)" sets it for exactly "ON" and leaves it otherwise; any attribute value that is
+               // not empty sets it; written "ON" when set
+    NameList,  // "(keyword A B C)" appends every name; one text element of the words, when there is one
+    Character, // "(keyword C)": the first character of the value
+    Switch, // "(keyword ON (sub NUMBER))": the flag and its number; an element written when the flag is set
+    SwitchText, // "(keyword ON (sub TEXT))": the flag and its text, the text written when it is set (or
+                // always)
+    Record,     // a sub-record read by its own parse and readXml, written by its writeXml; one held by a
+                // CopyingPtr is made afresh by each list or element and written when there is one
+    RecordList, // every list or element of the name appends a fresh sub-record (or, keyed, stores it under
+                // its key, replacing one of the same key; written in key order)
+    Properties, // every "property..." list or element, kept by name and written in name order
+    Custom      // an attribute or element of a form of the record's own, read and written by its hooks
+};
+
+enum class rufNumberFormat : quint8
+{
+    Fixed6,  // rufXml::number
+    Fixed5,  // rufXml::number5
+    Exponent // rufXml::exponentNumber
+};
+
+// Hooks of a Custom field. Its ".ruf" list: parse (the current token is the keyword; consumes the list up to
+// and including its ")"). As an attribute: read (the value, present and not empty) and text (nothing is
+// written for an empty one). As an element: readElement (the reader on its start tag; returns on its end
+// tag) and writeElement (writes what the element is, or nothing). Hooks a field does not use stay null.
+template <class Record> struct rufFieldHooks
+{
+    void (*parse)(Record &record, rufCbParse *parser);
+    void (*read)(Record &record, QStringView value);
+    QString (*text)(const Record &record);
+    void (*readElement)(Record &record, rufXmlIn &xml);
+    void (*writeElement)(const Record &record, QXmlStreamWriter &xml);
+};
+
+// How a Record or RecordList field reads, writes and resets its sub-records.
+template <class Record> struct rufSubRecordOps
+{
+    void (*parse)(Record &record, rufCbParse *parser);
+    void (*readXml)(Record &record, rufXmlIn &xml);
+    void (*writeXml)(const Record &record, QXmlStreamWriter &xml);
+    void (*reset)(Record &record);
+};
+
+namespace rufFieldsDetail {
+template <class T> struct MemberOf;
+template <class Record, class T> struct MemberOf<T Record::*>
+{
+    using Type = T;
+};
+template <class T> struct Held
+{
+    static constexpr bool pointer = false;
+};
+template <class T> struct Held<CopyingPtr<T>>
+{
+    static constexpr bool pointer = true;
+};
+template <class T> struct ListItem;
+template <class T> struct ListItem<QList<T>>
+{
+    using Type = T;
+};
+} // namespace rufFieldsDetail
+
+// One field of a record; made by the functions below and changed by the modifiers after them.
+template <class Record> struct rufField
+{
+    union Target {
+        constexpr Target() : count(nullptr) {}
+        constexpr Target(int Record::*m) : count(m) {}
+        constexpr Target(double Record::*m) : number(m) {}
+        constexpr Target(QString Record::*m) : text(m) {}
+        constexpr Target(bool Record::*m) : flag(m) {}
+        constexpr Target(QChar Record::*m) : character(m) {}
+        constexpr Target(rufPropertyTable Record::*m) : properties(m) {}
+        constexpr Target(QStringList Record::*m) : names(m) {}
+        int Record::*count;
+        double Record::*number;
+        QString Record::*text;
+        bool Record::*flag;
+        QChar Record::*character;
+        rufPropertyTable Record::*properties;
+        QStringList Record::*names;
+    };
+
+    QLatin1String keyword; // ".ruf" keyword; empty for a field of the XML only
+    QLatin1String name;    // XML attribute or element; empty for a field of the rule file only
+    rufFieldKind kind = rufFieldKind::Int;
+    bool always = false;  // written whatever its value (else only when it differs from its default)
+    bool element = false; // an Int, Double, Text or Character field held as a text element
+    rufNumberFormat format = rufNumberFormat::Fixed6;
+    Target member;
+    double defaultNumber = 0; // of Int, Double, Flag (0 or 1) and Character (its code)
+    QLatin1String defaultText;
+    // Switch and SwitchText: the value's ".ruf" keyword, its XML attribute and its member.
+    QLatin1String valueKeyword;
+    QLatin1String valueName;
+    double Record::*valueNumber = nullptr;
+    QString Record::*valueText = nullptr;
+    const rufSubRecordOps<Record> *sub = nullptr;
+    const rufFieldHooks<Record> *hooks = nullptr;
+
+    static rufField make(const char *rufKeyword, const char *xmlName, rufFieldKind fieldKind, Target target)
+    {
+        rufField field;
+        field.keyword = QLatin1String(rufKeyword);
+        field.name = QLatin1String(xmlName);
+        field.kind = fieldKind;
+        field.member = target;
+        return field;
+    }
+    static rufField integer(const char *rufKeyword, const char *xmlName, int Record::*target)
+    {
+        return make(rufKeyword, xmlName, rufFieldKind::Int, target);
+    }
+    static rufField number(const char *rufKeyword, const char *xmlName, double Record::*target)
+    {
+        return make(rufKeyword, xmlName, rufFieldKind::Double, target);
+    }
+    static rufField text(const char *rufKeyword, const char *xmlName, QString Record::*target)
+    {
+        return make(rufKeyword, xmlName, rufFieldKind::Text, target);
+    }
+    static rufField flag(const char *rufKeyword, const char *xmlName, bool Record::*target)
+    {
+        return make(rufKeyword, xmlName, rufFieldKind::Flag, target);
+    }
+    static rufField mark(const char *rufKeyword, const char *xmlName, bool Record::*target)
+    {
+        return make(rufKeyword, xmlName, rufFieldKind::Mark, target);
+    }
+    static rufField nameList(const char *rufKeyword, const char *xmlName, QStringList Record::*target)
+    {
+        return make(rufKeyword, xmlName, rufFieldKind::NameList, target);
+    }
+    static rufField character(const char *rufKeyword, const char *xmlName, QChar Record::*target)
+    {
+        return make(rufKeyword, xmlName, rufFieldKind::Character, target);
+    }
+    // The record's free properties: lists and elements whose names begin with "property".
+    static rufField properties(rufPropertyTable Record::*target)
+    {
+        return make("property", "property", rufFieldKind::Properties, target);
+    }
+    // "(keyword ON (valueKeyword V))" and the element name with attributes "switch" and valueName.
+    static rufField switchNumber(const char *rufKeyword, const char *xmlName, bool Record::*target,
+                                 const char *valueRufKeyword, const char *valueXmlName,
+                                 double Record::*valueTarget)
+    {
+        rufField field = make(rufKeyword, xmlName, rufFieldKind::Switch, target);
+        field.valueKeyword = QLatin1String(valueRufKeyword);
+        field.valueName = QLatin1String(valueXmlName);
+        field.valueNumber = valueTarget;
+        return field;
+    }
+    // As switchNumber with a text; "always" writes the text also when it is not set.
+    static rufField switchText(const char *rufKeyword, const char *xmlName, bool Record::*target,
+                               const char *valueRufKeyword, const char *valueXmlName,
+                               QString Record::*valueTarget)
+    {
+        rufField field = make(rufKeyword, xmlName, rufFieldKind::SwitchText, target);
+        field.valueKeyword = QLatin1String(valueRufKeyword);
+        field.valueName = QLatin1String(valueXmlName);
+        field.valueText = valueTarget;
+        return field;
+    }
+    template <auto M> static rufField record(const char *rufKeyword, const char *xmlName)
+    {
+        rufField field = make(rufKeyword, xmlName, rufFieldKind::Record, {});
+        field.sub = &recordOps<M>;
+        return field;
+    }
+    // A QMap of sub-records by their key member Key: each list or element stores a fresh one under its key
+    // (a key read from the rule file is filtered as rufKeyed does).
+    template <auto M, auto Key> static rufField keyed(const char *rufKeyword, const char *xmlName)
+    {
+        rufField field = make(rufKeyword, xmlName, rufFieldKind::RecordList, {});
+        field.sub = &keyedOps<M, Key>;
+        return field;
+    }
+    template <auto M> static rufField list(const char *rufKeyword, const char *xmlName)
+    {
+        rufField field = make(rufKeyword, xmlName, rufFieldKind::RecordList, {});
+        field.sub = &listOps<M>;
+        return field;
+    }
+    // An attribute by its hooks; with asElement(), an element.
+    static rufField custom(const char *rufKeyword, const char *xmlName,
+                           const rufFieldHooks<Record> &fieldHooks)
+    {
+        rufField field = make(rufKeyword, xmlName, rufFieldKind::Custom, {});
+        field.hooks = &fieldHooks;
+        return field;
+    }
+
+    rufField writtenAlways() const
+    {
+        rufField field = *this;
+        field.always = true;
+        return field;
+    }
+    rufField asElement() const
+    {
+        rufField field = *this;
+        field.element = true;
+        return field;
+    }
+    rufField inFormat(rufNumberFormat numberFormat) const
+    {
+        rufField field = *this;
+        field.format = numberFormat;
+        return field;
+    }
+    rufField byDefault(double defaultValue) const
+    {
+        rufField field = *this;
+        field.defaultNumber = defaultValue;
+        return field;
+    }
+    rufField byDefault(const char *defaultValue) const
+    {
+        rufField field = *this;
+        field.defaultText = QLatin1String(defaultValue);
+        return field;
+    }
+
+private:
+    template <auto M> using MemberType = typename rufFieldsDetail::MemberOf<decltype(M)>::Type;
+    template <auto M> static constexpr bool isPointer = rufFieldsDetail::Held<MemberType<M>>::pointer;
+
+    template <auto M>
+    static constexpr rufSubRecordOps<Record> recordOps = {
+        [](Record &record, rufCbParse *parser) {
+            if constexpr (isPointer<M>)
+                (record.*M).renew()->parse(parser);
+            else
+                (record.*M).parse(parser);
+        },
+        [](Record &record, rufXmlIn &xml) {
+            if constexpr (isPointer<M>)
+                (record.*M).renew()->readXml(xml.stream());
+            else
+                (record.*M).readXml(xml.stream());
+        },
+        [](const Record &record, QXmlStreamWriter &xml) {
+            if constexpr (isPointer<M>) {
+                if (record.*M)
+                    (record.*M)->writeXml(xml);
+            } else {
+                (record.*M).writeXml(xml);
+            }
+        },
+        [](Record &record) {
+            if constexpr (isPointer<M>)
+                (record.*M).reset();
+            else
+                record.*M = MemberType<M>();
+        },
+    };
+    template <auto M>
+    static constexpr rufSubRecordOps<Record> listOps = {
+        [](Record &record, rufCbParse *parser) {
+            typename rufFieldsDetail::ListItem<typename rufFieldsDetail::MemberOf<decltype(M)>::Type>::Type
+                item;
+            item.parse(parser);
+            (record.*M).append(std::move(item));
+        },
+        [](Record &record, rufXmlIn &xml) {
+            typename rufFieldsDetail::ListItem<typename rufFieldsDetail::MemberOf<decltype(M)>::Type>::Type
+                item;
+            item.readXml(xml.stream());
+            (record.*M).append(std::move(item));
+        },
+        [](const Record &record, QXmlStreamWriter &xml) {
+            for (const auto &item : record.*M)
+                item.writeXml(xml);
+        },
+        [](Record &record) { (record.*M).clear(); },
+    };
+    template <auto M, auto Key>
+    static constexpr rufSubRecordOps<Record> keyedOps = {
+        [](Record &record, rufCbParse *parser) { rufKeyed::parseInto(parser, record.*M, Key); },
+        [](Record &record, rufXmlIn &xml) { rufKeyed::readXmlInto(xml.stream(), record.*M, Key); },
+        [](const Record &record, QXmlStreamWriter &xml) {
+            for (const auto &item : record.*M)
+                item.writeXml(xml);
+        },
+        [](Record &record) { (record.*M).clear(); },
+    };
+};
+
+// The rule-file forms of the fields, also used by the hand-written pieces beside the tables. Each consumes
+// its list up to and including its ")" as the parser's scalar forms do.
+namespace rufFields {
+
+// "(name VALUE)" as an int in base 10; 0 when the value is no int.
+inline int readValueInt(rufCbParse *parser)
+{
+    return parser->readValueText().toInt(nullptr, 10);
+}
+
+// "(name ON)": the flag becomes true for exactly "ON" and false for anything else.
+inline void readOnOff(rufCbParse *parser, bool &flag)
+{
+    flag = parser->readValueText() == QLatin1String("ON");
+}
+
+// "(name SWITCH (sub ...) ...)": the flag becomes (SWITCH is exactly "ON"); every sub-list is handed to
+// subList, which reads it up to and including its ")". A list without the switch sets the flag false.
+template <class SubList> void readSwitchBody(rufCbParse *parser, bool &flag, SubList subList)
+{
+    const int kind = parser->nextToken();
+    if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken) {
+        flag = false;
+        return;
+    }
+    flag = kind != rufCbParse::KeywordToken && parser->token == QLatin1String("ON");
+    if (kind == rufCbParse::KeywordToken)
+        subList();
+    while (parser->nextKeyword())
+        subList();
+}
+
+// "(name SWITCH (keyword V))", the value a number.
+inline void readSwitchNumber(rufCbParse *parser, bool &flag, QLatin1String keyword, double &value)
+{
+    readSwitchBody(parser, flag, [&] {
+        if (parser->token == keyword)
+            value = parser->readValueDouble();
+        else
+            parser->skipList();
+    });
+}
+
+// "(name SWITCH (keyword TEXT))", the value a text.
+inline void readSwitchText(rufCbParse *parser, bool &flag, QLatin1String keyword, QString &value)
+{
+    readSwitchBody(parser, flag, [&] {
+        if (parser->token == keyword)
+            value = parser->readValueText();
+        else
+            parser->skipList();
+    });
+}
+
+// The text of a number in a format.
+QString numberText(double value, rufNumberFormat format);
+
+// The value of the current start tag's attribute of that name; a null view when there is none.
+template <class XmlIn> QStringView attributeOf(XmlIn &xml, QLatin1String attributeName)
+{
+    QStringView found;
+    xml.forEachAttribute([&](QStringView name, QStringView value) {
+        if (found.isNull() && name == attributeName)
+            found = value;
+    });
+    return found;
+}
+
+// Reads the sub-list whose keyword is the current token into the field that has that keyword; false, with
+// nothing read, when no field has it.
+template <class Record, std::size_t N>
+bool parse(rufCbParse *parser, Record &record, const rufField<Record> (&fields)[N])
+{
+    const QString &keyword = parser->token;
+    for (const rufField<Record> &field : fields) {
+        if (field.kind == rufFieldKind::Properties) {
+            if (!rufProperty::isPropertyName(keyword))
+                continue;
+        } else if (field.keyword.isEmpty() || keyword != field.keyword) {
+            continue;
+        }
+        switch (field.kind) {
+        case rufFieldKind::Int:
+            record.*field.member.count = readValueInt(parser);
+            break;
+        case rufFieldKind::Double:
+            record.*field.member.number = parser->readValueDouble();
+            break;
+        case rufFieldKind::Text:
+            record.*field.member.text = parser->readValueText();
+            break;
+        case rufFieldKind::Flag:
+            readOnOff(parser, record.*field.member.flag);
+            break;
+        case rufFieldKind::Mark:
+            parser->readSwitch(record.*field.member.flag);
+            break;
+        case rufFieldKind::NameList:
+            parser->readNameList(record.*field.member.names);
+            break;
+        case rufFieldKind::Character: {
+            const QString text = parser->readValueText();
+            record.*field.member.character =
+                text.isEmpty() ? QChar(char16_t(field.defaultNumber)) : text.front();
+            break;
+        }
+        case rufFieldKind::Switch:
+            readSwitchNumber(parser, record.*field.member.flag, field.valueKeyword,
+                             record.*field.valueNumber);
+            break;
+        case rufFieldKind::SwitchText:
+            readSwitchText(parser, record.*field.member.flag, field.valueKeyword, record.*field.valueText);
+            break;
+        case rufFieldKind::Record:
+        case rufFieldKind::RecordList:
+            field.sub->parse(record, parser);
+            break;
+        case rufFieldKind::Properties:
+            rufKeyed::parseInto(parser, record.*field.member.properties, &rufProperty::name);
+            break;
+        case rufFieldKind::Custom:
+            field.hooks->parse(record, parser);
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Sets the attribute fields from the current start tag's attributes. An attribute that is missing or empty
+// leaves its field as it is.
+template <class Record, class XmlIn, std::size_t N>
+void readAttributes(XmlIn &xml, Record &record, const rufField<Record> (&fields)[N])
+{
+    xml.forEachAttribute([&](QStringView attributeName, QStringView value) {
+        if (value.isEmpty())
+            return;
+        for (const rufField<Record> &field : fields) {
+            if (field.element || field.name.isEmpty() || attributeName != field.name)
+                continue;
+            switch (field.kind) {
+            case rufFieldKind::Int:
+                record.*field.member.count = value.toInt(nullptr, 10);
+                return;
+            case rufFieldKind::Double:
+                record.*field.member.number = value.toDouble();
+                return;
+            case rufFieldKind::Text:
+                record.*field.member.text = value.toString();
+                return;
+            case rufFieldKind::Flag:
+                record.*field.member.flag = value == QLatin1String("ON");
+                return;
+            case rufFieldKind::Mark:
+                record.*field.member.flag = true;
+                return;
+            case rufFieldKind::Character:
+                record.*field.member.character = value.front();
+                return;
+            case rufFieldKind::Custom:
+                field.hooks->read(record, value);
+                return;
+            default:
+                break; // the other kinds are elements
+            }
+        }
+    });
+}
+
+// Reads the current child element into the field of its name (the reader then stands on its end tag);
+// false, with nothing read, when no field has that element.
+template <class Record, class XmlIn, std::size_t N>
+bool readChild(XmlIn &xml, Record &record, const rufField<Record> (&fields)[N])
+{
+    const QStringView element = xml.name();
+    for (const rufField<Record> &field : fields) {
+        if (field.kind == rufFieldKind::Properties) {
+            if (!rufProperty::isPropertyName(element))
+                continue;
+        } else {
+            const bool isElement =
+                field.element || field.kind == rufFieldKind::Switch || field.kind == rufFieldKind::NameList ||
+                field.kind == rufFieldKind::SwitchText || field.kind == rufFieldKind::Record ||
+                field.kind == rufFieldKind::RecordList;
+            if (!isElement || field.name.isEmpty() || element != field.name)
+                continue;
+        }
+        switch (field.kind) {
+        case rufFieldKind::Int:
+            record.*field.member.count = xml.readElementText().toInt(nullptr, 10);
+            break;
+        case rufFieldKind::Double:
+            record.*field.member.number = xml.readElementText().toDouble();
+            break;
+        case rufFieldKind::Text:
+            record.*field.member.text = xml.readElementText();
+            break;
+        case rufFieldKind::Character: {
+            const QString text = xml.readElementText();
+            if (!text.isEmpty())
+                record.*field.member.character = text.front();
+            break;
+        }
+        case rufFieldKind::Switch:
+            record.*field.member.flag = xml.attribute(u"switch") == QLatin1String("ON");
+            record.*field.valueNumber = attributeOf(xml, field.valueName).toDouble();
+            xml.skipCurrentElement();
+            break;
+        case rufFieldKind::SwitchText: {
+            record.*field.member.flag = xml.attribute(u"switch") == QLatin1String("ON");
+            const QStringView text = attributeOf(xml, field.valueName);
+            if (!text.isEmpty())
+                record.*field.valueText = text.toString();
+            xml.skipCurrentElement();
+            break;
+        }
+        case rufFieldKind::Record:
+        case rufFieldKind::RecordList:
+            field.sub->readXml(record, xml);
+            break;
+        case rufFieldKind::Properties:
+            rufKeyed::readXmlInto(xml.stream(), record.*field.member.properties, &rufProperty::name);
+            break;
+        case rufFieldKind::NameList:
+            (record.*field.member.names).append(rufXml::readNameList(xml.stream()));
+            break;
+        case rufFieldKind::Custom:
+            field.hooks->readElement(record, xml);
+            break;
+        default:
+            xml.skipCurrentElement();
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Reads every child element: a field's into its field, any other handed to onOther, which returns true when
+// it read the child to its end tag and false to have it skipped.
+template <class Record, class XmlIn, std::size_t N, class OnOther>
+void readChildren(XmlIn &xml, Record &record, const rufField<Record> (&fields)[N], OnOther onOther)
+{
+    while (xml.readNextStartElement()) {
+        if (!readChild(xml, record, fields) && !onOther())
+            xml.skipCurrentElement();
+    }
+}
+
+// The written text of a scalar field into text; false when the field is not written.
+template <class Record> bool writtenText(const Record &record, const rufField<Record> &field, QString &text)
+{
+    switch (field.kind) {
+    case rufFieldKind::Int: {
+        const int value = record.*field.member.count;
+        if (!field.always && value == int(field.defaultNumber))
+            return false;
+        text = QString::number(value);
+        return true;
+    }
+    case rufFieldKind::Double:
+        text = numberText(record.*field.member.number, field.format);
+        return field.always || std::fabs(text.toDouble() - field.defaultNumber) > 1e-12;
+    case rufFieldKind::Text: {
+        const QString &value = record.*field.member.text;
+        if (!field.always && (!rufXml::isWritten(value) || value == field.defaultText))
+            return false;
+        text = rufXml::safeText(value);
+        return true;
+    }
+    case rufFieldKind::Flag:
+    case rufFieldKind::Mark: {
+        const bool flag = record.*field.member.flag;
+        if (!field.always && flag == (field.defaultNumber != 0))
+            return false;
+        text = flag ? QStringLiteral("ON") : QStringLiteral("OFF");
+        return true;
+    }
+    case rufFieldKind::Character: {
+        const QChar c = record.*field.member.character;
+        text = rufXml::safeText(QString(c));
+        return field.always || c.unicode() != char16_t(field.defaultNumber);
+    }
+    case rufFieldKind::Custom:
+        text = field.hooks->text(record);
+        return !text.isEmpty();
+    default:
+        return false;
+    }
+}
+
+// Writes the attribute fields in table order.
+template <class Record, std::size_t N>
+void writeAttributes(QXmlStreamWriter &xml, const Record &record, const rufField<Record> (&fields)[N])
+{
+    for (const rufField<Record> &field : fields) {
+        if (field.element || field.name.isEmpty())
+            continue;
+        QString text;
+        if (writtenText(record, field, text))
+            xml.writeAttribute(field.name, text);
+    }
+}
+
+// Writes the element fields in table order.
+template <class Record, std::size_t N>
+void writeChildren(QXmlStreamWriter &xml, const Record &record, const rufField<Record> (&fields)[N])
+{
+    for (const rufField<Record> &field : fields) {
+        if (field.name.isEmpty())
+            continue;
+        switch (field.kind) {
+        case rufFieldKind::Switch:
+            if (record.*field.member.flag) {
+                xml.writeStartElement(field.name);
+                xml.writeAttribute(QStringLiteral("switch"), QStringLiteral("ON"));
+                xml.writeAttribute(field.valueName, numberText(record.*field.valueNumber, field.format));
+                xml.writeEndElement();
+            }
+            break;
+        case rufFieldKind::SwitchText:
+            if (record.*field.member.flag) {
+                const QString &text = record.*field.valueText;
+                xml.writeStartElement(field.name);
+                xml.writeAttribute(QStringLiteral("switch"), QStringLiteral("ON"));
+                if (field.always || rufXml::isWritten(text))
+                    xml.writeAttribute(field.valueName, rufXml::safeText(text));
+                xml.writeEndElement();
+            }
+            break;
+        case rufFieldKind::Record:
+        case rufFieldKind::RecordList:
+            field.sub->writeXml(record, xml);
+            break;
+        case rufFieldKind::Properties:
+            rufWritePropertiesXml(xml, record.*field.member.properties);
+            break;
+        case rufFieldKind::NameList: {
+            const QString text = rufXml::nameListText(record.*field.member.names);
+            if (!text.isEmpty())
+                xml.writeTextElement(field.name, text);
+            break;
+        }
+        case rufFieldKind::Custom:
+            if (field.element)
+                field.hooks->writeElement(record, xml);
+            break;
+        default:
+            if (field.element) {
+                QString text;
+                if (writtenText(record, field, text))
+                    xml.writeTextElement(field.name, text);
+            }
+            break;
+        }
+    }
+}
+
+// Reads the rest of a list whose sub-lists are all the table's: each into its field, any other skipped.
+template <class Record, std::size_t N>
+void parseLists(rufCbParse *parser, Record &record, const rufField<Record> (&fields)[N])
+{
+    while (parser->nextKeyword()) {
+        if (!parse(parser, record, fields))
+            parser->skipList();
+    }
+}
+
+// Reads an element whose attributes and children are all the table's (the reader on its start tag; returns
+// on its end tag). Children of no field are skipped.
+template <class Record, std::size_t N>
+void readXml(QXmlStreamReader &xml, Record &record, const rufField<Record> (&fields)[N])
+{
+    rufXmlIn in(xml);
+    readAttributes(in, record, fields);
+    readChildren(in, record, fields, [] { return false; });
+}
+
+// Writes the element with the table's attributes and children.
+template <class Record, std::size_t N>
+void writeXml(QXmlStreamWriter &xml, QLatin1String element, const Record &record,
+              const rufField<Record> (&fields)[N])
+{
+    xml.writeStartElement(element);
+    writeAttributes(xml, record, fields);
+    writeChildren(xml, record, fields);
+    xml.writeEndElement();
+}
+
+// Sets every field to its default.
+template <class Record, std::size_t N> void reset(Record &record, const rufField<Record> (&fields)[N])
+{
+    for (const rufField<Record> &field : fields) {
+        switch (field.kind) {
+        case rufFieldKind::Int:
+            record.*field.member.count = int(field.defaultNumber);
+            break;
+        case rufFieldKind::Double:
+            record.*field.member.number = field.defaultNumber;
+            break;
+        case rufFieldKind::Text:
+            record.*field.member.text = field.defaultText.isEmpty() ? QString() : QString(field.defaultText);
+            break;
+        case rufFieldKind::Flag:
+        case rufFieldKind::Mark:
+            record.*field.member.flag = field.defaultNumber != 0;
+            break;
+        case rufFieldKind::NameList:
+            (record.*field.member.names).clear();
+            break;
+        case rufFieldKind::Character:
+            record.*field.member.character = QChar(char16_t(field.defaultNumber));
+            break;
+        case rufFieldKind::Switch:
+            record.*field.member.flag = false;
+            record.*field.valueNumber = 0;
+            break;
+        case rufFieldKind::SwitchText:
+            record.*field.member.flag = false;
+            (record.*field.valueText).clear();
+            break;
+        case rufFieldKind::Record:
+        case rufFieldKind::RecordList:
+            field.sub->reset(record);
+            break;
+        case rufFieldKind::Properties:
+            (record.*field.member.properties).clear();
+            break;
+        case rufFieldKind::Custom:
+            break; // the record resets what its hooks hold
+        }
+    }
+}
+
+} // namespace rufFields
