@@ -68,22 +68,12 @@ inline bool readHead(rufCbParse *parser, QString &text)
 }
 
 // The scalar and switch forms of the field tables.
+using rufFields::readInnerNameList;
 using rufFields::readOnOff;
 using rufFields::readSwitchBody;
 using rufFields::readSwitchNumber;
 using rufFields::readSwitchText;
 using rufFields::readValueInt;
-
-// "(name (list A B ...))": the names of every inner "list" are appended.
-inline void readInnerNameList(rufCbParse *parser, QStringList &names)
-{
-    while (parser->nextKeyword()) {
-        if (parser->token == QLatin1String("list"))
-            parser->readNameList(names);
-        else
-            parser->skipList();
-    }
-}
 
 // "(name A B C)": up to three values in list order, each an int in base 10; missing values read as 0.
 inline void readRgb(rufCbParse *parser, int (&rgb)[3])
