@@ -201,6 +201,10 @@ template <class Record> struct rufField
     rufFieldKind kind = rufFieldKind::Int;
     bool always = false;  // written whatever its value (else only when it differs from its default)
     bool element = false; // an Int, Double, Text or Character field held as a text element
+    // An Int, Double, Text or Flag read from its whole list, "(keyword VALUE ...)": the first value, whatever
+    // else the list holds, up to its own ")" (else the value and one token taken as the ")"). A NameList
+    // whose names stand in inner lists, "(keyword (list A B) ...)".
+    bool wholeList = false;
     rufNumberFormat format = rufNumberFormat::Fixed6;
     Target member;
     double defaultNumber = 0; // of Int, Double, Flag (0 or 1) and Character (its code)
@@ -316,6 +320,12 @@ template <class Record> struct rufField
     {
         rufField field = *this;
         field.element = true;
+        return field;
+    }
+    rufField readWholeList() const
+    {
+        rufField field = *this;
+        field.wholeList = true;
         return field;
     }
     rufField inFormat(rufNumberFormat numberFormat) const
@@ -456,6 +466,61 @@ inline void readSwitchText(rufCbParse *parser, bool &flag, QLatin1String keyword
     });
 }
 
+// "(name VALUE ...)": the text of the first value, empty for "(name)" and when a sub-list stands first; the
+// whole list is consumed up to its own ")", whatever else it holds.
+inline QString readListValue(rufCbParse *parser)
+{
+    for (;;) {
+        switch (parser->nextToken()) {
+        case rufCbParse::CloseToken:
+        case rufCbParse::EndOfFileToken:
+            return QString();
+        case rufCbParse::UnexpectedToken:
+            continue; // carries no text
+        case rufCbParse::KeywordToken:
+            parser->skipList(); // a list in place of the value carries none
+            parser->skipList();
+            return QString();
+        default: {
+            QString text = parser->token;
+            parser->skipList();
+            return text;
+        }
+        }
+    }
+}
+
+// "(name (list A B ...) ...)": the names of every inner "list" are appended.
+inline void readInnerNameList(rufCbParse *parser, QStringList &names)
+{
+    while (parser->nextKeyword()) {
+        if (parser->token == QLatin1String("list"))
+            parser->readNameList(names);
+        else
+            parser->skipList();
+    }
+}
+
+// A scalar field's value read from its whole list.
+template <class Record> void parseWholeList(rufCbParse *parser, Record &record, const rufField<Record> &field)
+{
+    const QString text = readListValue(parser);
+    switch (field.kind) {
+    case rufFieldKind::Int:
+        record.*field.member.count = text.toInt(nullptr, 10);
+        break;
+    case rufFieldKind::Double:
+        record.*field.member.number = text.toDouble();
+        break;
+    case rufFieldKind::Text:
+        record.*field.member.text = text;
+        break;
+    default:
+        record.*field.member.flag = text == QLatin1String("ON");
+        break;
+    }
+}
+
 // The text of a number in a format.
 QString numberText(double value, rufNumberFormat format);
 
@@ -482,6 +547,14 @@ bool parse(rufCbParse *parser, Record &record, const rufField<Record> (&fields)[
                 continue;
         } else if (field.keyword.isEmpty() || keyword != field.keyword) {
             continue;
+        }
+        if (field.wholeList && field.kind == rufFieldKind::NameList) {
+            readInnerNameList(parser, record.*field.member.names);
+            return true;
+        }
+        if (field.wholeList) {
+            parseWholeList(parser, record, field);
+            return true;
         }
         switch (field.kind) {
         case rufFieldKind::Int:

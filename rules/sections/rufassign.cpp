@@ -1,6 +1,7 @@
 #include "rules/sections/rufassign.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
@@ -9,45 +10,9 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
-#include <iterator>
-#include <type_traits>
+#include <cstddef>
 
 namespace {
-
-// The names and numbers of a part by keyword (which is also the XML attribute), in writing order.
-template <class Part> struct TextField
-{
-    const char *name;
-    QString Part::*member;
-};
-struct DoubleField
-{
-    const char *name;
-    double rufPart::*member;
-};
-
-const TextField<rufPart> partTexts[] = {
-    {"part", &rufPart::part},
-    {"stockid", &rufPart::stockId},
-    {"package", &rufPart::package},
-    {"mounter", &rufPart::mounter},
-    {"footprintspec", &rufPart::footprintSpec},
-    {"footprint1", &rufPart::footprint1},
-    {"footprint2", &rufPart::footprint2},
-};
-const TextField<rufJumperPart> jumperPartTexts[] = {
-    {"part", &rufJumperPart::part},
-    {"stockid", &rufJumperPart::stockId},
-    {"package", &rufJumperPart::package},
-    {"mounter", &rufJumperPart::mounter},
-    {"footprint1", &rufJumperPart::footprint1},
-    {"footprint2", &rufJumperPart::footprint2},
-};
-const DoubleField partDoubles[] = {
-    {"decoupledist", &rufPart::decoupleDist},         {"gndwiremaxlength", &rufPart::gndWireMaxLength},
-    {"pwrwiremaxlength", &rufPart::pwrWireMaxLength}, {"gndwireminwidth", &rufPart::gndWireMinWidth},
-    {"pwrwireminwidth", &rufPart::pwrWireMinWidth},   {"hspassivevalue", &rufPart::hsPassiveValue},
-};
 
 // Placement sides: codes side A, B and both of the part's own block (9000 or 9100).
 int sideOfRufWord(QStringView word, int sideA)
@@ -77,89 +42,76 @@ QString sideWord(int code, int sideA)
     return QStringLiteral("BOTH");
 }
 
-// Reads the body of a part's list: its texts, its numbers (a part's only) and its placement.
-template <class Part, size_t TextCount>
-void parsePart(rufCbParse *parser, Part &part, const TextField<Part> (&texts)[TextCount],
-               const DoubleField *doubles, size_t doubleCount, int sideA)
+// The placement side of a part or a jumper part, in the codes of its own block; written when it is not 0.
+template <class Part>
+const rufFieldHooks<Part> placementLayerHooks = {
+    [](Part &part, rufCbParse *parser) {
+        part.placementLayer = sideOfRufWord(rufRead::scalar(parser), Part::SideA);
+    },
+    [](Part &part, QStringView value) { part.placementLayer = sideOfXmlWord(value, Part::SideA); },
+    [](const Part &part) {
+        return part.placementLayer != 0 ? sideWord(part.placementLayer, Part::SideA) : QString();
+    },
+    nullptr,
+    nullptr,
+};
+
+// The scalar lists of both kinds of part, read from their whole lists.
+template <class Part> rufField<Part> partText(const char *keyword, QString Part::*member)
 {
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        bool known = false;
-        for (const TextField<Part> &field : texts) {
-            if (keyword == QLatin1String(field.name)) {
-                part.*field.member = rufRead::scalar(parser);
-                known = true;
-                break;
-            }
-        }
-        if (known)
-            continue;
-        if constexpr (std::is_same_v<Part, rufPart>) {
-            for (size_t i = 0; i < doubleCount; ++i) {
-                if (keyword == QLatin1String(doubles[i].name)) {
-                    part.*doubles[i].member = rufRead::scalar(parser).toDouble();
-                    known = true;
-                    break;
-                }
-            }
-            if (known)
-                continue;
-        }
-        if (keyword == QLatin1String("placementangle"))
-            part.placementAngle = rufRead::toInt(rufRead::scalar(parser));
-        else if (keyword == QLatin1String("placementlayer"))
-            part.placementLayer = sideOfRufWord(rufRead::scalar(parser), sideA);
-        else
-            parser->skipList();
-    }
+    return rufField<Part>::text(keyword, keyword, member).readWholeList();
+}
+template <class Part> rufField<Part> partAngle()
+{
+    return rufField<Part>::integer("placementangle", "placementangle", &Part::placementAngle).readWholeList();
+}
+template <class Part> rufField<Part> partLayer()
+{
+    return rufField<Part>::custom("placementlayer", "placementlayer", placementLayerHooks<Part>);
 }
 
-template <class Part, size_t TextCount>
-void readPartXml(QXmlStreamReader &xml, Part &part, const TextField<Part> (&texts)[TextCount],
-                 const DoubleField *doubles, size_t doubleCount, int sideA)
-{
-    const QXmlStreamAttributes attributes = xml.attributes();
-    for (const TextField<Part> &field : texts) {
-        const QLatin1String name(field.name);
-        if (attributes.hasAttribute(name))
-            part.*field.member = attributes.value(name).toString();
-    }
-    if constexpr (std::is_same_v<Part, rufPart>) {
-        for (size_t i = 0; i < doubleCount; ++i) {
-            const QLatin1String name(doubles[i].name);
-            if (attributes.hasAttribute(name))
-                part.*doubles[i].member = attributes.value(name).toDouble();
-        }
-    }
-    if (attributes.hasAttribute(QLatin1String("placementangle")))
-        part.placementAngle = rufRead::toInt(attributes.value(QLatin1String("placementangle")));
-    if (attributes.hasAttribute(QLatin1String("placementlayer")))
-        part.placementLayer = sideOfXmlWord(attributes.value(QLatin1String("placementlayer")), sideA);
-    xml.skipCurrentElement();
-}
+using PartField = rufField<rufPart>;
+using JumperPartField = rufField<rufJumperPart>;
 
-template <class Part, size_t TextCount>
-void writePartXml(QXmlStreamWriter &xml, const Part &part, const TextField<Part> (&texts)[TextCount],
-                  const DoubleField *doubles, size_t doubleCount, int sideA)
+// In the order the writer puts them.
+const PartField partFields[] = {
+    partText("part", &rufPart::part),
+    partText("stockid", &rufPart::stockId),
+    partText("package", &rufPart::package),
+    partText("mounter", &rufPart::mounter),
+    partText("footprintspec", &rufPart::footprintSpec),
+    partText("footprint1", &rufPart::footprint1),
+    partText("footprint2", &rufPart::footprint2),
+    PartField::number("decoupledist", "decoupledist", &rufPart::decoupleDist).readWholeList(),
+    PartField::number("gndwiremaxlength", "gndwiremaxlength", &rufPart::gndWireMaxLength).readWholeList(),
+    PartField::number("pwrwiremaxlength", "pwrwiremaxlength", &rufPart::pwrWireMaxLength).readWholeList(),
+    PartField::number("gndwireminwidth", "gndwireminwidth", &rufPart::gndWireMinWidth).readWholeList(),
+    PartField::number("pwrwireminwidth", "pwrwireminwidth", &rufPart::pwrWireMinWidth).readWholeList(),
+    PartField::number("hspassivevalue", "hspassivevalue", &rufPart::hsPassiveValue).readWholeList(),
+    partAngle<rufPart>(),
+    partLayer<rufPart>(),
+};
+const JumperPartField jumperPartFields[] = {
+    partText("part", &rufJumperPart::part),
+    partText("stockid", &rufJumperPart::stockId),
+    partText("package", &rufJumperPart::package),
+    partText("mounter", &rufJumperPart::mounter),
+    partText("footprint1", &rufJumperPart::footprint1),
+    partText("footprint2", &rufJumperPart::footprint2),
+    partAngle<rufJumperPart>(),
+    partLayer<rufJumperPart>(),
+};
+
+template <class Part, std::size_t N>
+void readPartXml(QXmlStreamReader &xml, Part &part, const rufField<Part> (&fields)[N])
 {
-    xml.writeStartElement(QStringLiteral("assign"));
-    for (const TextField<Part> &field : texts) {
-        const QString &text = part.*field.member;
-        if (rufXml::isWritten(text))
-            xml.writeAttribute(QLatin1String(field.name), rufXml::safeText(text));
-    }
-    if constexpr (std::is_same_v<Part, rufPart>) {
-        for (size_t i = 0; i < doubleCount; ++i) {
-            const QString value = rufXml::optional(rufXml::number(part.*doubles[i].member));
-            if (!value.isEmpty())
-                xml.writeAttribute(QLatin1String(doubles[i].name), value);
-        }
-    }
-    if (part.placementAngle != 0)
-        xml.writeAttribute(QStringLiteral("placementangle"), QString::number(part.placementAngle));
-    if (part.placementLayer != 0)
-        xml.writeAttribute(QStringLiteral("placementlayer"), sideWord(part.placementLayer, sideA));
-    xml.writeEndElement();
+    rufXmlIn in(xml);
+    rufFields::readAttributes(in, part, fields);
+    // A present but empty side is no side word: the side of "any other value".
+    const QStringView layer = in.attribute(u"placementlayer");
+    if (!layer.isNull() && layer.isEmpty())
+        part.placementLayer = sideOfXmlWord(layer, Part::SideA);
+    rufFields::readChildren(in, part, fields, [] { return false; });
 }
 
 // "(destination NAME (part P))": a destination without a part enters nothing.
@@ -204,20 +156,135 @@ void parseAuxCompPinMap(rufCbParse *parser, QMap<QString, QList<QPair<QString, Q
 }
 
 // An empty element with the attributes "pin1" and "pin2" (empty when absent), appended as one pair.
-void readPairXml(QXmlStreamReader &xml, QList<QPair<QString, QString>> &pairs)
+void readPairXml(rufXmlIn &xml, QList<QPair<QString, QString>> &pairs)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    pairs.append(qMakePair(attributes.value(QLatin1String("pin1")).toString(),
-                           attributes.value(QLatin1String("pin2")).toString()));
+    pairs.append(qMakePair(xml.attribute(u"pin1").toString(), xml.attribute(u"pin2").toString()));
     xml.skipCurrentElement();
 }
 
-void writePairXml(QXmlStreamWriter &xml, const QString &element, const QPair<QString, QString> &pair)
+void writePairsXml(QXmlStreamWriter &xml, const QString &element, const QList<QPair<QString, QString>> &pairs)
 {
-    xml.writeStartElement(element);
-    xml.writeAttribute(QStringLiteral("pin1"), rufXml::safeText(pair.first));
-    xml.writeAttribute(QStringLiteral("pin2"), rufXml::safeText(pair.second));
-    xml.writeEndElement();
+    for (const auto &pair : pairs) {
+        xml.writeStartElement(element);
+        xml.writeAttribute(QStringLiteral("pin1"), rufXml::safeText(pair.first));
+        xml.writeAttribute(QStringLiteral("pin2"), rufXml::safeText(pair.second));
+        xml.writeEndElement();
+    }
+}
+
+// The destinations: "(destinationlist (destination NAME (part P)) ...)" and one element "destination" per
+// entry, written in name order so that a file does not change from run to run.
+const rufFieldHooks<rufDestinationInfo> destinationHooks = {
+    [](rufDestinationInfo &info, rufCbParse *parser) {
+        while (parser->nextKeyword()) {
+            if (parser->token == QLatin1String("destination"))
+                parseDestination(parser, info.destinations);
+            else
+                parser->skipList();
+        }
+    },
+    nullptr,
+    nullptr,
+    [](rufDestinationInfo &info, rufXmlIn &xml) {
+        info.destinations.insert(xml.attribute(u"destname").toString(), xml.attribute(u"part").toString());
+        xml.skipCurrentElement();
+    },
+    [](const rufDestinationInfo &info, QXmlStreamWriter &xml) {
+        QStringList names = info.destinations.keys();
+        std::sort(names.begin(), names.end());
+        for (const QString &name : std::as_const(names)) {
+            xml.writeStartElement(QStringLiteral("destination"));
+            xml.writeAttribute(QStringLiteral("destname"), rufXml::safeText(name));
+            xml.writeAttribute(QStringLiteral("part"), rufXml::safeText(info.destinations.value(name)));
+            xml.writeEndElement();
+        }
+    },
+};
+
+using DestinationField = rufField<rufDestinationInfo>;
+const DestinationField destinationFields[] = {
+    DestinationField::flag("generatefordestination", "generatefordestination",
+                           &rufDestinationInfo::generateForDestination)
+        .readWholeList(),
+    DestinationField::custom("destinationlist", "destination", destinationHooks).asElement(),
+};
+
+// The pin maps of auxiliary components: one element "auxcomp" with attribute "compid" per map, in id order,
+// and one "pin" per pair.
+const rufFieldHooks<rufCompAssign> auxCompPinMapHooks = {
+    [](rufCompAssign &comp, rufCbParse *parser) { parseAuxCompPinMap(parser, comp.auxCompPinMaps); },
+    nullptr,
+    nullptr,
+    [](rufCompAssign &comp, rufXmlIn &xml) {
+        const QString id = xml.attribute(u"compid").toString();
+        QList<QPair<QString, QString>> pins;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("pin"))
+                readPairXml(xml, pins);
+            else
+                xml.skipCurrentElement();
+        }
+        comp.auxCompPinMaps.insert(id, pins);
+    },
+    [](const rufCompAssign &comp, QXmlStreamWriter &xml) {
+        for (auto pinMap = comp.auxCompPinMaps.cbegin(); pinMap != comp.auxCompPinMaps.cend(); ++pinMap) {
+            xml.writeStartElement(QStringLiteral("auxcomp"));
+            xml.writeAttribute(QStringLiteral("compid"), rufXml::safeText(pinMap.key()));
+            writePairsXml(xml, QStringLiteral("pin"), pinMap.value());
+            xml.writeEndElement();
+        }
+    },
+};
+
+// The id or number at the head of an entry's list is read by hand; the rest by the tables.
+using CompField = rufField<rufCompAssign>;
+const CompField compFields[] = {
+    CompField::text(nullptr, "componentid", &rufCompAssign::componentId).writtenAlways(),
+    CompField::record<&rufCompAssign::part>("assign", "assign"),
+    CompField::record<&rufCompAssign::destinationInfo>("destinationinfo", "destinationinfo"),
+    CompField::custom("auxcomp", "auxcomp", auxCompPinMapHooks).asElement(),
+    CompField::properties(&rufCompAssign::properties),
+};
+
+// The pairs of nets: "(netassign NET1 NET2)" and the element "netassign" with "pin1" and "pin2".
+const rufFieldHooks<rufCapacitorAssign> netAssignHooks = {
+    [](rufCapacitorAssign &capacitor, rufCbParse *parser) {
+        QPair<QString, QString> nets;
+        rufRead::scalarPair(parser, nets.first, nets.second);
+        capacitor.netAssigns.append(nets);
+    },
+    nullptr,
+    nullptr,
+    [](rufCapacitorAssign &capacitor, rufXmlIn &xml) { readPairXml(xml, capacitor.netAssigns); },
+    [](const rufCapacitorAssign &capacitor, QXmlStreamWriter &xml) {
+        writePairsXml(xml, QStringLiteral("netassign"), capacitor.netAssigns);
+    },
+};
+
+using CapacitorField = rufField<rufCapacitorAssign>;
+const CapacitorField capacitorFields[] = {
+    CapacitorField::integer(nullptr, "capacitornumber", &rufCapacitorAssign::capacitorNumber).writtenAlways(),
+    CapacitorField::record<&rufCapacitorAssign::part>("assign", "assign"),
+    CapacitorField::custom("netassign", "netassign", netAssignHooks).asElement(),
+    CapacitorField::properties(&rufCapacitorAssign::properties),
+};
+
+using JumperField = rufField<rufJumperAssign>;
+const JumperField jumperFields[] = {
+    JumperField::integer(nullptr, "jumpernumber", &rufJumperAssign::jumperNumber).writtenAlways(),
+    JumperField::record<&rufJumperAssign::part>("assign", "assign"),
+    JumperField::properties(&rufJumperAssign::properties),
+};
+
+// The lists of an entry after its head: each into its field, any other skipped.
+template <class Entry, std::size_t N>
+void parseEntryBody(rufRead::ListHead &head, rufCbParse *parser, Entry &entry,
+                    const rufField<Entry> (&fields)[N])
+{
+    while (head.nextKeyword()) {
+        if (!rufFields::parse(parser, entry, fields))
+            parser->skipList();
+    }
 }
 
 // The number at the head of "(capacitor N ...)" or "(jumper N ...)"; 0 when it is none.
@@ -232,240 +299,105 @@ int headNumber(rufRead::ListHead &head)
 
 bool rufPart::parse(rufCbParse *parser)
 {
-    parsePart(parser, *this, partTexts, partDoubles, std::size(partDoubles), SideA);
+    rufFields::parseLists(parser, *this, partFields);
     return true;
 }
 
 void rufPart::readXml(QXmlStreamReader &xml)
 {
-    readPartXml(xml, *this, partTexts, partDoubles, std::size(partDoubles), SideA);
+    readPartXml(xml, *this, partFields);
 }
 
 void rufPart::writeXml(QXmlStreamWriter &xml) const
 {
-    writePartXml(xml, *this, partTexts, partDoubles, std::size(partDoubles), SideA);
+    rufFields::writeXml(xml, QLatin1String("assign"), *this, partFields);
 }
 
 bool rufJumperPart::parse(rufCbParse *parser)
 {
-    parsePart(parser, *this, jumperPartTexts, nullptr, 0, SideA);
+    rufFields::parseLists(parser, *this, jumperPartFields);
     return true;
 }
 
 void rufJumperPart::readXml(QXmlStreamReader &xml)
 {
-    readPartXml(xml, *this, jumperPartTexts, nullptr, 0, SideA);
+    readPartXml(xml, *this, jumperPartFields);
 }
 
 void rufJumperPart::writeXml(QXmlStreamWriter &xml) const
 {
-    writePartXml(xml, *this, jumperPartTexts, nullptr, 0, SideA);
+    rufFields::writeXml(xml, QLatin1String("assign"), *this, jumperPartFields);
 }
 
 bool rufDestinationInfo::parse(rufCbParse *parser)
 {
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("destinationlist")) {
-            while (parser->nextKeyword()) {
-                if (parser->token == QLatin1String("destination"))
-                    parseDestination(parser, destinations);
-                else
-                    parser->skipList();
-            }
-        } else if (keyword == QLatin1String("generatefordestination")) {
-            generateForDestination = rufRead::scalar(parser) == QLatin1String("ON");
-        } else {
-            parser->skipList();
-        }
-    }
+    rufFields::parseLists(parser, *this, destinationFields);
     return true;
 }
 
 void rufDestinationInfo::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    if (attributes.hasAttribute(QLatin1String("generatefordestination")))
-        generateForDestination =
-            attributes.value(QLatin1String("generatefordestination")) == QLatin1String("ON");
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("destination")) {
-            const QXmlStreamAttributes destination = xml.attributes();
-            destinations.insert(destination.value(QLatin1String("destname")).toString(),
-                                destination.value(QLatin1String("part")).toString());
-        }
-        xml.skipCurrentElement();
-    }
+    rufFields::readXml(xml, *this, destinationFields);
 }
 
 void rufDestinationInfo::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("destinationinfo"));
-    if (generateForDestination)
-        xml.writeAttribute(QStringLiteral("generatefordestination"), QStringLiteral("ON"));
-    // In name order, so that a file does not change from run to run.
-    QStringList names = destinations.keys();
-    std::sort(names.begin(), names.end());
-    for (const QString &name : std::as_const(names)) {
-        xml.writeStartElement(QStringLiteral("destination"));
-        xml.writeAttribute(QStringLiteral("destname"), rufXml::safeText(name));
-        xml.writeAttribute(QStringLiteral("part"), rufXml::safeText(destinations.value(name)));
-        xml.writeEndElement();
-    }
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("destinationinfo"), *this, destinationFields);
 }
 
 bool rufCompAssign::parse(rufCbParse *parser)
 {
     rufRead::ListHead head(parser);
     head.value(componentId);
-    while (head.nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("assign"))
-            part.renew()->parse(parser);
-        else if (keyword == QLatin1String("destinationinfo"))
-            destinationInfo.renew()->parse(parser);
-        else if (keyword == QLatin1String("auxcomp"))
-            parseAuxCompPinMap(parser, auxCompPinMaps);
-        else if (rufProperty::isPropertyName(keyword))
-            rufKeyed::parseInto(parser, properties, &rufProperty::name);
-        else
-            parser->skipList();
-    }
+    parseEntryBody(head, parser, *this, compFields);
     return true;
 }
 
 void rufCompAssign::readXml(QXmlStreamReader &xml)
 {
-    componentId = xml.attributes().value(QLatin1String("componentid")).toString();
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("assign")) {
-            part.renew()->readXml(xml);
-        } else if (element == QLatin1String("destinationinfo")) {
-            destinationInfo.renew()->readXml(xml);
-        } else if (element == QLatin1String("auxcomp")) {
-            const QString id = xml.attributes().value(QLatin1String("compid")).toString();
-            QList<QPair<QString, QString>> pins;
-            while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("pin"))
-                    readPairXml(xml, pins);
-                else
-                    xml.skipCurrentElement();
-            }
-            auxCompPinMaps.insert(id, pins);
-        } else if (rufProperty::isPropertyName(element)) {
-            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, compFields);
 }
 
 void rufCompAssign::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeAttribute(QStringLiteral("componentid"), rufXml::safeText(componentId));
-    if (part)
-        part->writeXml(xml);
-    if (destinationInfo)
-        destinationInfo->writeXml(xml);
-    for (auto pinMap = auxCompPinMaps.cbegin(); pinMap != auxCompPinMaps.cend(); ++pinMap) {
-        xml.writeStartElement(QStringLiteral("auxcomp"));
-        xml.writeAttribute(QStringLiteral("compid"), rufXml::safeText(pinMap.key()));
-        for (const auto &pins : pinMap.value())
-            writePairXml(xml, QStringLiteral("pin"), pins);
-        xml.writeEndElement();
-    }
-    rufWritePropertiesXml(xml, properties);
+    rufFields::writeAttributes(xml, *this, compFields);
+    rufFields::writeChildren(xml, *this, compFields);
 }
 
 bool rufCapacitorAssign::parse(rufCbParse *parser)
 {
     rufRead::ListHead head(parser);
     capacitorNumber = headNumber(head);
-    while (head.nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("assign")) {
-            part.renew()->parse(parser);
-        } else if (keyword == QLatin1String("netassign")) {
-            QPair<QString, QString> nets;
-            rufRead::scalarPair(parser, nets.first, nets.second);
-            netAssigns.append(nets);
-        } else if (rufProperty::isPropertyName(keyword)) {
-            rufKeyed::parseInto(parser, properties, &rufProperty::name);
-        } else {
-            parser->skipList();
-        }
-    }
+    parseEntryBody(head, parser, *this, capacitorFields);
     return true;
 }
 
 void rufCapacitorAssign::readXml(QXmlStreamReader &xml)
 {
-    capacitorNumber = rufRead::toInt(xml.attributes().value(QLatin1String("capacitornumber")));
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("assign"))
-            part.renew()->readXml(xml);
-        else if (element == QLatin1String("netassign"))
-            readPairXml(xml, netAssigns);
-        else if (rufProperty::isPropertyName(element))
-            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
-        else
-            xml.skipCurrentElement();
-    }
+    rufFields::readXml(xml, *this, capacitorFields);
 }
 
 void rufCapacitorAssign::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("capacitor"));
-    xml.writeAttribute(QStringLiteral("capacitornumber"), QString::number(capacitorNumber));
-    if (part)
-        part->writeXml(xml);
-    for (const auto &nets : netAssigns)
-        writePairXml(xml, QStringLiteral("netassign"), nets);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("capacitor"), *this, capacitorFields);
 }
 
 bool rufJumperAssign::parse(rufCbParse *parser)
 {
     rufRead::ListHead head(parser);
     jumperNumber = headNumber(head);
-    while (head.nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("assign"))
-            part.renew()->parse(parser);
-        else if (rufProperty::isPropertyName(keyword))
-            rufKeyed::parseInto(parser, properties, &rufProperty::name);
-        else
-            parser->skipList();
-    }
+    parseEntryBody(head, parser, *this, jumperFields);
     return true;
 }
 
 void rufJumperAssign::readXml(QXmlStreamReader &xml)
 {
-    jumperNumber = rufRead::toInt(xml.attributes().value(QLatin1String("jumpernumber")));
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("assign"))
-            part.renew()->readXml(xml);
-        else if (rufProperty::isPropertyName(element))
-            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
-        else
-            xml.skipCurrentElement();
-    }
+    rufFields::readXml(xml, *this, jumperFields);
 }
 
 void rufJumperAssign::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("jumper"));
-    xml.writeAttribute(QStringLiteral("jumpernumber"), QString::number(jumperNumber));
-    if (part)
-        part->writeXml(xml);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("jumper"), *this, jumperFields);
 }
 
 bool rufAssign::parse(rufCbParse *parser)

@@ -1,45 +1,13 @@
 #include "rules/sections/rufenetpair.h"
 
 #include "rules/sections/rufnetforms.h"
+#include "rules/sections/rufpinpairends.h"
 
 #include <QDebug>
 
 using namespace rufNetForms;
 
 namespace {
-
-struct Limit
-{
-    const char *name; // ".ruf" keyword and XML attribute
-    double rufEnetPair::*member;
-};
-
-// In the order the writer puts them; "mindiffpairimpedance" is written apart.
-const Limit limits[] = {
-    {"maxcharimp", &rufEnetPair::maxcharimp},
-    {"maxxtalk", &rufEnetPair::maxxtalk},
-    {"pinpairmaxdelay", &rufEnetPair::pinpairmaxdelay},
-    {"pinpairmaxleng", &rufEnetPair::pinpairmaxleng},
-    {"samelengtlc", &rufEnetPair::samelengtlc},
-    {"maxovershoot", &rufEnetPair::maxovershoot},
-    {"mincharimp", &rufEnetPair::mincharimp},
-    {"pinpairmindelay", &rufEnetPair::pinpairmindelay},
-    {"pinpairminleng", &rufEnetPair::pinpairminleng},
-    {"diffpairspace", &rufEnetPair::diffpairspace},
-    {"mindiffpairimpedance", &rufEnetPair::mindiffpairimpedance},
-};
-
-struct Text
-{
-    const char *name;
-    QString rufEnetPair::*member;
-};
-
-const Text texts[] = {
-    {"comment", &rufEnetPair::comment},
-    {"diffpairspacerulestack", &rufEnetPair::diffpairspacerulestack},
-    {"diffpairdesignrulestack", &rufEnetPair::diffpairdesignrulestack},
-};
 
 // A pair of routing names: the first name takes words while it is empty, the second every later word.
 void addRoutingPair(const QStringList &words, QList<QPair<QString, QString>> &pairs)
@@ -64,6 +32,87 @@ bool routingPairOfText(const QString &text, QPair<QString, QString> &pair)
     pair = qMakePair(parts.first(), parts.last());
     return !pair.first.isEmpty() && !pair.second.isEmpty();
 }
+
+// The pin type of a differential pin pair, written always.
+const rufFieldHooks<rufEnetDiffPinPair> pinTypeHooks = {
+    nullptr,
+    [](rufEnetDiffPinPair &pinPair, QStringView type) {
+        pinPair.pinType = type == QLatin1String("DRIVER")     ? rufEnetDiffPinPair::PinDriver
+                          : type == QLatin1String("RECEIVER") ? rufEnetDiffPinPair::PinReceiver
+                                                              : rufEnetDiffPinPair::PinBidir;
+    },
+    [](const rufEnetDiffPinPair &pinPair) {
+        return pinPair.pinType == rufEnetDiffPinPair::PinDriver     ? QStringLiteral("DRIVER")
+               : pinPair.pinType == rufEnetDiffPinPair::PinReceiver ? QStringLiteral("RECEIVER")
+                                                                    : QStringLiteral("BIDIR");
+    },
+    nullptr,
+    nullptr,
+};
+
+// The type is the word after the keyword in the rule file.
+using PinPairField = rufField<rufEnetDiffPinPair>;
+const PinPairField pinPairFields[] = {
+    PinPairField::custom(nullptr, "enetdiffpinpairtype", pinTypeHooks),
+    rufPinPairEndsField<rufEnetDiffPinPair>(),
+    PinPairField::properties(&rufEnetDiffPinPair::properties),
+};
+
+// The topology style by its word; nothing is written for a code without one.
+const rufFieldHooks<rufEnetPair> topologyStyleHooks = {
+    [](rufEnetPair &pair, rufCbParse *parser) {
+        pair.topologyStyle = topologyStyleCode(parser->readValueText());
+    },
+    [](rufEnetPair &pair, QStringView word) { pair.topologyStyle = topologyStyleCode(word); },
+    [](const rufEnetPair &pair) {
+        const QString word = topologyStyleName(pair.topologyStyle);
+        return rufXml::isWritten(word) ? rufXml::safeText(word) : QString();
+    },
+    nullptr,
+    nullptr,
+};
+
+// The least impedance is written whenever it is greater than 0, also where its written form is 0.
+const rufFieldHooks<rufEnetPair> minImpedanceHooks = {
+    [](rufEnetPair &pair, rufCbParse *parser) { pair.mindiffpairimpedance = parser->readValueDouble(); },
+    [](rufEnetPair &pair, QStringView value) { pair.mindiffpairimpedance = value.toDouble(); },
+    [](const rufEnetPair &pair) {
+        return pair.mindiffpairimpedance > 0 ? rufXml::number(pair.mindiffpairimpedance) : QString();
+    },
+    nullptr,
+    nullptr,
+};
+
+using R = rufEnetPair;
+using Field = rufField<R>;
+
+// In the order the writer puts them; the id is the name after the keyword in the rule file.
+const Field fields[] = {
+    Field::text(nullptr, "enetpairid", &R::enetPairId).writtenAlways(),
+    Field::custom("topologystyle", "topologystyle", topologyStyleHooks),
+    Field::text("comment", "comment", &R::comment),
+    Field::text("diffpairspacerulestack", "diffpairspacerulestack", &R::diffpairspacerulestack),
+    Field::text("diffpairdesignrulestack", "diffpairdesignrulestack", &R::diffpairdesignrulestack),
+    Field::number("maxcharimp", "maxcharimp", &R::maxcharimp),
+    Field::number("maxxtalk", "maxxtalk", &R::maxxtalk),
+    Field::number("pinpairmaxdelay", "pinpairmaxdelay", &R::pinpairmaxdelay),
+    Field::number("pinpairmaxleng", "pinpairmaxleng", &R::pinpairmaxleng),
+    Field::number("samelengtlc", "samelengtlc", &R::samelengtlc),
+    Field::number("maxovershoot", "maxovershoot", &R::maxovershoot),
+    Field::number("mincharimp", "mincharimp", &R::mincharimp),
+    Field::number("pinpairmindelay", "pinpairmindelay", &R::pinpairmindelay),
+    Field::number("pinpairminleng", "pinpairminleng", &R::pinpairminleng),
+    Field::number("diffpairspace", "diffpairspace", &R::diffpairspace),
+    Field::custom("mindiffpairimpedance", "mindiffpairimpedance", minImpedanceHooks),
+    Field::text("clearanceclass", nullptr, &R::clearanceClass),
+    Field::nameList("electricalnetlist", "electricalnetlist", &R::electricalNetList).readWholeList(),
+    Field::switchNumber("samedelay", "samedelay", &R::sameDelay, "samedelaytolerance", "samedelaytolerance",
+                        &R::sameDelayTolerance),
+    Field::record<&R::routing>("enetdiffpairrouting", "enetdiffpairrouting"),
+    Field::record<&R::pairPinPair>("enetpairpinpair", "enetpairpinpair"),
+    Field::list<&R::diffPinPairs>("enetdiffpinpair", "enetdiffpinpair"),
+    Field::properties(&R::properties),
+};
 
 } // namespace
 
@@ -124,50 +173,18 @@ bool rufEnetDiffPinPair::parse(rufCbParse *parser)
         pinType = PinDriver;
     else if (word == QLatin1String("RECEIVER"))
         pinType = PinReceiver;
-    while (parser->nextKeyword()) {
-        if (parser->token == QLatin1String("net")) {
-            rufPinPairEnd end;
-            end.parse(parser);
-            rufPinPairEnd::place(end, end1, end2);
-        } else if (rufProperty::isPropertyName(parser->token)) {
-            parseProperty(parser, properties);
-        } else {
-            parser->skipList();
-        }
-    }
+    rufFields::parseLists(parser, *this, pinPairFields);
     return true;
 }
 
 void rufEnetDiffPinPair::readXml(QXmlStreamReader &xml)
 {
-    const QStringView type = xml.attributes().value(QLatin1String("enetdiffpinpairtype"));
-    pinType = type == QLatin1String("DRIVER")     ? PinDriver
-              : type == QLatin1String("RECEIVER") ? PinReceiver
-                                                  : PinBidir;
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("net")) {
-            rufPinPairEnd end;
-            end.readXml(xml);
-            rufPinPairEnd::place(end, end1, end2);
-        } else if (rufProperty::isPropertyName(xml.name())) {
-            readPropertyXml(xml, properties);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, pinPairFields);
 }
 
 void rufEnetDiffPinPair::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("enetdiffpinpair"));
-    xml.writeAttribute(QStringLiteral("enetdiffpinpairtype"), pinType == PinDriver ? QStringLiteral("DRIVER")
-                                                              : pinType == PinReceiver
-                                                                  ? QStringLiteral("RECEIVER")
-                                                                  : QStringLiteral("BIDIR"));
-    end1.writeXml(xml);
-    end2.writeXml(xml);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("enetdiffpinpair"), *this, pinPairFields);
 }
 
 void rufEnetPairPinPair::place(const QString &netName, const rufPinPair &pinPair)
@@ -243,111 +260,20 @@ bool rufEnetPair::parse(rufCbParse *parser)
     if (!readHead(parser, enetPairId))
         return true;
     while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        bool known = false;
-        for (const Limit &limit : limits) {
-            if (keyword == QLatin1String(limit.name)) {
-                this->*limit.member = parser->readValueDouble();
-                known = true;
-                break;
-            }
-        }
-        for (const Text &text : texts) {
-            if (!known && keyword == QLatin1String(text.name)) {
-                this->*text.member = parser->readValueText();
-                known = true;
-                break;
-            }
-        }
-        if (known)
+        if (rufFields::parse(parser, *this, fields))
             continue;
-        if (keyword == QLatin1String("clearanceclass")) {
-            clearanceClass = parser->readValueText();
-        } else if (keyword == QLatin1String("electricalnetlist")) {
-            readInnerNameList(parser, electricalNetList);
-        } else if (keyword == QLatin1String("enetdiffpairrouting")) {
-            routing.renew()->parse(parser);
-        } else if (keyword == QLatin1String("enetdiffpinpair")) {
-            rufEnetDiffPinPair pinPair;
-            pinPair.parse(parser);
-            diffPinPairs.append(pinPair);
-        } else if (keyword == QLatin1String("samedelay")) {
-            readSwitchNumber(parser, sameDelay, QLatin1String("samedelaytolerance"), sameDelayTolerance);
-        } else if (keyword == QLatin1String("topologystyle")) {
-            topologyStyle = topologyStyleCode(parser->readValueText());
-        } else if (keyword == QLatin1String("enetpairpinpair")) {
-            pairPinPair.renew()->parse(parser);
-        } else if (rufProperty::isPropertyName(keyword)) {
-            parseProperty(parser, properties);
-        } else {
-            qDebug().noquote() << "Overread enetPair" << rufCbParse::debugText(keyword);
-            parser->skipList();
-        }
+        qDebug().noquote() << "Overread enetPair" << rufCbParse::debugText(parser->token);
+        parser->skipList();
     }
     return true;
 }
 
 void rufEnetPair::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    enetPairId = attributes.value(QLatin1String("enetpairid")).toString();
-    for (const Text &text : texts)
-        readText(attributes, text.name, this->*text.member);
-    QString word;
-    if (readText(attributes, "topologystyle", word))
-        topologyStyle = topologyStyleCode(word);
-    for (const Limit &limit : limits)
-        readDouble(attributes, limit.name, this->*limit.member);
-
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("samedelay")) {
-            const QXmlStreamAttributes same = xml.attributes();
-            sameDelay = switchOf(same);
-            sameDelayTolerance = same.value(QLatin1String("samedelaytolerance")).toDouble();
-            xml.skipCurrentElement();
-        } else if (element == QLatin1String("electricalnetlist")) {
-            electricalNetList.append(rufXml::readNameList(xml));
-        } else if (element == QLatin1String("enetdiffpairrouting")) {
-            routing.renew()->readXml(xml);
-        } else if (element == QLatin1String("enetdiffpinpair")) {
-            rufEnetDiffPinPair pinPair;
-            pinPair.readXml(xml);
-            diffPinPairs.append(pinPair);
-        } else if (element == QLatin1String("enetpairpinpair")) {
-            pairPinPair.renew()->readXml(xml);
-        } else if (rufProperty::isPropertyName(element)) {
-            readPropertyXml(xml, properties);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, fields);
 }
 
 void rufEnetPair::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("enetpair"));
-    Attributes attributes;
-    attributes.text("enetpairid", enetPairId);
-    attributes.textIfSet("topologystyle", topologyStyleName(topologyStyle));
-    for (const Text &text : texts)
-        attributes.textIfSet(text.name, this->*text.member);
-    for (const Limit &limit : limits) {
-        if (limit.member != &rufEnetPair::mindiffpairimpedance)
-            attributes.numberIfSet(limit.name, this->*limit.member);
-    }
-    if (mindiffpairimpedance > 0)
-        attributes.number("mindiffpairimpedance", mindiffpairimpedance);
-    attributes.write(xml);
-    writeNameList(xml, "electricalnetlist", electricalNetList);
-    if (sameDelay)
-        writeSwitchElement(xml, "samedelay", "samedelaytolerance", sameDelayTolerance);
-    if (routing)
-        routing->writeXml(xml);
-    if (pairPinPair)
-        pairPinPair->writeXml(xml);
-    for (const rufEnetDiffPinPair &pinPair : diffPinPairs)
-        pinPair.writeXml(xml);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("enetpair"), *this, fields);
 }

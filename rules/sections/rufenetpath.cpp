@@ -1,126 +1,68 @@
 #include "rules/sections/rufenetpath.h"
 
 #include "rules/sections/rufnetforms.h"
+#include "rules/sections/rufpinpairends.h"
 
 using namespace rufNetForms;
 
 namespace {
 
-using Limit = rufField<rufEnetPath>;
+using ActiveField = rufField<rufActivePinPair>;
+const ActiveField activeFields[] = {
+    rufPinPairEndsField<rufActivePinPair>(),
+    ActiveField::properties(&rufActivePinPair::properties),
+};
 
-// In the order the writer puts them.
-const Limit limits[] = {
-    Limit::number("pinpairmaxdelay", "pinpairmaxdelay", &rufEnetPath::pinpairmaxdelay),
-    Limit::number("pinpairmaxleng", "pinpairmaxleng", &rufEnetPath::pinpairmaxleng),
-    Limit::number("samelngtlc", "samelengtlc", &rufEnetPath::samelengtlc),
-    Limit::number("pinpairmindelay", "pinpairmindelay", &rufEnetPath::pinpairmindelay),
-    Limit::number("pinpairminleng", "pinpairminleng", &rufEnetPath::pinpairminleng),
+using R = rufEnetPath;
+using Field = rufField<R>;
+
+// In the order the writer puts them; the id is the name after the keyword in the rule file.
+const Field fields[] = {
+    Field::text(nullptr, "enetpathid", &R::enetPathId).writtenAlways(),
+    Field::text("comment", "comment", &R::comment),
+    Field::number("pinpairmaxdelay", "pinpairmaxdelay", &R::pinpairmaxdelay),
+    Field::number("pinpairmaxleng", "pinpairmaxleng", &R::pinpairmaxleng),
+    Field::number("samelngtlc", "samelengtlc", &R::samelengtlc),
+    Field::number("pinpairmindelay", "pinpairmindelay", &R::pinpairmindelay),
+    Field::number("pinpairminleng", "pinpairminleng", &R::pinpairminleng),
+    Field::nameList("electricalnetlist", "electricalnetlist", &R::electricalNetList).readWholeList(),
+    Field::record<&R::activePinPair>("activepinpair", "activepinpair"),
+    Field::switchNumber("samedelay", "samedelay", &R::sameDelay, "samedelaytolerance", "samedelaytolerance",
+                        &R::sameDelayTolerance),
+    Field::properties(&R::properties),
 };
 
 } // namespace
 
 bool rufActivePinPair::parse(rufCbParse *parser)
 {
-    while (parser->nextKeyword()) {
-        if (parser->token == QLatin1String("net")) {
-            rufPinPairEnd end;
-            end.parse(parser);
-            rufPinPairEnd::place(end, end1, end2);
-        } else if (rufProperty::isPropertyName(parser->token)) {
-            parseProperty(parser, properties);
-        } else {
-            parser->skipList();
-        }
-    }
+    rufFields::parseLists(parser, *this, activeFields);
     return true;
 }
 
 void rufActivePinPair::readXml(QXmlStreamReader &xml)
 {
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("net")) {
-            rufPinPairEnd end;
-            end.readXml(xml);
-            rufPinPairEnd::place(end, end1, end2);
-        } else if (rufProperty::isPropertyName(xml.name())) {
-            readPropertyXml(xml, properties);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, activeFields);
+}
+
+void rufActivePinPair::writeXml(QXmlStreamWriter &xml) const
+{
+    rufFields::writeXml(xml, QLatin1String("activepinpair"), *this, activeFields);
 }
 
 bool rufEnetPath::parse(rufCbParse *parser)
 {
-    if (!readHead(parser, enetPathId))
-        return true;
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (rufFields::parse(parser, *this, limits))
-            continue;
-        if (keyword == QLatin1String("activepinpair"))
-            activePinPair.renew()->parse(parser);
-        else if (keyword == QLatin1String("electricalnetlist"))
-            readInnerNameList(parser, electricalNetList);
-        else if (keyword == QLatin1String("comment"))
-            comment = parser->readValueText();
-        else if (keyword == QLatin1String("samedelay"))
-            readSwitchNumber(parser, sameDelay, QLatin1String("samedelaytolerance"), sameDelayTolerance);
-        else if (rufProperty::isPropertyName(keyword))
-            parseProperty(parser, properties);
-        else
-            parser->skipList();
-    }
+    if (readHead(parser, enetPathId))
+        rufFields::parseLists(parser, *this, fields);
     return true;
 }
 
 void rufEnetPath::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    enetPathId = attributes.value(QLatin1String("enetpathid")).toString();
-    if (attributes.hasAttribute(QLatin1String("comment")))
-        comment = attributes.value(QLatin1String("comment")).toString();
-    {
-        rufXmlIn in(xml);
-        rufFields::readAttributes(in, *this, limits);
-    }
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("activepinpair")) {
-            activePinPair.renew()->readXml(xml);
-        } else if (element == QLatin1String("electricalnetlist")) {
-            electricalNetList.append(rufXml::readNameList(xml));
-        } else if (element == QLatin1String("samedelay")) {
-            const QXmlStreamAttributes same = xml.attributes();
-            sameDelay = switchOf(same);
-            sameDelayTolerance = same.value(QLatin1String("samedelaytolerance")).toDouble();
-            xml.skipCurrentElement();
-        } else if (rufProperty::isPropertyName(element)) {
-            readPropertyXml(xml, properties);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, fields);
 }
 
 void rufEnetPath::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("enetpath"));
-    Attributes attributes;
-    attributes.text("enetpathid", enetPathId);
-    attributes.textIfSet("comment", comment);
-    attributes.write(xml);
-    rufFields::writeAttributes(xml, *this, limits);
-    writeNameList(xml, "electricalnetlist", electricalNetList);
-    if (activePinPair) {
-        xml.writeStartElement(QStringLiteral("activepinpair"));
-        activePinPair->end1.writeXml(xml);
-        activePinPair->end2.writeXml(xml);
-        rufWritePropertiesXml(xml, activePinPair->properties);
-        xml.writeEndElement();
-    }
-    if (sameDelay)
-        writeSwitchElement(xml, "samedelay", "samedelaytolerance", sameDelayTolerance);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("enetpath"), *this, fields);
 }

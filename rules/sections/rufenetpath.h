@@ -11,7 +11,7 @@ class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 
-// The active pin pair of a path: two pin-pair ends. Written by its path.
+// The active pin pair of a path: two pin-pair ends.
 class rufActivePinPair
 {
 public:
@@ -19,6 +19,7 @@ public:
     bool parse(rufCbParse *parser);
     // Reads an "activepinpair" element; returns on its end tag.
     void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
 
     rufPinPairEnd end1;
     rufPinPairEnd end2;

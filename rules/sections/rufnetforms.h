@@ -42,6 +42,7 @@ template <class Number> Number toNumber(QStringView text)
 }
 
 // The scalar and switch forms of the field tables.
+using rufFields::readInnerNameList;
 using rufFields::readOnOff;
 using rufFields::readSwitchNumber;
 using rufFields::readSwitchText;
@@ -112,17 +113,6 @@ inline const rufFieldHooks<Record> priorLayerHooks = {
         writePriorLayerXml(xml, record.conductive1, record.conductive2);
     },
 };
-
-// "(name (list A B ...))": the names of every inner "list" are appended.
-inline void readInnerNameList(rufCbParse *parser, QStringList &names)
-{
-    while (parser->nextKeyword()) {
-        if (parser->token == QLatin1String("list"))
-            parser->readNameList(names);
-        else
-            parser->skipList();
-    }
-}
 
 // Attribute "rgb", "R G B": split at single blanks, empty parts kept; parts one to three in list order, a
 // missing part reads as 0.

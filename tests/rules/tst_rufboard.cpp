@@ -226,7 +226,9 @@ void TestRufBoard::sectionsConsumeOwnList_data()
     QTest::newRow("assignments") << QByteArray(
         "(assign (comp) (comp C (assign) (destinationinfo (destinationlist (destination) (destination D"
         " (part)))) (auxcomp) (auxcomp A X (pinmap (pin) (pin 1)))) (capacitor) (capacitor 1 (netassign)"
-        " (netassign A)) (jumper) (jumper 1 (assign (placementlayer))) (auxcomp))");
+        " (netassign A)) (jumper) (jumper 1 (assign (placementlayer))) (auxcomp)"
+        " (comp D (assign (part A B) (stockid (x) y) (decoupledist 1 2) (placementangle)"
+        " (placementlayer B (z))) (destinationinfo (generatefordestination ON OFF))))");
 }
 
 void TestRufBoard::sectionsConsumeOwnList()
@@ -593,6 +595,13 @@ void TestRufBoard::assignPlacementSides()
     // XML maps every value it does not know to both sides.
     QVERIFY(readXmlInto("<assign placementlayer=\"both\"/>", partBack));
     QCOMPARE(partBack.placementLayer, 9002);
+    // An empty value too, for either kind of part.
+    rufPart emptyPart;
+    QVERIFY(readXmlInto("<assign placementlayer=\"\"/>", emptyPart));
+    QCOMPARE(emptyPart.placementLayer, 9002);
+    rufJumperPart emptyJumperPart;
+    QVERIFY(readXmlInto("<assign placementlayer=\"\"/>", emptyJumperPart));
+    QCOMPARE(emptyJumperPart.placementLayer, 9102);
 }
 
 void TestRufBoard::assignPartNumbers_data()

@@ -12,6 +12,8 @@ class TestRufFields : public QObject
 private slots:
     void parseFields();
     void unknownKeywordLeftToRecord();
+    void wholeListFields_data();
+    void wholeListFields();
     void writeInTableOrder_data();
     void writeInTableOrder();
     void xmlRoundTrip();
@@ -204,6 +206,25 @@ void Holder::writeXml(QXmlStreamWriter &xml) const
     rufFields::writeXml(xml, QLatin1String("holder"), *this, holderFields);
 }
 
+// Fields read from their whole lists, whatever those hold.
+struct Whole
+{
+    QString text;
+    double number = 0;
+    int count = 0;
+    bool on = false;
+    QStringList names;
+};
+
+using WholeField = rufField<Whole>;
+const WholeField wholeFields[] = {
+    WholeField::text("text", "text", &Whole::text).readWholeList(),
+    WholeField::number("number", "number", &Whole::number).readWholeList(),
+    WholeField::integer("count", "count", &Whole::count).readWholeList(),
+    WholeField::flag("on", "on", &Whole::on).readWholeList(),
+    WholeField::nameList("names", "names", &Whole::names).readWholeList(),
+};
+
 } // namespace
 
 void TestRufFields::parseFields()
@@ -251,6 +272,47 @@ void TestRufFields::unknownKeywordLeftToRecord()
     QVERIFY(rufFields::parse(&parser, sample, fields));
     QCOMPARE(sample.count, 4);
     QVERIFY(sample.id.isEmpty());
+}
+
+void TestRufFields::wholeListFields_data()
+{
+    QTest::addColumn<QByteArray>("lists");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("plain") << QByteArray(
+                                  "(text a) (number 1.5) (count -3) (on ON) (names (list A B) (list C))")
+                           << "a" << 1.5 << -3 << true << QStringList{"A", "B", "C"};
+    // Values beyond the first and lists in place of a value end at the list's own ")", so that the list after
+    // each is still read.
+    QTest::newRow("more values") << QByteArray("(text a b (c)) (number 2 3) (count 4 5) (on ON OFF)") << "a"
+                                 << 2.0 << 4 << true << QStringList();
+    QTest::newRow("list first") << QByteArray("(text (x y) z) (number (n) 1) (count) (on (ON))") << "" << 0.0
+                                << 0 << false << QStringList();
+    QTest::newRow("names among others")
+        << QByteArray("(names A (x B) (list C) D) (count 7)") << "" << 0.0 << 7 << false << QStringList{"C"};
+}
+
+void TestRufFields::wholeListFields()
+{
+    QFETCH(QByteArray, lists);
+    RufTestStream stream("(whole " + lists + ") (count 9)");
+    rufCbParse &parser = *stream.parser;
+    Whole whole;
+    QVERIFY(parser.nextKeyword());
+    rufFields::parseLists(&parser, whole, wholeFields);
+    QTEST(whole.text, "text");
+    QTEST(whole.number, "number");
+    QTEST(whole.count, "count");
+    QTEST(whole.on, "on");
+    QTEST(whole.names, "names");
+    // The list after the record is read where it stands.
+    QVERIFY(parser.nextKeyword());
+    QCOMPARE(parser.token, QStringLiteral("count"));
+    QCOMPARE(parser.depth, 1);
 }
 
 void TestRufFields::writeInTableOrder_data()
