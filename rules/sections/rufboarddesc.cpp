@@ -30,6 +30,16 @@ void parseUIntPair(rufCbParse *parser, quint32 &a, quint32 &b)
     b = rufRead::toUInt(second);
 }
 
+// An empty element with two attributes.
+void writePair(QXmlStreamWriter &xml, const char *element, const char *first, const QString &firstValue,
+               const char *second, const QString &secondValue)
+{
+    xml.writeStartElement(QLatin1String(element));
+    xml.writeAttribute(QLatin1String(first), firstValue);
+    xml.writeAttribute(QLatin1String(second), secondValue);
+    xml.writeEndElement();
+}
+
 using BasicField = rufField<rufBasicParameter>;
 
 // "(placementlayer SINGLE)", any other word both sides; always written.
@@ -63,10 +73,8 @@ constexpr rufFieldHooks<rufBasicParameter> boardSize = {
         xml.skipCurrentElement();
     },
     [](const rufBasicParameter &basic, QXmlStreamWriter &xml) {
-        xml.writeStartElement(QStringLiteral("boardsize"));
-        xml.writeAttribute(QStringLiteral("x"), rufXml::number(basic.boardSizeX));
-        xml.writeAttribute(QStringLiteral("y"), rufXml::number(basic.boardSizeY));
-        xml.writeEndElement();
+        writePair(xml, "boardsize", "x", rufXml::number(basic.boardSizeX), "y",
+                  rufXml::number(basic.boardSizeY));
     },
 };
 
@@ -83,10 +91,8 @@ constexpr rufFieldHooks<rufBasicParameter> coreLayer = {
         xml.skipCurrentElement();
     },
     [](const rufBasicParameter &basic, QXmlStreamWriter &xml) {
-        xml.writeStartElement(QStringLiteral("corelayer"));
-        xml.writeAttribute(QStringLiteral("from"), QString::number(basic.coreLayerFrom));
-        xml.writeAttribute(QStringLiteral("to"), QString::number(basic.coreLayerTo));
-        xml.writeEndElement();
+        writePair(xml, "corelayer", "from", QString::number(basic.coreLayerFrom), "to",
+                  QString::number(basic.coreLayerTo));
     },
 };
 
@@ -227,12 +233,8 @@ void rufDrillingRule::writeXml(QXmlStreamWriter &xml) const
     xml.writeStartElement(QStringLiteral("drillingrule"));
     xml.writeAttribute(QStringLiteral("rule"),
                        ruleType == Through ? QStringLiteral("THROUGH") : QStringLiteral("INTERSTITIAL"));
-    for (const auto &pair : allowed) {
-        xml.writeStartElement(QStringLiteral("allowed"));
-        xml.writeAttribute(QStringLiteral("from"), QString::number(pair.first));
-        xml.writeAttribute(QStringLiteral("to"), QString::number(pair.second));
-        xml.writeEndElement();
-    }
+    for (const auto &pair : allowed)
+        writePair(xml, "allowed", "from", QString::number(pair.first), "to", QString::number(pair.second));
     xml.writeEndElement();
 }
 
