@@ -843,6 +843,69 @@ void parseLists(rufCbParse *parser, Record &record, const rufField<Record> (&fie
     }
 }
 
+// The rule-file forms of the sections that read every scalar list whole, up to its own ")", rather than
+// taking the token after the value as its ")": a list that holds more than its value (further values,
+// comments, sub-lists) is passed over as the forms say and never ends its owner's list.
+struct ListForms
+{
+    // "(name VALUE ...)": the text of the value; empty when there is none.
+    QString (*text)(rufCbParse *parser);
+    // "(name A B ...)": appends the names.
+    void (*names)(rufCbParse *parser, QStringList &names);
+};
+
+// As parse(), with the scalar fields (Int, Double, Text, Flag, Mark, Character, NameList) read by forms.
+template <class Record, std::size_t N>
+bool parse(rufCbParse *parser, Record &record, const rufField<Record> (&fields)[N], const ListForms &forms)
+{
+    for (const rufField<Record> &field : fields) {
+        if (field.kind == rufFieldKind::Properties || field.keyword.isEmpty() ||
+            parser->token != field.keyword)
+            continue;
+        switch (field.kind) {
+        case rufFieldKind::Int:
+            record.*field.member.count = forms.text(parser).toInt(nullptr, 10);
+            return true;
+        case rufFieldKind::Double:
+            record.*field.member.number = forms.text(parser).toDouble();
+            return true;
+        case rufFieldKind::Text:
+            record.*field.member.text = forms.text(parser);
+            return true;
+        case rufFieldKind::Flag:
+            record.*field.member.flag = forms.text(parser) == QLatin1String("ON");
+            return true;
+        case rufFieldKind::Mark:
+            if (forms.text(parser) == QLatin1String("ON"))
+                record.*field.member.flag = true;
+            return true;
+        case rufFieldKind::Character: {
+            const QString text = forms.text(parser);
+            record.*field.member.character =
+                text.isEmpty() ? QChar(char16_t(field.defaultNumber)) : text.front();
+            return true;
+        }
+        case rufFieldKind::NameList:
+            forms.names(parser, record.*field.member.names);
+            return true;
+        default:
+            return parse(parser, record, fields);
+        }
+    }
+    return parse(parser, record, fields);
+}
+
+// As parseLists(), with the scalar fields read by forms.
+template <class Record, std::size_t N>
+void parseLists(rufCbParse *parser, Record &record, const rufField<Record> (&fields)[N],
+                const ListForms &forms)
+{
+    while (parser->nextKeyword()) {
+        if (!parse(parser, record, fields, forms))
+            parser->skipList();
+    }
+}
+
 // Reads an element whose attributes and children are all the table's (the reader on its start tag; returns
 // on its end tag). Children of no field are skipped.
 template <class Record, std::size_t N>

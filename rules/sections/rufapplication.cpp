@@ -1,6 +1,7 @@
 #include "rules/sections/rufapplication.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/sections/rufsectionread.h"
 
 #include <QXmlStreamReader>
@@ -57,96 +58,107 @@ template <size_t N> QString wordOfCode(const CodeWord (&table)[N], int code)
     return QString();
 }
 
+using R = rufApplication;
+using Field = rufField<R>;
+
+// "(name ON)" switches on, any other value leaves the switch; an attribute sets it to (value is "ON").
+template <bool R::*M>
+constexpr rufFieldHooks<R> onSwitch = {
+    [](R &rule, rufCbParse *parser) { rule.*M |= rufSectionRead::isOn(parser); },
+    [](R &rule, QStringView value) { rule.*M = value == QLatin1String("ON"); },
+    [](const R &rule) { return rule.*M ? QStringLiteral("ON") : QString(); },
+    nullptr,
+    nullptr,
+};
+
+// In the order the writer puts them; the two priority words follow the switches by hand.
+const Field fields[] = {
+    Field::custom("usedmateriallayerrule", "usedmateriallayerrule", onSwitch<&R::usedMaterialLayerRule>),
+    Field::custom("usedcoreclearance", "usedcoreclearance", onSwitch<&R::usedCoreClearance>),
+    Field::custom("diffwiringspaceclr", "diffwiringspaceclr", onSwitch<&R::diffWiringSpaceClr>),
+    Field::list<&R::clearancePriority>("clearancepriority", "clearancepriority"),
+};
+
+// A priority word of its table sets the code; another word leaves it.
+template <size_t N> void readPriority(const CodeWord (&table)[N], QStringView word, int &code)
+{
+    if (!word.isEmpty())
+        code = codeOfWord(table, word, code);
+}
+
+void writePriority(QXmlStreamWriter &xml, const QString &attribute, int code)
+{
+    if (code != 0)
+        xml.writeAttribute(attribute, wordOfCode(allPriorityWords, code));
+}
+
 } // namespace
+
+bool rufClearancePriority::parse(rufCbParse *parser)
+{
+    rufSectionRead::list(
+        parser,
+        [&](int index) {
+            if (index == 0)
+                value = parser->token.toInt(nullptr, 10);
+        },
+        [&] {
+            if (rufSectionRead::keywordIs(parser, "class"))
+                classCode = codeOfWord(classWords, rufSectionRead::text(parser), 0);
+            else
+                parser->skipList();
+        });
+    return true;
+}
+
+void rufClearancePriority::readXml(QXmlStreamReader &xml)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    value = attributes.value(QLatin1String("value")).toInt(nullptr, 10);
+    classCode = codeOfWord(classWords, attributes.value(QLatin1String("class")), 0);
+    xml.skipCurrentElement();
+}
+
+void rufClearancePriority::writeXml(QXmlStreamWriter &xml) const
+{
+    xml.writeStartElement(QStringLiteral("clearancepriority"));
+    xml.writeAttribute(QStringLiteral("value"), QString::number(value));
+    xml.writeAttribute(QStringLiteral("class"), wordOfCode(classWords, classCode));
+    xml.writeEndElement();
+}
 
 bool rufApplication::parse(rufCbParse *parser)
 {
     rufSectionRead::lists(parser, [&] {
+        if (rufFields::parse(parser, *this, fields, rufSectionRead::fieldForms))
+            return;
         const QString &keyword = parser->token;
-        if (keyword == QLatin1String("usedcoreclearance")) {
-            usedCoreClearance |= rufSectionRead::isOn(parser);
-        } else if (keyword == QLatin1String("usedmateriallayerrule")) {
-            usedMaterialLayerRule |= rufSectionRead::isOn(parser);
-        } else if (keyword == QLatin1String("diffwiringspaceclr")) {
-            diffWiringSpaceClr |= rufSectionRead::isOn(parser);
-        } else if (keyword == QLatin1String("clearancepriority")) {
-            // "(clearancepriority N (class WORD))"
-            rufClearancePriority priority;
-            rufSectionRead::list(
-                parser,
-                [&](int index) {
-                    if (index == 0)
-                        priority.value = parser->token.toInt(nullptr, 10);
-                },
-                [&] {
-                    if (rufSectionRead::keywordIs(parser, "class"))
-                        priority.classCode = codeOfWord(classWords, rufSectionRead::text(parser), 0);
-                    else
-                        parser->skipList();
-                });
-            clearancePriority.append(priority);
-        } else if (keyword == QLatin1String("diffpairclearancepriority")) {
-            diffPairClearancePriority =
-                codeOfWord(diffPairPriorityWords, rufSectionRead::text(parser), diffPairClearancePriority);
-        } else if (keyword == QLatin1String("shieldpriority")) {
-            shieldPriority = codeOfWord(shieldPriorityWords, rufSectionRead::text(parser), shieldPriority);
-        } else {
+        if (keyword == QLatin1String("diffpairclearancepriority"))
+            readPriority(diffPairPriorityWords, rufSectionRead::text(parser), diffPairClearancePriority);
+        else if (keyword == QLatin1String("shieldpriority"))
+            readPriority(shieldPriorityWords, rufSectionRead::text(parser), shieldPriority);
+        else
             parser->skipList();
-        }
     });
     return true;
 }
 
 void rufApplication::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    const auto readSwitch = [&](const char *name, bool &flag) {
-        const QStringView value = attributes.value(QLatin1String(name));
-        if (!value.isEmpty())
-            flag = value == QLatin1String("ON");
-    };
-    readSwitch("usedmateriallayerrule", usedMaterialLayerRule);
-    readSwitch("usedcoreclearance", usedCoreClearance);
-    readSwitch("diffwiringspaceclr", diffWiringSpaceClr);
-    const QStringView diffPair = attributes.value(QLatin1String("diffpairclearancepriority"));
-    if (!diffPair.isEmpty())
-        diffPairClearancePriority = codeOfWord(diffPairPriorityWords, diffPair, diffPairClearancePriority);
-    const QStringView shield = attributes.value(QLatin1String("shieldpriority"));
-    if (!shield.isEmpty())
-        shieldPriority = codeOfWord(shieldPriorityWords, shield, shieldPriority);
-
-    rufSectionRead::children(xml, [&] {
-        if (!rufSectionRead::elementIs(xml, "clearancepriority"))
-            return false;
-        const QXmlStreamAttributes entry = xml.attributes();
-        rufClearancePriority priority;
-        priority.value = entry.value(QLatin1String("value")).toInt(nullptr, 10);
-        priority.classCode = codeOfWord(classWords, entry.value(QLatin1String("class")), 0);
-        clearancePriority.append(priority);
-        xml.skipCurrentElement();
-        return true;
-    });
+    rufXmlIn in(xml);
+    rufFields::readAttributes(in, *this, fields);
+    readPriority(diffPairPriorityWords, in.attribute(u"diffpairclearancepriority"),
+                 diffPairClearancePriority);
+    readPriority(shieldPriorityWords, in.attribute(u"shieldpriority"), shieldPriority);
+    rufFields::readChildren(in, *this, fields, [] { return false; });
 }
 
 void rufApplication::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("application"));
-    if (usedMaterialLayerRule)
-        xml.writeAttribute(QStringLiteral("usedmateriallayerrule"), QStringLiteral("ON"));
-    if (usedCoreClearance)
-        xml.writeAttribute(QStringLiteral("usedcoreclearance"), QStringLiteral("ON"));
-    if (diffWiringSpaceClr)
-        xml.writeAttribute(QStringLiteral("diffwiringspaceclr"), QStringLiteral("ON"));
-    if (diffPairClearancePriority != 0)
-        xml.writeAttribute(QStringLiteral("diffpairclearancepriority"),
-                           wordOfCode(allPriorityWords, diffPairClearancePriority));
-    if (shieldPriority != 0)
-        xml.writeAttribute(QStringLiteral("shieldpriority"), wordOfCode(allPriorityWords, shieldPriority));
-    for (const rufClearancePriority &priority : clearancePriority) {
-        xml.writeStartElement(QStringLiteral("clearancepriority"));
-        xml.writeAttribute(QStringLiteral("value"), QString::number(priority.value));
-        xml.writeAttribute(QStringLiteral("class"), wordOfCode(classWords, priority.classCode));
-        xml.writeEndElement();
-    }
+    rufFields::writeAttributes(xml, *this, fields);
+    writePriority(xml, QStringLiteral("diffpairclearancepriority"), diffPairClearancePriority);
+    writePriority(xml, QStringLiteral("shieldpriority"), shieldPriority);
+    rufFields::writeChildren(xml, *this, fields);
     xml.writeEndElement();
 }

@@ -22,6 +22,12 @@ enum rufPriorityCode
 // The priority of one clearance class: "(clearancepriority N (class WORD))".
 struct rufClearancePriority
 {
+    // Reads "(clearancepriority ...)" up to and including its ")"; the current token is the keyword.
+    bool parse(rufCbParse *parser);
+    // Reads a "clearancepriority" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
+
     int value = 0;
     int classCode = 0; // 4004..4007, 0 for none
 };

@@ -1,6 +1,7 @@
 #include "rules/sections/rufbareboard.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
@@ -10,278 +11,224 @@
 
 namespace {
 
-// The sub-lists every layer knows: "thickness", "dielectricconstant", "material" and properties. False for
-// any other keyword (nothing read then).
-template <class Layer> bool parseLayerCommon(rufCbParse *parser, Layer &layer)
-{
-    const QString &keyword = parser->token;
-    if (keyword == QLatin1String("thickness"))
-        layer.thickness = rufRead::scalar(parser).toDouble();
-    else if (keyword == QLatin1String("dielectricconstant"))
-        layer.dielectricConstant = rufRead::scalar(parser).toDouble();
-    else if (keyword == QLatin1String("material"))
-        layer.material = rufRead::scalar(parser);
-    else if (rufProperty::isPropertyName(keyword))
-        rufKeyed::parseInto(parser, layer.properties, &rufProperty::name);
-    else
-        return false;
-    return true;
-}
+// A layer number: unsigned, the rule file's head value, always written.
+template <class Layer, quint32 Layer::*M>
+constexpr rufFieldHooks<Layer> layerNumber = {
+    nullptr,
+    [](Layer &layer, QStringView value) { layer.*M = rufRead::toUInt(value); },
+    [](const Layer &layer) { return QString::number(layer.*M); },
+    nullptr,
+    nullptr,
+};
 
-// A number attribute that is read only when present.
-void readDouble(const QXmlStreamAttributes &attributes, const char *name, double &value)
+// The head of "(keyword V1 V2 ... (sub ...) ...)": each value in turn to onValue, then every sub-list into
+// its field of the table.
+template <class Layer, std::size_t N, class OnValue>
+void parseLayer(rufCbParse *parser, Layer &layer, const rufField<Layer> (&fields)[N], int values,
+                OnValue onValue)
 {
-    const QLatin1String key(name);
-    if (attributes.hasAttribute(key))
-        value = attributes.value(key).toDouble();
-}
-
-void readText(const QXmlStreamAttributes &attributes, const char *name, QString &value)
-{
-    const QLatin1String key(name);
-    if (attributes.hasAttribute(key))
-        value = attributes.value(key).toString();
-}
-
-// The children of a layer element: its properties; anything else is skipped.
-template <class Layer> void readLayerChildren(QXmlStreamReader &xml, Layer &layer)
-{
-    while (xml.readNextStartElement()) {
-        if (rufProperty::isPropertyName(xml.name()))
-            rufKeyed::readXmlInto(xml, layer.properties, &rufProperty::name);
-        else
-            xml.skipCurrentElement();
+    rufRead::ListHead head(parser);
+    QString text;
+    for (int i = 0; i < values; ++i) {
+        head.value(text);
+        onValue(i, text);
+    }
+    while (head.nextKeyword()) {
+        if (!rufFields::parse(parser, layer, fields, rufRead::fieldForms))
+            parser->skipList();
     }
 }
 
-void writeOptional(QXmlStreamWriter &xml, const QString &name, double value)
+using Conductor = rufConductorLayer;
+using ConductorField = rufField<Conductor>;
+
+// "(place above)", any other word below; always written. An element without it is below.
+constexpr rufFieldHooks<Conductor> conductorPlace = {
+    [](Conductor &layer, rufCbParse *parser) {
+        layer.place = rufRead::scalar(parser) == QLatin1String("above") ? Conductor::Above : Conductor::Below;
+    },
+    [](Conductor &layer, QStringView word) {
+        layer.place = word == QLatin1String("above") ? Conductor::Above : Conductor::Below;
+    },
+    [](const Conductor &layer) {
+        return layer.place == Conductor::Above ? QStringLiteral("above") : QStringLiteral("below");
+    },
+    nullptr,
+    nullptr,
+};
+
+// "(embedmode DISABLE)" gives 0, any other word 1; only 0 is written.
+constexpr rufFieldHooks<Conductor> embedMode = {
+    [](Conductor &layer, rufCbParse *parser) {
+        layer.embedMode = rufRead::scalar(parser) == QLatin1String("DISABLE") ? 0 : 1;
+    },
+    [](Conductor &layer, QStringView word) { layer.embedMode = word == QLatin1String("DISABLE") ? 0 : 1; },
+    [](const Conductor &layer) { return layer.embedMode == 0 ? QStringLiteral("DISABLE") : QString(); },
+    nullptr,
+    nullptr,
+};
+
+const ConductorField conductorFields[] = {
+    ConductorField::custom(nullptr, "conductivelayernumber",
+                           layerNumber<Conductor, &Conductor::conductiveLayerNumber>),
+    ConductorField::number("thickness", "thickness", &Conductor::thickness),
+    ConductorField::number("resistivity", "resistivity", &Conductor::resistivity)
+        .inFormat(rufNumberFormat::Exponent),
+    ConductorField::number("dielectricconstant", "dielectricconstant", &Conductor::dielectricConstant),
+    ConductorField::text("material", "material", &Conductor::material),
+    ConductorField::custom("place", "place", conductorPlace),
+    ConductorField::custom("embedmode", "embedmode", embedMode),
+    ConductorField::properties(&Conductor::properties),
+};
+
+using Dielectric = rufDielectricLayer;
+using DielectricField = rufField<Dielectric>;
+
+const DielectricField dielectricFields[] = {
+    DielectricField::custom(nullptr, "from", layerNumber<Dielectric, &Dielectric::from>),
+    DielectricField::custom(nullptr, "to", layerNumber<Dielectric, &Dielectric::to>),
+    DielectricField::number("thickness", "thickness", &Dielectric::thickness),
+    DielectricField::number("dielectricconstant", "dielectricconstant", &Dielectric::dielectricConstant),
+    DielectricField::number("losstangent", "losstangent", &Dielectric::lossTangent),
+    DielectricField::text("material", "material", &Dielectric::material),
+    DielectricField::properties(&Dielectric::properties),
+};
+
+using Physical = rufPhysicalLayer;
+using PhysicalField = rufField<Physical>;
+
+// "ABOVE", any other word below; always written. An element without it is below.
+int physicalPlaceOfWord(QStringView word)
 {
-    const QString text = rufXml::optional(rufXml::number(value));
-    if (!text.isEmpty())
-        xml.writeAttribute(name, text);
+    return word == QLatin1String("ABOVE") ? Physical::Above : Physical::Below;
 }
 
-void writeMaterial(QXmlStreamWriter &xml, const QString &material)
-{
-    if (rufXml::isWritten(material))
-        xml.writeAttribute(QStringLiteral("material"), rufXml::safeText(material));
-}
+constexpr rufFieldHooks<Physical> physicalPlace = {
+    nullptr,
+    [](Physical &layer, QStringView word) { layer.place = physicalPlaceOfWord(word); },
+    [](const Physical &layer) {
+        return layer.place == Physical::Above ? QStringLiteral("ABOVE") : QStringLiteral("BELOW");
+    },
+    nullptr,
+    nullptr,
+};
+
+const PhysicalField physicalFields[] = {
+    PhysicalField::custom(nullptr, "place", physicalPlace),
+    PhysicalField::custom(nullptr, "conductivelayernumber",
+                          layerNumber<Physical, &Physical::conductiveLayerNumber>),
+    PhysicalField::number("thickness", "thickness", &Physical::thickness),
+    PhysicalField::number("dielectricconstant", "dielectricconstant", &Physical::dielectricConstant),
+    PhysicalField::number("losstangent", "losstangent", &Physical::lossTangent),
+    PhysicalField::text("material", "material", &Physical::material),
+    PhysicalField::properties(&Physical::properties),
+};
+
+using BoardField = rufField<rufBareBoard>;
+
+// The conductor layers, by number.
+constexpr rufFieldHooks<rufBareBoard> conductors = {
+    [](rufBareBoard &board, rufCbParse *parser) {
+        rufKeyed::parseInto(parser, board.conductors, &Conductor::conductiveLayerNumber);
+    },
+    nullptr,
+    nullptr,
+    [](rufBareBoard &board, rufXmlIn &xml) {
+        rufKeyed::readXmlInto(xml.stream(), board.conductors, &Conductor::conductiveLayerNumber);
+    },
+    [](const rufBareBoard &board, QXmlStreamWriter &xml) {
+        for (const Conductor &layer : board.conductors)
+            layer.writeXml(xml);
+    },
+};
+
+const BoardField boardFields[] = {
+    BoardField::number("thickness", "thickness", &rufBareBoard::thickness),
+    BoardField::number("thermalconductivity", "thermalconductivity", &rufBareBoard::thermalConductivity),
+    BoardField::text("basematerial", "basematerial", &rufBareBoard::baseMaterial),
+    BoardField::custom("conductor", "conductor", conductors).asElement(),
+    BoardField::list<&rufBareBoard::dielectrics>("dielectric", "dielectric"),
+    BoardField::list<&rufBareBoard::physicals>("physical", "physical"),
+    BoardField::properties(&rufBareBoard::properties),
+};
 
 } // namespace
 
 bool rufConductorLayer::parse(rufCbParse *parser)
 {
-    rufRead::ListHead head(parser);
-    QString number;
-    head.value(number);
-    conductiveLayerNumber = rufRead::toUInt(number);
-    while (head.nextKeyword()) {
-        if (parseLayerCommon(parser, *this))
-            continue;
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("resistivity"))
-            resistivity = rufRead::scalar(parser).toDouble();
-        else if (keyword == QLatin1String("place"))
-            place = rufRead::scalar(parser) == QLatin1String("above") ? Above : Below;
-        else if (keyword == QLatin1String("embedmode"))
-            embedMode = rufRead::scalar(parser) == QLatin1String("DISABLE") ? 0 : 1;
-        else
-            parser->skipList();
-    }
+    parseLayer(parser, *this, conductorFields, 1,
+               [&](int, const QString &text) { conductiveLayerNumber = rufRead::toUInt(text); });
     return true;
 }
 
 void rufConductorLayer::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    conductiveLayerNumber = rufRead::toUInt(attributes.value(QLatin1String("conductivelayernumber")));
-    readDouble(attributes, "thickness", thickness);
-    readDouble(attributes, "resistivity", resistivity);
-    readDouble(attributes, "dielectricconstant", dielectricConstant);
-    readText(attributes, "material", material);
-    place = attributes.value(QLatin1String("place")) == QLatin1String("above") ? Above : Below;
-    embedMode = attributes.hasAttribute(QLatin1String("embedmode")) &&
-                        attributes.value(QLatin1String("embedmode")) == QLatin1String("DISABLE")
-                    ? 0
-                    : 1;
-    readLayerChildren(xml, *this);
+    rufXmlIn in(xml);
+    rufFields::readAttributes(in, *this, conductorFields);
+    if (in.attribute(u"place").isEmpty())
+        place = Below;
+    rufFields::readChildren(in, *this, conductorFields, [] { return false; });
 }
 
 void rufConductorLayer::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("conductor"));
-    xml.writeAttribute(QStringLiteral("conductivelayernumber"), QString::number(conductiveLayerNumber));
-    writeOptional(xml, QStringLiteral("thickness"), thickness);
-    const QString resistivityText = rufXml::optional(rufXml::exponentNumber(resistivity));
-    if (!resistivityText.isEmpty())
-        xml.writeAttribute(QStringLiteral("resistivity"), resistivityText);
-    writeOptional(xml, QStringLiteral("dielectricconstant"), dielectricConstant);
-    writeMaterial(xml, material);
-    xml.writeAttribute(QStringLiteral("place"),
-                       place == Above ? QStringLiteral("above") : QStringLiteral("below"));
-    if (embedMode == 0)
-        xml.writeAttribute(QStringLiteral("embedmode"), QStringLiteral("DISABLE"));
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("conductor"), *this, conductorFields);
 }
 
 bool rufDielectricLayer::parse(rufCbParse *parser)
 {
-    rufRead::ListHead head(parser);
-    QString text;
-    head.value(text);
-    from = rufRead::toUInt(text);
-    head.value(text);
-    to = rufRead::toUInt(text);
-    while (head.nextKeyword()) {
-        if (parseLayerCommon(parser, *this))
-            continue;
-        if (parser->token == QLatin1String("losstangent"))
-            lossTangent = rufRead::scalar(parser).toDouble();
-        else
-            parser->skipList();
-    }
+    parseLayer(parser, *this, dielectricFields, 2,
+               [&](int index, const QString &text) { (index == 0 ? from : to) = rufRead::toUInt(text); });
     return true;
 }
 
 void rufDielectricLayer::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    from = rufRead::toUInt(attributes.value(QLatin1String("from")));
-    to = rufRead::toUInt(attributes.value(QLatin1String("to")));
-    readDouble(attributes, "thickness", thickness);
-    readDouble(attributes, "dielectricconstant", dielectricConstant);
-    readDouble(attributes, "losstangent", lossTangent);
-    readText(attributes, "material", material);
-    readLayerChildren(xml, *this);
+    rufFields::readXml(xml, *this, dielectricFields);
 }
 
 void rufDielectricLayer::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("dielectric"));
-    xml.writeAttribute(QStringLiteral("from"), QString::number(from));
-    xml.writeAttribute(QStringLiteral("to"), QString::number(to));
-    writeOptional(xml, QStringLiteral("thickness"), thickness);
-    writeOptional(xml, QStringLiteral("dielectricconstant"), dielectricConstant);
-    writeOptional(xml, QStringLiteral("losstangent"), lossTangent);
-    writeMaterial(xml, material);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("dielectric"), *this, dielectricFields);
 }
 
 bool rufPhysicalLayer::parse(rufCbParse *parser)
 {
-    rufRead::ListHead head(parser);
-    QString text;
-    head.value(text);
-    place = text == QLatin1String("ABOVE") ? Above : Below;
-    head.value(text);
-    conductiveLayerNumber = rufRead::toUInt(text);
-    while (head.nextKeyword()) {
-        if (parseLayerCommon(parser, *this))
-            continue;
-        if (parser->token == QLatin1String("losstangent"))
-            lossTangent = rufRead::scalar(parser).toDouble();
+    parseLayer(parser, *this, physicalFields, 2, [&](int index, const QString &text) {
+        if (index == 0)
+            place = physicalPlaceOfWord(text);
         else
-            parser->skipList();
-    }
+            conductiveLayerNumber = rufRead::toUInt(text);
+    });
     return true;
 }
 
 void rufPhysicalLayer::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    place = attributes.value(QLatin1String("place")) == QLatin1String("ABOVE") ? Above : Below;
-    conductiveLayerNumber = rufRead::toUInt(attributes.value(QLatin1String("conductivelayernumber")));
-    readDouble(attributes, "thickness", thickness);
-    readDouble(attributes, "dielectricconstant", dielectricConstant);
-    readDouble(attributes, "losstangent", lossTangent);
-    readText(attributes, "material", material);
-    readLayerChildren(xml, *this);
+    rufXmlIn in(xml);
+    rufFields::readAttributes(in, *this, physicalFields);
+    if (in.attribute(u"place").isEmpty())
+        place = Below;
+    rufFields::readChildren(in, *this, physicalFields, [] { return false; });
 }
 
 void rufPhysicalLayer::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("physical"));
-    xml.writeAttribute(QStringLiteral("place"),
-                       place == Above ? QStringLiteral("ABOVE") : QStringLiteral("BELOW"));
-    xml.writeAttribute(QStringLiteral("conductivelayernumber"), QString::number(conductiveLayerNumber));
-    writeOptional(xml, QStringLiteral("thickness"), thickness);
-    writeOptional(xml, QStringLiteral("dielectricconstant"), dielectricConstant);
-    writeOptional(xml, QStringLiteral("losstangent"), lossTangent);
-    writeMaterial(xml, material);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("physical"), *this, physicalFields);
 }
 
 bool rufBareBoard::parse(rufCbParse *parser)
 {
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("conductor")) {
-            rufKeyed::parseInto(parser, conductors, &rufConductorLayer::conductiveLayerNumber);
-        } else if (keyword == QLatin1String("dielectric")) {
-            rufDielectricLayer layer;
-            layer.parse(parser);
-            dielectrics.append(layer);
-        } else if (keyword == QLatin1String("physical")) {
-            rufPhysicalLayer layer;
-            layer.parse(parser);
-            physicals.append(layer);
-        } else if (keyword == QLatin1String("basematerial")) {
-            baseMaterial = rufRead::scalar(parser);
-        } else if (keyword == QLatin1String("thickness")) {
-            thickness = rufRead::scalar(parser).toDouble();
-        } else if (keyword == QLatin1String("thermalconductivity")) {
-            thermalConductivity = rufRead::scalar(parser).toDouble();
-        } else if (rufProperty::isPropertyName(keyword)) {
-            rufKeyed::parseInto(parser, properties, &rufProperty::name);
-        } else {
-            parser->skipList();
-        }
-    }
+    rufFields::parseLists(parser, *this, boardFields, rufRead::fieldForms);
     return true;
 }
 
 void rufBareBoard::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    readDouble(attributes, "thickness", thickness);
-    readDouble(attributes, "thermalconductivity", thermalConductivity);
-    readText(attributes, "basematerial", baseMaterial);
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("conductor")) {
-            rufKeyed::readXmlInto(xml, conductors, &rufConductorLayer::conductiveLayerNumber);
-        } else if (element == QLatin1String("dielectric")) {
-            rufDielectricLayer layer;
-            layer.readXml(xml);
-            dielectrics.append(layer);
-        } else if (element == QLatin1String("physical")) {
-            rufPhysicalLayer layer;
-            layer.readXml(xml);
-            physicals.append(layer);
-        } else if (rufProperty::isPropertyName(element)) {
-            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, boardFields);
 }
 
 void rufBareBoard::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("bareboard"));
-    writeOptional(xml, QStringLiteral("thickness"), thickness);
-    writeOptional(xml, QStringLiteral("thermalconductivity"), thermalConductivity);
-    if (rufXml::isWritten(baseMaterial))
-        xml.writeAttribute(QStringLiteral("basematerial"), rufXml::safeText(baseMaterial));
-    for (const rufConductorLayer &layer : conductors)
-        layer.writeXml(xml);
-    for (const rufDielectricLayer &layer : dielectrics)
-        layer.writeXml(xml);
-    for (const rufPhysicalLayer &layer : physicals)
-        layer.writeXml(xml);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("bareboard"), *this, boardFields);
 }

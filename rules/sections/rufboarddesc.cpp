@@ -1,6 +1,7 @@
 #include "rules/sections/rufboarddesc.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
@@ -29,73 +30,149 @@ void parseUIntPair(rufCbParse *parser, quint32 &a, quint32 &b)
     b = rufRead::toUInt(second);
 }
 
+// An empty element with two attributes.
+void writePair(QXmlStreamWriter &xml, const char *element, const char *first, const QString &firstValue,
+               const char *second, const QString &secondValue)
+{
+    xml.writeStartElement(QLatin1String(element));
+    xml.writeAttribute(QLatin1String(first), firstValue);
+    xml.writeAttribute(QLatin1String(second), secondValue);
+    xml.writeEndElement();
+}
+
+using BasicField = rufField<rufBasicParameter>;
+
+// "(placementlayer SINGLE)", any other word both sides; always written.
+constexpr rufFieldHooks<rufBasicParameter> placementLayer = {
+    [](rufBasicParameter &basic, rufCbParse *parser) {
+        basic.placementLayer = rufRead::scalar(parser) == QLatin1String("SINGLE") ? rufBasicParameter::Single
+                                                                                  : rufBasicParameter::Both;
+    },
+    [](rufBasicParameter &basic, QStringView word) {
+        basic.placementLayer =
+            word == QLatin1String("SINGLE") ? rufBasicParameter::Single : rufBasicParameter::Both;
+    },
+    [](const rufBasicParameter &basic) {
+        return basic.placementLayer == rufBasicParameter::Both ? QStringLiteral("BOTH")
+                                                               : QStringLiteral("SINGLE");
+    },
+    nullptr,
+    nullptr,
+};
+
+// "(boardsize X Y)"; the element "boardsize" with "x" and "y", always written.
+constexpr rufFieldHooks<rufBasicParameter> boardSize = {
+    [](rufBasicParameter &basic, rufCbParse *parser) {
+        parseDoublePair(parser, basic.boardSizeX, basic.boardSizeY);
+    },
+    nullptr,
+    nullptr,
+    [](rufBasicParameter &basic, rufXmlIn &xml) {
+        basic.boardSizeX = xml.attribute(u"x").toDouble();
+        basic.boardSizeY = xml.attribute(u"y").toDouble();
+        xml.skipCurrentElement();
+    },
+    [](const rufBasicParameter &basic, QXmlStreamWriter &xml) {
+        writePair(xml, "boardsize", "x", rufXml::number(basic.boardSizeX), "y",
+                  rufXml::number(basic.boardSizeY));
+    },
+};
+
+// "(corelayerfromto FROM TO)"; the element "corelayer" with "from" and "to", always written.
+constexpr rufFieldHooks<rufBasicParameter> coreLayer = {
+    [](rufBasicParameter &basic, rufCbParse *parser) {
+        parseUIntPair(parser, basic.coreLayerFrom, basic.coreLayerTo);
+    },
+    nullptr,
+    nullptr,
+    [](rufBasicParameter &basic, rufXmlIn &xml) {
+        basic.coreLayerFrom = rufRead::toUInt(xml.attribute(u"from"));
+        basic.coreLayerTo = rufRead::toUInt(xml.attribute(u"to"));
+        xml.skipCurrentElement();
+    },
+    [](const rufBasicParameter &basic, QXmlStreamWriter &xml) {
+        writePair(xml, "corelayer", "from", QString::number(basic.coreLayerFrom), "to",
+                  QString::number(basic.coreLayerTo));
+    },
+};
+
+const BasicField basicFields[] = {
+    BasicField::custom("placementlayer", "placementlayer", placementLayer),
+    BasicField::custom("boardsize", "boardsize", boardSize).asElement(),
+    BasicField::custom("corelayerfromto", "corelayer", coreLayer).asElement(),
+};
+
+using GridField = rufField<rufDefaultGrid>;
+
+// Every name is written, also an empty one.
+const GridField gridFields[] = {
+    GridField::text("artworkgrid", "artworkgrid", &rufDefaultGrid::artworkGrid).writtenAlways(),
+    GridField::text("placementgrid", "placementgrid", &rufDefaultGrid::placementGrid).writtenAlways(),
+    GridField::text("wiringgrid", "wiringgrid", &rufDefaultGrid::wiringGrid).writtenAlways(),
+    GridField::text("viagrid", "viagrid", &rufDefaultGrid::viaGrid).writtenAlways(),
+};
+
+using GridDefField = rufField<rufGridDef>;
+
+// "(pitch X Y)" and "(pt X Y)" give the numbers of the XML attributes.
+constexpr rufFieldHooks<rufGridDef> pitch = {
+    [](rufGridDef &grid, rufCbParse *parser) { parseDoublePair(parser, grid.pitchX, grid.pitchY); },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+constexpr rufFieldHooks<rufGridDef> origin = {
+    [](rufGridDef &grid, rufCbParse *parser) { parseDoublePair(parser, grid.originX, grid.originY); },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+// The name is the first value of the rule-file list; every attribute is written.
+const GridDefField gridDefFields[] = {
+    GridDefField::text(nullptr, "gridname", &rufGridDef::gridName).writtenAlways(),
+    GridDefField::number(nullptr, "pitchx", &rufGridDef::pitchX).writtenAlways(),
+    GridDefField::number(nullptr, "pitchy", &rufGridDef::pitchY).writtenAlways(),
+    GridDefField::number(nullptr, "originx", &rufGridDef::originX).writtenAlways(),
+    GridDefField::number(nullptr, "originy", &rufGridDef::originY).writtenAlways(),
+    GridDefField::custom("pitch", nullptr, pitch),
+    GridDefField::custom("pt", nullptr, origin),
+};
+
 } // namespace
 
 bool rufBasicParameter::parse(rufCbParse *parser)
 {
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("boardsize"))
-            parseDoublePair(parser, boardSizeX, boardSizeY);
-        else if (keyword == QLatin1String("placementlayer"))
-            placementLayer = rufRead::scalar(parser) == QLatin1String("SINGLE") ? Single : Both;
-        else if (keyword == QLatin1String("corelayerfromto"))
-            parseUIntPair(parser, coreLayerFrom, coreLayerTo);
-        else
-            parser->skipList();
-    }
+    rufFields::parseLists(parser, *this, basicFields, rufRead::fieldForms);
     return true;
 }
 
 void rufBasicParameter::readXml(QXmlStreamReader &xml)
 {
-    placementLayer =
-        xml.attributes().value(QLatin1String("placementlayer")) == QLatin1String("SINGLE") ? Single : Both;
-    while (xml.readNextStartElement()) {
-        const QXmlStreamAttributes attributes = xml.attributes();
-        if (xml.name() == QLatin1String("boardsize")) {
-            boardSizeX = attributes.value(QLatin1String("x")).toDouble();
-            boardSizeY = attributes.value(QLatin1String("y")).toDouble();
-        } else if (xml.name() == QLatin1String("corelayer")) {
-            coreLayerFrom = rufRead::toUInt(attributes.value(QLatin1String("from")));
-            coreLayerTo = rufRead::toUInt(attributes.value(QLatin1String("to")));
-        }
-        xml.skipCurrentElement();
-    }
+    rufFields::readXml(xml, *this, basicFields);
 }
 
 void rufBasicParameter::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("basicparameter"));
-    xml.writeAttribute(QStringLiteral("placementlayer"),
-                       placementLayer == Both ? QStringLiteral("BOTH") : QStringLiteral("SINGLE"));
-    xml.writeStartElement(QStringLiteral("boardsize"));
-    xml.writeAttribute(QStringLiteral("x"), rufXml::number(boardSizeX));
-    xml.writeAttribute(QStringLiteral("y"), rufXml::number(boardSizeY));
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("corelayer"));
-    xml.writeAttribute(QStringLiteral("from"), QString::number(coreLayerFrom));
-    xml.writeAttribute(QStringLiteral("to"), QString::number(coreLayerTo));
-    xml.writeEndElement();
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("basicparameter"), *this, basicFields);
 }
 
 bool rufDefaultGrid::parse(rufCbParse *parser)
 {
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("artworkgrid"))
-            artworkGrid = rufRead::scalar(parser);
-        else if (keyword == QLatin1String("placementgrid"))
-            placementGrid = rufRead::scalar(parser);
-        else if (keyword == QLatin1String("wiringgrid"))
-            wiringGrid = rufRead::scalar(parser);
-        else if (keyword == QLatin1String("viagrid"))
-            viaGrid = rufRead::scalar(parser);
-        else
-            parser->skipList();
-    }
+    rufFields::parseLists(parser, *this, gridFields, rufRead::fieldForms);
     return true;
+}
+
+void rufDefaultGrid::readXml(QXmlStreamReader &xml)
+{
+    rufFields::readXml(xml, *this, gridFields);
+}
+
+void rufDefaultGrid::writeXml(QXmlStreamWriter &xml) const
+{
+    rufFields::writeXml(xml, QLatin1String("defaultgrid"), *this, gridFields);
 }
 
 bool rufGridDef::parse(rufCbParse *parser)
@@ -103,12 +180,7 @@ bool rufGridDef::parse(rufCbParse *parser)
     rufRead::ListHead head(parser);
     head.value(gridName);
     while (head.nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("pitch"))
-            parseDoublePair(parser, pitchX, pitchY);
-        else if (keyword == QLatin1String("pt"))
-            parseDoublePair(parser, originX, originY);
-        else
+        if (!rufFields::parse(parser, *this, gridDefFields, rufRead::fieldForms))
             parser->skipList();
     }
     return true;
@@ -116,24 +188,12 @@ bool rufGridDef::parse(rufCbParse *parser)
 
 void rufGridDef::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    gridName = attributes.value(QLatin1String("gridname")).toString();
-    pitchX = attributes.value(QLatin1String("pitchx")).toDouble();
-    pitchY = attributes.value(QLatin1String("pitchy")).toDouble();
-    originX = attributes.value(QLatin1String("originx")).toDouble();
-    originY = attributes.value(QLatin1String("originy")).toDouble();
-    xml.skipCurrentElement();
+    rufFields::readXml(xml, *this, gridDefFields);
 }
 
 void rufGridDef::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("griddef"));
-    xml.writeAttribute(QStringLiteral("gridname"), rufXml::safeText(gridName));
-    xml.writeAttribute(QStringLiteral("pitchx"), rufXml::number(pitchX));
-    xml.writeAttribute(QStringLiteral("pitchy"), rufXml::number(pitchY));
-    xml.writeAttribute(QStringLiteral("originx"), rufXml::number(originX));
-    xml.writeAttribute(QStringLiteral("originy"), rufXml::number(originY));
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("griddef"), *this, gridDefFields);
 }
 
 bool rufDrillingRule::parse(rufCbParse *parser)
@@ -173,103 +233,58 @@ void rufDrillingRule::writeXml(QXmlStreamWriter &xml) const
     xml.writeStartElement(QStringLiteral("drillingrule"));
     xml.writeAttribute(QStringLiteral("rule"),
                        ruleType == Through ? QStringLiteral("THROUGH") : QStringLiteral("INTERSTITIAL"));
-    for (const auto &pair : allowed) {
-        xml.writeStartElement(QStringLiteral("allowed"));
-        xml.writeAttribute(QStringLiteral("from"), QString::number(pair.first));
-        xml.writeAttribute(QStringLiteral("to"), QString::number(pair.second));
-        xml.writeEndElement();
-    }
+    for (const auto &pair : allowed)
+        writePair(xml, "allowed", "from", QString::number(pair.first), "to", QString::number(pair.second));
     xml.writeEndElement();
 }
 
+namespace {
+
+using SpecField = rufField<rufBoardSpec>;
+
+// The grid definitions, by name.
+constexpr rufFieldHooks<rufBoardSpec> gridDefs = {
+    [](rufBoardSpec &spec, rufCbParse *parser) {
+        rufKeyed::parseInto(parser, spec.gridDefs, &rufGridDef::gridName);
+    },
+    nullptr,
+    nullptr,
+    [](rufBoardSpec &spec, rufXmlIn &xml) {
+        rufKeyed::readXmlInto(xml.stream(), spec.gridDefs, &rufGridDef::gridName);
+    },
+    [](const rufBoardSpec &spec, QXmlStreamWriter &xml) {
+        for (const rufGridDef &grid : spec.gridDefs)
+            grid.writeXml(xml);
+    },
+};
+
+// In the order the writer puts them.
+const SpecField specFields[] = {
+    SpecField::text("specname", "specname", &rufBoardSpec::specName),
+    SpecField::record<&rufBoardSpec::basicParameter>("basicparameter", "basicparameter"),
+    SpecField::record<&rufBoardSpec::bareBoard>("bareboard", "bareboard"),
+    SpecField::record<&rufBoardSpec::defaultGrid>("defaultgrid", "defaultgrid"),
+    SpecField::record<&rufBoardSpec::drillingRule>("drillingrule", "drillingrule"),
+    SpecField::record<&rufBoardSpec::patternWidth>("patternwidth", "patternwidth"),
+    SpecField::record<&rufBoardSpec::meshCutoutFigure>("meshcutoutfigure", "meshcutoutfigure"),
+    SpecField::custom("griddef", "griddef", gridDefs).asElement(),
+    SpecField::properties(&rufBoardSpec::properties),
+};
+
+} // namespace
+
 bool rufBoardSpec::parse(rufCbParse *parser)
 {
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("specname"))
-            specName = rufRead::scalar(parser);
-        else if (keyword == QLatin1String("basicparameter"))
-            basicParameter.renew()->parse(parser);
-        else if (keyword == QLatin1String("bareboard"))
-            bareBoard.renew()->parse(parser);
-        else if (keyword == QLatin1String("defaultgrid"))
-            defaultGrid.renew()->parse(parser);
-        else if (keyword == QLatin1String("drillingrule"))
-            drillingRule.renew()->parse(parser);
-        else if (keyword == QLatin1String("patternwidth"))
-            patternWidth.renew()->parse(parser);
-        else if (keyword == QLatin1String("meshcutoutfigure"))
-            meshCutoutFigure.renew()->parse(parser);
-        else if (keyword == QLatin1String("griddef"))
-            rufKeyed::parseInto(parser, gridDefs, &rufGridDef::gridName);
-        else if (rufProperty::isPropertyName(keyword))
-            rufKeyed::parseInto(parser, properties, &rufProperty::name);
-        else
-            parser->skipList();
-    }
+    rufFields::parseLists(parser, *this, specFields, rufRead::fieldForms);
     return true;
 }
 
 void rufBoardSpec::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    if (attributes.hasAttribute(QLatin1String("specname")))
-        specName = attributes.value(QLatin1String("specname")).toString();
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("basicparameter")) {
-            basicParameter.renew()->readXml(xml);
-        } else if (element == QLatin1String("bareboard")) {
-            bareBoard.renew()->readXml(xml);
-        } else if (element == QLatin1String("drillingrule")) {
-            drillingRule.renew()->readXml(xml);
-        } else if (element == QLatin1String("defaultgrid")) {
-            const QXmlStreamAttributes grid = xml.attributes();
-            rufDefaultGrid *names = defaultGrid.renew();
-            names->artworkGrid = grid.value(QLatin1String("artworkgrid")).toString();
-            names->placementGrid = grid.value(QLatin1String("placementgrid")).toString();
-            names->wiringGrid = grid.value(QLatin1String("wiringgrid")).toString();
-            names->viaGrid = grid.value(QLatin1String("viagrid")).toString();
-            xml.skipCurrentElement();
-        } else if (element == QLatin1String("patternwidth")) {
-            patternWidth.renew()->readXml(xml);
-        } else if (element == QLatin1String("meshcutoutfigure")) {
-            meshCutoutFigure.renew()->readXml(xml);
-        } else if (element == QLatin1String("griddef")) {
-            rufKeyed::readXmlInto(xml, gridDefs, &rufGridDef::gridName);
-        } else if (rufProperty::isPropertyName(element)) {
-            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    rufFields::readXml(xml, *this, specFields);
 }
 
 void rufBoardSpec::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("boardspec"));
-    if (rufXml::isWritten(specName))
-        xml.writeAttribute(QStringLiteral("specname"), rufXml::safeText(specName));
-    if (basicParameter)
-        basicParameter->writeXml(xml);
-    if (bareBoard)
-        bareBoard->writeXml(xml);
-    if (defaultGrid) {
-        xml.writeStartElement(QStringLiteral("defaultgrid"));
-        xml.writeAttribute(QStringLiteral("artworkgrid"), rufXml::safeText(defaultGrid->artworkGrid));
-        xml.writeAttribute(QStringLiteral("placementgrid"), rufXml::safeText(defaultGrid->placementGrid));
-        xml.writeAttribute(QStringLiteral("wiringgrid"), rufXml::safeText(defaultGrid->wiringGrid));
-        xml.writeAttribute(QStringLiteral("viagrid"), rufXml::safeText(defaultGrid->viaGrid));
-        xml.writeEndElement();
-    }
-    if (drillingRule)
-        drillingRule->writeXml(xml);
-    if (patternWidth)
-        patternWidth->writeXml(xml);
-    if (meshCutoutFigure)
-        meshCutoutFigure->writeXml(xml);
-    for (const rufGridDef &grid : gridDefs)
-        grid.writeXml(xml);
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("boardspec"), *this, specFields);
 }

@@ -38,12 +38,15 @@ public:
     int placementLayer = Both;
 };
 
-// The names of the default grids. Its element is read and written by the board spec.
+// The names of the default grids.
 class rufDefaultGrid
 {
 public:
     // Reads "(defaultgrid ...)" up to and including its ")"; the current token is the keyword.
     bool parse(rufCbParse *parser);
+    // Reads a "defaultgrid" element; returns on its end tag.
+    void readXml(QXmlStreamReader &xml);
+    void writeXml(QXmlStreamWriter &xml) const;
 
     QString artworkGrid;
     QString placementGrid;

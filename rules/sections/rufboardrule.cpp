@@ -1,6 +1,7 @@
 #include "rules/sections/rufboardrule.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufxml.h"
 #include "rules/sections/rufsectionread.h"
 
@@ -9,55 +10,18 @@
 
 namespace {
 
-struct NumberField
-{
-    const char *keyword;   // rule-file keyword
-    const char *attribute; // XML attribute
-    double rufBoardRule::*member;
-};
+using R = rufBoardRule;
+using Field = rufField<R>;
 
-// The number values, in the order of their XML attributes (the bridge count and the exposure switch stand
-// between the fourth and the fifth, see writeXml).
-const NumberField numberFields[] = {
-    {"maxstub", "maxstub", &rufBoardRule::maxStub},
-    {"minconnectwidth", "minconenectwidth", &rufBoardRule::minConnectWidth},
-    {"minpadwidth", "minpadwidth", &rufBoardRule::minPadWidth},
-    {"minpadwidthratio", "minpadwidthratio", &rufBoardRule::minPadWidthRatio},
-    {"maxreturnpathlength", "maxreturnpathlength", &rufBoardRule::maxReturnPathLength},
-    {"maxcharimp", "maxcharimp", &rufBoardRule::maxCharImp},
-    {"maxxtalk", "maxxtalk", &rufBoardRule::maxXtalk},
-    {"pinpairmaxdelay", "pinpairmaxdelay", &rufBoardRule::pinPairMaxDelay},
-    {"pinpairmindelay", "pinpairmindelay", &rufBoardRule::pinPairMinDelay},
-    {"pinpairmaxleng", "pinpairmaxleng", &rufBoardRule::pinPairMaxLeng},
-    {"samelengtlc", "samelengtlc", &rufBoardRule::sameLengTlc},
-    {"maxovershoot", "maxovershoot", &rufBoardRule::maxOvershoot},
-    {"samedelaytolerance", "samedelaytolerance", &rufBoardRule::sameDelayTolerance},
-    {"mincharimp", "mincharimp", &rufBoardRule::minCharImp},
-    {"pinpairminleng", "pinpairminleng", &rufBoardRule::pinPairMinLeng},
-    {"stublength", "stublength", &rufBoardRule::stubLength},
-};
-
-struct TextField
-{
-    const char *keyword;
-    const char *attribute;
-    QString rufBoardRule::*member;
-};
-
-// The texts, in the order of their XML attributes.
-const TextField textFields[] = {
-    {"designrulestack", "designrulestack", &rufBoardRule::designRuleStack},
-    {"samenetdesignrulestack", "samenetdesignrulestack", &rufBoardRule::sameNetDesignRuleStack},
-    {"tracerulestack", "tracerulestack", &rufBoardRule::traceRuleStack},
-    {"boarddesignrulestack", "boardesignrulestack", &rufBoardRule::boardDesignRuleStack},
-    {"comment", "comment", &rufBoardRule::comment},
-    {"stimulus", "stimulus", &rufBoardRule::stimulus},
-    {"designrulestackdiffpairdiffpair", "designrulestackdiffpairdiffpair",
-     &rufBoardRule::designRuleStackDiffPairDiffPair},
-    {"designrulestackdiffpairpowerground", "designrulestackdiffpairpowerground",
-     &rufBoardRule::designRuleStackDiffPairPowerGround},
-    {"designrulestackdiffpairsingle", "designrulestackdiffpairsingle",
-     &rufBoardRule::designRuleStackDiffPairSingle},
+// A rule-stack name or another text: the rule file's bytes, one Latin-1 character each, stand for UTF-8
+// text, which the XML reader decodes.
+template <QString R::*M>
+constexpr rufFieldHooks<R> utf8Text = {
+    [](R &rule, rufCbParse *parser) { rule.*M = rufSectionRead::text(parser); },
+    [](R &rule, QStringView value) { rule.*M = QString::fromUtf8(value.toLatin1()); },
+    [](const R &rule) { return rufXml::isWritten(rule.*M) ? rufXml::safeText(rule.*M) : QString(); },
+    nullptr,
+    nullptr,
 };
 
 // "(parallellimit D (width W))".
@@ -77,7 +41,15 @@ void parseLimit(rufCbParse *parser, double &distance, double &width)
         });
 }
 
-void writeLimit(QXmlStreamWriter &xml, const QString &element, double distance, double width)
+void readLimit(rufXmlIn &xml, double &distance, double &width)
+{
+    distance = xml.attribute(u"distance").toDouble();
+    width = xml.attribute(u"width").toDouble();
+    xml.skipCurrentElement();
+}
+
+// The element with the attributes "distance" and "width", written when the distance is.
+void writeLimit(QXmlStreamWriter &xml, QLatin1String element, double distance, double width)
 {
     if (rufXml::optional(rufXml::number5(distance)).isEmpty())
         return;
@@ -87,34 +59,78 @@ void writeLimit(QXmlStreamWriter &xml, const QString &element, double distance, 
     xml.writeEndElement();
 }
 
-void writeNumber(QXmlStreamWriter &xml, const rufBoardRule &rule, const NumberField &field)
+constexpr rufFieldHooks<R> parallelLimit = {
+    [](R &rule, rufCbParse *parser) {
+        parseLimit(parser, rule.parallelLimitDistance, rule.parallelLimitWidth);
+    },
+    nullptr,
+    nullptr,
+    [](R &rule, rufXmlIn &xml) { readLimit(xml, rule.parallelLimitDistance, rule.parallelLimitWidth); },
+    [](const R &rule, QXmlStreamWriter &xml) {
+        writeLimit(xml, QLatin1String("parallellimit"), rule.parallelLimitDistance, rule.parallelLimitWidth);
+    },
+};
+
+constexpr rufFieldHooks<R> tandemLimit = {
+    [](R &rule, rufCbParse *parser) { parseLimit(parser, rule.tandemLimitDistance, rule.tandemLimitWidth); },
+    nullptr,
+    nullptr,
+    [](R &rule, rufXmlIn &xml) { readLimit(xml, rule.tandemLimitDistance, rule.tandemLimitWidth); },
+    [](const R &rule, QXmlStreamWriter &xml) {
+        writeLimit(xml, QLatin1String("tandemlimit"), rule.tandemLimitDistance, rule.tandemLimitWidth);
+    },
+};
+
+Field number5(const char *keyword, const char *attribute, double R::*member)
 {
-    const QString value = rufXml::optional(rufXml::number5(rule.*field.member));
-    if (!value.isEmpty())
-        xml.writeAttribute(QLatin1String(field.attribute), value);
+    return Field::number(keyword, attribute, member).inFormat(rufNumberFormat::Fixed5);
 }
+
+// In the order the writer puts them. The bridge count's rule-file list is read by hand.
+const Field fields[] = {
+    number5("maxstub", "maxstub", &R::maxStub),
+    Field::integer(nullptr, "thermalpadrule", &R::minBridge),
+    number5("minconnectwidth", "minconenectwidth", &R::minConnectWidth),
+    number5("minpadwidth", "minpadwidth", &R::minPadWidth),
+    number5("minpadwidthratio", "minpadwidthratio", &R::minPadWidthRatio),
+    Field::flag("expose", "expose", &R::expose),
+    number5("maxreturnpathlength", "maxreturnpathlength", &R::maxReturnPathLength),
+    number5("maxcharimp", "maxcharimp", &R::maxCharImp),
+    number5("maxxtalk", "maxxtalk", &R::maxXtalk),
+    number5("pinpairmaxdelay", "pinpairmaxdelay", &R::pinPairMaxDelay),
+    number5("pinpairmindelay", "pinpairmindelay", &R::pinPairMinDelay),
+    number5("pinpairmaxleng", "pinpairmaxleng", &R::pinPairMaxLeng),
+    number5("samelengtlc", "samelengtlc", &R::sameLengTlc),
+    number5("maxovershoot", "maxovershoot", &R::maxOvershoot),
+    number5("samedelaytolerance", "samedelaytolerance", &R::sameDelayTolerance),
+    number5("mincharimp", "mincharimp", &R::minCharImp),
+    number5("pinpairminleng", "pinpairminleng", &R::pinPairMinLeng),
+    number5("stublength", "stublength", &R::stubLength),
+    Field::custom("designrulestack", "designrulestack", utf8Text<&R::designRuleStack>),
+    Field::custom("samenetdesignrulestack", "samenetdesignrulestack", utf8Text<&R::sameNetDesignRuleStack>),
+    Field::custom("tracerulestack", "tracerulestack", utf8Text<&R::traceRuleStack>),
+    Field::custom("boarddesignrulestack", "boardesignrulestack", utf8Text<&R::boardDesignRuleStack>),
+    Field::custom("comment", "comment", utf8Text<&R::comment>),
+    Field::custom("stimulus", "stimulus", utf8Text<&R::stimulus>),
+    Field::custom("designrulestackdiffpairdiffpair", "designrulestackdiffpairdiffpair",
+                  utf8Text<&R::designRuleStackDiffPairDiffPair>),
+    Field::custom("designrulestackdiffpairpowerground", "designrulestackdiffpairpowerground",
+                  utf8Text<&R::designRuleStackDiffPairPowerGround>),
+    Field::custom("designrulestackdiffpairsingle", "designrulestackdiffpairsingle",
+                  utf8Text<&R::designRuleStackDiffPairSingle>),
+    Field::nameList("diffpairdesignrulestack", nullptr, &R::diffPairDesignRuleStackNames),
+    Field::custom("parallellimit", "parallellimit", parallelLimit).asElement(),
+    Field::custom("tandemlimit", "tandemlimit", tandemLimit).asElement(),
+};
 
 } // namespace
 
 bool rufBoardRule::parse(rufCbParse *parser)
 {
     rufSectionRead::lists(parser, [&] {
-        const QString &keyword = parser->token;
-        for (const NumberField &field : numberFields) {
-            if (keyword == QLatin1String(field.keyword)) {
-                this->*field.member = rufSectionRead::number(parser);
-                return;
-            }
-        }
-        for (const TextField &field : textFields) {
-            if (keyword == QLatin1String(field.keyword)) {
-                this->*field.member = rufSectionRead::text(parser);
-                return;
-            }
-        }
-        if (keyword == QLatin1String("expose")) {
-            expose = rufSectionRead::isOn(parser);
-        } else if (keyword == QLatin1String("thermalpadrule")) {
+        if (rufFields::parse(parser, *this, fields, rufSectionRead::fieldForms))
+            return;
+        if (rufSectionRead::keywordIs(parser, "thermalpadrule")) {
             // "(thermalpadrule (minbridge N))"
             rufSectionRead::lists(parser, [&] {
                 if (rufSectionRead::keywordIs(parser, "minbridge"))
@@ -122,13 +138,6 @@ bool rufBoardRule::parse(rufCbParse *parser)
                 else
                     parser->skipList();
             });
-        } else if (keyword == QLatin1String("parallellimit")) {
-            parseLimit(parser, parallelLimitDistance, parallelLimitWidth);
-        } else if (keyword == QLatin1String("tandemlimit")) {
-            parseLimit(parser, tandemLimitDistance, tandemLimitWidth);
-        } else if (keyword == QLatin1String("diffpairdesignrulestack")) {
-            rufSectionRead::values(parser,
-                                   [&](const QString &name) { diffPairDesignRuleStackNames.append(name); });
         } else {
             parser->skipList();
         }
@@ -138,63 +147,10 @@ bool rufBoardRule::parse(rufCbParse *parser)
 
 void rufBoardRule::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    for (const NumberField &field : numberFields) {
-        const QStringView value = attributes.value(QLatin1String(field.attribute));
-        if (!value.isEmpty())
-            this->*field.member = value.toDouble();
-    }
-    for (const TextField &field : textFields) {
-        const QStringView value = attributes.value(QLatin1String(field.attribute));
-        // The texts hold the bytes of the rule file, one Latin-1 character each; those bytes are UTF-8.
-        if (!value.isEmpty())
-            this->*field.member = QString::fromUtf8(value.toLatin1());
-    }
-    const QStringView bridges = attributes.value(QLatin1String("thermalpadrule"));
-    if (!bridges.isEmpty())
-        minBridge = bridges.toInt(nullptr, 10);
-    const QStringView exposeValue = attributes.value(QLatin1String("expose"));
-    if (!exposeValue.isEmpty())
-        expose = exposeValue == QLatin1String("ON");
-
-    rufSectionRead::children(xml, [&] {
-        double *distance = nullptr;
-        double *width = nullptr;
-        if (rufSectionRead::elementIs(xml, "parallellimit")) {
-            distance = &parallelLimitDistance;
-            width = &parallelLimitWidth;
-        } else if (rufSectionRead::elementIs(xml, "tandemlimit")) {
-            distance = &tandemLimitDistance;
-            width = &tandemLimitWidth;
-        } else {
-            return false;
-        }
-        const QXmlStreamAttributes limit = xml.attributes();
-        *distance = limit.value(QLatin1String("distance")).toDouble();
-        *width = limit.value(QLatin1String("width")).toDouble();
-        xml.skipCurrentElement();
-        return true;
-    });
+    rufFields::readXml(xml, *this, fields);
 }
 
 void rufBoardRule::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("board"));
-    writeNumber(xml, *this, numberFields[0]);
-    if (minBridge != 0)
-        xml.writeAttribute(QStringLiteral("thermalpadrule"), QString::number(minBridge));
-    for (int i = 1; i < 4; ++i)
-        writeNumber(xml, *this, numberFields[i]);
-    if (expose)
-        xml.writeAttribute(QStringLiteral("expose"), QStringLiteral("ON"));
-    for (size_t i = 4; i < sizeof(numberFields) / sizeof(numberFields[0]); ++i)
-        writeNumber(xml, *this, numberFields[i]);
-    for (const TextField &field : textFields) {
-        const QString &text = this->*field.member;
-        if (rufXml::isWritten(text))
-            xml.writeAttribute(QLatin1String(field.attribute), rufXml::safeText(text));
-    }
-    writeLimit(xml, QStringLiteral("parallellimit"), parallelLimitDistance, parallelLimitWidth);
-    writeLimit(xml, QStringLiteral("tandemlimit"), tandemLimitDistance, tandemLimitWidth);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("board"), *this, fields);
 }

@@ -1,6 +1,7 @@
 #include "rules/sections/rufheader.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
 
@@ -54,96 +55,129 @@ QString boardUnitWord(int code)
     }
 }
 
+using R = rufHeader;
+using Field = rufField<R>;
+
+// The rule file's board-unit words, any other one a database unit; in XML any other word is millimetres.
+constexpr rufFieldHooks<R> boardUnit = {
+    [](R &header, rufCbParse *parser) {
+        const QString word = rufRead::scalar(parser);
+        if (word == QLatin1String("MM"))
+            header.boardUnit = R::UnitMM;
+        else if (word == QLatin1String("INCH"))
+            header.boardUnit = R::UnitInch;
+        else if (word == QLatin1String("MIL"))
+            header.boardUnit = R::UnitMil;
+        else
+            header.boardUnit = R::UnitDBUnit;
+    },
+    [](R &header, QStringView word) {
+        header.boardUnit = R::UnitMM;
+        if (word == QLatin1String("INCH"))
+            header.boardUnit = R::UnitInch;
+        else if (word == QLatin1String("MIL"))
+            header.boardUnit = R::UnitMil;
+        else if (word == QLatin1String("DBUNIT"))
+            header.boardUnit = R::UnitDBUnit;
+    },
+    [](const R &header) { return header.boardUnit != 0 ? boardUnitWord(header.boardUnit) : QString(); },
+    nullptr,
+    nullptr,
+};
+
+// The rule file's comment is UTF-8 text.
+constexpr rufFieldHooks<R> comment = {
+    [](R &header, rufCbParse *parser) { header.comment = rufRead::fromUtf8Bytes(rufRead::scalar(parser)); },
+    [](R &header, QStringView value) { header.comment = value.toString(); },
+    [](const R &header) {
+        return rufXml::isWritten(header.comment) ? rufXml::safeText(header.comment) : QString();
+    },
+    nullptr,
+    nullptr,
+};
+
+constexpr rufFieldHooks<R> conductorLayers = {
+    [](R &header, rufCbParse *parser) {
+        header.numberOfConductorLayer = rufRead::toUInt(rufRead::scalar(parser));
+    },
+    [](R &header, QStringView value) { header.numberOfConductorLayer = rufRead::toUInt(value); },
+    [](const R &header) {
+        return header.numberOfConductorLayer != 0 ? QString::number(header.numberOfConductorLayer)
+                                                  : QString();
+    },
+    nullptr,
+    nullptr,
+};
+
+// In the order the writer puts them; the footprint specifications and destination marks follow by hand.
+const Field fields[] = {
+    Field::text("designrulename", "designrulename", &R::designRuleName),
+    Field::custom("boardunit", "boardunit", boardUnit),
+    Field::custom("comment", "comment", comment),
+    Field::text("technology", "technology", &R::technology),
+    Field::custom("numberofconductorlayer", "numberofconductorlayer", conductorLayers),
+    Field::text("manufacteringprocess", "manuprocname", &R::manuProcName),
+};
+
+// A header read a second time keeps no value of the first that the element names: an attribute that is
+// there but empty empties its field too (the board unit becomes millimetres, the layer count 0).
+void readEmptyAttributes(rufXmlIn &xml, R &header)
+{
+    xml.forEachAttribute([&](QStringView name, QStringView value) {
+        if (!value.isEmpty())
+            return;
+        for (const Field &field : fields) {
+            if (name != field.name)
+                continue;
+            if (field.kind == rufFieldKind::Custom)
+                field.hooks->read(header, value);
+            else
+                (header.*field.member.text).clear();
+        }
+    });
+}
+
 } // namespace
 
 bool rufHeader::parse(rufCbParse *parser)
 {
     while (parser->nextKeyword()) {
-        const QString keyword = parser->token;
-        if (keyword == QLatin1String("boardunit")) {
-            const QString word = rufRead::scalar(parser);
-            if (word == QLatin1String("MM"))
-                boardUnit = UnitMM;
-            else if (word == QLatin1String("INCH"))
-                boardUnit = UnitInch;
-            else if (word == QLatin1String("MIL"))
-                boardUnit = UnitMil;
-            else
-                boardUnit = UnitDBUnit;
-        } else if (keyword == QLatin1String("designrulename")) {
-            designRuleName = rufRead::scalar(parser);
-        } else if (keyword == QLatin1String("technology")) {
-            technology = rufRead::scalar(parser);
-        } else if (keyword == QLatin1String("manufacteringprocess")) {
-            manuProcName = rufRead::scalar(parser);
-        } else if (keyword == QLatin1String("comment")) {
-            comment = rufRead::fromUtf8Bytes(rufRead::scalar(parser));
-        } else if (keyword == QLatin1String("numberofconductorlayer")) {
-            numberOfConductorLayer = rufRead::toUInt(rufRead::scalar(parser));
-        } else if (keyword == QLatin1String("footprintspeclist")) {
+        if (rufFields::parse(parser, *this, fields, rufRead::fieldForms))
+            continue;
+        const QString &keyword = parser->token;
+        if (keyword == QLatin1String("footprintspeclist"))
             parseFootprintSpecs(parser, footprintSpecs);
-        } else if (keyword == QLatin1String("destinationmarklist")) {
+        else if (keyword == QLatin1String("destinationmarklist"))
             parseDestinationMarks(parser, destinationMarks);
-        } else {
+        else
             parser->skipList();
-        }
     }
     return true;
 }
 
 void rufHeader::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    if (attributes.hasAttribute(QLatin1String("boardunit"))) {
-        const QStringView word = attributes.value(QLatin1String("boardunit"));
-        boardUnit = UnitMM;
-        if (word == QLatin1String("INCH"))
-            boardUnit = UnitInch;
-        else if (word == QLatin1String("MIL"))
-            boardUnit = UnitMil;
-        else if (word == QLatin1String("DBUNIT"))
-            boardUnit = UnitDBUnit;
-    }
-    if (attributes.hasAttribute(QLatin1String("comment")))
-        comment = attributes.value(QLatin1String("comment")).toString();
-    if (attributes.hasAttribute(QLatin1String("technology")))
-        technology = attributes.value(QLatin1String("technology")).toString();
-    if (attributes.hasAttribute(QLatin1String("manuprocname")))
-        manuProcName = attributes.value(QLatin1String("manuprocname")).toString();
-    if (attributes.hasAttribute(QLatin1String("designrulename")))
-        designRuleName = attributes.value(QLatin1String("designrulename")).toString();
-    if (attributes.hasAttribute(QLatin1String("numberofconductorlayer")))
-        numberOfConductorLayer = rufRead::toUInt(attributes.value(QLatin1String("numberofconductorlayer")));
-
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("destinationmark")) {
-            const QXmlStreamAttributes mark = xml.attributes();
-            destinationMarks.append(qMakePair(mark.value(QLatin1String("id")).toString(),
-                                              mark.value(QLatin1String("dest")).toString()));
-            xml.skipCurrentElement();
-        } else if (xml.name() == QLatin1String("footprintspec")) {
-            footprintSpecs.append(xml.readElementText(QXmlStreamReader::SkipChildElements));
+    rufXmlIn in(xml);
+    rufFields::readAttributes(in, *this, fields);
+    readEmptyAttributes(in, *this);
+    rufFields::readChildren(in, *this, fields, [&] {
+        if (in.name() == QLatin1String("destinationmark")) {
+            destinationMarks.append(
+                qMakePair(in.attribute(u"id").toString(), in.attribute(u"dest").toString()));
+            in.skipCurrentElement();
+        } else if (in.name() == QLatin1String("footprintspec")) {
+            footprintSpecs.append(in.readElementText());
         } else {
-            xml.skipCurrentElement();
+            return false;
         }
-    }
+        return true;
+    });
 }
 
 void rufHeader::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("header"));
-    if (rufXml::isWritten(designRuleName))
-        xml.writeAttribute(QStringLiteral("designrulename"), rufXml::safeText(designRuleName));
-    if (boardUnit != 0)
-        xml.writeAttribute(QStringLiteral("boardunit"), boardUnitWord(boardUnit));
-    if (rufXml::isWritten(comment))
-        xml.writeAttribute(QStringLiteral("comment"), rufXml::safeText(comment));
-    if (rufXml::isWritten(technology))
-        xml.writeAttribute(QStringLiteral("technology"), rufXml::safeText(technology));
-    if (numberOfConductorLayer != 0)
-        xml.writeAttribute(QStringLiteral("numberofconductorlayer"), QString::number(numberOfConductorLayer));
-    if (rufXml::isWritten(manuProcName))
-        xml.writeAttribute(QStringLiteral("manuprocname"), rufXml::safeText(manuProcName));
+    rufFields::writeAttributes(xml, *this, fields);
     for (const QString &spec : footprintSpecs)
         xml.writeTextElement(QStringLiteral("footprintspec"), rufXml::safeText(spec));
     for (const auto &mark : destinationMarks) {

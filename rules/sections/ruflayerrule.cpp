@@ -1,6 +1,7 @@
 #include "rules/sections/ruflayerrule.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufxml.h"
 #include "rules/sections/rufqualifiedpadstack.h"
 #include "rules/sections/rufqualifiedtestpad.h"
@@ -9,6 +10,94 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+namespace {
+
+using LayerField = rufField<rufLayerRule>;
+
+// "(availablematerial N N ...)"; in XML the numbers joined by single blanks, read up to the first empty
+// piece.
+constexpr rufFieldHooks<rufLayerRule> availableMaterial = {
+    [](rufLayerRule &layer, rufCbParse *parser) {
+        rufSectionRead::values(
+            parser, [&](const QString &value) { layer.availableMaterial.append(value.toInt(nullptr, 10)); });
+    },
+    [](rufLayerRule &layer, QStringView numbers) {
+        for (const QStringView piece : numbers.split(QLatin1Char(' '))) {
+            if (piece.isEmpty())
+                break;
+            layer.availableMaterial.append(piece.toInt(nullptr, 10));
+        }
+    },
+    [](const rufLayerRule &layer) {
+        QStringList numbers;
+        for (const int material : layer.availableMaterial)
+            numbers.append(QString::number(material));
+        return numbers.join(QLatin1Char(' '));
+    },
+    nullptr,
+    nullptr,
+};
+
+// "(direction ANGLE (allowviolation V))"; in XML an element with "angle" and "allowviolation", always
+// written.
+constexpr rufFieldHooks<rufLayerRule> direction = {
+    [](rufLayerRule &layer, rufCbParse *parser) {
+        rufSectionRead::list(
+            parser,
+            [&](int index) {
+                if (index == 0)
+                    layer.direction = parser->token.toInt(nullptr, 10);
+            },
+            [&] {
+                if (rufSectionRead::keywordIs(parser, "allowviolation"))
+                    layer.allowViolation = rufSectionRead::number(parser);
+                else
+                    parser->skipList();
+            });
+    },
+    nullptr,
+    nullptr,
+    [](rufLayerRule &layer, rufXmlIn &xml) {
+        layer.direction = xml.attribute(u"angle").toInt(nullptr, 10);
+        layer.allowViolation = xml.attribute(u"allowviolation").toDouble();
+        xml.skipCurrentElement();
+    },
+    [](const rufLayerRule &layer, QXmlStreamWriter &xml) {
+        xml.writeStartElement(QStringLiteral("direction"));
+        xml.writeAttribute(QStringLiteral("angle"), QString::number(layer.direction));
+        xml.writeAttribute(QStringLiteral("allowviolation"), rufXml::number(layer.allowViolation));
+        xml.writeEndElement();
+    },
+};
+
+// In the order the writer puts them; the layer number is the first value of the rule-file list.
+const LayerField layerFields[] = {
+    LayerField::integer(nullptr, "conductivelayernumber", &rufLayerRule::conductiveLayerNumber)
+        .writtenAlways(),
+    LayerField::text("fullsurface", "fullsurface", &rufLayerRule::fullSurface),
+    LayerField::text("wiringgrid", "wiringgrid", &rufLayerRule::wiringGrid),
+    LayerField::custom("availablematerial", "availablematerial", availableMaterial),
+    LayerField::custom("direction", "direction", direction).asElement(),
+};
+
+// "(keyword NAME (sub ...) ...)": the name, then each sub-list into its field of the table.
+template <class Record, std::size_t N>
+void parseNamed(rufCbParse *parser, Record &record, QString &name, const rufField<Record> (&fields)[N])
+{
+    rufSectionRead::list(
+        parser,
+        [&](int index) {
+            if (index == 0)
+                name = parser->token;
+        },
+        [&] {
+            if (!rufFields::parse(parser, record, fields, rufSectionRead::fieldForms))
+                parser->skipList();
+        });
+}
+
+} // namespace
 
 bool rufLayerRule::parse(rufCbParse *parser)
 {
@@ -19,129 +108,50 @@ bool rufLayerRule::parse(rufCbParse *parser)
                 conductiveLayerNumber = parser->token.toInt(nullptr, 10);
         },
         [&] {
-            const QString &keyword = parser->token;
-            if (keyword == QLatin1String("direction")) {
-                // "(direction ANGLE (allowviolation V))"
-                rufSectionRead::list(
-                    parser,
-                    [&](int index) {
-                        if (index == 0)
-                            direction = parser->token.toInt(nullptr, 10);
-                    },
-                    [&] {
-                        if (rufSectionRead::keywordIs(parser, "allowviolation"))
-                            allowViolation = rufSectionRead::number(parser);
-                        else
-                            parser->skipList();
-                    });
-            } else if (keyword == QLatin1String("wiringgrid")) {
-                wiringGrid = rufSectionRead::text(parser);
-            } else if (keyword == QLatin1String("fullsurface")) {
-                fullSurface = rufSectionRead::text(parser);
-            } else if (keyword == QLatin1String("availablematerial")) {
-                rufSectionRead::values(parser, [&](const QString &value) {
-                    availableMaterial.append(value.toInt(nullptr, 10));
-                });
-            } else {
+            if (!rufFields::parse(parser, *this, layerFields, rufSectionRead::fieldForms))
                 parser->skipList();
-            }
         });
     return true;
 }
 
 void rufLayerRule::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    conductiveLayerNumber = attributes.value(QLatin1String("conductivelayernumber")).toInt(nullptr, 10);
-    const QStringView surface = attributes.value(QLatin1String("fullsurface"));
-    if (!surface.isEmpty())
-        fullSurface = surface.toString();
-    const QStringView grid = attributes.value(QLatin1String("wiringgrid"));
-    if (!grid.isEmpty())
-        wiringGrid = grid.toString();
-    // Numbers joined by single blanks; the reading stops at the first empty piece.
-    const QStringView materials = attributes.value(QLatin1String("availablematerial"));
-    if (!materials.isEmpty()) {
-        for (const QStringView piece : materials.split(QLatin1Char(' '))) {
-            if (piece.isEmpty())
-                break;
-            availableMaterial.append(piece.toInt(nullptr, 10));
-        }
-    }
-    rufSectionRead::children(xml, [&] {
-        if (!rufSectionRead::elementIs(xml, "direction"))
-            return false;
-        const QXmlStreamAttributes child = xml.attributes();
-        direction = child.value(QLatin1String("angle")).toInt(nullptr, 10);
-        allowViolation = child.value(QLatin1String("allowviolation")).toDouble();
-        xml.skipCurrentElement();
-        return true;
-    });
+    rufFields::readXml(xml, *this, layerFields);
 }
 
 void rufLayerRule::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("layer"));
-    xml.writeAttribute(QStringLiteral("conductivelayernumber"), QString::number(conductiveLayerNumber));
-    if (rufXml::isWritten(fullSurface))
-        xml.writeAttribute(QStringLiteral("fullsurface"), rufXml::safeText(fullSurface));
-    if (rufXml::isWritten(wiringGrid))
-        xml.writeAttribute(QStringLiteral("wiringgrid"), rufXml::safeText(wiringGrid));
-    if (!availableMaterial.isEmpty()) {
-        QStringList numbers;
-        for (const int material : availableMaterial)
-            numbers.append(QString::number(material));
-        xml.writeAttribute(QStringLiteral("availablematerial"), numbers.join(QLatin1Char(' ')));
-    }
-    xml.writeStartElement(QStringLiteral("direction"));
-    xml.writeAttribute(QStringLiteral("angle"), QString::number(direction));
-    xml.writeAttribute(QStringLiteral("allowviolation"), rufXml::number(allowViolation));
-    xml.writeEndElement();
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("layer"), *this, layerFields);
 }
+
+namespace {
+
+using PadstackField = rufField<rufQualifiedPadstack>;
+
+// In the order the writer puts them; the padstack name is the first value of the rule-file list.
+const PadstackField padstackFields[] = {
+    PadstackField::text(nullptr, "padstackname", &rufQualifiedPadstack::padstackName).writtenAlways(),
+    PadstackField::integer("from", "from", &rufQualifiedPadstack::from).writtenAlways(),
+    PadstackField::integer("to", "to", &rufQualifiedPadstack::to).writtenAlways(),
+    PadstackField::text("net", "net", &rufQualifiedPadstack::net),
+};
+
+} // namespace
 
 bool rufQualifiedPadstack::parse(rufCbParse *parser)
 {
-    rufSectionRead::list(
-        parser,
-        [&](int index) {
-            if (index == 0)
-                padstackName = parser->token;
-        },
-        [&] {
-            if (rufSectionRead::keywordIs(parser, "from"))
-                from = rufSectionRead::integer(parser);
-            else if (rufSectionRead::keywordIs(parser, "to"))
-                to = rufSectionRead::integer(parser);
-            else if (rufSectionRead::keywordIs(parser, "net"))
-                net = rufSectionRead::text(parser);
-            else
-                parser->skipList();
-        });
+    parseNamed(parser, *this, padstackName, padstackFields);
     return true;
 }
 
 void rufQualifiedPadstack::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    padstackName = attributes.value(QLatin1String("padstackname")).toString();
-    from = attributes.value(QLatin1String("from")).toInt(nullptr, 10);
-    to = attributes.value(QLatin1String("to")).toInt(nullptr, 10);
-    const QStringView netName = attributes.value(QLatin1String("net"));
-    if (!netName.isEmpty())
-        net = netName.toString();
-    xml.skipCurrentElement();
+    rufFields::readXml(xml, *this, padstackFields);
 }
 
 void rufQualifiedPadstack::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("qualifiedpadstack"));
-    xml.writeAttribute(QStringLiteral("padstackname"), rufXml::safeText(padstackName));
-    xml.writeAttribute(QStringLiteral("from"), QString::number(from));
-    xml.writeAttribute(QStringLiteral("to"), QString::number(to));
-    if (rufXml::isWritten(net))
-        xml.writeAttribute(QStringLiteral("net"), rufXml::safeText(net));
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("qualifiedpadstack"), *this, padstackFields);
 }
 
 namespace {
@@ -155,44 +165,52 @@ int testpadLayerOfWord(QStringView word)
     return rufQualifiedTestpad::BothSides;
 }
 
+QString testpadLayerWord(int placementLayer)
+{
+    return placementLayer == rufQualifiedTestpad::SideA       ? QStringLiteral("A")
+           : placementLayer == rufQualifiedTestpad::BothSides ? QStringLiteral("BOTH")
+                                                              : QStringLiteral("B");
+}
+
+using TestpadField = rufField<rufQualifiedTestpad>;
+
+// "(placementlayer A)"; the word is always written.
+constexpr rufFieldHooks<rufQualifiedTestpad> placementLayer = {
+    [](rufQualifiedTestpad &testpad, rufCbParse *parser) {
+        testpad.placementLayer = testpadLayerOfWord(rufSectionRead::text(parser));
+    },
+    [](rufQualifiedTestpad &testpad, QStringView word) { testpad.placementLayer = testpadLayerOfWord(word); },
+    [](const rufQualifiedTestpad &testpad) { return testpadLayerWord(testpad.placementLayer); },
+    nullptr,
+    nullptr,
+};
+
+// In the order the writer puts them; the padstack name is the first value of the rule-file list.
+const TestpadField testpadFields[] = {
+    TestpadField::text(nullptr, "padstackname", &rufQualifiedTestpad::padstackName).writtenAlways(),
+    TestpadField::text("net", "net", &rufQualifiedTestpad::net).writtenAlways(),
+    TestpadField::custom("placementlayer", "placementlayer", placementLayer),
+};
+
 } // namespace
 
 bool rufQualifiedTestpad::parse(rufCbParse *parser)
 {
-    rufSectionRead::list(
-        parser,
-        [&](int index) {
-            if (index == 0)
-                padstackName = parser->token;
-        },
-        [&] {
-            if (rufSectionRead::keywordIs(parser, "net"))
-                net = rufSectionRead::text(parser);
-            else if (rufSectionRead::keywordIs(parser, "placementlayer"))
-                placementLayer = testpadLayerOfWord(rufSectionRead::text(parser));
-            else
-                parser->skipList();
-        });
+    parseNamed(parser, *this, padstackName, testpadFields);
     return true;
 }
 
 void rufQualifiedTestpad::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    padstackName = attributes.value(QLatin1String("padstackname")).toString();
-    net = attributes.value(QLatin1String("net")).toString();
-    placementLayer = testpadLayerOfWord(attributes.value(QLatin1String("placementlayer")));
-    xml.skipCurrentElement();
+    rufXmlIn in(xml);
+    rufFields::readAttributes(in, *this, testpadFields);
+    // An element without its placement layer is on both sides, as any other word is.
+    if (in.attribute(u"placementlayer").isEmpty())
+        placementLayer = BothSides;
+    rufFields::readChildren(in, *this, testpadFields, [] { return false; });
 }
 
 void rufQualifiedTestpad::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("qualifiedtestpad"));
-    xml.writeAttribute(QStringLiteral("padstackname"), rufXml::safeText(padstackName));
-    xml.writeAttribute(QStringLiteral("net"), rufXml::safeText(net));
-    const QString word = placementLayer == SideA       ? QStringLiteral("A")
-                         : placementLayer == BothSides ? QStringLiteral("BOTH")
-                                                       : QStringLiteral("B");
-    xml.writeAttribute(QStringLiteral("placementlayer"), word);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("qualifiedtestpad"), *this, testpadFields);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 
 #include <QString>
+#include <QStringList>
 
 // Reading helpers of the header, board, netlist-attribute and assignment sections. Each stops at the list's
 // own ")": a list cut short ends there, and values beyond those a reader expects are skipped with their list,
@@ -102,6 +104,19 @@ inline void scalarPair(rufCbParse *parser, QString &first, QString &second)
     head.value(second);
     head.finish();
 }
+
+// "(name A B ...)": appends every value of the list's head; the whole list is consumed.
+inline void names(rufCbParse *parser, QStringList &list)
+{
+    ListHead head(parser);
+    QString text;
+    while (head.value(text))
+        list.append(text);
+    head.finish();
+}
+
+// These forms for the field tables.
+inline constexpr rufFields::ListForms fieldForms = {scalar, names};
 
 // Bytes of the rule file that stand for UTF-8 text.
 inline QString fromUtf8Bytes(const QString &latin1)

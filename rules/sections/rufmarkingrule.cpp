@@ -1,6 +1,7 @@
 #include "rules/sections/rufmarkingrule.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufxml.h"
 #include "rules/sections/rufsectionread.h"
 
@@ -45,99 +46,94 @@ void readAngles(QStringView text, QSet<int> &angles)
     }
 }
 
+using SizeField = rufField<rufTextSize>;
+
+const SizeField sizeFields[] = {
+    SizeField::number("width", "width", &rufTextSize::width).writtenAlways(),
+    SizeField::number("height", "height", &rufTextSize::height).writtenAlways(),
+    SizeField::number("gap", "gap", &rufTextSize::gap).writtenAlways(),
+};
+
+using R = rufMarkingRule;
+using Field = rufField<R>;
+
+constexpr rufFieldHooks<R> clearances = {
+    [](R &rule, rufCbParse *parser) { rufClearanceEntry::parseInto(parser, rule.clearances); },
+    nullptr,
+    nullptr,
+    [](R &rule, rufXmlIn &xml) { rufClearanceEntry::readXmlInto(xml.stream(), rule.clearances); },
+    [](const R &rule, QXmlStreamWriter &xml) {
+        rufClearanceEntry::writeXmlList(xml, QStringLiteral("clearance"), rule.clearances);
+    },
+};
+
+// The children in the order the writer puts them, after the angle sets (always written, also when empty).
+const Field fields[] = {
+    Field::custom("clearance", "clearance", clearances).asElement(),
+    Field::list<&R::textSizes>("textsize", "textsize"),
+};
+
+struct AngleSet
+{
+    const char *name; // the rule-file keyword and the XML attribute
+    QSet<int> R::*angles;
+};
+
+const AngleSet angleSets[] = {
+    {"textangle", &R::textAngle},
+    {"textanglesidea", &R::textAngleSideA},
+    {"textanglesideb", &R::textAngleSideB},
+};
+
 } // namespace
 
 bool rufTextSize::parse(rufCbParse *parser)
 {
-    rufSectionRead::lists(parser, [&] {
-        if (rufSectionRead::keywordIs(parser, "width"))
-            width = rufSectionRead::number(parser);
-        else if (rufSectionRead::keywordIs(parser, "height"))
-            height = rufSectionRead::number(parser);
-        else if (rufSectionRead::keywordIs(parser, "gap"))
-            gap = rufSectionRead::number(parser);
-        else
-            parser->skipList();
-    });
+    rufFields::parseLists(parser, *this, sizeFields, rufSectionRead::fieldForms);
     return true;
 }
 
 void rufTextSize::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    width = attributes.value(QLatin1String("width")).toDouble();
-    height = attributes.value(QLatin1String("height")).toDouble();
-    gap = attributes.value(QLatin1String("gap")).toDouble();
-    xml.skipCurrentElement();
+    rufFields::readXml(xml, *this, sizeFields);
 }
 
 void rufTextSize::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("textsize"));
-    xml.writeAttribute(QStringLiteral("width"), rufXml::number(width));
-    xml.writeAttribute(QStringLiteral("height"), rufXml::number(height));
-    xml.writeAttribute(QStringLiteral("gap"), rufXml::number(gap));
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("textsize"), *this, sizeFields);
 }
 
 bool rufMarkingRule::parse(rufCbParse *parser)
 {
     rufSectionRead::lists(parser, [&] {
-        const QString &keyword = parser->token;
-        QSet<int> *angles = nullptr;
-        if (keyword == QLatin1String("clearance")) {
-            rufClearanceEntry::parseInto(parser, clearances);
+        if (rufFields::parse(parser, *this, fields, rufSectionRead::fieldForms))
             return;
+        for (const AngleSet &set : angleSets) {
+            if (rufSectionRead::keywordIs(parser, set.name)) {
+                QSet<int> &angles = this->*set.angles;
+                rufSectionRead::values(
+                    parser, [&](const QString &value) { angles.insert(value.toInt(nullptr, 10)); });
+                return;
+            }
         }
-        if (keyword == QLatin1String("textsize")) {
-            rufTextSize size;
-            size.parse(parser);
-            textSizes.append(size);
-            return;
-        }
-        if (keyword == QLatin1String("textangle"))
-            angles = &textAngle;
-        else if (keyword == QLatin1String("textanglesidea"))
-            angles = &textAngleSideA;
-        else if (keyword == QLatin1String("textanglesideb"))
-            angles = &textAngleSideB;
-        if (angles)
-            rufSectionRead::values(parser,
-                                   [&](const QString &value) { angles->insert(value.toInt(nullptr, 10)); });
-        else
-            parser->skipList();
+        parser->skipList();
     });
     return true;
 }
 
 void rufMarkingRule::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    readAngles(attributes.value(QLatin1String("textangle")), textAngle);
-    readAngles(attributes.value(QLatin1String("textanglesidea")), textAngleSideA);
-    readAngles(attributes.value(QLatin1String("textanglesideb")), textAngleSideB);
-    rufSectionRead::children(xml, [&] {
-        if (rufSectionRead::elementIs(xml, "clearance")) {
-            rufClearanceEntry::readXmlInto(xml, clearances);
-        } else if (rufSectionRead::elementIs(xml, "textsize")) {
-            rufTextSize size;
-            size.readXml(xml);
-            textSizes.append(size);
-        } else {
-            return false;
-        }
-        return true;
-    });
+    rufXmlIn in(xml);
+    for (const AngleSet &set : angleSets)
+        readAngles(rufFields::attributeOf(in, QLatin1String(set.name)), this->*set.angles);
+    rufFields::readChildren(in, *this, fields, [] { return false; });
 }
 
 void rufMarkingRule::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("markingrule"));
-    xml.writeAttribute(QStringLiteral("textangle"), anglesText(textAngle));
-    xml.writeAttribute(QStringLiteral("textanglesidea"), anglesText(textAngleSideA));
-    xml.writeAttribute(QStringLiteral("textanglesideb"), anglesText(textAngleSideB));
-    rufClearanceEntry::writeXmlList(xml, QStringLiteral("clearance"), clearances);
-    for (const rufTextSize &size : textSizes)
-        size.writeXml(xml);
+    for (const AngleSet &set : angleSets)
+        xml.writeAttribute(QLatin1String(set.name), anglesText(this->*set.angles));
+    rufFields::writeChildren(xml, *this, fields);
     xml.writeEndElement();
 }

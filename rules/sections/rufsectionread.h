@@ -1,9 +1,11 @@
 #pragma once
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QXmlStreamReader>
 
@@ -96,6 +98,15 @@ template <class OnValue> void values(rufCbParse *parser, OnValue onValue)
     list(
         parser, [&](int) { onValue(parser->token); }, [&] { parser->skipList(); });
 }
+
+// "(name A B C)": appends every value to names.
+inline void names(rufCbParse *parser, QStringList &list)
+{
+    values(parser, [&](const QString &name) { list.append(name); });
+}
+
+// These forms for the field tables.
+inline constexpr rufFields::ListForms fieldForms = {text, names};
 
 inline bool keywordIs(const rufCbParse *parser, const char *keyword)
 {

@@ -310,6 +310,17 @@ void TestRufBoard::headerTwice()
     QCOMPARE(rules.header.technology, QStringLiteral("T1"));
     QCOMPARE(rules.header.comment, QStringLiteral("C"));
     QCOMPARE(rules.header.footprintSpecs, (QStringList{"A", "B"}));
+
+    // A second header element: an attribute that is there but empty empties its value (the board unit
+    // becomes millimetres), an absent one leaves it.
+    rufHeader header;
+    QVERIFY(readXmlInto(QStringLiteral("<header boardunit=\"INCH\" comment=\"C\" technology=\"T\""
+                                       " numberofconductorlayer=\"4\" manuprocname=\"P\"/>"),
+                        header));
+    QVERIFY(readXmlInto(QStringLiteral("<header boardunit=\"\" comment=\"\" numberofconductorlayer=\"\""
+                                       " manuprocname=\"\"/>"),
+                        header));
+    QCOMPARE(xmlOf(header), QStringLiteral("<header boardunit=\"MM\" technology=\"T\"/>"));
 }
 
 void TestRufBoard::boardSpecDefaults()

@@ -14,6 +14,7 @@ private slots:
     void unknownKeywordLeftToRecord();
     void wholeListFields_data();
     void wholeListFields();
+    void parseWithListForms();
     void writeInTableOrder_data();
     void writeInTableOrder();
     void xmlRoundTrip();
@@ -313,6 +314,45 @@ void TestRufFields::wholeListFields()
     QVERIFY(parser.nextKeyword());
     QCOMPARE(parser.token, QStringLiteral("count"));
     QCOMPARE(parser.depth, 1);
+}
+
+void TestRufFields::parseWithListForms()
+{
+    // Forms that read each list whole: its first value; further values and sub-lists are passed over.
+    const rufFields::ListForms whole = {
+        [](rufCbParse *parser) {
+            QString value;
+            bool found = false;
+            while (!parser->atEnd()) {
+                const int kind = parser->nextToken();
+                if (kind == rufCbParse::CloseToken)
+                    break;
+                if (kind == rufCbParse::KeywordToken)
+                    parser->skipList();
+                else if (!found && (kind == rufCbParse::AtomToken || kind == rufCbParse::StringToken))
+                    value = parser->token, found = true;
+            }
+            return value;
+        },
+        [](rufCbParse *parser, QStringList &names) { parser->readNameList(names); },
+    };
+    RufTestStream stream("(sample (count 12 13) (comment a b) (on ON OFF) (width (x 2) 1.5)"
+                         " (same ON (tolerance 0.5)) (single (name one)))\n(next)");
+    rufCbParse &parser = *stream.parser;
+    QVERIFY(parser.nextKeyword());
+    Sample sample;
+    rufFields::parseLists(&parser, sample, fields, whole);
+    QCOMPARE(sample.count, 12);
+    QCOMPARE(sample.comment, QStringLiteral("a"));
+    QVERIFY(sample.on);
+    QCOMPARE(sample.width, 1.5);
+    // The other kinds read as the table's own forms do.
+    QVERIFY(sample.same);
+    QCOMPARE(sample.tolerance, 0.5);
+    QCOMPARE(sample.single.name, QStringLiteral("one"));
+    // The sample's list ended at its own ")".
+    QVERIFY(parser.nextKeyword());
+    QCOMPARE(parser.token, QStringLiteral("next"));
 }
 
 void TestRufFields::writeInTableOrder_data()
