@@ -1,5 +1,6 @@
 #include "model/clearancematrix.h"
 #include "model/netgroupcolors.h"
+#include "model/sdxmlreader.h"
 #include "tests/support/randombytes.h"
 
 #include <QFile>
@@ -179,7 +180,8 @@ private slots:
         ClearanceMatrix back;
         QXmlStreamReader xml(first);
         QVERIFY(xml.readNextStartElement());
-        back.readXml(xml);
+        sdxml::XmlReader reader(xml);
+        back.readXml(reader);
         QCOMPARE(xmlOf(back), first);
     }
 
