@@ -122,7 +122,7 @@ inline void quietMessages()
 
 } // namespace fuzz
 
-#include "model/sdxmlreader.h"
+#include "base/sdxmlreader.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

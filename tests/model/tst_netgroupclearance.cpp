@@ -1,6 +1,6 @@
+#include "base/sdxmlreader.h"
 #include "model/clearancematrix.h"
 #include "model/netgroupcolors.h"
-#include "model/sdxmlreader.h"
 #include "tests/support/randombytes.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
+#include "base/sdxmlreader.h"
 #include "model/parseinst.h"
 #include "model/sdinstance.h"
 #include "model/sdschematic.h"
-#include "model/sdxmlreader.h"
 #include "tests/support/randombytes.h"
 #include "tests/support/sdtestrecords.h"
 
