@@ -2,8 +2,8 @@
 // same tokens, names, values, texts and line numbers; and a design read through it is the same as one read
 // through the stream reader alone: the same sheet shown, problems, progress and bytes written back.
 
+#include "base/sdxmlreader.h"
 #include "fuzz/schematicroundtrip.h"
-#include "model/sdxmlreader.h"
 
 #include <QCoreApplication>
 

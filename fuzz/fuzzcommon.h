@@ -122,10 +122,35 @@ inline void quietMessages()
 
 } // namespace fuzz
 
+#include "base/sdxmlreader.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <type_traits>
 
 namespace fuzz {
+
+template <class Record, class = void> struct ReadsThroughXmlReader : std::false_type
+{
+};
+template <class Record>
+struct ReadsThroughXmlReader<
+    Record, std::void_t<decltype(std::declval<Record &>().readXml(std::declval<sdxml::XmlReader &>()))>>
+    : std::true_type
+{
+};
+
+// Reads the element the stream reader stands on into record, through an XmlReader over the stream reader
+// for a record that reads with one.
+template <class Record> void readElement(QXmlStreamReader &xml, Record &record)
+{
+    if constexpr (ReadsThroughXmlReader<Record>::value) {
+        sdxml::XmlReader reader(xml);
+        record.readXml(reader);
+    } else {
+        record.readXml(xml);
+    }
+}
 
 template <class Record> QString xmlOf(const Record &record)
 {
@@ -146,7 +171,7 @@ template <class Record> void checkXmlRoundTripExact(const Record &record, const 
     QXmlStreamReader xml(first);
     if (!xml.readNextStartElement())
         fail(what, first.toUtf8());
-    reread.readXml(xml);
+    readElement(xml, reread);
     if (xml.hasError()) {
         std::fprintf(stderr, "fuzz: %s: %s\n", what, qPrintable(xml.errorString()));
         fail("the XML written reads back with an error", first.toUtf8());
@@ -163,7 +188,7 @@ template <class Record> void readXmlInput(const uint8_t *data, size_t size, Reco
 {
     QXmlStreamReader xml(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (xml.readNextStartElement())
-        record.readXml(xml);
+        readElement(xml, record);
 }
 
 } // namespace fuzz

@@ -5,7 +5,6 @@
 #include <QString>
 #include <utility>
 
-class QXmlStreamReader;
 namespace sdxml {
 class XmlReader;
 }
@@ -50,5 +49,4 @@ public:
     void writeXml(QXmlStreamWriter &xml) const;
     // Adds the children of a "clearancematrix" element; entered on its start tag, returns on its end tag.
     void readXml(sdxml::XmlReader &xml);
-    void readXml(QXmlStreamReader &xml);
 };

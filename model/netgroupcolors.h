@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QString>
 
-class QXmlStreamReader;
 namespace sdxml {
 class XmlReader;
 }
@@ -23,7 +22,6 @@ public:
     void writeXml(QXmlStreamWriter &xml) const;
     // Adds the groups of a "netgrouptable" element; entered on its start tag, returns on its end tag.
     void readXml(sdxml::XmlReader &xml);
-    void readXml(QXmlStreamReader &xml);
 };
 
 // Reads a net-group file ("netGroup.rsc": one quoted group name per line) into a new table owned by the

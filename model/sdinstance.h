@@ -8,7 +8,6 @@
 #include <QStringList>
 
 class ParseInst;
-class QXmlStreamReader;
 namespace sdxml {
 class XmlReader;
 }
@@ -25,7 +24,6 @@ struct SDInstProperty
 
     void writeXml(QXmlStreamWriter &xml) const;
     void readXml(sdxml::XmlReader &xml);
-    void readXml(QXmlStreamReader &xml);
 };
 
 using SDInstPropertyTable = QHash<QString, SDInstProperty>; // by name
@@ -138,7 +136,6 @@ struct SDInstance
     // The element "SDInstance" of the schematic file. The reader adds to the database without clearing it.
     void writeXml(QXmlStreamWriter &xml) const;
     void readXml(sdxml::XmlReader &xml);
-    void readXml(QXmlStreamReader &xml);
     void writeDatabase(QXmlStreamWriter &xml) const;
     void readDatabase(sdxml::XmlReader &xml);
 

@@ -3,7 +3,6 @@
 #include "model/sdinstance.h"
 #include "model/sdxmlcodec.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -392,17 +391,4 @@ void SDInstance::readXml(sdxml::XmlReader &xml)
             xml.skipCurrentElement();
         }
     }
-}
-
-// A property and the whole database read over a QXmlStreamReader as well.
-void SDInstProperty::readXml(QXmlStreamReader &xml)
-{
-    sdxml::XmlReader reader(xml);
-    readXml(reader);
-}
-
-void SDInstance::readXml(QXmlStreamReader &xml)
-{
-    sdxml::XmlReader reader(xml);
-    readXml(reader);
 }

@@ -112,9 +112,6 @@ public:
     void readSignalList(sdxml::XmlReader &xml);
     void readCompPages(sdxml::XmlReader &xml);
     void readNetPages(sdxml::XmlReader &xml);
-    void readSignalList(QXmlStreamReader &xml);
-    void readCompPages(QXmlStreamReader &xml);
-    void readNetPages(QXmlStreamReader &xml);
 
     QHash<int, SDSheet> sheets;                 // by sheet number
     QHash<QString, SDLibCell> cells;            // by cell name

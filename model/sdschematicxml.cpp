@@ -714,24 +714,6 @@ void SDSchematic::readDesignRules(QXmlStreamReader &xml)
     designRules.renew()->readXml(xml);
 }
 
-void SDSchematic::readSignalList(QXmlStreamReader &xml)
-{
-    XmlReader reader(xml);
-    readSignalList(reader);
-}
-
-void SDSchematic::readCompPages(QXmlStreamReader &xml)
-{
-    XmlReader reader(xml);
-    readCompPages(reader);
-}
-
-void SDSchematic::readNetPages(QXmlStreamReader &xml)
-{
-    XmlReader reader(xml);
-    readNetPages(reader);
-}
-
 void SDSchematic::writeDesignRules(QXmlStreamWriter &xml) const
 {
     if (designRules)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/sdxmlreader.h"
 #include "base/xmltext.h"
 #include "model/sdproperty.h"
-#include "model/sdxmlreader.h"
 #include "model/sdxmlwrite.h"
 
 #include <QChar>

@@ -12,7 +12,6 @@
 #include "model/sdview.h"
 #include "model/sdwire.h"
 
-class QXmlStreamReader;
 namespace sdxml {
 class XmlReader;
 }
@@ -34,123 +33,90 @@ public:
     // entries they meet (SDSheet::joinBusWireEnds).
     static void writeCir(QXmlStreamWriter &xml, const SDSheet &sheet);
     static void readCir(sdxml::XmlReader &xml, SDSheet &sheet);
-    static void readCir(QXmlStreamReader &xml, SDSheet &sheet);
     static void writeLib(QXmlStreamWriter &xml, const SDLibCell &cell);
     static void readLib(sdxml::XmlReader &xml, SDLibCell &cell);
-    static void readLib(QXmlStreamReader &xml, SDLibCell &cell);
 
     // Drawing settings (element LANDATA) and its children.
     static void writeLandata(QXmlStreamWriter &xml, const SDLanData &lan);
     static void readLandata(sdxml::XmlReader &xml, SDLanData &lan);
-    static void readLandata(QXmlStreamReader &xml, SDLanData &lan);
     static void writePath(QXmlStreamWriter &xml, const SDPathEntry &path);
     static void readPath(sdxml::XmlReader &xml, SDPathEntry &path);
-    static void readPath(QXmlStreamReader &xml, SDPathEntry &path);
     static void writeFont(QXmlStreamWriter &xml, const SDFontEntry &font);
     static void readFont(sdxml::XmlReader &xml, SDFontEntry &font);
-    static void readFont(QXmlStreamReader &xml, SDFontEntry &font);
     static void writeLineWidth(QXmlStreamWriter &xml, const SDLineWidthEntry &width);
     static void writeLineType(QXmlStreamWriter &xml, const SDLineTypeEntry &type);
     static void readLineType(sdxml::XmlReader &xml, SDLineTypeEntry &type);
-    static void readLineType(QXmlStreamReader &xml, SDLineTypeEntry &type);
     static void writeFill(QXmlStreamWriter &xml, const SDFillEntry &fill);
     static void readFill(sdxml::XmlReader &xml, SDFillEntry &fill);
-    static void readFill(QXmlStreamReader &xml, SDFillEntry &fill);
     static void writeDefColor(QXmlStreamWriter &xml, const SDDefColor &color);
     static void readDefColor(sdxml::XmlReader &xml, SDDefColor &color);
-    static void readDefColor(QXmlStreamReader &xml, SDDefColor &color);
     static void writeDefWide(QXmlStreamWriter &xml, const SDDefWide &wide);
     static void writeDefType(QXmlStreamWriter &xml, const SDDefWide &type);
-    static void readDefWide(sdxml::XmlReader &xml, SDDefWide &wide);
-    static void readDefWide(QXmlStreamReader &xml, SDDefWide &wide); // DEFWIDE and DEFTYPE
+    static void readDefWide(sdxml::XmlReader &xml, SDDefWide &wide); // DEFWIDE and DEFTYPE
     static void writeDefFont(QXmlStreamWriter &xml, const SDDefFont &font);
     static void writeNotation(QXmlStreamWriter &xml, const SDNotation &notation);
     static void readNotation(sdxml::XmlReader &xml, SDNotation &notation);
-    static void readNotation(QXmlStreamReader &xml, SDNotation &notation);
     static void writeDispPar(QXmlStreamWriter &xml, const SDDispPar &disppar);
     static void readDispPar(sdxml::XmlReader &xml, SDDispPar &disppar);
-    static void readDispPar(QXmlStreamReader &xml, SDDispPar &disppar);
     static void writeVariation(QXmlStreamWriter &xml, const SDVariation &variation);
     static void writeNoMount(QXmlStreamWriter &xml, const SDNoMount &nomount);
     static void writeContents(QXmlStreamWriter &xml, const SDContents &contents);
     static void readContents(sdxml::XmlReader &xml, SDContents &contents);
-    static void readContents(QXmlStreamReader &xml, SDContents &contents);
 
     // Zone, grid, sheet outline, properties, views and texts.
     static void writeZone(QXmlStreamWriter &xml, const SDZone &zone);
     static void readZone(sdxml::XmlReader &xml, SDZone &zone);
-    static void readZone(QXmlStreamReader &xml, SDZone &zone);
     static void writeGrid(QXmlStreamWriter &xml, const SDGrid &grid);
     static void readGrid(sdxml::XmlReader &xml, SDGrid &grid);
-    static void readGrid(QXmlStreamReader &xml, SDGrid &grid);
     static void writeSht(QXmlStreamWriter &xml, const SDSheetFormat &sht);
     static void readSht(sdxml::XmlReader &xml, SDSheetFormat &sht);
-    static void readSht(QXmlStreamReader &xml, SDSheetFormat &sht);
     static void writeProp(QXmlStreamWriter &xml, const SDProperty &property,
                           const QString &element = QStringLiteral("PROP"));
     // Any element of the form of PROP, whatever its name.
     static void readProp(sdxml::XmlReader &xml, SDProperty &property);
-    static void readProp(QXmlStreamReader &xml, SDProperty &property);
     static void writeView(QXmlStreamWriter &xml, const SDView &view);
     static void readView(sdxml::XmlReader &xml, SDView &view);
-    static void readView(QXmlStreamReader &xml, SDView &view);
     // Writes nothing for a text whose numberoflines is 0.
     static void writeText(QXmlStreamWriter &xml, const SDText &text);
     static void readText(sdxml::XmlReader &xml, SDText &text);
-    static void readText(QXmlStreamReader &xml, SDText &text);
     // Every entry of a property table as PROP (or another element name of that form), by name; every view.
     static void writeProperties(QXmlStreamWriter &xml, const SDPropertyTable &properties,
                                 const QString &element = QStringLiteral("PROP"));
     static void writeViews(QXmlStreamWriter &xml, const QList<SDView> &views);
     // Reads one PROP into a fresh property and files it by name, replacing one of the same name.
     static void readPropertyInto(sdxml::XmlReader &xml, SDPropertyTable &properties);
-    static void readPropertyInto(QXmlStreamReader &xml, SDPropertyTable &properties);
     // Reads a PROP child into properties or a VIEW child onto views; false for a child of another name.
     static bool readPropOrView(sdxml::XmlReader &xml, QStringView name, SDPropertyTable &properties,
-                               QList<SDView> &views);
-    static bool readPropOrView(QXmlStreamReader &xml, QStringView name, SDPropertyTable &properties,
                                QList<SDView> &views);
 
     // Components and pins.
     static void writeComp(QXmlStreamWriter &xml, const SDComponent &comp);
     static void readComp(sdxml::XmlReader &xml, SDComponent &comp);
-    static void readComp(QXmlStreamReader &xml, SDComponent &comp);
     static void writeCompPin(QXmlStreamWriter &xml, const SDCompPin &pin);
     static void readCompPin(sdxml::XmlReader &xml, SDCompPin &pin);
-    static void readCompPin(QXmlStreamReader &xml, SDCompPin &pin);
     static void writePin(QXmlStreamWriter &xml, const SDLibPin &pin);
     static void readPin(sdxml::XmlReader &xml, SDLibPin &pin);
-    static void readPin(QXmlStreamReader &xml, SDLibPin &pin);
 
     // Nets, wires with their paths, and vertices. readWire computes the ripper corners.
     static void writeNet(QXmlStreamWriter &xml, const SDNet &net);
     static void readNet(sdxml::XmlReader &xml, SDNet &net);
-    static void readNet(QXmlStreamReader &xml, SDNet &net);
     static void writeWire(QXmlStreamWriter &xml, const SDWire &wire);
     static void readWire(sdxml::XmlReader &xml, SDWire &wire);
-    static void readWire(QXmlStreamReader &xml, SDWire &wire);
     static void writeSigp(QXmlStreamWriter &xml, const SDSignalPoint &point);
     static void readSigp(sdxml::XmlReader &xml, SDSignalPoint &point);
-    static void readSigp(QXmlStreamReader &xml, SDSignalPoint &point);
 
     // Figures and frames.
     static void writeCirc(QXmlStreamWriter &xml, const SDCircle &circle);
     static void readCirc(sdxml::XmlReader &xml, SDCircle &circle);
-    static void readCirc(QXmlStreamReader &xml, SDCircle &circle);
     static void writeLine(QXmlStreamWriter &xml, const SDLine &line);
     static void readLine(sdxml::XmlReader &xml, SDLine &line);
-    static void readLine(QXmlStreamReader &xml, SDLine &line);
     static void writePoint(QXmlStreamWriter &xml, const SDLinePoint &point);
     static void readPoint(sdxml::XmlReader &xml, SDLinePoint &point);
-    static void readPoint(QXmlStreamReader &xml, SDLinePoint &point);
     static void writeHat(QXmlStreamWriter &xml, const SDHatch &hatch);
     static void readHat(sdxml::XmlReader &xml, SDHatch &hatch);
-    static void readHat(QXmlStreamReader &xml, SDHatch &hatch);
     static void writeHatp(QXmlStreamWriter &xml, const SDHatchPoint &point);
     static void readHatp(sdxml::XmlReader &xml, SDHatchPoint &point);
-    static void readHatp(QXmlStreamReader &xml, SDHatchPoint &point);
     // A frame's properties are written as PROPERTY children in the form of PROP.
     static void writeFrame(QXmlStreamWriter &xml, const SDFrame &frame);
     static void readFrame(sdxml::XmlReader &xml, SDFrame &frame);
-    static void readFrame(QXmlStreamReader &xml, SDFrame &frame);
 };

@@ -23,6 +23,8 @@ namespace sdxml {
 
 namespace {
 
+std::atomic<ReadStepHook> readStepHook{nullptr};
+
 bool isBlank(uchar c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -59,6 +61,17 @@ qint64 tagEnd(const uchar *data, qint64 size, qint64 at)
 constexpr char standInAttribute[] = "span";
 
 } // namespace
+
+void setReadStepHook(ReadStepHook hook)
+{
+    readStepHook = hook;
+}
+
+void readStep(const QString &path, ReadStep step)
+{
+    if (const ReadStepHook hook = readStepHook)
+        hook(path, step);
+}
 
 namespace {
 

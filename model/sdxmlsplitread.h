@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/sdxmlreader.h"
+#include "base/sdxmlreader.h"
 
 #include <QIODevice>
 #include <QList>
@@ -32,6 +32,20 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
 QByteArray sheetStandIn(qsizetype index);
 // The span a stand-in names; -1 for any other text.
 qsizetype standInIndex(QStringView value);
+
+// The steps of a read at which a test may change the file being read or look at what it reported: its
+// bytes just taken, and in a read of the sheets apart, the sheets just found (their readers at work) and the
+// rest of the file just read (on its own thread, the sheets' readers perhaps still at work).
+enum class ReadStep
+{
+    BytesTaken,
+    SheetsFound,
+    RestRead,
+};
+using ReadStepHook = void (*)(const QString &path, ReadStep step);
+// For tests only; null (the default) for none.
+void setReadStepHook(ReadStepHook hook);
+void readStep(const QString &path, ReadStep step);
 
 // The devices read an open file through its descriptor at their own positions, so that every reader of one
 // file sees the same file, also when another is put in its place meanwhile, and several threads can read it.

@@ -79,12 +79,6 @@ void ClearanceMatrix::writeXml(QXmlStreamWriter &xml) const
     endElement(xml);
 }
 
-void ClearanceMatrix::readXml(QXmlStreamReader &xml)
-{
-    XmlReader reader(xml);
-    readXml(reader);
-}
-
 void ClearanceMatrix::readXml(XmlReader &xml)
 {
     readChildren(xml, [&](QStringView name) {
@@ -138,12 +132,6 @@ void NetGroupColors::writeXml(QXmlStreamWriter &xml) const
                            color.isValid() ? color.name() : QStringLiteral("#000000"));
     }
     endElement(xml);
-}
-
-void NetGroupColors::readXml(QXmlStreamReader &xml)
-{
-    XmlReader reader(xml);
-    readXml(reader);
 }
 
 void NetGroupColors::readXml(XmlReader &xml)

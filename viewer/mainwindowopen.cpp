@@ -1,7 +1,7 @@
 // Opening a design: the open action, loading, clearing.
+#include "base/sdxmlreader.h"
 #include "dgimport/dgtoxmlscm.h"
 #include "model/sdschematic.h"
-#include "model/sdxmlreader.h"
 #include "stroketext/bdtextrenderer.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"

@@ -1,7 +1,7 @@
 // Sheet display and page navigation: the page combo, the docks' rows, the symbol cache and the scene of the
 // sheet on screen.
+#include "base/sdxmlreader.h"
 #include "model/sdschematic.h"
-#include "model/sdxmlreader.h"
 #include "viewer/mainwindow.h"
 #include "viewer/naturalorder.h"
 #include "viewer/scmitem.h"

@@ -1,3 +1,4 @@
+#include "base/sdxmlreader.h"
 #include "model/clearancematrix.h"
 #include "model/netgroupcolors.h"
 #include "tests/support/randombytes.h"
@@ -179,7 +180,8 @@ private slots:
         ClearanceMatrix back;
         QXmlStreamReader xml(first);
         QVERIFY(xml.readNextStartElement());
-        back.readXml(xml);
+        sdxml::XmlReader reader(xml);
+        back.readXml(reader);
         QCOMPARE(xmlOf(back), first);
     }
 

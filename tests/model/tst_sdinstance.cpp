@@ -1,3 +1,4 @@
+#include "base/sdxmlreader.h"
 #include "model/parseinst.h"
 #include "model/sdinstance.h"
 #include "model/sdschematic.h"
@@ -203,8 +204,10 @@ SDInstance fromXml(const QByteArray &bytes)
 {
     SDInstance db;
     QXmlStreamReader xml(bytes);
-    if (xml.readNextStartElement())
-        db.readXml(xml);
+    if (xml.readNextStartElement()) {
+        sdxml::XmlReader reader(xml);
+        db.readXml(reader);
+    }
     return db;
 }
 
@@ -529,7 +532,8 @@ private slots:
         QXmlStreamReader xml(element + "<after/>");
         QVERIFY(xml.readNextStartElement());
         SDInstProperty p;
-        p.readXml(xml);
+        sdxml::XmlReader reader(xml);
+        p.readXml(reader);
         QCOMPARE(p.values, values);
         QCOMPARE(p.count, count);
         QVERIFY(xml.isEndElement() && xml.name() == QLatin1String("property"));

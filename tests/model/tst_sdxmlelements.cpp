@@ -33,13 +33,14 @@ template <class Write, class Record> QString written(Write write, const Record &
 
 // Reads the first element of text into record and checks that the reader stops on that element's end tag.
 template <class Record>
-Record readBack(void (*read)(QXmlStreamReader &, Record &), const QString &text, Record record = Record())
+Record readBack(void (*read)(sdxml::XmlReader &, Record &), const QString &text, Record record = Record())
 {
     QXmlStreamReader xml(text);
     if (!xml.readNextStartElement())
         return record;
     const QString name = xml.name().toString();
-    read(xml, record);
+    sdxml::XmlReader reader(xml);
+    read(reader, record);
     if (!xml.hasError() && !(xml.isEndElement() && xml.name() == name))
         qWarning("reader did not stop on the end tag of %s", qPrintable(name));
     return record;
@@ -772,7 +773,8 @@ private slots:
                            "<string>a</string><str"));
         xml.readNextStartElement();
         SDSheet s;
-        SDXmlElements::readCir(xml, s);
+        sdxml::XmlReader reader(xml);
+        SDXmlElements::readCir(reader, s);
         QVERIFY(xml.hasError());
         QCOMPARE(s.name, QStringLiteral("s"));
         QVERIFY(s.components.contains(1));
@@ -802,7 +804,8 @@ private slots:
         ClearanceMatrix back;
         QXmlStreamReader r(text.replace("<externallayer>", "<externallayer><x><NetGroupTable/></x>"));
         r.readNextStartElement();
-        back.readXml(r);
+        sdxml::XmlReader reader(r);
+        back.readXml(reader);
         QVERIFY(r.isEndElement() && r.name() == u"clearancematrix");
         // Entries are written in the order they were added, so they read back in that order, save after save.
         QCOMPARE(back.external.values("A"), m.external.values("A"));
@@ -830,7 +833,8 @@ private slots:
         QXmlStreamReader r(text.replace("</netgrouptable>", "<other/><netgroup color='#010203'/><netgroup "
                                                             "name='C'/></netgrouptable>"));
         r.readNextStartElement();
-        back.readXml(r);
+        sdxml::XmlReader reader(r);
+        back.readXml(reader);
         QCOMPARE(back.value("B"), QColor(Qt::black));
         QCOMPARE(back.value(""), QColor(1, 2, 3));
         QVERIFY(back.contains("C") && !back.value("C").isValid());

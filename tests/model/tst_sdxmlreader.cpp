@@ -2,8 +2,8 @@
 // values, texts and line numbers for every input it takes, and a refusal for every input outside the form;
 // designs read through it and through the stream reader are the same.
 
+#include "base/sdxmlreader.h"
 #include "model/sdschematic.h"
-#include "model/sdxmlreader.h"
 #include "model/sdxmlsplitread.h"
 #include "rules/rufdesignrules.h"
 #include "rules/rufrule.h"

@@ -1,7 +1,7 @@
 // The open road end to end on the bundled sample design: opening, its questions and errors, the scene of a
 // sheet, the page combo and paging, clearing.
 #include "model/sdschematic.h"
-#include "model/sdxmlreader.h"
+#include "model/sdxmlsplitread.h"
 #include "peer/scmpcbswitch.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"

@@ -79,20 +79,6 @@ private:
     bool changedWhileRead = false;
 };
 
-// The steps of a read at which a test may change the file being read or look at what it reported: its
-// bytes just taken, and in a read of the sheets apart, the sheets just found (their readers at work) and the
-// rest of the file just read (on its own thread, the sheets' readers perhaps still at work).
-enum class ReadStep
-{
-    BytesTaken,
-    SheetsFound,
-    RestRead,
-};
-using ReadStepHook = void (*)(const QString &path, ReadStep step);
-// For tests only; null (the default) for none.
-void setReadStepHook(ReadStepHook hook);
-void readStep(const QString &path, ReadStep step);
-
 // Whether files in the plain form are read by XmlReader itself (the default), or every file through the
 // stream reader, which gives the same results more slowly: a switch for comparing the two.
 void setOwnReading(bool on);

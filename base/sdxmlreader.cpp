@@ -1,4 +1,4 @@
-#include "model/sdxmlreader.h"
+#include "base/sdxmlreader.h"
 
 #include <algorithm>
 #include <array>
@@ -354,20 +354,7 @@ void unguardMapping(int index)
     guard.taken = false;
 }
 
-std::atomic<ReadStepHook> readStepHook{nullptr};
-
 } // namespace
-
-void setReadStepHook(ReadStepHook hook)
-{
-    readStepHook = hook;
-}
-
-void readStep(const QString &path, ReadStep step)
-{
-    if (const ReadStepHook hook = readStepHook)
-        hook(path, step);
-}
 
 FileBytes::FileBytes(QFile &source) : file(source), stamp(FileStamp::of(source.handle()))
 {
