@@ -1,5 +1,5 @@
 #include "model/sdschematic.h"
-#include "model/sdxmlreader.h"
+#include "base/sdxmlreader.h"
 #include "rules/rufdesignrules.h"
 #include "tests/model/sdxmlbigdesign.h"
 #include "tests/model/sdxmlfixture.h"
