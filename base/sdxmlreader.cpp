@@ -259,7 +259,9 @@ void XmlReader::leaveOut(const QList<SheetSpan> &spans)
 FileStamp FileStamp::of(int descriptor)
 {
     FileStamp stamp;
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (descriptor < 0 || fstat(descriptor, &status) != 0)
         return stamp;
     stamp.size = qint64(status.st_size);
@@ -288,7 +290,9 @@ struct FaultGuard
 };
 constexpr int faultGuardCount = 64;
 FaultGuard faultGuards[faultGuardCount];
-struct sigaction busBefore{};
+struct sigaction busBefore
+{
+};
 
 void onBusError(int signal, siginfo_t *info, void *context)
 {
@@ -317,7 +321,9 @@ void onBusError(int signal, siginfo_t *info, void *context)
         busBefore.sa_handler(signal);
         return;
     }
-    struct sigaction standard{};
+    struct sigaction standard
+    {
+    };
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
     sigaction(SIGBUS, &standard, nullptr);
@@ -327,7 +333,9 @@ int guardMapping(const uchar *bytes, qint64 size)
 {
     static std::once_flag installed;
     std::call_once(installed, [] {
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         action.sa_sigaction = onBusError;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
         sigemptyset(&action.sa_mask);

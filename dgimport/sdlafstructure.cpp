@@ -8,7 +8,8 @@
 namespace {
 
 // The PROP and VIEW records of a component pin or a library pin, up to the pin's end word.
-template <class Pin> void readPinRecords(SDLafReader &reader, SDParse &parser, Pin &pin, QLatin1String endWord)
+template <class Pin>
+void readPinRecords(SDLafReader &reader, SDParse &parser, Pin &pin, QLatin1String endWord)
 {
     QVarLengthArray<SDView, 2> views;
     while (reader.nextWord(parser)) {

@@ -17,10 +17,10 @@ inline void keepBoardTextsAscii(rufDesignRules &rules)
     if (!rules.rule || !rules.rule->board)
         return;
     rufBoardRule &board = *rules.rule->board;
-    for (QString *text : {&board.designRuleStack, &board.sameNetDesignRuleStack, &board.boardDesignRuleStack,
-                          &board.traceRuleStack, &board.comment, &board.stimulus,
-                          &board.designRuleStackDiffPairDiffPair, &board.designRuleStackDiffPairPowerGround,
-                          &board.designRuleStackDiffPairSingle}) {
+    for (QString *text :
+         {&board.designRuleStack, &board.sameNetDesignRuleStack, &board.boardDesignRuleStack,
+          &board.traceRuleStack, &board.comment, &board.stimulus, &board.designRuleStackDiffPairDiffPair,
+          &board.designRuleStackDiffPairPowerGround, &board.designRuleStackDiffPairSingle}) {
         for (QChar &c : *text) {
             if (c.unicode() > 0x7f)
                 c = QLatin1Char('?');

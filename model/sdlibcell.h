@@ -8,8 +8,8 @@
 #include "model/sdview.h"
 
 #include <QHash>
-#include <QMap>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // One library cell: a symbol or a block (element LIB).
@@ -25,5 +25,5 @@ struct SDLibCell
     QList<SDHatch> hatches;
     QList<SDText> texts;
     QMap<int, SDLibPin> pins; // by id, ascending
-    QString name;              // upper case
+    QString name;             // upper case
 };

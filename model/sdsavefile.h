@@ -10,8 +10,8 @@ namespace sdsave {
 
 // Flushes the file and replaces the target only when every byte reached the disk: QSaveFile::commit() alone
 // reports success even when its last flush failed (a full disk), leaving a cut-off or empty file. On any
-// failure the write is cancelled and false is returned (with the reason in error, when given); the earlier file
-// stays as it was.
+// failure the write is cancelled and false is returned (with the reason in error, when given); the earlier
+// file stays as it was.
 bool commit(QSaveFile &file, QString *error = nullptr);
 
 // False when path names a read-only file, which a save must not replace: no write permission for anyone, or

@@ -113,21 +113,21 @@ public:
     void readCompPages(sdxml::XmlReader &xml);
     void readNetPages(sdxml::XmlReader &xml);
 
-    QHash<int, SDSheet> sheets;                 // by sheet number
-    QHash<QString, SDLibCell> cells;            // by cell name
-    QMultiHash<QString, SDCompPage> compPages;  // by reference
-    QHash<QString, SDNetPage> netPages;         // by net name
+    QHash<int, SDSheet> sheets;                  // by sheet number
+    QHash<QString, SDLibCell> cells;             // by cell name
+    QMultiHash<QString, SDCompPage> compPages;   // by reference
+    QHash<QString, SDNetPage> netPages;          // by net name
     CopyingPtr<ClearanceMatrix> clearanceMatrix; // none until read or made
     CopyingPtr<NetGroupColors> netGroupColors;   // none until read or made
-    QMap<QString, SDSignal *> signalsByName;    // the objects signalsById owns
-    QMap<int, SDSignal *> signalsById;          // ids 1, 2, ... in load order; owns the signals
-    QList<int> sheetNumbers;                    // also of sheets not in memory
+    QMap<QString, SDSignal *> signalsByName;     // the objects signalsById owns
+    QMap<int, SDSignal *> signalsById;           // ids 1, 2, ... in load order; owns the signals
+    QList<int> sheetNumbers;                     // also of sheets not in memory
     SDInstance instance;
     QString lafDirectory;
     QStringList lafFiles; // sorted by name
     int sheetCount = 0;
     QString name;
-    bool loaded = true;                    // every sheet of the design is in memory
+    bool loaded = true;                     // every sheet of the design is in memory
     CopyingPtr<rufDesignRules> designRules; // none when the design has no rules
     int schematicType = VuvareDerizuva;
     QStringList failedLafFiles;   // paths of ".laf" files that could not be opened

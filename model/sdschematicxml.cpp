@@ -605,9 +605,8 @@ void SDSchematic::readSheetFile(const QString &path, int sheetNr)
         if (bytes.data()) {
             XmlReader xml(reinterpret_cast<const char *>(bytes.data()), bytes.size());
             SDSheet sheet;
-            const bool read = readSheetElement(xml, sheet, [&] {
-                return isUtf8(bytes.data(), bytes.size(), 0, bytes.size());
-            });
+            const bool read = readSheetElement(
+                xml, sheet, [&] { return isUtf8(bytes.data(), bytes.size(), 0, bytes.size()); });
             if (bytes.changed()) {
                 fileChanged(fileName);
                 return;
@@ -723,8 +722,8 @@ void SDSchematic::writeDesignRules(QXmlStreamWriter &xml) const
 void SDSchematic::writeSignalList(QXmlStreamWriter &xml) const
 {
     startElement(xml, QStringLiteral("signallist"));
-    // The names as written are the keys. Signals, references or pin numbers that differ only by characters XML
-    // cannot carry are written as one, merged in name order as the netlist reader merges its records: the
+    // The names as written are the keys. Signals, references or pin numbers that differ only by characters
+    // XML cannot carry are written as one, merged in name order as the netlist reader merges its records: the
     // first keeps its kind and part name, a later pin name holds; no component or pin is lost.
     bool safe = true;
     for (auto it = signalsByName.cbegin(); safe && it != signalsByName.cend(); ++it)

@@ -304,7 +304,8 @@ FileRoot findRoot(int fileDescriptor)
         root.name = reader.name().toString();
     } else if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
                FileStamp::of(fileDescriptor).size > rootSearchSize) {
-        root.error = QStringLiteral("no schematic file: no root element in its first %1 bytes").arg(rootSearchSize);
+        root.error =
+            QStringLiteral("no schematic file: no root element in its first %1 bytes").arg(rootSearchSize);
     } else {
         root.error = reader.errorString();
     }

@@ -69,9 +69,9 @@ protected:
 // no schematic file is known by its first bytes, whatever its size.
 struct FileRoot
 {
-    QString name;  // empty when no root was found there
+    QString name;    // empty when no root was found there
     qint64 line = 0; // the line of the root's start tag or of the error
-    QString error; // why no root was found: the stream reader's error, or its being too far in
+    QString error;   // why no root was found: the stream reader's error, or its being too far in
 };
 constexpr qint64 rootSearchSize = qint64(1) << 20;
 FileRoot findRoot(int fileDescriptor);

@@ -44,7 +44,9 @@ namespace {
 struct CheckedStream
 {
     // A skipping stream passes over texts and outlines, giving them empty.
-    CheckedStream(const QByteArray &block, bool skipping) : stream(block), total(block.size()), skip(skipping) {}
+    CheckedStream(const QByteArray &block, bool skipping) : stream(block), total(block.size()), skip(skipping)
+    {
+    }
 
     qint64 left() const { return total - stream.device()->pos(); }
     bool ok() const { return stream.status() == QDataStream::Ok; }
@@ -163,7 +165,8 @@ struct CheckedStream
         if (!ok())
             return {};
         if (!finite || !usable || curveData > 0)
-            return {}; // no usable outline: a non-finite one is dropped whole, as QPainterPath's own reader does
+            return {}; // no usable outline: a non-finite one is dropped whole, as QPainterPath's own reader
+                       // does
         out << subpathStart << qint32(fillRule == Qt::WindingFill ? Qt::WindingFill : Qt::OddEvenFill);
         out.device()->seek(0);
         out << written;

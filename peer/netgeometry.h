@@ -13,8 +13,8 @@ class NetGeometryRecord
 {
 public:
     NetGeometryRecord() = default;
-    NetGeometryRecord(const QString &itemName, const QString &colour, int layerNumber, const QString &layerName,
-                      const QPainterPath &outline);
+    NetGeometryRecord(const QString &itemName, const QString &colour, int layerNumber,
+                      const QString &layerName, const QPainterPath &outline);
 
     QString itemName() const { return text(0); }
     QString colour() const { return text(1); }

@@ -92,8 +92,9 @@ void rufCbParse::reportCut()
     if (!tokenCut)
         return;
     tokenCut = false;
-    diagnostics.append({fileName, lineNumber, SDDiagnostic::Warning,
-                        QStringLiteral("a token longer than %1 characters is cut there").arg(MaxTokenLength)});
+    diagnostics.append(
+        {fileName, lineNumber, SDDiagnostic::Warning,
+         QStringLiteral("a token longer than %1 characters is cut there").arg(MaxTokenLength)});
 }
 
 // A huge token (a damaged file) leaves neither the buffer nor the token holding its storage afterwards.

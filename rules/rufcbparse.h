@@ -93,9 +93,9 @@ public:
     int depth = 0;
 
     // The longest token or list text kept, in characters: no rule file comes near it (names, values and
-    // comments are short). A longer one, from a damaged file, is read to its end and cut at this length with a
-    // warning, so that a run of line ends in a quoted text (two characters each) takes no more memory than a
-    // few times this length.
+    // comments are short). A longer one, from a damaged file, is read to its end and cut at this length with
+    // a warning, so that a run of line ends in a quoted text (two characters each) takes no more memory than
+    // a few times this length.
     static constexpr size_t MaxTokenLength = 1024 * 1024;
 
     // A token as it is shown in a debug line: its first 80 characters and, when it is longer, "..." and its
@@ -116,6 +116,6 @@ private:
     void releaseLargeBuffers();
     void signalProgress();
 
-    std::string buffer; // the text of the token being read
+    std::string buffer;    // the text of the token being read
     bool tokenCut = false; // the token being read has passed MaxTokenLength
 };

@@ -1,5 +1,5 @@
-#include "rules/rufxml.h"
 #include "rules/rufdesignrules.h"
+#include "rules/rufxml.h"
 
 #include "rules/rufcbparse.h"
 #include "rules/rufkeyed.h"

@@ -20,9 +20,7 @@ inline void filterKey(QString &name)
     if (!rufXml::isSafeText(name))
         name = rufXml::safeText(name);
 }
-template <class Number> void filterKey(Number &)
-{
-}
+template <class Number> void filterKey(Number &) {}
 
 // Reads a fresh record from the rule file (the current token is its keyword) into map under record.*key,
 // the key filtered.

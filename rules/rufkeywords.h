@@ -9,12 +9,12 @@
 
 #include <initializer_list>
 
-// One table per rule list: each row names a sub-list keyword of the ".ruf" file and the XML element of the same
-// section, with the reader of each. The list's ".ruf" reader and its XML reader both dispatch through the table,
-// so a new section is one row.
+// One table per rule list: each row names a sub-list keyword of the ".ruf" file and the XML element of the
+// same section, with the reader of each. The list's ".ruf" reader and its XML reader both dispatch through
+// the table, so a new section is one row.
 //
-// A row without a ".ruf" reader is a list that is known and passed over whole without a report; a row without an
-// element name has no XML form.
+// A row without a ".ruf" reader is a list that is known and passed over whole without a report; a row without
+// an element name has no XML form.
 template <class Record> class rufKeywordTable
 {
 public:

@@ -3,14 +3,14 @@
 #include "model/sdinstance.h"
 #include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
-#include "viewer/scmribbon.h"
-#include "viewer/wdgcommunication.h"
 #include "viewer/configuration.h"
 #include "viewer/helplauncher.h"
 #include "viewer/scmitem.h"
+#include "viewer/scmribbon.h"
 #include "viewer/version.h"
 #include "viewer/view.h"
 #include "viewer/viewerlog.h"
+#include "viewer/wdgcommunication.h"
 
 #include <QAction>
 #include <QApplication>

@@ -16,8 +16,8 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
-#include <QPersistentModelIndex>
 #include <QPainterPath>
+#include <QPersistentModelIndex>
 #include <QPointF>
 #include <QRectF>
 #include <QSet>

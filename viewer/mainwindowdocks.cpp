@@ -105,12 +105,14 @@ void MainWindow::connectNavigation()
 // Clears the given links of the placement rows. The rows that hold links are remembered as they are set; when
 // one of them has gone from the tree meanwhile (rows taken out and put back, as a sort does), every row is
 // cleared.
-static void clearLinks(QTreeWidget *tree, QList<QPersistentModelIndex> &linked, std::initializer_list<int> roles)
+static void clearLinks(QTreeWidget *tree, QList<QPersistentModelIndex> &linked,
+                       std::initializer_list<int> roles)
 {
     QAbstractItemModel *model = tree->model();
-    const bool tracked = std::all_of(linked.cbegin(), linked.cend(), [model](const QPersistentModelIndex &row) {
-        return row.isValid() && row.model() == model;
-    });
+    const bool tracked =
+        std::all_of(linked.cbegin(), linked.cend(), [model](const QPersistentModelIndex &row) {
+            return row.isValid() && row.model() == model;
+        });
     const auto clear = [&roles](QTreeWidgetItem *row) {
         for (const int role : roles) {
             if (row->data(1, role).isValid())

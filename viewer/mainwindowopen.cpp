@@ -17,8 +17,8 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDebug>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>

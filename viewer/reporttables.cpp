@@ -43,7 +43,8 @@ public:
                             partName = getPartName(entry.component->properties);
                             continue;
                         }
-                        const QString number = getProperty(entry.pin->properties, QStringLiteral("pinNumber"));
+                        const QString number =
+                            getProperty(entry.pin->properties, QStringLiteral("pinNumber"));
                         const QString reference = getReference(entry.component->properties);
                         if (!number.isEmpty() && !reference.isEmpty())
                             pins[reference].append(number);

@@ -13,8 +13,8 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QMutex>
-#include <QPagedPaintDevice>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>

@@ -59,15 +59,15 @@ qint64 generateProject(const QString &root, qint64 targetBytes, int sheets)
     qint64 total = 0;
     int record = 0;
     for (int s = 1; s <= sheets; ++s) {
-        const qint64 size =
-            lafsynth::writeSheet(QStringLiteral("%1/%2.sht").arg(project).arg(s), s, targetBytes / sheets, record);
+        const qint64 size = lafsynth::writeSheet(QStringLiteral("%1/%2.sht").arg(project).arg(s), s,
+                                                 targetBytes / sheets, record);
         if (size < 0)
             return -1;
         total += size;
     }
     for (const QByteArray &name : {QByteArray("res"), QByteArray("cap"), QByteArray("ind")}) {
-        if (lafsynth::writeSymbol(QStringLiteral("%1/lib/%2.smb").arg(root, QString::fromLatin1(name)), name) <
-            0)
+        if (lafsynth::writeSymbol(QStringLiteral("%1/lib/%2.smb").arg(root, QString::fromLatin1(name)),
+                                  name) < 0)
             return -1;
     }
     // Every component on a net of its own, as the records of the sheets join them.
@@ -131,7 +131,9 @@ struct Importer
         const DgImportSettings settings{QStandardPaths::findExecutable(QStringLiteral("zndgaout.exe")),
                                         root + QStringLiteral("/bench.cir"), root + QStringLiteral("/lib"),
                                         QStringLiteral("Bench"), cache};
-        importer.warn = [this](const QString &title, const QString &text) { warnings << title + ": " + text; };
+        importer.warn = [this](const QString &title, const QString &text) {
+            warnings << title + ": " + text;
+        };
         QString error;
         if (!importer.prepare(settings, &error)) {
             std::fprintf(stderr, "the import refused its settings: %s\n", qPrintable(error));
@@ -155,7 +157,8 @@ int main(int argc, char **argv)
     }
     installLafReader();
     qputenv("PATH", QByteArray(standinDir) + ':' + qgetenv("PATH"));
-    for (const char *name : {"ZNDGAOUT_LOG", "ZNDGAOUT_FAIL_SHEETS", "ZNDGAOUT_FAIL_SYMBOLS", "ZNDGAOUT_SLEEP"})
+    for (const char *name :
+         {"ZNDGAOUT_LOG", "ZNDGAOUT_FAIL_SHEETS", "ZNDGAOUT_FAIL_SYMBOLS", "ZNDGAOUT_SLEEP"})
         qunsetenv(name);
 
     QTemporaryDir dir;
@@ -184,8 +187,8 @@ int main(int argc, char **argv)
             const bool ok = one.start() && one.importer.run();
             importRuns.append(milliseconds(timer));
             if (!ok || !one.warnings.isEmpty()) {
-                std::fprintf(stderr, "the import failed:\n%s\n%s\n", qPrintable(one.importer.report.join('\n')),
-                             qPrintable(one.warnings.join('\n')));
+                std::fprintf(stderr, "the import failed:\n%s\n%s\n",
+                             qPrintable(one.importer.report.join('\n')), qPrintable(one.warnings.join('\n')));
                 return 1;
             }
         }
@@ -264,10 +267,11 @@ int main(int argc, char **argv)
     std::printf("reference       %8.0f ms (reading the sheet files and writing the XML bytes plainly)\n",
                 referenceMs);
     std::printf("ratio import / reference: %.2f\n", referenceMs > 0 ? importMs / referenceMs : 0.0);
-    std::printf("steps: converter %.0f ms, used symbols %.0f ms, .laf reading %.0f ms, netlist and rules %.0f "
-                "ms, instances and net groups %.0f ms, XML writing %.0f ms, freeing the design %.0f ms, removing the "
-                "work folder %.0f ms\n",
-                convertMs, symbolsMs, lafMs, projectDataMs, passesMs, writeMs, freeMs, cleanMs);
+    std::printf(
+        "steps: converter %.0f ms, used symbols %.0f ms, .laf reading %.0f ms, netlist and rules %.0f "
+        "ms, instances and net groups %.0f ms, XML writing %.0f ms, freeing the design %.0f ms, removing the "
+        "work folder %.0f ms\n",
+        convertMs, symbolsMs, lafMs, projectDataMs, passesMs, writeMs, freeMs, cleanMs);
     if (!sound)
         std::fprintf(stderr, "a step failed or wrote other bytes than the import\n");
     return sound ? 0 : 1;

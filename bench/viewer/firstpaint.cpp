@@ -43,7 +43,10 @@ Spread spread(QList<double> values)
 
 QString shown(const Spread &s)
 {
-    return QStringLiteral("%1 ms (%2 .. %3)").arg(s.median, 0, 'f', 1).arg(s.low, 0, 'f', 1).arg(s.high, 0, 'f', 1);
+    return QStringLiteral("%1 ms (%2 .. %3)")
+        .arg(s.median, 0, 'f', 1)
+        .arg(s.low, 0, 'f', 1)
+        .arg(s.high, 0, 'f', 1);
 }
 
 // CPU time of this thread, in ms: on a busy machine steadier than the time on the clock.
@@ -114,13 +117,16 @@ bool firstPaint(const QString &what, const QString &design, int runs, const QStr
     double inside = 0;
     for (const QString &name : std::as_const(order))
         inside += spread(stages.value(name)).median;
-    out << QStringLiteral("  %1 %2 ms  %3 %").arg("process start, libraries, Qt", -36)
+    out << QStringLiteral("  %1 %2 ms  %3 %")
+               .arg("process start, libraries, Qt", -36)
                .arg(total.median - inside, 8, 'f', 1)
                .arg(100 * (total.median - inside) / total.median, 5, 'f', 1)
         << Qt::endl;
     for (const QString &name : std::as_const(order)) {
         const double median = spread(stages.value(name)).median;
-        out << QStringLiteral("  %1 %2 ms  %3 %").arg(name, -36).arg(median, 8, 'f', 1)
+        out << QStringLiteral("  %1 %2 ms  %3 %")
+                   .arg(name, -36)
+                   .arg(median, 8, 'f', 1)
                    .arg(100 * median / total.median, 5, 'f', 1)
             << Qt::endl;
     }

@@ -104,8 +104,10 @@ int main(int argc, char **argv)
     std::sort(guiThreadRuns.begin(), guiThreadRuns.end());
     const BenchFigure ref = medianFigure(referenceRuns);
     const BenchFigure prog = medianFigure(programRuns);
-    out << QStringLiteral("%1 %2 ms (CPU %3 ms)").arg("reference, one scene per page in turn", -44)
-               .arg(ref.wall, 9, 'f', 1).arg(ref.cpu, 0, 'f', 1)
+    out << QStringLiteral("%1 %2 ms (CPU %3 ms)")
+               .arg("reference, one scene per page in turn", -44)
+               .arg(ref.wall, 9, 'f', 1)
+               .arg(ref.cpu, 0, 'f', 1)
         << Qt::endl;
     out << QStringLiteral("%1 %2 ms (CPU %3 ms), %4 x the reference")
                .arg(QStringLiteral("To Pdf-Format, %1 pages").arg(numbers.size()), -44)
@@ -113,7 +115,8 @@ int main(int argc, char **argv)
                .arg(prog.cpu, 0, 'f', 1)
                .arg(prog.wall / ref.wall, 0, 'f', 2)
         << Qt::endl;
-    out << QStringLiteral("%1 %2 ms").arg("  of which CPU of the window's thread", -44)
+    out << QStringLiteral("%1 %2 ms")
+               .arg("  of which CPU of the window's thread", -44)
                .arg(guiThreadRuns.at(guiThreadRuns.size() / 2), 9, 'f', 1)
         << Qt::endl;
     out << QStringLiteral("%1 %2 bytes, reference %3 bytes")

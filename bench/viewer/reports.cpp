@@ -87,8 +87,8 @@ int main(int argc, char **argv)
 
     QStandardPaths::setTestModeEnabled(true);
     appConfig = Configuration();
-    appConfig.compAttribs = {"reference", "partName", "value", "ScmPage", "ScmSymbolName", "PcbCoordinate",
-                             "PcbSide"};
+    appConfig.compAttribs = {"reference",     "partName",      "value",  "ScmPage",
+                             "ScmSymbolName", "PcbCoordinate", "PcbSide"};
     ScmPcbSwitch pcbSwitch(nullptr, 50);
     MainWindow window(&pcbSwitch);
     const SDSchematic *design = openBenchDesign(window, file);

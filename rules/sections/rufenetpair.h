@@ -100,7 +100,7 @@ public:
     bool sameDelay = false;
     double sameDelayTolerance = 0;
     CopyingPtr<rufEnetDiffPairRouting> routing; // null when there is none
-    QList<rufEnetDiffPinPair> diffPinPairs;    // in file order
+    QList<rufEnetDiffPinPair> diffPinPairs;     // in file order
     CopyingPtr<rufEnetPairPinPair> pairPinPair; // null when there is none
     double maxcharimp = 0;
     double maxxtalk = 0;

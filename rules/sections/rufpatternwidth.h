@@ -48,8 +48,8 @@ public:
     // Reads the figure's element, whichever its kind; returns on its end tag.
     void readXml(QXmlStreamReader &xml);
     // Writes the figure's rule-file list, which parse() reads back to the same figure. A level other than 0
-    // starts the list on a new line indented by that many blanks (none when negative); each width list goes on
-    // a line of its own two blanks further in, or after a blank when that comes to level 0.
+    // starts the list on a new line indented by that many blanks (none when negative); each width list goes
+    // on a line of its own two blanks further in, or after a blank when that comes to level 0.
     virtual void writeRuf(QTextStream &out, int level) const;
     virtual void writeXml(QXmlStreamWriter &xml) const;
 

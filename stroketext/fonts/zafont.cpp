@@ -1,7 +1,8 @@
 #include "stroketext/bdglyphtable.h"
 
-// Fonts 1 and 2 ("zafont", "_zafont"): cell 64 x 64, baseline at y 10, capitals 45 high, small letters 30 high,
-// descenders down to y 0. Plain strokes of even weight; curves are runs of short chords. Code 92 is a yen sign.
+// Fonts 1 and 2 ("zafont", "_zafont"): cell 64 x 64, baseline at y 10, capitals 45 high, small letters 30
+// high, descenders down to y 0. Plain strokes of even weight; curves are runs of short chords. Code 92 is a
+// yen sign.
 
 // clang-format off
 const bdGlyphStrokes bdZafontGlyphs[bdGlyphTableSize] = {

@@ -2,8 +2,8 @@
 
 // Fonts 9 and 10 ("zvisula", "_zvisula"): cell 7 x 12 on whole units, baseline at y 4, capitals 8 high, small
 // letters 5 high, descenders down to y 1; corners are cut by one unit. Signs in place of ASCII: 33 ohm, 35 a
-// vertical stroke through a small circle between two bars, 48 a slashed zero, 94 diameter, 96 degree, 124 micro,
-// 126 plus-minus.
+// vertical stroke through a small circle between two bars, 48 a slashed zero, 94 diameter, 96 degree, 124
+// micro, 126 plus-minus.
 
 // clang-format off
 const bdGlyphStrokes bdZvisulaGlyphs[bdGlyphTableSize] = {

@@ -489,8 +489,7 @@ private slots:
         importer.workFiles = {work.path() + "/a_1.laf", work.path() + "/a_2.laf", work.path() + "/a_3.laf",
                               work.path() + "/a_4.laf", work.path()};
         importer.collectUsedSymbols();
-        QCOMPARE(importer.usedSymbols,
-                 (QSet<QString>{"R1.smb", "end.smb", "two.smb", ".smb", "last.smb"}));
+        QCOMPARE(importer.usedSymbols, (QSet<QString>{"R1.smb", "end.smb", "two.smb", ".smb", "last.smb"}));
     }
 };
 

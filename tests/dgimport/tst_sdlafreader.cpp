@@ -540,8 +540,8 @@ private slots:
         const QByteArray view = "VIEW 1 1 0 1 3 0 0 0 1 0 p\n";
         QTest::newRow("one path") << sigp + sigp + "ENDWIRE" << QList<int>{2} << QStringList{""}
                                   << QList<int>{0};
-        QTest::newRow("property opens a path") << prop + sigp + sigp + "ENDWIRE" << QList<int>{0, 2}
-                                               << QStringList{"", "p"} << QList<int>{0, 0};
+        QTest::newRow("property opens a path")
+            << prop + sigp + sigp + "ENDWIRE" << QList<int>{0, 2} << QStringList{"", "p"} << QList<int>{0, 0};
         QTest::newRow("empty last path dropped")
             << sigp + prop + "ENDWIRE" << QList<int>{1} << QStringList{""} << QList<int>{0};
         QTest::newRow("open path at end of file")

@@ -1,5 +1,5 @@
-#include "model/sdschematic.h"
 #include "base/sdxmlreader.h"
+#include "model/sdschematic.h"
 #include "rules/rufdesignrules.h"
 #include "tests/model/sdxmlbigdesign.h"
 #include "tests/model/sdxmlfixture.h"

@@ -236,14 +236,58 @@ private slots:
     void numbers_data()
     {
         QTest::addColumn<QString>("text");
-        for (const char *text :
-             {"0", "-0", "00", "1", "-1", "+1", " 1", "1 ", "1.", ".5", "-.5", "1.5", "-0.0", "1e5", "1E5",
-              "1e+05", "1.5e-05", "2e-05", "1234.57", "0.1", "0.30000000000000004", "123456789", "1234567890",
-              "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999",
-              "1.7976931348623157e308", "1.8e308", "-1e309", "4.9e-324", "2.2250738585072014e-308",
-              "2.225073858507201e-308", "1e-400", "0e999999", "1e", "1e+", "e5", "-", "", "1,5", "1.2.3",
-              "0x10", "inf", "-inf", "nan", "NaN", "1.5f", "\u0661", "12345678901234567890123456789012345678901",
-              "0.000000000000000000000000000000000000001"})
+        for (const char *text : {"0",
+                                 "-0",
+                                 "00",
+                                 "1",
+                                 "-1",
+                                 "+1",
+                                 " 1",
+                                 "1 ",
+                                 "1.",
+                                 ".5",
+                                 "-.5",
+                                 "1.5",
+                                 "-0.0",
+                                 "1e5",
+                                 "1E5",
+                                 "1e+05",
+                                 "1.5e-05",
+                                 "2e-05",
+                                 "1234.57",
+                                 "0.1",
+                                 "0.30000000000000004",
+                                 "123456789",
+                                 "1234567890",
+                                 "2147483647",
+                                 "2147483648",
+                                 "-2147483648",
+                                 "-2147483649",
+                                 "99999999999999999999",
+                                 "1.7976931348623157e308",
+                                 "1.8e308",
+                                 "-1e309",
+                                 "4.9e-324",
+                                 "2.2250738585072014e-308",
+                                 "2.225073858507201e-308",
+                                 "1e-400",
+                                 "0e999999",
+                                 "1e",
+                                 "1e+",
+                                 "e5",
+                                 "-",
+                                 "",
+                                 "1,5",
+                                 "1.2.3",
+                                 "0x10",
+                                 "inf",
+                                 "-inf",
+                                 "nan",
+                                 "NaN",
+                                 "1.5f",
+                                 "\u0661",
+                                 "12345678901234567890123456789012345678901",
+                                 "0.000000000000000000000000000000000000001"})
             QTest::newRow(text) << QString::fromUtf8(text);
     }
     void numbers()
@@ -269,13 +313,14 @@ private slots:
                                        std::pow(10.0, random.bounded(-30, 30)));
                 break;
             case 1: // all significant digits
-                text = QString::number((random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-300, 300)),
-                                       'g', 17);
+                text = QString::number(
+                    (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-300, 300)), 'g', 17);
                 break;
             case 2: { // digits, a point and an exponent
                 text = QString::number(random.bounded(0, 1 << 30));
                 if (random.bounded(2))
-                    text += QLatin1Char('.') + QString::number(random.bounded(0, 1 << 30)).repeated(random.bounded(1, 3));
+                    text += QLatin1Char('.') +
+                            QString::number(random.bounded(0, 1 << 30)).repeated(random.bounded(1, 3));
                 if (random.bounded(2))
                     text += QLatin1Char('e') + QString::number(random.bounded(-330, 330));
                 if (random.bounded(2))
@@ -498,16 +543,21 @@ private slots:
     }
 
     // A document written through the file output, which formats attributes itself and passes its bytes on
-    // in blocks, has the bytes of a stream writer on the device: numbers of every magnitude, texts with characters
-    // that are escaped, dropped or beyond the BMP, and a sheet long enough to be passed on in many blocks.
+    // in blocks, has the bytes of a stream writer on the device: numbers of every magnitude, texts with
+    // characters that are escaped, dropped or beyond the BMP, and a sheet long enough to be passed on in many
+    // blocks.
     void fileOutputBytes()
     {
         SDSheet sheet = fullSheet();
         QRandomGenerator random(1913);
-        const QString texts[] = {QStringLiteral("plain"), QStringLiteral("a<b>&\"c\"'d"),
-                                 QStringLiteral("tab\tline\ncr\r"), QStringLiteral("Pr\u00fcfung \u62b5\u6297"),
-                                 QStringLiteral("pair \U0001F600 end"), QStringLiteral("lone ") + QChar(0xD800),
-                                 QStringLiteral("nul") + QChar(0) + QStringLiteral("\x01"), QString()};
+        const QString texts[] = {QStringLiteral("plain"),
+                                 QStringLiteral("a<b>&\"c\"'d"),
+                                 QStringLiteral("tab\tline\ncr\r"),
+                                 QStringLiteral("Pr\u00fcfung \u62b5\u6297"),
+                                 QStringLiteral("pair \U0001F600 end"),
+                                 QStringLiteral("lone ") + QChar(0xD800),
+                                 QStringLiteral("nul") + QChar(0) + QStringLiteral("\x01"),
+                                 QString()};
         for (int i = 0; i < 6000; ++i) {
             SDComponent comp = sheet.components.value(11);
             comp.id = 1000 + i;
@@ -532,7 +582,10 @@ private slots:
                 const double scale = std::pow(10.0, numbers.bounded(-20, 20));
                 sdxml::attrReal(xml, QStringLiteral("r"), (numbers.generateDouble() - 0.5) * scale);
                 sdxml::attrReal(xml, QStringLiteral("h"), (numbers.bounded(-2000000, 2000000) + 0.5) * scale);
-                sdxml::attrInt(xml, QStringLiteral("i"), i % 3 ? int(numbers.generate()) : i % 2 ? INT_MIN : INT_MAX);
+                sdxml::attrInt(xml, QStringLiteral("i"),
+                               i % 3   ? int(numbers.generate())
+                               : i % 2 ? INT_MIN
+                                       : INT_MAX);
                 sdxml::attrFlag(xml, QStringLiteral("f"), i % 2);
             }
             xml.writeEndElement();
@@ -556,12 +609,14 @@ private slots:
         QVERIFY(plain.data().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SDSCM"));
         if (blocks.data() != plain.data()) {
             qsizetype at = 0;
-            while (at < plain.data().size() && at < blocks.data().size() && blocks.data().at(at) == plain.data().at(at))
+            while (at < plain.data().size() && at < blocks.data().size() &&
+                   blocks.data().at(at) == plain.data().at(at))
                 ++at;
-            QFAIL(qPrintable(QStringLiteral("differs at %1: %2 | %3")
-                                 .arg(at)
-                                 .arg(QString::fromUtf8(plain.data().mid(std::max<qsizetype>(0, at - 60), 120)),
-                                      QString::fromUtf8(blocks.data().mid(std::max<qsizetype>(0, at - 60), 120)))));
+            QFAIL(qPrintable(
+                QStringLiteral("differs at %1: %2 | %3")
+                    .arg(at)
+                    .arg(QString::fromUtf8(plain.data().mid(std::max<qsizetype>(0, at - 60), 120)),
+                         QString::fromUtf8(blocks.data().mid(std::max<qsizetype>(0, at - 60), 120)))));
         }
     }
 
@@ -573,25 +628,38 @@ private slots:
     {
         QTest::addColumn<bool>("formatting");
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("nested") << true << QStringList{"S a", "A x=1", "S b", "M c", "A y=\u00e9\u4e2d", "E", "M d",
-                                                       "E", "S e", "E"};
+        QTest::newRow("nested") << true << QStringList{"S a", "A x=1", "S b", "M c", "A y=\u00e9\u4e2d",
+                                                       "E",   "M d",   "E",   "S e", "E"};
         QTest::newRow("root without children") << true << QStringList{"S a", "A x=1", "E", "S b", "E"};
         QTest::newRow("root with one empty child") << true << QStringList{"S a", "M b", "E", "M c"};
         QTest::newRow("texts") << true
-                               << QStringList{"S a", "T s=plain \u00fc\u20ac", "T s=", "T s=a<b>&\"c\"\t\n",
-                                              QStringLiteral("T s=x\U0001F600y"), "T s=\u0001bad", "S s", "C one",
-                                              "R #13", "C two", "E", "S t", "C only", "E", "M u", "E"};
-        QTest::newRow("escaped attributes") << true
-                                            << QStringList{"S a", "M b", "A v=<&>\"\t\r\n", "W w=x<y", "S c",
-                                                           "W z=\u00e4", "E", "E"};
-        QTest::newRow("stream writer between") << true
-                                                        << QStringList{"S a", "S b", "E", "E", "qS r", "qM s",
-                                                                       "qE", "S c", "M d", "E", "qT t=v", "qM e"};
+                               << QStringList{"S a",
+                                              "T s=plain \u00fc\u20ac",
+                                              "T s=",
+                                              "T s=a<b>&\"c\"\t\n",
+                                              QStringLiteral("T s=x\U0001F600y"),
+                                              "T s=\u0001bad",
+                                              "S s",
+                                              "C one",
+                                              "R #13",
+                                              "C two",
+                                              "E",
+                                              "S t",
+                                              "C only",
+                                              "E",
+                                              "M u",
+                                              "E"};
+        QTest::newRow("escaped attributes")
+            << true << QStringList{"S a", "M b", "A v=<&>\"\t\r\n", "W w=x<y", "S c", "W z=\u00e4", "E", "E"};
+        QTest::newRow("stream writer between")
+            << true
+            << QStringList{"S a", "S b", "E", "E", "qS r", "qM s", "qE", "S c", "M d", "E", "qT t=v", "qM e"};
         QTest::newRow("characters before the root")
             << true << QStringList{"qS r", "qC text", "S a", "S b", "M c", "E", "E", "qE", "S d", "M e", "E"};
         QTest::newRow("element names beyond ASCII")
             << true << QStringList{"S \u00e4a", "S b\u00df", "M \u4e2d", "E", "T \u00f6=x", "E"};
-        QTest::newRow("no formatting") << false << QStringList{"S a", "S b", "M c", "E", "T d=x", "E", "S e", "E"};
+        QTest::newRow("no formatting")
+            << false << QStringList{"S a", "S b", "M c", "E", "T d=x", "E", "S e", "E"};
     }
 
     void structureBytes()

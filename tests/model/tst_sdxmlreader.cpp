@@ -425,8 +425,8 @@ void TestSdXmlReader::sameSheetFile_data()
     QByteArray comment = written;
     QTest::newRow("comment at the end") << comment.replace("</CIR>", "<!-- c --></CIR>");
     QByteArray large = written;
-    QTest::newRow("large file")
-        << large.replace("</CIR>", QByteArray(int(sdxml::FileBytes::smallFileSize), '\n') + "</CIR>");
+    QTest::newRow("large file") << large.replace(
+        "</CIR>", QByteArray(int(sdxml::FileBytes::smallFileSize), '\n') + "</CIR>");
     QByteArray largeComment = large;
     QTest::newRow("large file with a comment") << largeComment.replace("</CIR>", "<!-- c --></CIR>");
 }
@@ -599,8 +599,8 @@ void TestSdXmlReader::noSchematicRefusedEarly()
     const long idle = childPeakKiB([&] { work(false); });
     const long busy = childPeakKiB([&] { work(true); });
     QVERIFY2(idle > 0 && busy > 0, "the reading child failed");
-    // A fixed amount, a small part of the 64 MB file; the margin is for the reading threads' stacks and heaps,
-    // which grow more when the machine is busy.
+    // A fixed amount, a small part of the 64 MB file; the margin is for the reading threads' stacks and
+    // heaps, which grow more when the machine is busy.
     const long takenKiB = busy - idle;
     QVERIFY2(takenKiB < 16 * 1024, qPrintable(QStringLiteral("took %1 KiB").arg(takenKiB)));
 }

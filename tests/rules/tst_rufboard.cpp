@@ -8,9 +8,9 @@
 
 #include <QFile>
 #include <QSet>
+#include <QTest>
 #include <QTextStream>
 #include <QXmlStreamReader>
-#include <QTest>
 
 #include <memory>
 
@@ -459,15 +459,18 @@ void TestRufBoard::patternWidthRufRoundTrip_data()
     QTest::addColumn<QString>("written");
 
     QTest::newRow("pattern width")
-        << false << 0 << QByteArray("(patternwidth FREE (width 0.1 (shape CIRCLE)) (width 0.2 (shape SQUARE)))")
+        << false << 0
+        << QByteArray("(patternwidth FREE (width 0.1 (shape CIRCLE)) (width 0.2 (shape SQUARE)))")
         << "(patternWidth FREE\n  (width 0.100000 (shape CIRCLE))\n  (width 0.200000 (shape SQUARE)))";
     QTest::newRow("mesh cutout, indented")
-        << true << 3 << QByteArray("(meshcutoutfigure RESTRICTED (width 0 (shape OCTAGON)) (width 2 (shape X)))")
+        << true << 3
+        << QByteArray("(meshcutoutfigure RESTRICTED (width 0 (shape OCTAGON)) (width 2 (shape X)))")
         << "\n   (meshCutoutFigure RESTRICTED\n     (width 0.000000 (shape OCTAGON))"
            "\n     (width 2.000000 (shape CIRCLE)))";
     QTest::newRow("empty mesh cutout")
         << true << 0 << QByteArray("(meshcutoutfigure FREE)") << "(meshCutoutFigure FREE)";
-    QTest::newRow("negative level") << false << -2 << QByteArray("(patternwidth X (width 1.5 (shape SQUARE)))")
+    QTest::newRow("negative level") << false << -2
+                                    << QByteArray("(patternwidth X (width 1.5 (shape SQUARE)))")
                                     << "\n(patternWidth RESTRICTED (width 1.500000 (shape SQUARE)))";
 }
 
@@ -624,8 +627,8 @@ void TestRufBoard::assignPartNumbers_data()
     QTest::newRow("too small to write")
         << QByteArray("(decoupledist 0.0000000000005)") << R"(<assign placementlayer="A"/>)" << 0.0;
     // Its written form would be zero, which is not written again: it is left out at once.
-    QTest::newRow("written as zero") << QByteArray("(decoupledist 0.0000002)") << R"(<assign placementlayer="A"/>)"
-                                     << 0.0;
+    QTest::newRow("written as zero") << QByteArray("(decoupledist 0.0000002)")
+                                     << R"(<assign placementlayer="A"/>)" << 0.0;
     QTest::newRow("six decimals")
         << QByteArray("(decoupledist 1.5) (placementangle -90)")
         << R"(<assign decoupledist="1.500000" placementangle="-90" placementlayer="A"/>)" << 1.5;

@@ -231,7 +231,8 @@ void TestRufCbParse::longTokenCut_data()
     QTest::addColumn<char>("fill");
     QTest::addColumn<QByteArray>("tail");
     QTest::addColumn<QString>("kept"); // what the token starts with
-    QTest::newRow("line feeds in a quoted string") << QByteArray("(a \"") << '\n' << QByteArray("\" b)") << "\\n";
+    QTest::newRow("line feeds in a quoted string") << QByteArray("(a \"") << '\n'
+                                                   << QByteArray("\" b)") << "\\n";
     QTest::newRow("atom") << QByteArray("(a ") << 'x' << QByteArray(" b)") << "x";
     QTest::newRow("comment") << QByteArray("(a ;") << 'c' << QByteArray("\nb)") << "c";
 }

@@ -344,37 +344,58 @@ void TestRufDesignRules::keysDifferingByUnwritableCharacters_data()
     QTest::addColumn<QString>("kept");    // what only the later entry writes
     QTest::addColumn<QString>("dropped"); // what only the earlier entry writes
 
-    QTest::newRow("nets") << QByteArray("(rule (net CLK (propertys v early)) (net \"CLK\x13\" (propertys v late)))")
-                          << "<net " << "late" << "early";
-    QTest::newRow("net groups")
-        << QByteArray("(rule (netgroup \"\x01G\" (list A)) (netgroup G (list B)))") << "<netgroup " << "B"
-        << "<list>A";
-    QTest::newRow("rule stacks")
-        << QByteArray("(rule (designrulestack S (layer 1 (unit EARLY))) (designrulestack \"S\x02\" (layer 1 (unit LATE))))")
-        << "<designrulestack " << "LATE" << "EARLY";
+    QTest::newRow("nets") << QByteArray(
+                                 "(rule (net CLK (propertys v early)) (net \"CLK\x13\" (propertys v late)))")
+                          << "<net "
+                          << "late"
+                          << "early";
+    QTest::newRow("net groups") << QByteArray("(rule (netgroup \"\x01G\" (list A)) (netgroup G (list B)))")
+                                << "<netgroup "
+                                << "B"
+                                << "<list>A";
+    QTest::newRow("rule stacks") << QByteArray("(rule (designrulestack S (layer 1 (unit EARLY))) "
+                                               "(designrulestack \"S\x02\" (layer 1 (unit LATE))))")
+                                 << "<designrulestack "
+                                 << "LATE"
+                                 << "EARLY";
     QTest::newRow("clearance classes")
         << QByteArray("(rule (clearanceclasslist (clearanceclass C) (clearanceclass \"C\x03\")))")
-        << "<cleranceclass " << "name=\"C\"" << "\x03";
+        << "<cleranceclass "
+        << "name=\"C\""
+        << "\x03";
     QTest::newRow("clearance matrix")
-        << QByteArray("(rule (clearanceclassmatrix"
-                      " (matrixelement (clearanceclass A) (clearanceclass B) (designrulestack EARLY))"
-                      " (matrixelement (clearanceclass \"A\x04\") (clearanceclass B) (designrulestack LATE))))")
-        << "<matrixelement " << "LATE" << "EARLY";
-    QTest::newRow("properties") << QByteArray("(propertys P early) (propertys P\x05 late)")
-                                << "<propertys " << "late" << "early";
-    QTest::newRow("terms of a component")
-        << QByteArray("(netlistattribute (comp U1 (term 1 (propertys v early)) (term \"1\x06\" (propertys v late))))")
-        << "<term " << "late" << "early";
+        << QByteArray(
+               "(rule (clearanceclassmatrix"
+               " (matrixelement (clearanceclass A) (clearanceclass B) (designrulestack EARLY))"
+               " (matrixelement (clearanceclass \"A\x04\") (clearanceclass B) (designrulestack LATE))))")
+        << "<matrixelement "
+        << "LATE"
+        << "EARLY";
+    QTest::newRow("properties") << QByteArray("(propertys P early) (propertys P\x05 late)") << "<propertys "
+                                << "late"
+                                << "early";
+    QTest::newRow("terms of a component") << QByteArray("(netlistattribute (comp U1 (term 1 (propertys v "
+                                                        "early)) (term \"1\x06\" (propertys v late))))")
+                                          << "<term "
+                                          << "late"
+                                          << "early";
     QTest::newRow("buses") << QByteArray("(netlistattribute (bus D (list EARLY)) (bus \"\x07"
                                          "D\" (list LATE)))")
-                           << "<bus " << "LATE" << "EARLY";
+                           << "<bus "
+                           << "LATE"
+                           << "EARLY";
     QTest::newRow("destinations")
         << QByteArray("(assign (comp U1 (destinationinfo (generatefordestination ON) (destinationlist"
                       " (destination P (part EARLY)) (destination \"P\x08\" (part LATE))))))")
-        << "<destination " << "LATE" << "EARLY";
+        << "<destination "
+        << "LATE"
+        << "EARLY";
     QTest::newRow("auxiliary pin maps")
-        << QByteArray("(assign (comp U1 (auxcomp A (pinmap (pin 1 2))) (auxcomp \"A\x0b\" (pinmap (pin 3 4)))))")
-        << "<auxcomp " << "\"3\"" << "\"1\"";
+        << QByteArray(
+               "(assign (comp U1 (auxcomp A (pinmap (pin 1 2))) (auxcomp \"A\x0b\" (pinmap (pin 3 4)))))")
+        << "<auxcomp "
+        << "\"3\""
+        << "\"1\"";
 }
 
 // Entries whose names differ only by characters XML cannot carry are one entry, under the name as written:
@@ -441,8 +462,7 @@ void TestRufDesignRules::hugeTokensStayBounded()
     const long busy = childPeakKiB([&] { work(true); });
     QVERIFY2(idle > 0 && busy > 0, "the reading child failed or wrote a long debug line");
     const double taken = double(busy - idle) * 1024.0 / double(size);
-    QVERIFY2(taken < 4.0,
-             qPrintable(QStringLiteral("took %1 times the token's size").arg(taken, 0, 'f', 1)));
+    QVERIFY2(taken < 4.0, qPrintable(QStringLiteral("took %1 times the token's size").arg(taken, 0, 'f', 1)));
 }
 
 QTEST_GUILESS_MAIN(TestRufDesignRules)

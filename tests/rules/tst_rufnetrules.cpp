@@ -711,9 +711,10 @@ void TestRufNetRules::routingPairsWrittenAsRead()
     const rufRule rule =
         ruleOf("(rule (enetpair D (enetdiffpairrouting (list A \"\x01\") (list \"B C\" D) (list E F))))");
     const QString first = xmlOf(rule);
-    QVERIFY2(first.contains(QLatin1String("<enetdiffpairrouting>B D</enetdiffpairrouting>"
-                                          "<enetdiffpairrouting>E F</enetdiffpairrouting></enetdiffpairrouting>")),
-             qPrintable(first));
+    QVERIFY2(
+        first.contains(QLatin1String("<enetdiffpairrouting>B D</enetdiffpairrouting>"
+                                     "<enetdiffpairrouting>E F</enetdiffpairrouting></enetdiffpairrouting>")),
+        qPrintable(first));
     QVERIFY2(!first.contains(QLatin1String(">A")), qPrintable(first));
     QCOMPARE(xmlOf(throughXml(rule)), first);
 }

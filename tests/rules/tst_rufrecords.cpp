@@ -323,9 +323,10 @@ void TestRufRecords::ruleParseVoltageOnly()
     QVERIFY(parseInto("(rule (voltage 5))", rule));
     QCOMPARE(rule.voltage, 5.0);
     // Nothing else is set: the XML holds the voltages and the always-written rule-stack grouping only.
-    QCOMPARE(xmlOf(rule),
-             QStringLiteral(R"(<rule voltage="5.000000e+00" highpeakvtg="0.000000e+00" lowpeakvtg="0.000000e+00">)"
-                            R"(<diffpairdesignrulestackgrouping grouping="OFF" separator=""/></rule>)"));
+    QCOMPARE(
+        xmlOf(rule),
+        QStringLiteral(R"(<rule voltage="5.000000e+00" highpeakvtg="0.000000e+00" lowpeakvtg="0.000000e+00">)"
+                       R"(<diffpairdesignrulestackgrouping grouping="OFF" separator=""/></rule>)"));
     QVERIFY(debugMessages.isEmpty());
 }
 

@@ -1,14 +1,14 @@
 // Cross-probing end to end: clicks on the bundled sample's nets, buses and components reach a layout viewer
 // (a real replica of the remote object) as the command strings of each send mode, in order.
 #include "peer/scmpcbswitch.h"
-#include "viewer/scmribbon.h"
-#include "viewer/wdgcommunication.h"
 #include "tests/peer/testpeer.h"
+#include "tests/viewer/peerwindowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
 #include "viewer/scmitem.h"
+#include "viewer/scmribbon.h"
 #include "viewer/view.h"
-#include "tests/viewer/peerwindowfixture.h"
+#include "viewer/wdgcommunication.h"
 
 #include <QAction>
 #include <QApplication>

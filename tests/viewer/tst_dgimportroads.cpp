@@ -3,12 +3,12 @@
 #include "dgimport/sdlafreader.h"
 #include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
+#include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/dlgdgtoxmlscm.h"
 #include "viewer/mainwindow.h"
 #include "viewer/startup.h"
 #include "viewer/textview.h"
-#include "tests/viewer/windowfixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -44,14 +44,23 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("gone");
         QTest::addColumn<QString>("present");
-        QTest::newRow("selections reach the layout viewer")
-            << "pages.html" << "not sent to the layout viewer yet" << "selections go to it";
-        QTest::newRow("query tool tip") << "pages.html" << ""
+        QTest::newRow("selections reach the layout viewer") << "pages.html"
+                                                            << "not sent to the layout viewer yet"
+                                                            << "selections go to it";
+        QTest::newRow("query tool tip") << "pages.html"
+                                        << ""
                                         << "the tool tip stays until the mouse moves away";
-        QTest::newRow("escape") << "window.html" << "" << "leave Zoom Frame or Select Frame";
-        QTest::newRow("name rows") << "browsers.html" << "" << "a name row the first placement";
-        QTest::newRow("browser order") << "browsers.html" << "" << "natural order of the references";
-        QTest::newRow("progress") << "opening.html" << "it is cleared when reading ends"
+        QTest::newRow("escape") << "window.html"
+                                << ""
+                                << "leave Zoom Frame or Select Frame";
+        QTest::newRow("name rows") << "browsers.html"
+                                   << ""
+                                   << "a name row the first placement";
+        QTest::newRow("browser order") << "browsers.html"
+                                       << ""
+                                       << "natural order of the references";
+        QTest::newRow("progress") << "opening.html"
+                                  << "it is cleared when reading ends"
                                   << "runs over the\nwhole way to the first sheet";
     }
 

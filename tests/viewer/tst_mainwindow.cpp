@@ -1,7 +1,7 @@
 #include "peer/scmpcbswitch.h"
-#include "viewer/scmribbon.h"
 #include "tests/peer/testpeer.h"
 #include "viewer/mainwindow.h"
+#include "viewer/scmribbon.h"
 #include "viewer/startup.h"
 #include "viewer/version.h"
 #include "viewer/view.h"
@@ -209,7 +209,8 @@ private slots:
         window->resize(window->minimumSize());
         QTRY_COMPARE(window->width(), 600);
         auto *progress = bar->findChild<QProgressBar *>("progressBar");
-        QTRY_VERIFY(searchButton->mapTo(window.get(), QPoint(searchButton->width(), 0)).x() <= window->width());
+        QTRY_VERIFY(searchButton->mapTo(window.get(), QPoint(searchButton->width(), 0)).x() <=
+                    window->width());
         QVERIFY(statusLine->geometry().right() < progress->x());
         QVERIFY(progress->geometry().right() < search->x());
         QVERIFY(search->geometry().right() < searchButton->x());

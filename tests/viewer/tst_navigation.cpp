@@ -3,12 +3,12 @@
 #include "model/netgroupcolors.h"
 #include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
+#include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 #include "viewer/view.h"
-#include "tests/viewer/windowfixture.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -6,13 +6,13 @@
 #include "peer/scmpcbswitch.h"
 #include "rules/rufdesignrules.h"
 #include "tests/peer/testpeer.h"
+#include "tests/viewer/peerwindowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/dialogs/dlgnetlength.h"
 #include "viewer/dialogs/mainwindowpcb.h"
 #include "viewer/mainwindow.h"
 #include "viewer/textview.h"
 #include "viewer/view.h"
-#include "tests/viewer/peerwindowfixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,12 +4,12 @@
 #include "peer/scmpcbswitch.h"
 #include "stroketext/bdtextrenderer.h"
 #include "tests/support/savefaults.h"
+#include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
 #include "viewer/scmprint.h"
 #include "viewer/scmsheetbuilder.h"
 #include "viewer/view.h"
-#include "tests/viewer/windowfixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "model/sdschematic.h"
 #include "peer/scmpcbswitch.h"
 #include "tests/peer/testpeer.h"
+#include "tests/viewer/peerwindowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/dialogs/dlgnetlength.h"
 #include "viewer/dialogs/dlgquery.h"
@@ -12,7 +13,6 @@
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 #include "viewer/view.h"
-#include "tests/viewer/peerwindowfixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,13 +6,13 @@
 #include "tests/peer/testpeer.h"
 #include "tests/support/savefaults.h"
 #include "tests/support/sdtestrecords.h"
+#include "tests/viewer/peerwindowfixture.h"
 #include "tests/viewer/teesample.h"
 #include "viewer/configuration.h"
 #include "viewer/dialogs/dlgcomponents.h"
 #include "viewer/dialogs/dlgnets.h"
 #include "viewer/mainwindow.h"
 #include "viewer/textview.h"
-#include "tests/viewer/peerwindowfixture.h"
 
 #include <QAction>
 #include <QApplication>

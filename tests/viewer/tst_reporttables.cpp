@@ -144,8 +144,8 @@ private slots:
     void netTable()
     {
         QFETCH(bool, inlineSheets);
-        const QString file = writeTeeSample(sampleDir, dir.path() + (inlineSheets ? "/inline" : "/sheetfiles"),
-                                            inlineSheets);
+        const QString file =
+            writeTeeSample(sampleDir, dir.path() + (inlineSheets ? "/inline" : "/sheetfiles"), inlineSheets);
         QVERIFY(!file.isEmpty());
         ReadDesign read(file);
         QVERIFY(read.sheets.design);
@@ -282,7 +282,8 @@ private slots:
         buildNetTable(table, read.sheets);
         QCOMPARE(netTableText(table), QStringList({"LONE=", "VDD=R1:1 R3:1 R4:1 R5:2"}));
         const QString rule(80, '-');
-        QCOMPARE(onePinNetsText(table), "Nets with only one pin\n" + rule + "\nNo one pin nets found\n" + rule + "\n");
+        QCOMPARE(onePinNetsText(table),
+                 "Nets with only one pin\n" + rule + "\nNo one pin nets found\n" + rule + "\n");
     }
 };
 

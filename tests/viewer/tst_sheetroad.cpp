@@ -3,12 +3,12 @@
 #include "model/sdschematic.h"
 #include "model/sdxmlsplitread.h"
 #include "peer/scmpcbswitch.h"
+#include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 #include "viewer/view.h"
-#include "tests/viewer/windowfixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -122,10 +122,10 @@ private:
     }
     QList<ScmItem *> items(const QString &page) { return window->sheetItemTable().values(page); }
     // The actions that do something only with a design on screen.
-    const QStringList designActions{"nextPageAction",     "previousPageAction",   "printAction",
-                                    "printAllAction",     "pdfAction",            "componentListAction",
-                                    "netListAction",      "onePinNetsAction",     "skewReportAction",
-                                    "netClassAction",     "netGroupColorsAction", "useNetGroupColorsAction"};
+    const QStringList designActions{
+        "nextPageAction",   "previousPageAction",  "printAction",          "printAllAction",
+        "pdfAction",        "componentListAction", "netListAction",        "onePinNetsAction",
+        "skewReportAction", "netClassAction",      "netGroupColorsAction", "useNetGroupColorsAction"};
     QStringList enabledDesignActions()
     {
         QStringList enabled;

@@ -105,7 +105,8 @@ private slots:
         QStringList stages; // in the order printed
         for (const QByteArray &line : printed.split('\n')) {
             if (line.startsWith("stage "))
-                stages << QString::fromUtf8(line.mid(6, line.lastIndexOf(' ', line.lastIndexOf(' ') - 1) - 6));
+                stages << QString::fromUtf8(
+                    line.mid(6, line.lastIndexOf(' ', line.lastIndexOf(' ') - 1) - 6));
         }
         QVERIFY2(stages.indexOf("start") == 0, printed.constData());
         QVERIFY2(stages.indexOf("read") < stages.indexOf("scene build"), printed.constData());

@@ -45,8 +45,8 @@ public:
     {
         input.replace(QLatin1Char(','), QLatin1Char('.'));
         const State state = QDoubleValidator::validate(input, pos);
-        // Qt lets a number above the top stand as unfinished input, and OK would then take it as it is; widths
-        // run from 0 to 2 only, so such a number is refused as it is typed.
+        // Qt lets a number above the top stand as unfinished input, and OK would then take it as it is;
+        // widths run from 0 to 2 only, so such a number is refused as it is typed.
         bool ok = false;
         const double value = locale().toDouble(input, &ok);
         if (state == Intermediate && ok && value > top())
