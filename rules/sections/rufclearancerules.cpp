@@ -139,20 +139,14 @@ bool rufCompDrcGroupClearance::parse(rufCbParse *parser)
                 QString name;
                 bool hasDirection = false;
                 int direction = rufCompDrcGroup::All;
-                rufSectionRead::list(
-                    parser,
-                    [&](int index) {
-                        if (index == 0)
-                            name = parser->token;
-                    },
-                    [&] {
-                        if (rufSectionRead::keywordIs(parser, "compdirection")) {
-                            direction = directionOfWord(rufSectionRead::text(parser));
-                            hasDirection = true;
-                        } else {
-                            parser->skipList();
-                        }
-                    });
+                rufSectionRead::named(parser, name, [&] {
+                    if (rufSectionRead::keywordIs(parser, "compdirection")) {
+                        direction = directionOfWord(rufSectionRead::text(parser));
+                        hasDirection = true;
+                    } else {
+                        parser->skipList();
+                    }
+                });
                 if (group1.name.isEmpty()) {
                     group1.name = name;
                     if (hasDirection)

@@ -18,18 +18,12 @@ uint layerNumber(QStringView text)
 // Reads a stack: the name, then every "layer" list through readLayer; other lists are skipped.
 template <class Stack, class ReadLayer> void parseStack(rufCbParse *parser, Stack &stack, ReadLayer readLayer)
 {
-    rufSectionRead::list(
-        parser,
-        [&](int index) {
-            if (index == 0)
-                stack.name = parser->token;
-        },
-        [&] {
-            if (rufSectionRead::keywordIs(parser, "layer"))
-                readLayer();
-            else
-                parser->skipList();
-        });
+    rufSectionRead::named(parser, stack.name, [&] {
+        if (rufSectionRead::keywordIs(parser, "layer"))
+            readLayer();
+        else
+            parser->skipList();
+    });
 }
 
 // Reads a stack element: the name attribute, then every child named layerElement through readLayer.

@@ -30,21 +30,15 @@ const UnitList unitLists[] = {
 
 bool rufDesignRuleUnit::parse(rufCbParse *parser)
 {
-    rufSectionRead::list(
-        parser,
-        [&](int index) {
-            if (index == 0)
-                name = parser->token;
-        },
-        [&] {
-            for (const UnitList &list : unitLists) {
-                if (rufSectionRead::keywordIs(parser, list.keyword)) {
-                    rufClearanceEntry::parseInto(parser, this->*list.entries);
-                    return;
-                }
+    rufSectionRead::named(parser, name, [&] {
+        for (const UnitList &list : unitLists) {
+            if (rufSectionRead::keywordIs(parser, list.keyword)) {
+                rufClearanceEntry::parseInto(parser, this->*list.entries);
+                return;
             }
-            parser->skipList();
-        });
+        }
+        parser->skipList();
+    });
     return true;
 }
 

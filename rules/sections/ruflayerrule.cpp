@@ -85,16 +85,10 @@ const LayerField layerFields[] = {
 template <class Record, std::size_t N>
 void parseNamed(rufCbParse *parser, Record &record, QString &name, const rufField<Record> (&fields)[N])
 {
-    rufSectionRead::list(
-        parser,
-        [&](int index) {
-            if (index == 0)
-                name = parser->token;
-        },
-        [&] {
-            if (!rufFields::parse(parser, record, fields, rufSectionRead::fieldForms))
-                parser->skipList();
-        });
+    rufSectionRead::named(parser, name, [&] {
+        if (!rufFields::parse(parser, record, fields, rufSectionRead::fieldForms))
+            parser->skipList();
+    });
 }
 
 } // namespace

@@ -47,6 +47,19 @@ template <class OnList> void lists(rufCbParse *parser, OnList onList)
         parser, [](int) {}, onList);
 }
 
+// "(keyword NAME ...)": the first value becomes name; each sub-list keyword goes to onList, which must
+// consume that sub-list.
+template <class OnList> void named(rufCbParse *parser, QString &name, OnList onList)
+{
+    list(
+        parser,
+        [&](int index) {
+            if (index == 0)
+                name = parser->token;
+        },
+        onList);
+}
+
 // "(name VALUE)": the text of the first value; empty when the list holds none.
 inline QString text(rufCbParse *parser)
 {
