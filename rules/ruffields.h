@@ -2,6 +2,7 @@
 
 #include "base/copyingptr.h"
 #include "rules/rufcbparse.h"
+#include "rules/rufcodec.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufproperty.h"
 #include "rules/rufxml.h"
@@ -122,7 +123,8 @@ enum class rufFieldKind : quint8
     RecordList, // every list or element of the name appends a fresh sub-record (or, keyed, stores it under
                 // its key, replacing one of the same key; written in key order)
     Properties, // every "property..." list or element, kept by name and written in name order
-    Custom      // an attribute or element of a form of the record's own, read and written by its hooks
+    Custom,     // an attribute or element of a form of the record's own, read and written by its hooks
+    Rows        // the rows of a table shared by several records over a base of theirs, standing in its place
 };
 
 enum class rufNumberFormat : quint8
@@ -154,6 +156,19 @@ template <class Record> struct rufSubRecordOps
     void (*reset)(Record &record);
 };
 
+// How a Rows field reads, writes and resets the rows of its shared table.
+template <class Record> struct rufRowOps
+{
+    bool (*parse)(Record &record, rufCbParse *parser);
+    bool (*readAttribute)(Record &record, QStringView name, QStringView value);
+    bool (*readChild)(Record &record, rufXmlIn &xml);
+    void (*writeAttributes)(const Record &record, QXmlStreamWriter &xml);
+    void (*writeChildren)(const Record &record, QXmlStreamWriter &xml);
+    void (*reset)(Record &record);
+};
+
+template <class Record, class Base, const auto &Table> struct rufRowOpsFor;
+
 namespace rufFieldsDetail {
 template <class T> struct MemberOf;
 template <class Record, class T> struct MemberOf<T Record::*>
@@ -178,6 +193,8 @@ template <class T> struct ListItem<QList<T>>
 // One field of a record; made by the functions below and changed by the modifiers after them.
 template <class Record> struct rufField
 {
+    using RecordType = Record;
+
     union Target {
         constexpr Target() : count(nullptr) {}
         constexpr Target(int Record::*m) : count(m) {}
@@ -216,6 +233,7 @@ template <class Record> struct rufField
     QString Record::*valueText = nullptr;
     const rufSubRecordOps<Record> *sub = nullptr;
     const rufFieldHooks<Record> *hooks = nullptr;
+    const rufRowOps<Record> *rows = nullptr;
 
     static rufField make(const char *rufKeyword, const char *xmlName, rufFieldKind fieldKind, Target target)
     {
@@ -299,6 +317,15 @@ template <class Record> struct rufField
     {
         rufField field = make(rufKeyword, xmlName, rufFieldKind::RecordList, {});
         field.sub = &listOps<M>;
+        return field;
+    }
+    // The rows of Table, a table of a base of the record shared with other records, read and written here.
+    template <const auto &Table> static rufField rowsOf()
+    {
+        using Base = typename std::remove_const_t<
+            std::remove_extent_t<std::remove_reference_t<decltype(Table)>>>::RecordType;
+        rufField field = make("", "", rufFieldKind::Rows, {});
+        field.rows = &rufRowOpsFor<Record, Base, Table>::ops;
         return field;
     }
     // An attribute by its hooks; with asElement(), an element.
@@ -542,6 +569,11 @@ bool parse(rufCbParse *parser, Record &record, const rufField<Record> (&fields)[
 {
     const QString &keyword = parser->token;
     for (const rufField<Record> &field : fields) {
+        if (field.kind == rufFieldKind::Rows) {
+            if (field.rows->parse(record, parser))
+                return true;
+            continue;
+        }
         if (field.kind == rufFieldKind::Properties) {
             if (!rufProperty::isPropertyName(keyword))
                 continue;
@@ -598,8 +630,52 @@ bool parse(rufCbParse *parser, Record &record, const rufField<Record> (&fields)[
         case rufFieldKind::Custom:
             field.hooks->parse(record, parser);
             break;
+        case rufFieldKind::Rows:
+            break; // read above
         }
         return true;
+    }
+    return false;
+}
+
+// Sets the attribute field of that name from a value that is not empty; false when no field has that name.
+template <class Record, std::size_t N>
+bool readAttribute(Record &record, const rufField<Record> (&fields)[N], QStringView attributeName,
+                   QStringView value)
+{
+    for (const rufField<Record> &field : fields) {
+        if (field.kind == rufFieldKind::Rows) {
+            if (field.rows->readAttribute(record, attributeName, value))
+                return true;
+            continue;
+        }
+        if (field.element || field.name.isEmpty() || attributeName != field.name)
+            continue;
+        switch (field.kind) {
+        case rufFieldKind::Int:
+            record.*field.member.count = value.toInt(nullptr, 10);
+            return true;
+        case rufFieldKind::Double:
+            record.*field.member.number = value.toDouble();
+            return true;
+        case rufFieldKind::Text:
+            record.*field.member.text = value.toString();
+            return true;
+        case rufFieldKind::Flag:
+            record.*field.member.flag = value == QLatin1String("ON");
+            return true;
+        case rufFieldKind::Mark:
+            record.*field.member.flag = true;
+            return true;
+        case rufFieldKind::Character:
+            record.*field.member.character = value.front();
+            return true;
+        case rufFieldKind::Custom:
+            field.hooks->read(record, value);
+            return true;
+        default:
+            break; // the other kinds are elements
+        }
     }
     return false;
 }
@@ -610,37 +686,8 @@ template <class Record, class XmlIn, std::size_t N>
 void readAttributes(XmlIn &xml, Record &record, const rufField<Record> (&fields)[N])
 {
     xml.forEachAttribute([&](QStringView attributeName, QStringView value) {
-        if (value.isEmpty())
-            return;
-        for (const rufField<Record> &field : fields) {
-            if (field.element || field.name.isEmpty() || attributeName != field.name)
-                continue;
-            switch (field.kind) {
-            case rufFieldKind::Int:
-                record.*field.member.count = value.toInt(nullptr, 10);
-                return;
-            case rufFieldKind::Double:
-                record.*field.member.number = value.toDouble();
-                return;
-            case rufFieldKind::Text:
-                record.*field.member.text = value.toString();
-                return;
-            case rufFieldKind::Flag:
-                record.*field.member.flag = value == QLatin1String("ON");
-                return;
-            case rufFieldKind::Mark:
-                record.*field.member.flag = true;
-                return;
-            case rufFieldKind::Character:
-                record.*field.member.character = value.front();
-                return;
-            case rufFieldKind::Custom:
-                field.hooks->read(record, value);
-                return;
-            default:
-                break; // the other kinds are elements
-            }
-        }
+        if (!value.isEmpty())
+            readAttribute(record, fields, attributeName, value);
     });
 }
 
@@ -651,6 +698,13 @@ bool readChild(XmlIn &xml, Record &record, const rufField<Record> (&fields)[N])
 {
     const QStringView element = xml.name();
     for (const rufField<Record> &field : fields) {
+        if (field.kind == rufFieldKind::Rows) {
+            if constexpr (std::is_same_v<XmlIn, rufXmlIn>) {
+                if (field.rows->readChild(record, xml))
+                    return true;
+            }
+            continue;
+        }
         if (field.kind == rufFieldKind::Properties) {
             if (!rufProperty::isPropertyName(element))
                 continue;
@@ -771,6 +825,8 @@ template <class Record, std::size_t N>
 void writeAttributes(QXmlStreamWriter &xml, const Record &record, const rufField<Record> (&fields)[N])
 {
     for (const rufField<Record> &field : fields) {
+        if (field.kind == rufFieldKind::Rows)
+            field.rows->writeAttributes(record, xml);
         if (field.element || field.name.isEmpty())
             continue;
         QString text;
@@ -784,6 +840,8 @@ template <class Record, std::size_t N>
 void writeChildren(QXmlStreamWriter &xml, const Record &record, const rufField<Record> (&fields)[N])
 {
     for (const rufField<Record> &field : fields) {
+        if (field.kind == rufFieldKind::Rows)
+            field.rows->writeChildren(record, xml);
         if (field.name.isEmpty())
             continue;
         switch (field.kind) {
@@ -968,8 +1026,76 @@ template <class Record, std::size_t N> void reset(Record &record, const rufField
             break;
         case rufFieldKind::Custom:
             break; // the record resets what its hooks hold
+        case rufFieldKind::Rows:
+            field.rows->reset(record);
+            break;
         }
     }
 }
 
+// The codec of a record whose table is Fields, written as the element of that name (see rules/rufcodec.h):
+// the head hook, then every sub-list into its field (the others to the record's hook, else skipped); the
+// attributes and children into their fields (the others to its hook, else skipped); the element with the
+// table's attributes and children and what the record writes after them.
+template <const auto &Fields, class Record = typename std::remove_const_t<std::remove_extent_t<
+                                  std::remove_reference_t<decltype(Fields)>>>::RecordType>
+constexpr rufCodec<Record> codec(const char *element)
+{
+    rufCodec<Record> made;
+    made.element = QLatin1String(element);
+    made.parse = [](const rufCodec<Record> &codec, Record &record, rufCbParse *parser) {
+        if (codec.ownParse)
+            return codec.ownParse(record, parser);
+        if (codec.head && !codec.head(record, parser))
+            return true;
+        while (parser->nextKeyword()) {
+            const bool read =
+                codec.forms ? parse(parser, record, Fields, *codec.forms) : parse(parser, record, Fields);
+            if (!read && !(codec.otherList && codec.otherList(record, parser)))
+                parser->skipList();
+        }
+        return true;
+    };
+    made.readXml = [](const rufCodec<Record> &codec, Record &record, QXmlStreamReader &xml) {
+        if (codec.ownReadXml) {
+            codec.ownReadXml(record, xml);
+            return;
+        }
+        rufXmlIn in(xml);
+        readAttributes(in, record, Fields);
+        readChildren(in, record, Fields, [&] { return codec.otherChild && codec.otherChild(record, in); });
+    };
+    made.writeXml = [](const rufCodec<Record> &codec, const Record &record, QXmlStreamWriter &xml) {
+        xml.writeStartElement(codec.element);
+        writeAttributes(xml, record, Fields);
+        writeChildren(xml, record, Fields);
+        if (codec.writeMore)
+            codec.writeMore(record, xml);
+        xml.writeEndElement();
+    };
+    return made;
+}
+
 } // namespace rufFields
+
+template <class Record, class Base, const auto &Table> struct rufRowOpsFor
+{
+    static constexpr rufRowOps<Record> ops = {
+        [](Record &record, rufCbParse *parser) {
+            return rufFields::parse(parser, static_cast<Base &>(record), Table);
+        },
+        [](Record &record, QStringView name, QStringView value) {
+            return rufFields::readAttribute(static_cast<Base &>(record), Table, name, value);
+        },
+        [](Record &record, rufXmlIn &xml) {
+            return rufFields::readChild(xml, static_cast<Base &>(record), Table);
+        },
+        [](const Record &record, QXmlStreamWriter &xml) {
+            rufFields::writeAttributes(xml, static_cast<const Base &>(record), Table);
+        },
+        [](const Record &record, QXmlStreamWriter &xml) {
+            rufFields::writeChildren(xml, static_cast<const Base &>(record), Table);
+        },
+        [](Record &record) { rufFields::reset(static_cast<Base &>(record), Table); },
+    };
+};
