@@ -297,53 +297,14 @@ int headNumber(rufRead::ListHead &head)
 
 } // namespace
 
-bool rufPart::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, partFields);
-    return true;
-}
+const rufCodec<rufPart> rufPart::codec = rufFields::codec<partFields>("assign").withReadXml(
+    [](rufPart &part, QXmlStreamReader &xml) { readPartXml(xml, part, partFields); });
 
-void rufPart::readXml(QXmlStreamReader &xml)
-{
-    readPartXml(xml, *this, partFields);
-}
+const rufCodec<rufJumperPart> rufJumperPart::codec = rufFields::codec<jumperPartFields>("assign").withReadXml(
+    [](rufJumperPart &part, QXmlStreamReader &xml) { readPartXml(xml, part, jumperPartFields); });
 
-void rufPart::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("assign"), *this, partFields);
-}
-
-bool rufJumperPart::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, jumperPartFields);
-    return true;
-}
-
-void rufJumperPart::readXml(QXmlStreamReader &xml)
-{
-    readPartXml(xml, *this, jumperPartFields);
-}
-
-void rufJumperPart::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("assign"), *this, jumperPartFields);
-}
-
-bool rufDestinationInfo::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, destinationFields);
-    return true;
-}
-
-void rufDestinationInfo::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, destinationFields);
-}
-
-void rufDestinationInfo::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("destinationinfo"), *this, destinationFields);
-}
+const rufCodec<rufDestinationInfo> rufDestinationInfo::codec =
+    rufFields::codec<destinationFields>("destinationinfo");
 
 bool rufCompAssign::parse(rufCbParse *parser)
 {
@@ -364,41 +325,22 @@ void rufCompAssign::writeXml(QXmlStreamWriter &xml) const
     rufFields::writeChildren(xml, *this, compFields);
 }
 
-bool rufCapacitorAssign::parse(rufCbParse *parser)
-{
-    rufRead::ListHead head(parser);
-    capacitorNumber = headNumber(head);
-    parseEntryBody(head, parser, *this, capacitorFields);
-    return true;
-}
+const rufCodec<rufCapacitorAssign> rufCapacitorAssign::codec =
+    rufFields::codec<capacitorFields>("capacitor")
+        .withParse([](rufCapacitorAssign &capacitor, rufCbParse *parser) {
+            rufRead::ListHead head(parser);
+            capacitor.capacitorNumber = headNumber(head);
+            parseEntryBody(head, parser, capacitor, capacitorFields);
+            return true;
+        });
 
-void rufCapacitorAssign::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, capacitorFields);
-}
-
-void rufCapacitorAssign::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("capacitor"), *this, capacitorFields);
-}
-
-bool rufJumperAssign::parse(rufCbParse *parser)
-{
-    rufRead::ListHead head(parser);
-    jumperNumber = headNumber(head);
-    parseEntryBody(head, parser, *this, jumperFields);
-    return true;
-}
-
-void rufJumperAssign::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, jumperFields);
-}
-
-void rufJumperAssign::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("jumper"), *this, jumperFields);
-}
+const rufCodec<rufJumperAssign> rufJumperAssign::codec =
+    rufFields::codec<jumperFields>("jumper").withParse([](rufJumperAssign &jumper, rufCbParse *parser) {
+        rufRead::ListHead head(parser);
+        jumper.jumperNumber = headNumber(head);
+        parseEntryBody(head, parser, jumper, jumperFields);
+        return true;
+    });
 
 bool rufAssign::parse(rufCbParse *parser)
 {

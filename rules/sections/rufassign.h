@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/copyingptr.h"
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 
 #include <QHash>
@@ -15,7 +16,7 @@ class rufCbParse;
 
 // The part assigned to a component or capacitor: stock part, package, mounter, footprints, placement and
 // wiring limits. Written as the element "assign".
-class rufPart
+class rufPart : public rufTableRecord<rufPart>
 {
 public:
     // Placement-side codes of a part.
@@ -26,11 +27,8 @@ public:
         SideBoth = 9002
     };
 
-    // Reads "(assign ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads an "assign" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(assign ...)" and element "assign".
+    static const rufCodec<rufPart> codec;
 
     QString part;
     QString stockId;
@@ -50,7 +48,7 @@ public:
 };
 
 // The part assigned to a jumper; its placement sides have codes of their own.
-class rufJumperPart
+class rufJumperPart : public rufTableRecord<rufJumperPart>
 {
 public:
     enum PlacementLayer
@@ -60,11 +58,8 @@ public:
         SideBoth = 9102
     };
 
-    // Reads "(assign ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads an "assign" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(assign ...)" and element "assign".
+    static const rufCodec<rufJumperPart> codec;
 
     QString part;
     QString stockId;
@@ -77,14 +72,11 @@ public:
 };
 
 // The part chosen per destination for a component.
-class rufDestinationInfo
+class rufDestinationInfo : public rufTableRecord<rufDestinationInfo>
 {
 public:
-    // Reads "(destinationinfo ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "destinationinfo" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(destinationinfo ...)" and element "destinationinfo".
+    static const rufCodec<rufDestinationInfo> codec;
 
     QHash<QString, QString> destinations; // destination name -> part name; written in name order
     bool generateForDestination = false;
@@ -112,14 +104,11 @@ public:
 
 // The assignment of one capacitor: its part and the pairs of nets it sits between. Owns its part (null until
 // read); copies are deep.
-class rufCapacitorAssign
+class rufCapacitorAssign : public rufTableRecord<rufCapacitorAssign>
 {
 public:
-    // Reads "(capacitor N ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "capacitor" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(capacitor N ...)" and element "capacitor".
+    static const rufCodec<rufCapacitorAssign> codec;
 
     CopyingPtr<rufPart> part;
     QList<QPair<QString, QString>> netAssigns; // pairs of net names, in file order
@@ -128,14 +117,11 @@ public:
 };
 
 // The assignment of one jumper. Owns its part (null until read); copies are deep.
-class rufJumperAssign
+class rufJumperAssign : public rufTableRecord<rufJumperAssign>
 {
 public:
-    // Reads "(jumper N ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "jumper" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(jumper N ...)" and element "jumper".
+    static const rufCodec<rufJumperAssign> codec;
 
     CopyingPtr<rufJumperPart> part;
     rufPropertyTable properties;

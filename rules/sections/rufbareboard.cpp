@@ -154,81 +154,52 @@ const BoardField boardFields[] = {
 
 } // namespace
 
-bool rufConductorLayer::parse(rufCbParse *parser)
-{
-    parseLayer(parser, *this, conductorFields, 1,
-               [&](int, const QString &text) { conductiveLayerNumber = rufRead::toUInt(text); });
-    return true;
-}
+const rufCodec<rufConductorLayer> rufConductorLayer::codec =
+    rufFields::codec<conductorFields>("conductor")
+        .withParse([](rufConductorLayer &layer, rufCbParse *parser) {
+            parseLayer(parser, layer, conductorFields, 1, [&](int, const QString &text) {
+                layer.conductiveLayerNumber = rufRead::toUInt(text);
+            });
+            return true;
+        })
+        .withReadXml([](rufConductorLayer &layer, QXmlStreamReader &xml) {
+            rufXmlIn in(xml);
+            rufFields::readAttributes(in, layer, conductorFields);
+            if (in.attribute(u"place").isEmpty())
+                layer.place = rufConductorLayer::Below;
+            rufFields::readChildren(in, layer, conductorFields, [] { return false; });
+        });
 
-void rufConductorLayer::readXml(QXmlStreamReader &xml)
-{
-    rufXmlIn in(xml);
-    rufFields::readAttributes(in, *this, conductorFields);
-    if (in.attribute(u"place").isEmpty())
-        place = Below;
-    rufFields::readChildren(in, *this, conductorFields, [] { return false; });
-}
+const rufCodec<rufDielectricLayer> rufDielectricLayer::codec =
+    rufFields::codec<dielectricFields>("dielectric")
+        .withParse([](rufDielectricLayer &layer, rufCbParse *parser) {
+            parseLayer(parser, layer, dielectricFields, 2, [&](int index, const QString &text) {
+                (index == 0 ? layer.from : layer.to) = rufRead::toUInt(text);
+            });
+            return true;
+        })
+        .withReadXml([](rufDielectricLayer &layer, QXmlStreamReader &xml) {
+            rufFields::readXml(xml, layer, dielectricFields);
+        });
 
-void rufConductorLayer::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("conductor"), *this, conductorFields);
-}
+const rufCodec<rufPhysicalLayer> rufPhysicalLayer::codec =
+    rufFields::codec<physicalFields>("physical")
+        .withParse([](rufPhysicalLayer &layer, rufCbParse *parser) {
+            parseLayer(parser, layer, physicalFields, 2, [&](int index, const QString &text) {
+                if (index == 0)
+                    layer.place = physicalPlaceOfWord(text);
+                else
+                    layer.conductiveLayerNumber = rufRead::toUInt(text);
+            });
+            return true;
+        })
+        .withReadXml([](rufPhysicalLayer &layer, QXmlStreamReader &xml) {
+            rufXmlIn in(xml);
+            rufFields::readAttributes(in, layer, physicalFields);
+            if (in.attribute(u"place").isEmpty())
+                layer.place = rufPhysicalLayer::Below;
+            rufFields::readChildren(in, layer, physicalFields, [] { return false; });
+        });
 
-bool rufDielectricLayer::parse(rufCbParse *parser)
-{
-    parseLayer(parser, *this, dielectricFields, 2,
-               [&](int index, const QString &text) { (index == 0 ? from : to) = rufRead::toUInt(text); });
-    return true;
-}
-
-void rufDielectricLayer::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, dielectricFields);
-}
-
-void rufDielectricLayer::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("dielectric"), *this, dielectricFields);
-}
-
-bool rufPhysicalLayer::parse(rufCbParse *parser)
-{
-    parseLayer(parser, *this, physicalFields, 2, [&](int index, const QString &text) {
-        if (index == 0)
-            place = physicalPlaceOfWord(text);
-        else
-            conductiveLayerNumber = rufRead::toUInt(text);
-    });
-    return true;
-}
-
-void rufPhysicalLayer::readXml(QXmlStreamReader &xml)
-{
-    rufXmlIn in(xml);
-    rufFields::readAttributes(in, *this, physicalFields);
-    if (in.attribute(u"place").isEmpty())
-        place = Below;
-    rufFields::readChildren(in, *this, physicalFields, [] { return false; });
-}
-
-void rufPhysicalLayer::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("physical"), *this, physicalFields);
-}
-
-bool rufBareBoard::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, boardFields, rufRead::fieldForms);
-    return true;
-}
-
-void rufBareBoard::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, boardFields);
-}
-
-void rufBareBoard::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("bareboard"), *this, boardFields);
-}
+const rufCodec<rufBareBoard> rufBareBoard::codec =
+    rufFields::codec<boardFields>("bareboard").withForms(rufRead::fieldForms);

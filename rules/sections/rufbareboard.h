@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 
 #include <QList>
@@ -12,7 +13,7 @@ class QXmlStreamWriter;
 class rufCbParse;
 
 // One conductor layer of the stack-up, by its number.
-class rufConductorLayer
+class rufConductorLayer : public rufTableRecord<rufConductorLayer>
 {
 public:
     enum Place
@@ -21,11 +22,8 @@ public:
         Below = 3101
     };
 
-    // Reads "(conductor N ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "conductor" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(conductor N ...)" and element "conductor".
+    static const rufCodec<rufConductorLayer> codec;
 
     QString material;
     rufPropertyTable properties;
@@ -38,14 +36,11 @@ public:
 };
 
 // One dielectric layer, from one conductor layer to another.
-class rufDielectricLayer
+class rufDielectricLayer : public rufTableRecord<rufDielectricLayer>
 {
 public:
-    // Reads "(dielectric FROM TO ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "dielectric" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(dielectric FROM TO ...)" and element "dielectric".
+    static const rufCodec<rufDielectricLayer> codec;
 
     QString material;
     rufPropertyTable properties;
@@ -57,7 +52,7 @@ public:
 };
 
 // One physical layer, above or below a conductor layer.
-class rufPhysicalLayer
+class rufPhysicalLayer : public rufTableRecord<rufPhysicalLayer>
 {
 public:
     enum Place
@@ -66,11 +61,8 @@ public:
         Below = 3201
     };
 
-    // Reads "(physical PLACE N ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "physical" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(physical PLACE N ...)" and element "physical".
+    static const rufCodec<rufPhysicalLayer> codec;
 
     QString material;
     rufPropertyTable properties;
@@ -82,14 +74,11 @@ public:
 };
 
 // The bare board of the board spec: base material, thickness, thermal conductivity and the layer stack-up.
-class rufBareBoard
+class rufBareBoard : public rufTableRecord<rufBareBoard>
 {
 public:
-    // Reads "(bareboard ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "bareboard" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(bareboard ...)" and element "bareboard".
+    static const rufCodec<rufBareBoard> codec;
 
     QMap<quint32, rufConductorLayer> conductors; // by layer number
     QList<rufDielectricLayer> dielectrics;       // in file order

@@ -143,58 +143,22 @@ const GridDefField gridDefFields[] = {
 
 } // namespace
 
-bool rufBasicParameter::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, basicFields, rufRead::fieldForms);
-    return true;
-}
+const rufCodec<rufBasicParameter> rufBasicParameter::codec =
+    rufFields::codec<basicFields>("basicparameter").withForms(rufRead::fieldForms);
 
-void rufBasicParameter::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, basicFields);
-}
+const rufCodec<rufDefaultGrid> rufDefaultGrid::codec =
+    rufFields::codec<gridFields>("defaultgrid").withForms(rufRead::fieldForms);
 
-void rufBasicParameter::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("basicparameter"), *this, basicFields);
-}
-
-bool rufDefaultGrid::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, gridFields, rufRead::fieldForms);
-    return true;
-}
-
-void rufDefaultGrid::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, gridFields);
-}
-
-void rufDefaultGrid::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("defaultgrid"), *this, gridFields);
-}
-
-bool rufGridDef::parse(rufCbParse *parser)
-{
-    rufRead::ListHead head(parser);
-    head.value(gridName);
-    while (head.nextKeyword()) {
-        if (!rufFields::parse(parser, *this, gridDefFields, rufRead::fieldForms))
-            parser->skipList();
-    }
-    return true;
-}
-
-void rufGridDef::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, gridDefFields);
-}
-
-void rufGridDef::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("griddef"), *this, gridDefFields);
-}
+const rufCodec<rufGridDef> rufGridDef::codec =
+    rufFields::codec<gridDefFields>("griddef").withParse([](rufGridDef &grid, rufCbParse *parser) {
+        rufRead::ListHead head(parser);
+        head.value(grid.gridName);
+        while (head.nextKeyword()) {
+            if (!rufFields::parse(parser, grid, gridDefFields, rufRead::fieldForms))
+                parser->skipList();
+        }
+        return true;
+    });
 
 bool rufDrillingRule::parse(rufCbParse *parser)
 {
@@ -273,18 +237,5 @@ const SpecField specFields[] = {
 
 } // namespace
 
-bool rufBoardSpec::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, specFields, rufRead::fieldForms);
-    return true;
-}
-
-void rufBoardSpec::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, specFields);
-}
-
-void rufBoardSpec::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("boardspec"), *this, specFields);
-}
+const rufCodec<rufBoardSpec> rufBoardSpec::codec =
+    rufFields::codec<specFields>("boardspec").withForms(rufRead::fieldForms);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/copyingptr.h"
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufbareboard.h"
 #include "rules/sections/rufpatternwidth.h"
@@ -16,7 +17,7 @@ class QXmlStreamWriter;
 class rufCbParse;
 
 // Board size, core layers and the sides that carry parts.
-class rufBasicParameter
+class rufBasicParameter : public rufTableRecord<rufBasicParameter>
 {
 public:
     enum PlacementLayer
@@ -25,11 +26,8 @@ public:
         Both = 3001
     };
 
-    // Reads "(basicparameter ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "basicparameter" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(basicparameter ...)" and element "basicparameter".
+    static const rufCodec<rufBasicParameter> codec;
 
     double boardSizeX = 0;
     double boardSizeY = 0;
@@ -39,14 +37,11 @@ public:
 };
 
 // The names of the default grids.
-class rufDefaultGrid
+class rufDefaultGrid : public rufTableRecord<rufDefaultGrid>
 {
 public:
-    // Reads "(defaultgrid ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "defaultgrid" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(defaultgrid ...)" and element "defaultgrid".
+    static const rufCodec<rufDefaultGrid> codec;
 
     QString artworkGrid;
     QString placementGrid;
@@ -55,14 +50,11 @@ public:
 };
 
 // One named grid: pitch and origin.
-class rufGridDef
+class rufGridDef : public rufTableRecord<rufGridDef>
 {
 public:
-    // Reads "(griddef NAME ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "griddef" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(griddef NAME ...)" and element "griddef".
+    static const rufCodec<rufGridDef> codec;
 
     QString gridName;
     double pitchX = 0;
@@ -94,15 +86,11 @@ public:
 
 // The board spec of a rule set: board, bare board with its stack-up, grids, drilling rule and the two
 // pattern figures. Its parts are null until read; copies are deep and keep each figure's kind.
-class rufBoardSpec
+class rufBoardSpec : public rufTableRecord<rufBoardSpec>
 {
 public:
-    // Reads "(boardspec ...)" up to and including its ")"; the current token is the keyword. A part read a
-    // second time replaces the first whole.
-    bool parse(rufCbParse *parser);
-    // Reads a "boardspec" element into this fresh record; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(boardspec ...)" and element "boardspec".
+    static const rufCodec<rufBoardSpec> codec;
 
     QString specName;
     CopyingPtr<rufBasicParameter> basicParameter;

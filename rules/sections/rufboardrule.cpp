@@ -125,32 +125,22 @@ const Field fields[] = {
 
 } // namespace
 
-bool rufBoardRule::parse(rufCbParse *parser)
-{
-    rufSectionRead::lists(parser, [&] {
-        if (rufFields::parse(parser, *this, fields, rufSectionRead::fieldForms))
-            return;
-        if (rufSectionRead::keywordIs(parser, "thermalpadrule")) {
-            // "(thermalpadrule (minbridge N))"
-            rufSectionRead::lists(parser, [&] {
-                if (rufSectionRead::keywordIs(parser, "minbridge"))
-                    minBridge = rufSectionRead::integer(parser);
-                else
-                    parser->skipList();
-            });
-        } else {
-            parser->skipList();
-        }
+const rufCodec<rufBoardRule> rufBoardRule::codec =
+    rufFields::codec<fields>("board").withParse([](rufBoardRule &rule, rufCbParse *parser) {
+        rufSectionRead::lists(parser, [&] {
+            if (rufFields::parse(parser, rule, fields, rufSectionRead::fieldForms))
+                return;
+            if (rufSectionRead::keywordIs(parser, "thermalpadrule")) {
+                // "(thermalpadrule (minbridge N))"
+                rufSectionRead::lists(parser, [&] {
+                    if (rufSectionRead::keywordIs(parser, "minbridge"))
+                        rule.minBridge = rufSectionRead::integer(parser);
+                    else
+                        parser->skipList();
+                });
+            } else {
+                parser->skipList();
+            }
+        });
+        return true;
     });
-    return true;
-}
-
-void rufBoardRule::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, fields);
-}
-
-void rufBoardRule::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("board"), *this, fields);
-}

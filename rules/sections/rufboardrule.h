@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include <QString>
 #include <QStringList>
 
@@ -11,14 +12,11 @@ class rufCbParse;
 // length limits of pin pairs, tolerances, parallel and tandem run limits, the thermal-pad bridge count, the
 // exposure switch and the names of the rule stacks that apply board-wide. Every value of its XML form,
 // those of its limit elements included, is written with five decimals.
-class rufBoardRule
+class rufBoardRule : public rufTableRecord<rufBoardRule>
 {
 public:
-    // Reads "(board ...)" up to and including its ")"; the current token is the keyword. Always true.
-    bool parse(rufCbParse *parser);
-    // Reads a "board" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(board ...)" and element "board".
+    static const rufCodec<rufBoardRule> codec;
 
     double parallelLimitDistance = 0;
     double parallelLimitWidth = 0;

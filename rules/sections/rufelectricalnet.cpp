@@ -186,19 +186,7 @@ void rufEnetPinPair::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-bool rufElectricalNet::parse(rufCbParse *parser)
-{
-    if (readHead(parser, name))
-        rufFields::parseLists(parser, *this, netFields);
-    return true;
-}
-
-void rufElectricalNet::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, netFields);
-}
-
-void rufElectricalNet::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("electricalnet"), *this, netFields);
-}
+const rufCodec<rufElectricalNet> rufElectricalNet::codec =
+    rufFields::codec<netFields>("electricalnet").withHead([](rufElectricalNet &record, rufCbParse *parser) {
+        return readHead(parser, record.name);
+    });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/copyingptr.h"
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufpinpair.h"
 
@@ -84,14 +85,11 @@ public:
 
 // An electrical net with its limits, shield, topology style, via count, colour and optional pin pair. Copies
 // are deep: a copy owns its own pin pair.
-class rufElectricalNet
+class rufElectricalNet : public rufTableRecord<rufElectricalNet>
 {
 public:
-    // Reads "(electricalnet NAME ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads an "electricalnet" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(electricalnet NAME ...)" and element "electricalnet".
+    static const rufCodec<rufElectricalNet> codec;
 
     QString name;
     QStringList netList;

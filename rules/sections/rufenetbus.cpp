@@ -14,15 +14,7 @@ const Field fields[] = {
     Field::text(nullptr, "enetbusid", &R::enetBusId).writtenAlways(),
     Field::text("stimulus", "stimulus", &R::stimulus),
     Field::text("comment", "comment", &R::comment),
-    Field::number("maxcharimp", "maxcharimp", &R::maxcharimp),
-    Field::number("maxxtalk", "maxxtalk", &R::maxxtalk),
-    Field::number("pinpairmaxdelay", "pinpairmaxdelay", &R::pinpairmaxdelay),
-    Field::number("pinpairmaxleng", "pinpairmaxleng", &R::pinpairmaxleng),
-    Field::number("samelengtlc", "samelengtlc", &R::samelengtlc),
-    Field::number("maxovershoot", "maxovershoot", &R::maxovershoot),
-    Field::number("mincharimp", "mincharimp", &R::mincharimp),
-    Field::number("pinpairmindelay", "pinpairmindelay", &R::pinpairmindelay),
-    Field::number("pinpairminleng", "pinpairminleng", &R::pinpairminleng),
+    Field::rowsOf<rufEnetLimitRows<rufSameLengTlcKeyword>>(),
     Field::nameList("electricalnetlist", "electricalnetlist", &R::electricalNetList).readWholeList(),
     Field::nameList("enetpathlist", "enetpathlist", &R::enetPathList).readWholeList(),
     Field::nameList("pinpairgrouplist", "pinpairgrouplist", &R::pinPairGroupList).readWholeList(),
@@ -33,19 +25,5 @@ const Field fields[] = {
 
 } // namespace
 
-bool rufEnetBus::parse(rufCbParse *parser)
-{
-    if (readHead(parser, enetBusId))
-        rufFields::parseLists(parser, *this, fields);
-    return true;
-}
-
-void rufEnetBus::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, fields);
-}
-
-void rufEnetBus::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("enetbus"), *this, fields);
-}
+const rufCodec<rufEnetBus> rufEnetBus::codec = rufFields::codec<fields>("enetbus").withHead(
+    [](R &bus, rufCbParse *parser) { return readHead(parser, bus.enetBusId); });

@@ -15,15 +15,7 @@ const Field fields[] = {
     Field::integer("maxviacount", "maxviacount", &R::maxviacount),
     Field::text("stimulus", "stimulus", &R::stimulus),
     Field::text("comment", "comment", &R::comment),
-    Field::number("maxcharimp", "maxcharimp", &R::maxcharimp),
-    Field::number("maxxtalk", "maxxtalk", &R::maxxtalk),
-    Field::number("pinpairmaxdelay", "pinpairmaxdelay", &R::pinpairmaxdelay),
-    Field::number("pinpairmaxleng", "pinpairmaxleng", &R::pinpairmaxleng),
-    Field::number("samelngtlc", "samelengtlc", &R::samelengtlc),
-    Field::number("maxovershoot", "maxovershoot", &R::maxovershoot),
-    Field::number("mincharimp", "mincharimp", &R::mincharimp),
-    Field::number("pinpairmindelay", "pinpairmindelay", &R::pinpairmindelay),
-    Field::number("pinpairminleng", "pinpairminleng", &R::pinpairminleng),
+    Field::rowsOf<rufEnetLimitRows<rufSameLngTlcKeyword>>(),
     Field::number("stublength", "stublength", &R::stublength),
     Field::number("maxenetlength", "maxenetlength", &R::maxenetlength),
     Field::number("minenetlength", "minenetlength", &R::minenetlength),
@@ -39,19 +31,8 @@ const Field fields[] = {
 
 } // namespace
 
-bool rufEnetNetClassRule::parse(rufCbParse *parser)
-{
-    if (readHead(parser, enetNetClassId))
-        rufFields::parseLists(parser, *this, fields);
-    return true;
-}
-
-void rufEnetNetClassRule::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, fields);
-}
-
-void rufEnetNetClassRule::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("enetnetclassrule"), *this, fields);
-}
+const rufCodec<rufEnetNetClassRule> rufEnetNetClassRule::codec =
+    rufFields::codec<fields>("enetnetclassrule")
+        .withHead([](rufEnetNetClassRule &record, rufCbParse *parser) {
+            return readHead(parser, record.enetNetClassId);
+        });

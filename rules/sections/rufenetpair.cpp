@@ -93,15 +93,7 @@ const Field fields[] = {
     Field::text("comment", "comment", &R::comment),
     Field::text("diffpairspacerulestack", "diffpairspacerulestack", &R::diffpairspacerulestack),
     Field::text("diffpairdesignrulestack", "diffpairdesignrulestack", &R::diffpairdesignrulestack),
-    Field::number("maxcharimp", "maxcharimp", &R::maxcharimp),
-    Field::number("maxxtalk", "maxxtalk", &R::maxxtalk),
-    Field::number("pinpairmaxdelay", "pinpairmaxdelay", &R::pinpairmaxdelay),
-    Field::number("pinpairmaxleng", "pinpairmaxleng", &R::pinpairmaxleng),
-    Field::number("samelengtlc", "samelengtlc", &R::samelengtlc),
-    Field::number("maxovershoot", "maxovershoot", &R::maxovershoot),
-    Field::number("mincharimp", "mincharimp", &R::mincharimp),
-    Field::number("pinpairmindelay", "pinpairmindelay", &R::pinpairmindelay),
-    Field::number("pinpairminleng", "pinpairminleng", &R::pinpairminleng),
+    Field::rowsOf<rufEnetLimitRows<rufSameLengTlcKeyword>>(),
     Field::number("diffpairspace", "diffpairspace", &R::diffpairspace),
     Field::custom("mindiffpairimpedance", "mindiffpairimpedance", minImpedanceHooks),
     Field::text("clearanceclass", nullptr, &R::clearanceClass),
@@ -255,25 +247,10 @@ void rufEnetPairPinPair::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-bool rufEnetPair::parse(rufCbParse *parser)
-{
-    if (!readHead(parser, enetPairId))
-        return true;
-    while (parser->nextKeyword()) {
-        if (rufFields::parse(parser, *this, fields))
-            continue;
-        qDebug().noquote() << "Overread enetPair" << rufCbParse::debugText(parser->token);
-        parser->skipList();
-    }
-    return true;
-}
-
-void rufEnetPair::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, fields);
-}
-
-void rufEnetPair::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("enetpair"), *this, fields);
-}
+const rufCodec<rufEnetPair> rufEnetPair::codec =
+    rufFields::codec<fields>("enetpair")
+        .withHead([](rufEnetPair &pair, rufCbParse *parser) { return readHead(parser, pair.enetPairId); })
+        .withOtherLists([](rufEnetPair &, rufCbParse *parser) {
+            qDebug().noquote() << "Overread enetPair" << rufCbParse::debugText(parser->token);
+            return false;
+        });

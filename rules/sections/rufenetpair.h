@@ -1,7 +1,9 @@
 #pragma once
 
 #include "base/copyingptr.h"
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
+#include "rules/sections/rufenetlimits.h"
 #include "rules/sections/rufelectricalnet.h"
 #include "rules/sections/rufpinpair.h"
 
@@ -81,14 +83,11 @@ private:
 
 // A differential pair of electrical nets with its limits, rule stacks, routing, differential pin pairs and
 // pin-pair part. Copies are deep: a copy owns its own routing and pin-pair part.
-class rufEnetPair
+class rufEnetPair : public rufTableRecord<rufEnetPair>, public rufEnetLimits
 {
 public:
-    // Reads "(enetpair ID ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads an "enetpair" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(enetpair ID ...)" and element "enetpair".
+    static const rufCodec<rufEnetPair> codec;
 
     QString clearanceClass; // rule file only
     QString enetPairId;
@@ -102,15 +101,6 @@ public:
     CopyingPtr<rufEnetDiffPairRouting> routing; // null when there is none
     QList<rufEnetDiffPinPair> diffPinPairs;     // in file order
     CopyingPtr<rufEnetPairPinPair> pairPinPair; // null when there is none
-    double maxcharimp = 0;
-    double maxxtalk = 0;
-    double pinpairmaxdelay = 0;
-    double pinpairmaxleng = 0;
-    double samelengtlc = 0;
-    double maxovershoot = 0;
-    double mincharimp = 0;
-    double pinpairmindelay = 0;
-    double pinpairminleng = 0;
     int topologyStyle = 0;
     double diffpairspace = 0;
     double mindiffpairimpedance = 0;

@@ -34,35 +34,9 @@ const Field fields[] = {
 
 } // namespace
 
-bool rufActivePinPair::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, activeFields);
-    return true;
-}
+const rufCodec<rufActivePinPair> rufActivePinPair::codec = rufFields::codec<activeFields>("activepinpair");
 
-void rufActivePinPair::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, activeFields);
-}
-
-void rufActivePinPair::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("activepinpair"), *this, activeFields);
-}
-
-bool rufEnetPath::parse(rufCbParse *parser)
-{
-    if (readHead(parser, enetPathId))
-        rufFields::parseLists(parser, *this, fields);
-    return true;
-}
-
-void rufEnetPath::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, fields);
-}
-
-void rufEnetPath::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("enetpath"), *this, fields);
-}
+const rufCodec<rufEnetPath> rufEnetPath::codec =
+    rufFields::codec<fields>("enetpath").withHead([](rufEnetPath &record, rufCbParse *parser) {
+        return readHead(parser, record.enetPathId);
+    });

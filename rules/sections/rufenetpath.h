@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/copyingptr.h"
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufelectricalnet.h"
 
@@ -12,14 +13,11 @@ class QXmlStreamWriter;
 class rufCbParse;
 
 // The active pin pair of a path: two pin-pair ends.
-class rufActivePinPair
+class rufActivePinPair : public rufTableRecord<rufActivePinPair>
 {
 public:
-    // Reads "(activepinpair ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads an "activepinpair" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(activepinpair ...)" and element "activepinpair".
+    static const rufCodec<rufActivePinPair> codec;
 
     rufPinPairEnd end1;
     rufPinPairEnd end2;
@@ -28,14 +26,11 @@ public:
 
 // A path of electrical nets with an optional active pin pair and pin-pair delay and length limits. Copies are
 // deep: a copy owns its own active pin pair.
-class rufEnetPath
+class rufEnetPath : public rufTableRecord<rufEnetPath>
 {
 public:
-    // Reads "(enetpath ID ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads an "enetpath" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(enetpath ID ...)" and element "enetpath".
+    static const rufCodec<rufEnetPath> codec;
 
     CopyingPtr<rufActivePinPair> activePinPair; // null when there is none
     QStringList electricalNetList;

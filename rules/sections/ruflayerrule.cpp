@@ -93,30 +93,20 @@ void parseNamed(rufCbParse *parser, Record &record, QString &name, const rufFiel
 
 } // namespace
 
-bool rufLayerRule::parse(rufCbParse *parser)
-{
-    rufSectionRead::list(
-        parser,
-        [&](int index) {
-            if (index == 0)
-                conductiveLayerNumber = parser->token.toInt(nullptr, 10);
-        },
-        [&] {
-            if (!rufFields::parse(parser, *this, layerFields, rufSectionRead::fieldForms))
-                parser->skipList();
-        });
-    return true;
-}
-
-void rufLayerRule::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, layerFields);
-}
-
-void rufLayerRule::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("layer"), *this, layerFields);
-}
+const rufCodec<rufLayerRule> rufLayerRule::codec =
+    rufFields::codec<layerFields>("layer").withParse([](rufLayerRule &layer, rufCbParse *parser) {
+        rufSectionRead::list(
+            parser,
+            [&](int index) {
+                if (index == 0)
+                    layer.conductiveLayerNumber = parser->token.toInt(nullptr, 10);
+            },
+            [&] {
+                if (!rufFields::parse(parser, layer, layerFields, rufSectionRead::fieldForms))
+                    parser->skipList();
+            });
+        return true;
+    });
 
 namespace {
 
@@ -132,21 +122,12 @@ const PadstackField padstackFields[] = {
 
 } // namespace
 
-bool rufQualifiedPadstack::parse(rufCbParse *parser)
-{
-    parseNamed(parser, *this, padstackName, padstackFields);
-    return true;
-}
-
-void rufQualifiedPadstack::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, padstackFields);
-}
-
-void rufQualifiedPadstack::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("qualifiedpadstack"), *this, padstackFields);
-}
+const rufCodec<rufQualifiedPadstack> rufQualifiedPadstack::codec =
+    rufFields::codec<padstackFields>("qualifiedpadstack")
+        .withParse([](rufQualifiedPadstack &padstack, rufCbParse *parser) {
+            parseNamed(parser, padstack, padstack.padstackName, padstackFields);
+            return true;
+        });
 
 namespace {
 
@@ -188,23 +169,17 @@ const TestpadField testpadFields[] = {
 
 } // namespace
 
-bool rufQualifiedTestpad::parse(rufCbParse *parser)
-{
-    parseNamed(parser, *this, padstackName, testpadFields);
-    return true;
-}
-
-void rufQualifiedTestpad::readXml(QXmlStreamReader &xml)
-{
-    rufXmlIn in(xml);
-    rufFields::readAttributes(in, *this, testpadFields);
-    // An element without its placement layer is on both sides, as any other word is.
-    if (in.attribute(u"placementlayer").isEmpty())
-        placementLayer = BothSides;
-    rufFields::readChildren(in, *this, testpadFields, [] { return false; });
-}
-
-void rufQualifiedTestpad::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("qualifiedtestpad"), *this, testpadFields);
-}
+const rufCodec<rufQualifiedTestpad> rufQualifiedTestpad::codec =
+    rufFields::codec<testpadFields>("qualifiedtestpad")
+        .withParse([](rufQualifiedTestpad &testpad, rufCbParse *parser) {
+            parseNamed(parser, testpad, testpad.padstackName, testpadFields);
+            return true;
+        })
+        .withReadXml([](rufQualifiedTestpad &testpad, QXmlStreamReader &xml) {
+            rufXmlIn in(xml);
+            rufFields::readAttributes(in, testpad, testpadFields);
+            // An element without its placement layer is on both sides, as any other word is.
+            if (in.attribute(u"placementlayer").isEmpty())
+                testpad.placementLayer = rufQualifiedTestpad::BothSides;
+            rufFields::readChildren(in, testpad, testpadFields, [] { return false; });
+        });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include <QList>
 #include <QString>
 
@@ -9,13 +10,11 @@ class rufCbParse;
 
 // The rules of one conductive layer ("layer N"): full surface, wiring grid, wiring direction with its allowed
 // violation and the available materials.
-class rufLayerRule
+class rufLayerRule : public rufTableRecord<rufLayerRule>
 {
 public:
-    // Reads "(layer N ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(layer N ...)" and element "layer".
+    static const rufCodec<rufLayerRule> codec;
 
     QString fullSurface;
     QString wiringGrid;

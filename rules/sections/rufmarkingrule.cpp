@@ -87,21 +87,8 @@ const AngleSet angleSets[] = {
 
 } // namespace
 
-bool rufTextSize::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, sizeFields, rufSectionRead::fieldForms);
-    return true;
-}
-
-void rufTextSize::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, sizeFields);
-}
-
-void rufTextSize::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("textsize"), *this, sizeFields);
-}
+const rufCodec<rufTextSize> rufTextSize::codec =
+    rufFields::codec<sizeFields>("textsize").withForms(rufSectionRead::fieldForms);
 
 bool rufMarkingRule::parse(rufCbParse *parser)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/sections/rufclearanceentry.h"
 
 #include <QList>
@@ -10,12 +11,11 @@ class QXmlStreamWriter;
 class rufCbParse;
 
 // One allowed text size of the marking rule: "(textsize (width W) (height H) (gap G))".
-class rufTextSize
+class rufTextSize : public rufTableRecord<rufTextSize>
 {
 public:
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // Element "textsize".
+    static const rufCodec<rufTextSize> codec;
 
     double width = 0;
     double height = 0;

@@ -238,19 +238,5 @@ const Field fields[] = {
 
 } // namespace
 
-bool rufNet::parse(rufCbParse *parser)
-{
-    if (readHead(parser, name))
-        rufFields::parseLists(parser, *this, fields);
-    return true;
-}
-
-void rufNet::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, fields);
-}
-
-void rufNet::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("net"), *this, fields);
-}
+const rufCodec<rufNet> rufNet::codec = rufFields::codec<fields>("net").withHead(
+    [](rufNet &record, rufCbParse *parser) { return readHead(parser, record.name); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufpinpair.h"
 
@@ -14,7 +15,7 @@ class rufCbParse;
 // The routing and electrical rules of one named net: rule stacks and classes, prior layers, limits, shield,
 // T-branch, test-pad and loop settings, counts, a colour, its pins in three lists, its pin pairs, its
 // junction and via names.
-class rufNet
+class rufNet : public rufTableRecord<rufNet>
 {
 public:
     enum PriorLayerMode
@@ -37,11 +38,8 @@ public:
         TestPadOther = 6201
     };
 
-    // Reads "(net NAME ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "net" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(net NAME ...)" and element "net".
+    static const rufCodec<rufNet> codec;
 
     QList<rufFuncTerm> pinList;
     QString name;

@@ -73,19 +73,7 @@ const Field fields[] = {
 
 } // namespace
 
-bool rufNetClassRule::parse(rufCbParse *parser)
-{
-    if (readHead(parser, netClassId))
-        rufFields::parseLists(parser, *this, fields);
-    return true;
-}
-
-void rufNetClassRule::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, fields);
-}
-
-void rufNetClassRule::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("netclassrule"), *this, fields);
-}
+const rufCodec<rufNetClassRule> rufNetClassRule::codec =
+    rufFields::codec<fields>("netclassrule").withHead([](rufNetClassRule &record, rufCbParse *parser) {
+        return readHead(parser, record.netClassId);
+    });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ class rufCbParse;
 // The rules of a class of nets: trace and pin-pair lengths, same-length tolerance, shield and parallel
 // limits, delay, stub, impedance and crosstalk limits, signal values, via counts, a shield and the prior
 // layers.
-class rufNetClassRule
+class rufNetClassRule : public rufTableRecord<rufNetClassRule>
 {
 public:
     enum PriorLayerMode
@@ -22,11 +23,8 @@ public:
         PriorLayerEqual = 9003
     };
 
-    // Reads "(netclassrule ID ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "netclassrule" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(netclassrule ID ...)" and element "netclassrule".
+    static const rufCodec<rufNetClassRule> codec;
 
     QString netClassId;
     bool shield = false;

@@ -315,18 +315,5 @@ void rufBus::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-bool rufNetlistAttribute::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, attributeFields);
-    return true;
-}
-
-void rufNetlistAttribute::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, attributeFields);
-}
-
-void rufNetlistAttribute::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("netlistattribute"), *this, attributeFields);
-}
+const rufCodec<rufNetlistAttribute> rufNetlistAttribute::codec =
+    rufFields::codec<attributeFields>("netlistattribute");

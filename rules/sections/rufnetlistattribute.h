@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 
 #include <QHash>
@@ -73,14 +74,11 @@ public:
 
 // The netlist attributes of a rule set: properties of components, functions, nets, component groups and
 // buses, and of the netlist as a whole.
-class rufNetlistAttribute
+class rufNetlistAttribute : public rufTableRecord<rufNetlistAttribute>
 {
 public:
-    // Reads "(netlistattribute ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "netlistattribute" element into this fresh record; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(netlistattribute ...)" and element "netlistattribute".
+    static const rufCodec<rufNetlistAttribute> codec;
 
     QMap<QString, rufNetlistComp> comps;
     QMap<QString, rufNetlistFunc> funcs;

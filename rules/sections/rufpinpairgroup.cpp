@@ -152,35 +152,9 @@ void rufBasePinPair::writeChildrenXml(QXmlStreamWriter &xml) const
     rufFields::writeChildren(xml, *this, baseFields);
 }
 
-bool rufPinPairList::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, listFields);
-    return true;
-}
+const rufCodec<rufPinPairList> rufPinPairList::codec = rufFields::codec<listFields>("pinpairlist");
 
-void rufPinPairList::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, listFields);
-}
-
-void rufPinPairList::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("pinpairlist"), *this, listFields);
-}
-
-bool rufPinPairGroup::parse(rufCbParse *parser)
-{
-    if (readHead(parser, name))
-        rufFields::parseLists(parser, *this, groupFields);
-    return true;
-}
-
-void rufPinPairGroup::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, groupFields);
-}
-
-void rufPinPairGroup::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("pinpairgroup"), *this, groupFields);
-}
+const rufCodec<rufPinPairGroup> rufPinPairGroup::codec =
+    rufFields::codec<groupFields>("pinpairgroup").withHead([](rufPinPairGroup &record, rufCbParse *parser) {
+        return readHead(parser, record.name);
+    });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/copyingptr.h"
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufelectricalnet.h"
 #include "rules/sections/rufenetpair.h"
@@ -49,14 +50,11 @@ public:
 };
 
 // The members of a pin-pair group. Copies are deep: a copy owns its own base pin pair and its records.
-class rufPinPairList
+class rufPinPairList : public rufTableRecord<rufPinPairList>
 {
 public:
-    // Reads "(pinpairlist ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "pinpairlist" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(pinpairlist ...)" and element "pinpairlist".
+    static const rufCodec<rufPinPairList> codec;
 
     QList<rufNetPinPair> netPinPairs;               // in file order
     QList<rufEnetPair> enetPairs;                   // in file order
@@ -65,14 +63,11 @@ public:
 };
 
 // A set of pin pairs sharing length and delay rules.
-class rufPinPairGroup
+class rufPinPairGroup : public rufTableRecord<rufPinPairGroup>
 {
 public:
-    // Reads "(pinpairgroup NAME ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "pinpairgroup" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(pinpairgroup NAME ...)" and element "pinpairgroup".
+    static const rufCodec<rufPinPairGroup> codec;
 
     QString name;
     bool sameLeng = false;

@@ -20,19 +20,7 @@ const Field fields[] = {
 
 } // namespace
 
-bool rufPinPairGroupGroup::parse(rufCbParse *parser)
-{
-    if (readHead(parser, name))
-        rufFields::parseLists(parser, *this, fields);
-    return true;
-}
-
-void rufPinPairGroupGroup::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, fields);
-}
-
-void rufPinPairGroupGroup::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("pinpairgroupgroup"), *this, fields);
-}
+const rufCodec<rufPinPairGroupGroup> rufPinPairGroupGroup::codec =
+    rufFields::codec<fields>("pinpairgroupgroup")
+        .withHead(
+            [](rufPinPairGroupGroup &record, rufCbParse *parser) { return readHead(parser, record.name); });

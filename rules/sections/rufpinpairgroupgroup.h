@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 
 #include <QString>
@@ -10,14 +11,11 @@ class QXmlStreamWriter;
 class rufCbParse;
 
 // A named set of pin-pair groups with a same-length requirement of its own.
-class rufPinPairGroupGroup
+class rufPinPairGroupGroup : public rufTableRecord<rufPinPairGroupGroup>
 {
 public:
-    // Reads "(pinpairgroupgroup NAME ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "pinpairgroupgroup" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(pinpairgroupgroup NAME ...)" and element "pinpairgroupgroup".
+    static const rufCodec<rufPinPairGroupGroup> codec;
 
     QString name;
     QStringList list; // pin-pair group names, in file order

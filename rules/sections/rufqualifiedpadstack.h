@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include <QString>
 
 class QXmlStreamReader;
@@ -7,13 +8,11 @@ class QXmlStreamWriter;
 class rufCbParse;
 
 // A padstack qualified for the layers from..to, optionally for one net ("qualifiedpadstack NAME").
-class rufQualifiedPadstack
+class rufQualifiedPadstack : public rufTableRecord<rufQualifiedPadstack>
 {
 public:
-    // Reads "(qualifiedpadstack NAME (net N) (from F) (to T))" up to and including its ")".
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(qualifiedpadstack NAME (net N) (from F) (to T))" and element "qualifiedpadstack".
+    static const rufCodec<rufQualifiedPadstack> codec;
 
     QString padstackName;
     QString net;

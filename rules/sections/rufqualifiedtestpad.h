@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include <QString>
 
 class QXmlStreamReader;
@@ -7,7 +8,7 @@ class QXmlStreamWriter;
 class rufCbParse;
 
 // A padstack qualified as test pad, with its net and placement side ("qualifiedtestpad NAME").
-class rufQualifiedTestpad
+class rufQualifiedTestpad : public rufTableRecord<rufQualifiedTestpad>
 {
 public:
     // Placement sides.
@@ -18,10 +19,8 @@ public:
         BothSides = 4102 // written "BOTH"; any other word when read
     };
 
-    // Reads "(qualifiedtestpad NAME (net N) (placementlayer A))" up to and including its ")".
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(qualifiedtestpad NAME (net N) (placementlayer A))" and element "qualifiedtestpad".
+    static const rufCodec<rufQualifiedTestpad> codec;
 
     QString padstackName;
     QString net;
