@@ -160,47 +160,73 @@ const rufCodec<rufGridDef> rufGridDef::codec =
         return true;
     });
 
-bool rufDrillingRule::parse(rufCbParse *parser)
-{
-    rufRead::ListHead head(parser);
-    QString word;
-    head.value(word);
-    ruleType = word == QLatin1String("INTERSTITIAL") ? Interstitial : Through;
-    while (head.nextKeyword()) {
-        if (parser->token == QLatin1String("allowed")) {
-            QPair<quint32, quint32> pair(0, 0);
-            parseUIntPair(parser, pair.first, pair.second);
-            allowed.append(pair);
-        } else {
-            parser->skipList();
-        }
-    }
-    return true;
-}
+namespace {
 
-void rufDrillingRule::readXml(QXmlStreamReader &xml)
-{
-    ruleType =
-        xml.attributes().value(QLatin1String("rule")) == QLatin1String("THROUGH") ? Through : Interstitial;
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("allowed")) {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            allowed.append(qMakePair(rufRead::toUInt(attributes.value(QLatin1String("from"))),
-                                     rufRead::toUInt(attributes.value(QLatin1String("to")))));
-        }
+using DrillingField = rufField<rufDrillingRule>;
+
+// "THROUGH" or "INTERSTITIAL"; always written.
+constexpr rufFieldHooks<rufDrillingRule> drillingRuleType = {
+    nullptr,
+    [](rufDrillingRule &rule, QStringView word) {
+        rule.ruleType =
+            word == QLatin1String("THROUGH") ? rufDrillingRule::Through : rufDrillingRule::Interstitial;
+    },
+    [](const rufDrillingRule &rule) {
+        return rule.ruleType == rufDrillingRule::Through ? QStringLiteral("THROUGH")
+                                                         : QStringLiteral("INTERSTITIAL");
+    },
+    nullptr,
+    nullptr,
+};
+
+// Every "(allowed FROM TO)" and element "allowed" appends a pair, in file order.
+constexpr rufFieldHooks<rufDrillingRule> allowedPairs = {
+    [](rufDrillingRule &rule, rufCbParse *parser) {
+        QPair<quint32, quint32> pair(0, 0);
+        parseUIntPair(parser, pair.first, pair.second);
+        rule.allowed.append(pair);
+    },
+    nullptr,
+    nullptr,
+    [](rufDrillingRule &rule, rufXmlIn &xml) {
+        rule.allowed.append(
+            qMakePair(rufRead::toUInt(xml.attribute(u"from")), rufRead::toUInt(xml.attribute(u"to"))));
         xml.skipCurrentElement();
-    }
-}
+    },
+    [](const rufDrillingRule &rule, QXmlStreamWriter &xml) {
+        for (const auto &pair : rule.allowed)
+            writePair(xml, "allowed", "from", QString::number(pair.first), "to",
+                      QString::number(pair.second));
+    },
+};
 
-void rufDrillingRule::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("drillingrule"));
-    xml.writeAttribute(QStringLiteral("rule"),
-                       ruleType == Through ? QStringLiteral("THROUGH") : QStringLiteral("INTERSTITIAL"));
-    for (const auto &pair : allowed)
-        writePair(xml, "allowed", "from", QString::number(pair.first), "to", QString::number(pair.second));
-    xml.writeEndElement();
-}
+// The rule type is the word after the keyword in the rule file.
+const DrillingField drillingFields[] = {
+    DrillingField::custom(nullptr, "rule", drillingRuleType),
+    DrillingField::custom("allowed", "allowed", allowedPairs).asElement(),
+};
+
+} // namespace
+
+// An element without its rule word, or with any word but "THROUGH", is interstitial.
+const rufCodec<rufDrillingRule> rufDrillingRule::codec =
+    rufFields::codec<drillingFields>("drillingrule")
+        .withParse([](rufDrillingRule &rule, rufCbParse *parser) {
+            rufRead::ListHead head(parser);
+            QString word;
+            head.value(word);
+            rule.ruleType = word == QLatin1String("INTERSTITIAL") ? rufDrillingRule::Interstitial
+                                                                  : rufDrillingRule::Through;
+            while (head.nextKeyword()) {
+                if (!rufFields::parse(parser, rule, drillingFields))
+                    parser->skipList();
+            }
+            return true;
+        })
+        .withReadXml([](rufDrillingRule &rule, QXmlStreamReader &xml) {
+            rule.ruleType = rufDrillingRule::Interstitial;
+            rufFields::readXml(xml, rule, drillingFields);
+        });
 
 namespace {
 

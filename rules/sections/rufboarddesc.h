@@ -64,7 +64,7 @@ public:
 };
 
 // Which pairs of layers a hole may connect.
-class rufDrillingRule
+class rufDrillingRule : public rufTableRecord<rufDrillingRule>
 {
 public:
     enum RuleType
@@ -73,12 +73,8 @@ public:
         Interstitial = 3401
     };
 
-    // Reads "(drillingrule WORD (allowed FROM TO) ...)" up to and including its ")"; the current token is the
-    // keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "drillingrule" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(drillingrule WORD (allowed FROM TO) ...)" and element "drillingrule".
+    static const rufCodec<rufDrillingRule> codec;
 
     QList<QPair<quint32, quint32>> allowed; // (from, to), in file order
     int ruleType = Through;
