@@ -29,13 +29,13 @@ public:
         XmlFn readXml;       // reads the element (the reader on its start tag) up to its end tag
     };
 
-    rufKeywordTable(std::initializer_list<Row> rows) : m_rows(rows) {}
+    rufKeywordTable(std::initializer_list<Row> tableRows) : rows(tableRows) {}
 
     // Reads the list whose keyword is parser->token. False when no row knows the keyword (nothing is read).
     bool parse(Record &record, rufCbParse *parser) const
     {
         const QString &keyword = parser->token;
-        for (const Row &row : m_rows) {
+        for (const Row &row : rows) {
             if (row.keyword && keyword == QLatin1String(row.keyword)) {
                 if (row.parse)
                     row.parse(record, parser);
@@ -51,7 +51,7 @@ public:
     bool readXml(Record &record, QXmlStreamReader &xml) const
     {
         const QStringView element = xml.name();
-        for (const Row &row : m_rows) {
+        for (const Row &row : rows) {
             if (row.element && element == QLatin1String(row.element)) {
                 if (row.readXml)
                     row.readXml(record, xml);
@@ -64,5 +64,5 @@ public:
     }
 
 private:
-    QList<Row> m_rows;
+    QList<Row> rows;
 };

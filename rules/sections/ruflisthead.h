@@ -15,7 +15,7 @@ namespace rufRead {
 class ListHead
 {
 public:
-    explicit ListHead(rufCbParse *parser) : m_parser(parser) {}
+    explicit ListHead(rufCbParse *listParser) : parser(listParser) {}
 
     // Reads the next positional value into text (whatever its kind). False, with text empty, once the head
     // has ended: at the list's ")", at the end of the file, or at the first sub-list, which nextKeyword()
@@ -23,53 +23,53 @@ public:
     bool value(QString &text)
     {
         text.clear();
-        while (m_state == InHead) {
-            switch (m_parser->nextToken()) {
+        while (state == InHead) {
+            switch (parser->nextToken()) {
             case rufCbParse::KeywordToken:
-                m_state = KeywordPending;
+                state = KeywordPending;
                 return false;
             case rufCbParse::CloseToken:
             case rufCbParse::EndOfFileToken:
-                m_state = Closed;
+                state = Closed;
                 return false;
             case rufCbParse::UnexpectedToken:
                 continue; // carries no text
             default:
-                text = m_parser->token;
-                m_atom = m_parser->isAtom;
+                text = parser->token;
+                atom = parser->isAtom;
                 return true;
             }
         }
         return false;
     }
     // True when the last value read was an atom (not a quoted string or a comment).
-    bool wasAtom() const { return m_atom; }
+    bool wasAtom() const { return atom; }
 
     // The next sub-list of the list (its keyword is then the current token); false at the list's ")" or at
     // the end of the file. Positional values still unread are passed over.
     bool nextKeyword()
     {
-        if (m_state == Closed)
+        if (state == Closed)
             return false;
-        if (m_state == KeywordPending) {
-            m_state = InBody;
+        if (state == KeywordPending) {
+            state = InBody;
             return true;
         }
-        m_state = InBody;
-        if (m_parser->nextKeyword())
+        state = InBody;
+        if (parser->nextKeyword())
             return true;
-        m_state = Closed;
+        state = Closed;
         return false;
     }
 
     // Consumes the rest of the list, up to and including its ")".
     void finish()
     {
-        if (m_state == KeywordPending)
-            m_parser->skipList();
-        if (m_state != Closed)
-            m_parser->skipList();
-        m_state = Closed;
+        if (state == KeywordPending)
+            parser->skipList();
+        if (state != Closed)
+            parser->skipList();
+        state = Closed;
     }
 
 private:
@@ -81,9 +81,9 @@ private:
         Closed
     };
 
-    rufCbParse *m_parser;
-    State m_state = InHead;
-    bool m_atom = false;
+    rufCbParse *parser;
+    State state = InHead;
+    bool atom = false;
 };
 
 // "(name VALUE)": the text of VALUE, empty for "(name)"; the whole list is consumed.

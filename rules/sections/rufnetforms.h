@@ -41,13 +41,6 @@ template <class Number> Number toNumber(QStringView text)
         return text.toInt(nullptr, 10);
 }
 
-// The scalar and switch forms of the field tables.
-using rufFields::readInnerNameList;
-using rufFields::readOnOff;
-using rufFields::readSwitchNumber;
-using rufFields::readSwitchText;
-using rufFields::readValueInt;
-
 // Reads the rest of a list up to its ")" or the end of the file: each sub-list is skipped whole, every other
 // token (atom, quoted string, comment or stray character) is handed to onValue with its kind.
 template <class OnValue> void readValues(rufCbParse *parser, OnValue onValue)
@@ -183,65 +176,7 @@ inline void readPropertyXml(QXmlStreamReader &xml, rufPropertyTable &table)
     rufKeyed::readXmlInto(xml, table, &rufProperty::name);
 }
 
-// The attributes of one element, collected in their order and written together.
-class Attributes
-{
-public:
-    void text(const char *name, const QString &value)
-    {
-        m_list.append(QLatin1String(name), rufXml::safeText(value));
-    }
-    void textIfSet(const char *name, const QString &value)
-    {
-        if (rufXml::isWritten(value))
-            text(name, value);
-    }
-    void number(const char *name, double value) { m_list.append(QLatin1String(name), rufXml::number(value)); }
-    void numberIfSet(const char *name, double value)
-    {
-        const QString text = rufXml::optional(rufXml::number(value));
-        if (!text.isEmpty())
-            m_list.append(QLatin1String(name), text);
-    }
-    void count(const char *name, long long value)
-    {
-        m_list.append(QLatin1String(name), QString::number(value));
-    }
-    void countIfSet(const char *name, long long value)
-    {
-        if (value != 0)
-            count(name, value);
-    }
-    void onIfSet(const char *name, bool flag)
-    {
-        if (flag)
-            m_list.append(QLatin1String(name), QStringLiteral("ON"));
-    }
-    void write(QXmlStreamWriter &xml) const { xml.writeAttributes(m_list); }
-
-private:
-    QXmlStreamAttributes m_list;
-};
-
-// An empty switch element: "switch" = "ON" and one number, written whatever the number.
-inline void writeSwitchElement(QXmlStreamWriter &xml, const char *element, const char *valueName,
-                               double value)
-{
-    xml.writeStartElement(QLatin1String(element));
-    xml.writeAttribute(QStringLiteral("switch"), QStringLiteral("ON"));
-    xml.writeAttribute(QLatin1String(valueName), rufXml::number(value));
-    xml.writeEndElement();
-}
-
-// A name list as one text element, its words joined by single blanks; nothing for a list without a word.
-inline void writeNameList(QXmlStreamWriter &xml, const char *element, const QStringList &names)
-{
-    const QString text = rufXml::nameListText(names);
-    if (!text.isEmpty())
-        xml.writeTextElement(QLatin1String(element), text);
-}
-
-// Attribute readers: each assigns only when the attribute is present and not empty.
+// The attribute of that name when it is present and not empty; false, with value left as it was, otherwise.
 inline bool readText(const QXmlStreamAttributes &attributes, const char *name, QString &value)
 {
     const QStringView text = attributes.value(QLatin1String(name));
@@ -249,18 +184,6 @@ inline bool readText(const QXmlStreamAttributes &attributes, const char *name, Q
         return false;
     value = text.toString();
     return true;
-}
-inline void readDouble(const QXmlStreamAttributes &attributes, const char *name, double &value)
-{
-    const QStringView text = attributes.value(QLatin1String(name));
-    if (!text.isEmpty())
-        value = text.toDouble();
-}
-
-// The switch of a switch element: (attribute "switch" is exactly "ON").
-inline bool switchOf(const QXmlStreamAttributes &attributes)
-{
-    return attributes.value(QLatin1String("switch")) == QLatin1String("ON");
 }
 
 } // namespace rufNetForms
