@@ -2,8 +2,7 @@
 #include "rules/rufxml.h"
 
 #include "rules/rufcbparse.h"
-#include "rules/rufkeyed.h"
-#include "rules/rufkeywords.h"
+#include "rules/ruffields.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -27,57 +26,39 @@ void parseDesign(rufDesignRules &rules, rufCbParse *parser)
         rules.designName = QString::fromUtf8(parser->token.toLatin1());
 }
 
-// The top-level lists of a rule file and the child elements of "designrules".
-const rufKeywordTable<rufDesignRules> &topKeywords()
-{
-    using Row = rufKeywordTable<rufDesignRules>::Row;
-    static const rufKeywordTable<rufDesignRules> table{
-        Row{"japanese", parseJapanese, nullptr, nullptr},
-        Row{"design", parseDesign, nullptr, nullptr},
-        Row{"header", [](rufDesignRules &r, rufCbParse *p) { r.header.parse(p); }, "header",
-            [](rufDesignRules &r, QXmlStreamReader &x) { r.header.readXml(x); }},
-        Row{"boardspec", [](rufDesignRules &r, rufCbParse *p) { r.boardSpec.renew()->parse(p); }, "boardspec",
-            [](rufDesignRules &r, QXmlStreamReader &x) { r.boardSpec.renew()->readXml(x); }},
-        Row{"rule", [](rufDesignRules &r, rufCbParse *p) { r.rule.renew()->parse(p); }, "rule",
-            [](rufDesignRules &r, QXmlStreamReader &x) { r.rule.renew()->readXml(x); }},
-        Row{"netlistattribute",
-            [](rufDesignRules &r, rufCbParse *p) { r.netlistAttribute.renew()->parse(p); },
-            "netlistattribute",
-            [](rufDesignRules &r, QXmlStreamReader &x) { r.netlistAttribute.renew()->readXml(x); }},
-        Row{"assign", [](rufDesignRules &r, rufCbParse *p) { r.assign.renew()->parse(p); }, "assign",
-            [](rufDesignRules &r, QXmlStreamReader &x) { r.assign.renew()->readXml(x); }},
-    };
-    return table;
-}
+const rufFieldHooks<rufDesignRules> japaneseHooks = {parseJapanese, nullptr, nullptr, nullptr, nullptr};
+const rufFieldHooks<rufDesignRules> designHooks = {parseDesign, nullptr, nullptr, nullptr, nullptr};
+
+using Field = rufField<rufDesignRules>;
+
+// The top-level lists of a rule file and the child elements of "designrules", in the order they are written.
+const Field topFields[] = {
+    Field::custom("japanese", "", japaneseHooks),
+    Field::custom("design", "", designHooks),
+    Field::record<&rufDesignRules::header>("header", "header"),
+    Field::record<&rufDesignRules::boardSpec>("boardspec", "boardspec"),
+    Field::record<&rufDesignRules::rule>("rule", "rule"),
+    Field::record<&rufDesignRules::netlistAttribute>("netlistattribute", "netlistattribute"),
+    Field::record<&rufDesignRules::assign>("assign", "assign"),
+    Field::properties(&rufDesignRules::properties),
+};
 
 } // namespace
 
 bool rufDesignRules::parse(rufCbParse *parser)
 {
     for (bool list = parser->firstKeyword(); list; list = parser->nextKeyword()) {
-        if (topKeywords().parse(*this, parser))
-            continue;
-        if (rufProperty::isPropertyName(parser->token)) {
-            rufKeyed::parseInto(parser, properties, &rufProperty::name);
-        } else {
-            // Unknown lists.
-            parser->skipList();
-        }
+        if (!rufFields::parse(parser, *this, topFields))
+            parser->skipList(); // unknown lists
     }
     return true;
 }
 
 void rufDesignRules::readXml(QXmlStreamReader &xml)
 {
-    designName = xml.attributes().value(QLatin1String("designname")).toString();
-    while (xml.readNextStartElement()) {
-        if (topKeywords().readXml(*this, xml))
-            continue;
-        if (rufProperty::isPropertyName(xml.name()))
-            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
-        else
-            xml.skipCurrentElement();
-    }
+    rufXmlIn in(xml);
+    designName = in.attribute(u"designname").toString();
+    rufFields::readChildren(in, *this, topFields, [] { return false; });
 }
 
 void rufDesignRules::writeXml(QXmlStreamWriter &xml) const
@@ -87,15 +68,6 @@ void rufDesignRules::writeXml(QXmlStreamWriter &xml) const
     QString name = rufXml::safeText(designName);
     xml.writeAttribute(QStringLiteral("designname"),
                        name.replace(QLatin1String(".cir"), QLatin1String(".ruf")));
-    header.writeXml(xml);
-    if (boardSpec)
-        boardSpec->writeXml(xml);
-    if (rule)
-        rule->writeXml(xml);
-    if (netlistAttribute)
-        netlistAttribute->writeXml(xml);
-    if (assign)
-        assign->writeXml(xml);
-    rufWritePropertiesXml(xml, properties);
+    rufFields::writeChildren(xml, *this, topFields);
     xml.writeEndElement();
 }

@@ -1,125 +1,120 @@
 #include "rules/rufnetgroup.h"
 
 #include "rules/rufcbparse.h"
-#include "rules/rufkeyed.h"
+#include "rules/ruffields.h"
 #include "rules/rufxml.h"
+#include "rules/sections/rufnetforms.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
 
-// The parts both group records share: rule stack, member list, same-length requirement and properties.
+// The keyword and element name of each limit, in limit order.
+const char *const limitNames[rufNetGroup::LimitCount] = {
+    "parallel", "tandem", "parallellimit", "tandemlimit", "innergroupparallellimit", "innergrouptandemlimit",
+};
 
-// Reads one sub-list that both records know; false for any other keyword (nothing read then).
-template <class Group> bool parseCommonList(rufCbParse *parser, Group &group)
+// "(parallel D (width W))": the distance and, from its "width" list, the width. A list in place of the
+// distance is read as one of its sub-lists; an empty "(parallel)" ends at its ")".
+void parseLimit(rufCbParse *parser, double &distance, double &width)
 {
-    const QString &keyword = parser->token;
-    if (keyword == QLatin1String("list")) {
-        parser->readNameList(group.list);
-    } else if (keyword == QLatin1String("designrulestack")) {
-        group.designRuleStack = parser->readValueText();
-    } else if (keyword == QLatin1String("sameleng")) {
-        // "(sameleng ON)" or "(sameleng ON (samelengthtolerance T))". An empty "(sameleng)" ends at its ")"
-        // and does not run into the lists after it.
-        const int kind = parser->nextToken();
-        group.sameLeng = kind != rufCbParse::CloseToken && parser->token == QLatin1String("ON");
-        while (kind != rufCbParse::CloseToken && parser->nextKeyword()) {
-            if (parser->token == QLatin1String("samelengthtolerance"))
-                group.sameLengthTolerance = parser->readValueDouble();
-            else
-                parser->skipList();
-        }
-    } else if (rufProperty::isPropertyName(keyword)) {
-        rufKeyed::parseInto(parser, group.properties, &rufProperty::name);
-    } else {
-        return false;
-    }
-    return true;
+    const auto subList = [&] {
+        if (parser->token == QLatin1String("width"))
+            width = parser->readValueDouble();
+        else
+            parser->skipList();
+    };
+    const int kind = parser->nextToken();
+    if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
+        return;
+    if (kind == rufCbParse::KeywordToken)
+        subList();
+    else
+        distance = parser->token.toDouble();
+    while (parser->nextKeyword())
+        subList();
 }
 
-template <class Group>
-void readCommonAttributes(QXmlStreamReader &xml, Group &group, QLatin1String nameAttribute)
-{
-    const QXmlStreamAttributes attributes = xml.attributes();
-    group.name = attributes.value(nameAttribute).toString();
-    const QStringView stack = attributes.value(QLatin1String("designrulestack"));
-    if (!stack.isEmpty())
-        group.designRuleStack = stack.toString();
-}
-
-// Reads one child element that both records know; false for any other element (nothing read then).
-template <class Group> bool readCommonChild(QXmlStreamReader &xml, Group &group)
-{
-    const QStringView element = xml.name();
-    if (element == QLatin1String("list")) {
-        group.list.append(rufXml::readNameList(xml));
-    } else if (element == QLatin1String("sameleng")) {
-        const QXmlStreamAttributes attributes = xml.attributes();
-        group.sameLeng = attributes.value(QLatin1String("switch")) == QLatin1String("ON");
-        group.sameLengthTolerance = attributes.value(QLatin1String("samelengtolerance")).toDouble();
+// Element of the limit's name with "distance" and "width", written when the distance is not zero.
+template <int Limit>
+const rufFieldHooks<rufNetGroup> limitHooks = {
+    [](rufNetGroup &group, rufCbParse *parser) {
+        parseLimit(parser, group.limitDistance(Limit), group.limitWidth(Limit));
+    },
+    nullptr,
+    nullptr,
+    [](rufNetGroup &group, rufXmlIn &xml) {
+        group.limitDistance(Limit) = xml.attribute(u"distance").toDouble();
+        group.limitWidth(Limit) = xml.attribute(u"width").toDouble();
         xml.skipCurrentElement();
-    } else if (rufProperty::isPropertyName(element)) {
-        rufKeyed::readXmlInto(xml, group.properties, &rufProperty::name);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-template <class Group>
-void writeCommonHead(QXmlStreamWriter &xml, const Group &group, const QString &element,
-                     const QString &nameAttribute)
-{
-    xml.writeStartElement(element);
-    xml.writeAttribute(nameAttribute, rufXml::safeText(group.name));
-    const QString stack = rufXml::safeText(group.designRuleStack); // filtered before its emptiness decides
-    if (!stack.isEmpty())
-        xml.writeAttribute(QStringLiteral("designrulestack"), stack);
-    if (group.sameLeng) {
-        xml.writeStartElement(QStringLiteral("sameleng"));
-        xml.writeAttribute(QStringLiteral("switch"), QStringLiteral("ON"));
-        xml.writeAttribute(QStringLiteral("samelengtolerance"), rufXml::number(group.sameLengthTolerance));
+    },
+    [](const rufNetGroup &group, QXmlStreamWriter &xml) {
+        if (rufXml::optional(rufXml::number(group.limitDistance(Limit))).isEmpty())
+            return;
+        xml.writeStartElement(QLatin1String(limitNames[Limit]));
+        xml.writeAttribute(QStringLiteral("distance"), rufXml::number(group.limitDistance(Limit)));
+        xml.writeAttribute(QStringLiteral("width"), rufXml::number(group.limitWidth(Limit)));
         xml.writeEndElement();
-    }
+    },
+};
+
+template <int Limit> rufField<rufNetGroup> limitField()
+{
+    return rufField<rufNetGroup>::custom(limitNames[Limit], limitNames[Limit], limitHooks<Limit>).asElement();
 }
 
-template <class Group> void writeCommonTail(QXmlStreamWriter &xml, const Group &group)
+// The fields both group records share, in the order they are written around their own: the rule stack,
+// the same-length requirement, then the members and the properties.
+template <class Group> rufField<Group> stackField()
 {
-    const QString names = rufXml::nameListText(group.list);
-    if (!names.isEmpty())
-        xml.writeTextElement(QStringLiteral("list"), names);
-    rufWritePropertiesXml(xml, group.properties);
-    xml.writeEndElement();
+    return rufField<Group>::text("designrulestack", "designrulestack", &Group::designRuleStack);
 }
 
-int limitOfName(QStringView name)
+template <class Group> rufField<Group> sameLengField()
 {
-    for (int limit = 0; limit < rufNetGroup::LimitCount; ++limit) {
-        if (name == rufNetGroup::limitName(limit))
-            return limit;
-    }
-    return -1;
+    return rufField<Group>::switchNumber("sameleng", "sameleng", &Group::sameLeng, "samelengthtolerance",
+                                         "samelengtolerance", &Group::sameLengthTolerance);
 }
+
+template <class Group> rufField<Group> listField()
+{
+    return rufField<Group>::nameList("list", "list", &Group::list);
+}
+
+using GroupField = rufField<rufNetGroup>;
+using GroupGroupField = rufField<rufNetGroupGroup>;
+
+// The name is the token after the keyword in the rule file.
+const GroupField groupFields[] = {
+    GroupField::text("", "netgroupname", &rufNetGroup::name).writtenAlways(),
+    stackField<rufNetGroup>(),
+    sameLengField<rufNetGroup>(),
+    limitField<rufNetGroup::Parallel>(),
+    limitField<rufNetGroup::Tandem>(),
+    limitField<rufNetGroup::ParallelLimit>(),
+    limitField<rufNetGroup::TandemLimit>(),
+    limitField<rufNetGroup::InnerGroupParallelLimit>(),
+    limitField<rufNetGroup::InnerGroupTandemLimit>(),
+    listField<rufNetGroup>(),
+    GroupField::properties(&rufNetGroup::properties),
+};
+
+const GroupGroupField groupGroupFields[] = {
+    GroupGroupField::text("", "netgroupgroupname", &rufNetGroupGroup::name).writtenAlways(),
+    stackField<rufNetGroupGroup>(),
+    sameLengField<rufNetGroupGroup>(),
+    listField<rufNetGroupGroup>(),
+    GroupGroupField::properties(&rufNetGroupGroup::properties),
+};
 
 } // namespace
 
 QString rufNetGroup::limitName(int limit)
 {
-    switch (limit) {
-    case Parallel:
-        return QStringLiteral("parallel");
-    case Tandem:
-        return QStringLiteral("tandem");
-    case ParallelLimit:
-        return QStringLiteral("parallellimit");
-    case TandemLimit:
-        return QStringLiteral("tandemlimit");
-    case InnerGroupParallelLimit:
-        return QStringLiteral("innergroupparallellimit");
-    default:
-        return QStringLiteral("innergrouptandemlimit");
-    }
+    if (limit < 0 || limit >= LimitCount)
+        limit = InnerGroupTandemLimit;
+    return QLatin1String(limitNames[limit]);
 }
 
 double &rufNetGroup::limitDistance(int limit)
@@ -160,88 +155,36 @@ double &rufNetGroup::limitWidth(int limit)
 
 bool rufNetGroup::parse(rufCbParse *parser)
 {
-    // "(netgroup)" without a name ends at its own ")".
-    if (parser->nextToken() == rufCbParse::CloseToken)
-        return true;
-    name = parser->token;
-    while (parser->nextKeyword()) {
-        if (parseCommonList(parser, *this))
-            continue;
-        const int limit = limitOfName(parser->token);
-        if (limit < 0) {
-            parser->skipList();
-            continue;
-        }
-        // "(parallel D (width W))"; an empty "(parallel)" ends at its ")".
-        if (parser->nextToken() == rufCbParse::CloseToken)
-            continue;
-        limitDistance(limit) = parser->token.toDouble();
-        while (parser->nextKeyword()) {
-            if (parser->token == QLatin1String("width"))
-                limitWidth(limit) = parser->readValueDouble();
-            else
-                parser->skipList();
-        }
-    }
+    if (rufNetForms::readHead(parser, name))
+        rufFields::parseLists(parser, *this, groupFields);
     return true;
 }
 
 void rufNetGroup::readXml(QXmlStreamReader &xml)
 {
-    readCommonAttributes(xml, *this, QLatin1String("netgroupname"));
-    while (xml.readNextStartElement()) {
-        if (readCommonChild(xml, *this))
-            continue;
-        const int limit = limitOfName(xml.name());
-        if (limit >= 0) {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            limitDistance(limit) = attributes.value(QLatin1String("distance")).toDouble();
-            limitWidth(limit) = attributes.value(QLatin1String("width")).toDouble();
-        }
-        xml.skipCurrentElement();
-    }
+    rufFields::readXml(xml, *this, groupFields);
 }
 
 void rufNetGroup::writeXml(QXmlStreamWriter &xml) const
 {
-    writeCommonHead(xml, *this, QStringLiteral("netgroup"), QStringLiteral("netgroupname"));
-    for (int limit = 0; limit < LimitCount; ++limit) {
-        if (rufXml::optional(rufXml::number(limitDistance(limit))).isEmpty())
-            continue;
-        xml.writeStartElement(limitName(limit));
-        xml.writeAttribute(QStringLiteral("distance"), rufXml::number(limitDistance(limit)));
-        xml.writeAttribute(QStringLiteral("width"), rufXml::number(limitWidth(limit)));
-        xml.writeEndElement();
-    }
-    writeCommonTail(xml, *this);
+    rufFields::writeXml(xml, QLatin1String("netgroup"), *this, groupFields);
 }
 
 bool rufNetGroupGroup::parse(rufCbParse *parser)
 {
-    // "(netgroupgroup)" without a name ends at its own ")".
-    if (parser->nextToken() == rufCbParse::CloseToken)
-        return true;
-    name = parser->token;
-    while (parser->nextKeyword()) {
-        if (!parseCommonList(parser, *this))
-            parser->skipList();
-    }
+    if (rufNetForms::readHead(parser, name))
+        rufFields::parseLists(parser, *this, groupGroupFields);
     return true;
 }
 
 void rufNetGroupGroup::readXml(QXmlStreamReader &xml)
 {
-    readCommonAttributes(xml, *this, QLatin1String("netgroupgroupname"));
-    while (xml.readNextStartElement()) {
-        if (!readCommonChild(xml, *this))
-            xml.skipCurrentElement();
-    }
+    rufFields::readXml(xml, *this, groupGroupFields);
 }
 
 void rufNetGroupGroup::writeXml(QXmlStreamWriter &xml) const
 {
-    writeCommonHead(xml, *this, QStringLiteral("netgroupgroup"), QStringLiteral("netgroupgroupname"));
-    writeCommonTail(xml, *this);
+    rufFields::writeXml(xml, QLatin1String("netgroupgroup"), *this, groupGroupFields);
 }
 
 bool rufNetClassMembers(const rufNetGroupMap &groups, const QString &rowGroup, const QString &columnGroup,

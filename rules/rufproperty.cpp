@@ -2,6 +2,7 @@
 #include "rules/rufxml.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -101,32 +102,32 @@ bool rufProperty::parse(rufCbParse *parser)
 
 void rufProperty::readXml(QXmlStreamReader &xml)
 {
-    type = typeOfName(xml.name());
-    const QXmlStreamAttributes attributes = xml.attributes();
-    name = attributes.value(QLatin1String("name")).toString();
-    value = valueFromText(attributes.value(QLatin1String("val")), type);
-    xml.skipCurrentElement();
+    rufXmlIn in(xml);
+    type = typeOfName(in.name());
+    name = in.attribute(u"name").toString();
+    value = valueFromText(in.attribute(u"val"), type);
+    in.skipCurrentElement();
 }
 
 void rufProperty::writeXml(QXmlStreamWriter &xml) const
 {
+    QString text;
     switch (type) {
     case TypeInt:
         xml.writeStartElement(QStringLiteral("propertyi"));
-        xml.writeAttribute(QStringLiteral("name"), rufXml::safeText(name));
-        xml.writeAttribute(QStringLiteral("val"), QString::number(value.toInt()));
+        text = QString::number(value.toInt());
         break;
     case TypeFloat:
         xml.writeStartElement(QStringLiteral("propertyf"));
-        xml.writeAttribute(QStringLiteral("name"), rufXml::safeText(name));
-        xml.writeAttribute(QStringLiteral("val"), QString::number(double(value.toFloat()), 'f', 6));
+        text = QString::number(double(value.toFloat()), 'f', 6);
         break;
     default:
         xml.writeStartElement(QStringLiteral("propertys"));
-        xml.writeAttribute(QStringLiteral("name"), rufXml::safeText(name));
-        xml.writeAttribute(QStringLiteral("val"), rufXml::safeText(value.toString()));
+        text = rufXml::safeText(value.toString());
         break;
     }
+    xml.writeAttribute(QStringLiteral("name"), rufXml::safeText(name));
+    xml.writeAttribute(QStringLiteral("val"), text);
     xml.writeEndElement();
 }
 

@@ -24,6 +24,8 @@ private slots:
     void netGroupParse();
     void netGroupSameLengOff();
     void netGroupEmptyLists();
+    void netGroupListInPlaceOfValue_data();
+    void netGroupListInPlaceOfValue();
     void netGroupXml();
     void netGroupXmlAnyOrder();
     void netGroupListKeepsUnicodeSpaces();
@@ -201,6 +203,33 @@ void TestRufRecords::netGroupEmptyLists()
     QCOMPARE(group.parallelDistance, 0.0);
     QCOMPARE(group.tandemDistance, 2.0);
     QCOMPARE(group.tandemWidth, 3.0);
+}
+
+void TestRufRecords::netGroupListInPlaceOfValue_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("name") << QByteArray("(netgroup (x 1) (list A))") << 0.0 << 0.0;
+    QTest::newRow("distance") << QByteArray("(netgroup G (tandem (width 3) (x)) (list A))") << 3.0 << 0.0;
+    QTest::newRow("switch") << QByteArray("(netgroup G (sameleng (samelengthtolerance 2)) (list A))") << 0.0
+                            << 2.0;
+}
+
+void TestRufRecords::netGroupListInPlaceOfValue()
+{
+    // A list where a value should stand is read as a sub-list: the lists after it still belong to the group,
+    // and the group ends at its own ")".
+    QFETCH(QByteArray, text);
+    rufNetGroup group;
+    QVERIFY(parseInto(text, group));
+    QCOMPARE(group.list, QStringList{"A"});
+    QCOMPARE(group.tandemDistance, 0.0);
+    QFETCH(double, width);
+    QCOMPARE(group.tandemWidth, width);
+    QVERIFY(!group.sameLeng);
+    QFETCH(double, tolerance);
+    QCOMPARE(group.sameLengthTolerance, tolerance);
 }
 
 void TestRufRecords::netGroupXml()
