@@ -121,7 +121,10 @@ template <class Record> struct Field
     {
         return attribute.size() == size && std::memcmp(attribute.utf16(), name, size_t(size) * 2) == 0;
     }
-    QString attributeName() const { return QString::fromRawData(reinterpret_cast<const QChar *>(name), size); }
+    QString attributeName() const
+    {
+        return QString::fromRawData(reinterpret_cast<const QChar *>(name), size);
+    }
 
     void reset(Record &record) const
     {

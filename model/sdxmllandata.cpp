@@ -86,10 +86,8 @@ constexpr ColorField defColorFields[] = {
 // DEFWIDE and DEFTYPE.
 using WideField = Field<SDDefWide>;
 constexpr WideField defWideFields[] = {
-    WideField::integer(u"net", &SDDefWide::net),
-    WideField::integer(u"bus", &SDDefWide::bus),
-    WideField::integer(u"polyline", &SDDefWide::polyline),
-    WideField::integer(u"circle", &SDDefWide::circle),
+    WideField::integer(u"net", &SDDefWide::net),           WideField::integer(u"bus", &SDDefWide::bus),
+    WideField::integer(u"polyline", &SDDefWide::polyline), WideField::integer(u"circle", &SDDefWide::circle),
     WideField::integer(u"frame", &SDDefWide::frame),
 };
 
@@ -152,20 +150,28 @@ void SDXmlElements::writeLandata(QXmlStreamWriter &xml, const SDLanData &lan)
     startElement(xml, QStringLiteral("LANDATA"));
     writeAttributes(xml, lan, lanDataFields);
     for (const QHash<int, SDPathEntry> *table : {&lan.pathsS, &lan.pathsB, &lan.pathsL})
-        forEachSorted(*table, [&](const SDPathEntry &row) { writePath(xml, row); });
+        forEachSorted(*table, [&](const SDPathEntry &row) {
+            writeElement(xml, QStringLiteral("PATH"), row, pathFields);
+        });
     forEachSorted(lan.fonts, [&](const SDFontEntry &row) { writeFont(xml, row); });
-    forEachSorted(lan.lineWidths, [&](const SDLineWidthEntry &row) { writeLineWidth(xml, row); });
-    forEachSorted(lan.lineTypes, [&](const SDLineTypeEntry &row) { writeLineType(xml, row); });
-    forEachSorted(lan.fills, [&](const SDFillEntry &row) { writeFill(xml, row); });
-    writeDefColor(xml, lan.defcolor);
-    writeDefWide(xml, lan.defwide);
-    writeDefType(xml, lan.deftype);
-    writeDefFont(xml, lan.deffont);
+    forEachSorted(lan.lineWidths, [&](const SDLineWidthEntry &row) {
+        writeElement(xml, QStringLiteral("LINEWIDTH"), row, lineWidthFields);
+    });
+    forEachSorted(lan.lineTypes, [&](const SDLineTypeEntry &row) {
+        writeElement(xml, QStringLiteral("LINETYPE"), row, lineTypeFields);
+    });
+    forEachSorted(lan.fills, [&](const SDFillEntry &row) {
+        writeElement(xml, QStringLiteral("FILL"), row, fillFields);
+    });
+    writeElement(xml, QStringLiteral("DEFCOLOR"), lan.defcolor, defColorFields);
+    writeElement(xml, QStringLiteral("DEFWIDE"), lan.defwide, defWideFields);
+    writeElement(xml, QStringLiteral("DEFTYPE"), lan.deftype, defWideFields);
+    writeElement(xml, QStringLiteral("DEFFONT"), lan.deffont, defFontFields);
     writeNotation(xml, lan.notation);
-    writeDispPar(xml, lan.disppar);
-    writeVariation(xml, lan.variation);
-    writeNoMount(xml, lan.nomount);
-    writeContents(xml, lan.contents);
+    writeElement(xml, QStringLiteral("DISPPAR"), lan.disppar, dispParFields);
+    writeElement(xml, QStringLiteral("VARIATION"), lan.variation, variationFields);
+    writeElement(xml, QStringLiteral("NOMOUNT"), lan.nomount, noMountFields);
+    writeElement(xml, QStringLiteral("CONTENTS"), lan.contents, contentsFields);
     endElement(xml);
 }
 
@@ -176,43 +182,42 @@ void SDXmlElements::readLandata(XmlReader &xml, SDLanData &lan)
     readChildren(xml, [&](QStringView name) {
         if (is(name, u"PATH")) {
             SDPathEntry row;
-            readPath(xml, row);
+            readElement(xml, row, pathFields);
             lan.addPath(row);
         } else if (is(name, u"FONT")) {
             SDFontEntry row;
-            readFont(xml, row);
+            readElement(xml, row, fontFields);
             lan.fonts.insert(row.fontnr, row);
         } else if (is(name, u"LINEWIDTH")) {
             SDLineWidthEntry row;
-            readAttributes(xml, row, lineWidthFields);
-            toEndTag(xml);
+            readElement(xml, row, lineWidthFields);
             lan.lineWidths.insert(row.tablenr, row);
         } else if (is(name, u"LINETYPE")) {
             SDLineTypeEntry row;
-            readLineType(xml, row);
+            readElement(xml, row, lineTypeFields);
             lan.lineTypes.insert(row.type, row);
         } else if (is(name, u"FILL")) {
             SDFillEntry row;
-            readFill(xml, row);
+            readElement(xml, row, fillFields);
             lan.fills.insert(row.number, row);
         } else if (is(name, u"DEFCOLOR")) {
-            readDefColor(xml, lan.defcolor);
+            readElement(xml, lan.defcolor, defColorFields);
         } else if (is(name, u"DEFWIDE")) {
-            readDefWide(xml, lan.defwide);
+            readElement(xml, lan.defwide, defWideFields);
         } else if (is(name, u"DEFTYPE")) {
-            readDefWide(xml, lan.deftype);
+            readElement(xml, lan.deftype, defWideFields);
         } else if (is(name, u"DEFFONT")) {
             readElement(xml, lan.deffont, defFontFields);
         } else if (is(name, u"NOTATION")) {
-            readNotation(xml, lan.notation);
+            readElement(xml, lan.notation, notationFields);
         } else if (is(name, u"DISPPAR")) {
-            readDispPar(xml, lan.disppar);
+            readElement(xml, lan.disppar, dispParFields);
         } else if (is(name, u"VARIATION")) {
             readElement(xml, lan.variation, variationFields);
         } else if (is(name, u"NOMOUNT")) {
             readElement(xml, lan.nomount, noMountFields);
         } else if (is(name, u"CONTENTS")) {
-            readContents(xml, lan.contents);
+            readElement(xml, lan.contents, contentsFields);
         } else {
             return false;
         }
@@ -220,79 +225,9 @@ void SDXmlElements::readLandata(XmlReader &xml, SDLanData &lan)
     });
 }
 
-void SDXmlElements::writePath(QXmlStreamWriter &xml, const SDPathEntry &path)
-{
-    writeElement(xml, QStringLiteral("PATH"), path, pathFields);
-}
-
-void SDXmlElements::readPath(XmlReader &xml, SDPathEntry &path)
-{
-    readElement(xml, path, pathFields);
-}
-
 void SDXmlElements::writeFont(QXmlStreamWriter &xml, const SDFontEntry &font)
 {
     writeElement(xml, QStringLiteral("FONT"), font, fontFields);
-}
-
-void SDXmlElements::readFont(XmlReader &xml, SDFontEntry &font)
-{
-    readElement(xml, font, fontFields);
-}
-
-void SDXmlElements::writeLineWidth(QXmlStreamWriter &xml, const SDLineWidthEntry &width)
-{
-    writeElement(xml, QStringLiteral("LINEWIDTH"), width, lineWidthFields);
-}
-
-void SDXmlElements::writeLineType(QXmlStreamWriter &xml, const SDLineTypeEntry &type)
-{
-    writeElement(xml, QStringLiteral("LINETYPE"), type, lineTypeFields);
-}
-
-void SDXmlElements::readLineType(XmlReader &xml, SDLineTypeEntry &type)
-{
-    readElement(xml, type, lineTypeFields);
-}
-
-void SDXmlElements::writeFill(QXmlStreamWriter &xml, const SDFillEntry &fill)
-{
-    writeElement(xml, QStringLiteral("FILL"), fill, fillFields);
-}
-
-void SDXmlElements::readFill(XmlReader &xml, SDFillEntry &fill)
-{
-    readElement(xml, fill, fillFields);
-}
-
-void SDXmlElements::writeDefColor(QXmlStreamWriter &xml, const SDDefColor &color)
-{
-    writeElement(xml, QStringLiteral("DEFCOLOR"), color, defColorFields);
-}
-
-void SDXmlElements::readDefColor(XmlReader &xml, SDDefColor &color)
-{
-    readElement(xml, color, defColorFields);
-}
-
-void SDXmlElements::writeDefWide(QXmlStreamWriter &xml, const SDDefWide &wide)
-{
-    writeElement(xml, QStringLiteral("DEFWIDE"), wide, defWideFields);
-}
-
-void SDXmlElements::writeDefType(QXmlStreamWriter &xml, const SDDefWide &type)
-{
-    writeElement(xml, QStringLiteral("DEFTYPE"), type, defWideFields);
-}
-
-void SDXmlElements::readDefWide(XmlReader &xml, SDDefWide &wide)
-{
-    readElement(xml, wide, defWideFields);
-}
-
-void SDXmlElements::writeDefFont(QXmlStreamWriter &xml, const SDDefFont &font)
-{
-    writeElement(xml, QStringLiteral("DEFFONT"), font, defFontFields);
 }
 
 void SDXmlElements::writeNotation(QXmlStreamWriter &xml, const SDNotation &notation)
@@ -305,32 +240,7 @@ void SDXmlElements::readNotation(XmlReader &xml, SDNotation &notation)
     readElement(xml, notation, notationFields);
 }
 
-void SDXmlElements::writeDispPar(QXmlStreamWriter &xml, const SDDispPar &disppar)
-{
-    writeElement(xml, QStringLiteral("DISPPAR"), disppar, dispParFields);
-}
-
 void SDXmlElements::readDispPar(XmlReader &xml, SDDispPar &disppar)
 {
     readElement(xml, disppar, dispParFields);
-}
-
-void SDXmlElements::writeVariation(QXmlStreamWriter &xml, const SDVariation &variation)
-{
-    writeElement(xml, QStringLiteral("VARIATION"), variation, variationFields);
-}
-
-void SDXmlElements::writeNoMount(QXmlStreamWriter &xml, const SDNoMount &nomount)
-{
-    writeElement(xml, QStringLiteral("NOMOUNT"), nomount, noMountFields);
-}
-
-void SDXmlElements::writeContents(QXmlStreamWriter &xml, const SDContents &contents)
-{
-    writeElement(xml, QStringLiteral("CONTENTS"), contents, contentsFields);
-}
-
-void SDXmlElements::readContents(XmlReader &xml, SDContents &contents)
-{
-    readElement(xml, contents, contentsFields);
 }

@@ -557,7 +557,8 @@ private slots:
             for (auto a = attribute.globalMatch(match.captured(2)); a.hasNext();)
                 attributes.prepend(a.next().captured());
             shuffled += first.mid(from, match.capturedStart() - from) + QLatin1Char('<') + match.captured(1) +
-                        QStringLiteral(" unknown=\"7\" ") + attributes.join(QLatin1Char(' ')) + match.captured(3);
+                        QStringLiteral(" unknown=\"7\" ") + attributes.join(QLatin1Char(' ')) +
+                        match.captured(3);
             from = match.capturedEnd();
         }
         shuffled += first.mid(from);
