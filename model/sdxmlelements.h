@@ -36,32 +36,14 @@ public:
     static void writeLib(QXmlStreamWriter &xml, const SDLibCell &cell);
     static void readLib(sdxml::XmlReader &xml, SDLibCell &cell);
 
-    // Drawing settings (element LANDATA) and its children.
+    // Drawing settings (element LANDATA) and its children; the children's field tables are in
+    // sdxmllandata.cpp.
     static void writeLandata(QXmlStreamWriter &xml, const SDLanData &lan);
     static void readLandata(sdxml::XmlReader &xml, SDLanData &lan);
-    static void writePath(QXmlStreamWriter &xml, const SDPathEntry &path);
-    static void readPath(sdxml::XmlReader &xml, SDPathEntry &path);
     static void writeFont(QXmlStreamWriter &xml, const SDFontEntry &font);
-    static void readFont(sdxml::XmlReader &xml, SDFontEntry &font);
-    static void writeLineWidth(QXmlStreamWriter &xml, const SDLineWidthEntry &width);
-    static void writeLineType(QXmlStreamWriter &xml, const SDLineTypeEntry &type);
-    static void readLineType(sdxml::XmlReader &xml, SDLineTypeEntry &type);
-    static void writeFill(QXmlStreamWriter &xml, const SDFillEntry &fill);
-    static void readFill(sdxml::XmlReader &xml, SDFillEntry &fill);
-    static void writeDefColor(QXmlStreamWriter &xml, const SDDefColor &color);
-    static void readDefColor(sdxml::XmlReader &xml, SDDefColor &color);
-    static void writeDefWide(QXmlStreamWriter &xml, const SDDefWide &wide);
-    static void writeDefType(QXmlStreamWriter &xml, const SDDefWide &type);
-    static void readDefWide(sdxml::XmlReader &xml, SDDefWide &wide); // DEFWIDE and DEFTYPE
-    static void writeDefFont(QXmlStreamWriter &xml, const SDDefFont &font);
     static void writeNotation(QXmlStreamWriter &xml, const SDNotation &notation);
     static void readNotation(sdxml::XmlReader &xml, SDNotation &notation);
-    static void writeDispPar(QXmlStreamWriter &xml, const SDDispPar &disppar);
     static void readDispPar(sdxml::XmlReader &xml, SDDispPar &disppar);
-    static void writeVariation(QXmlStreamWriter &xml, const SDVariation &variation);
-    static void writeNoMount(QXmlStreamWriter &xml, const SDNoMount &nomount);
-    static void writeContents(QXmlStreamWriter &xml, const SDContents &contents);
-    static void readContents(sdxml::XmlReader &xml, SDContents &contents);
 
     // Zone, grid, sheet outline, properties, views and texts.
     static void writeZone(QXmlStreamWriter &xml, const SDZone &zone);

@@ -1,5 +1,6 @@
 #include "model/sdxmlcodec.h"
 #include "model/sdxmlelements.h"
+#include "model/sdxmlfields.h"
 
 using namespace sdxml;
 
@@ -9,78 +10,118 @@ constexpr char pointArcs[] = "NP";
 constexpr char hatchArcs[] = "CNP";
 constexpr char hatchFigures[] = "OSE";
 
-// The attributes that CIRC, LINE and HAT share.
-template <class Figure> void writeFigureAttributes(QXmlStreamWriter &xml, const Figure &figure)
+template <const char *letters> int letterValue(QStringView v)
 {
-    attrFlag(xml, QStringLiteral("display"), figure.display);
-    attrInt(xml, QStringLiteral("linetype"), figure.linetype);
-    attrInt(xml, QStringLiteral("color"), figure.color);
-    attrInt(xml, QStringLiteral("linewidth"), figure.linewidth);
+    return letterCode(v, letters);
 }
 
-// Reads one of the shared attributes; false for any other name.
-template <class Figure> bool readFigureAttribute(Figure &figure, QStringView n, QStringView v)
+template <const char *letters> QString lettersText(int value)
 {
-    if (is(n, u"display"))
-        figure.display = toFlag(v);
-    else if (is(n, u"linetype"))
-        figure.linetype = toInt(v);
-    else if (is(n, u"color"))
-        figure.color = toInt(v);
-    else if (is(n, u"linewidth"))
-        figure.linewidth = toInt(v);
-    else
-        return false;
-    return true;
+    return letterText(value, letters);
 }
 
-template <class Figure> void clearFigureAttributes(Figure &figure)
+int frameTypeCode(QStringView v)
 {
-    figure.display = false;
-    figure.linetype = figure.color = figure.linewidth = 0;
+    return is(v, u"sheet") ? 1 : 2;
 }
 
-// A flag of FRAME: true for any integer but 0.
-bool nonZero(QStringView v)
+QString frameTypeText(int frametype)
 {
-    return toInt(v) != 0;
+    return frametype == 1 ? QStringLiteral("sheet") : QStringLiteral("text");
 }
+
+int fileTypeCode(QStringView v)
+{
+    return is(v, u"sjis") ? 1 : 0;
+}
+
+QString fileTypeText(int filetype)
+{
+    return filetype == 0 ? QStringLiteral("circuit") : QStringLiteral("sjis");
+}
+
+// CIRC, LINE and HAT begin with the same attributes; a circle's linewidth reads as a real cut toward zero.
+using CircleField = Field<SDCircle>;
+constexpr CircleField circleFields[] = {
+    CircleField::flag(u"display", &SDCircle::display),
+    CircleField::integer(u"linetype", &SDCircle::linetype),
+    CircleField::integer(u"color", &SDCircle::color),
+    CircleField::realInt(u"linewidth", &SDCircle::linewidth),
+    CircleField::real(u"cx", &SDCircle::cx),
+    CircleField::real(u"cy", &SDCircle::cy),
+    CircleField::real(u"radius", &SDCircle::radius),
+};
+
+using LineField = Field<SDLine>;
+constexpr LineField lineFields[] = {
+    LineField::flag(u"display", &SDLine::display),
+    LineField::integer(u"linetype", &SDLine::linetype),
+    LineField::integer(u"color", &SDLine::color),
+    LineField::integer(u"linewidth", &SDLine::linewidth),
+};
+
+using HatchField = Field<SDHatch>;
+constexpr HatchField hatchFields[] = {
+    HatchField::flag(u"display", &SDHatch::display),
+    HatchField::integer(u"linetype", &SDHatch::linetype),
+    HatchField::integer(u"color", &SDHatch::color),
+    HatchField::integer(u"linewidth", &SDHatch::linewidth),
+    HatchField::integer(u"painttype", &SDHatch::painttype),
+};
+
+using PointField = Field<SDLinePoint>;
+constexpr PointField pointFields[] = {
+    PointField::coded(u"arc", &SDLinePoint::arc, letterValue<pointArcs>, lettersText<pointArcs>),
+    PointField::real(u"x", &SDLinePoint::x),
+    PointField::real(u"y", &SDLinePoint::y),
+};
+
+using HatchPointField = Field<SDHatchPoint>;
+constexpr HatchPointField hatchPointFields[] = {
+    HatchPointField::coded(u"arc", &SDHatchPoint::arc, letterValue<hatchArcs>, lettersText<hatchArcs>),
+    HatchPointField::coded(u"figure", &SDHatchPoint::figure, letterValue<hatchFigures>,
+                           lettersText<hatchFigures>),
+    HatchPointField::real(u"x", &SDHatchPoint::x),
+    HatchPointField::real(u"y", &SDHatchPoint::y),
+    HatchPointField::real(u"radius", &SDHatchPoint::radius),
+};
+
+// The flags of FRAME are true for any integer but 0.
+using FrameField = Field<SDFrame>;
+constexpr FrameField frameFields[] = {
+    FrameField::nonZero(u"display", &SDFrame::display),
+    FrameField::integer(u"blocklinetype", &SDFrame::blocklinetype),
+    FrameField::integer(u"color", &SDFrame::color),
+    FrameField::integer(u"linewidth", &SDFrame::linewidth),
+    FrameField::coded(u"frametype", &SDFrame::frametype, frameTypeCode, frameTypeText, 2),
+    FrameField::real(u"x", &SDFrame::x),
+    FrameField::real(u"y", &SDFrame::y),
+    FrameField::real(u"width", &SDFrame::width),
+    FrameField::real(u"height", &SDFrame::height),
+    FrameField::real(u"angle", &SDFrame::angle),
+    FrameField::real(u"scale", &SDFrame::scale),
+    FrameField::nonZero(u"mirror", &SDFrame::mirror),
+    FrameField::coded(u"filetype", &SDFrame::filetype, fileTypeCode, fileTypeText),
+    FrameField::nonZero(u"outputflag", &SDFrame::outputflag),
+    FrameField::text(u"filepath", &SDFrame::filepath),
+};
 
 } // namespace
 
 void SDXmlElements::writeCirc(QXmlStreamWriter &xml, const SDCircle &circle)
 {
-    startElement(xml, QStringLiteral("CIRC"));
-    writeFigureAttributes(xml, circle);
-    attrReal(xml, QStringLiteral("cx"), circle.cx);
-    attrReal(xml, QStringLiteral("cy"), circle.cy);
-    attrReal(xml, QStringLiteral("radius"), circle.radius);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("CIRC"), circle, circleFields);
 }
 
 void SDXmlElements::readCirc(XmlReader &xml, SDCircle &circle)
 {
-    clearFigureAttributes(circle);
-    circle.cx = circle.cy = circle.radius = 0;
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"linewidth")) // a real cut toward zero
-            circle.linewidth = truncToInt(toReal(v));
-        else if (readFigureAttribute(circle, n, v))
-            return;
-        else if (is(n, u"cx"))
-            circle.cx = toReal(v);
-        else if (is(n, u"cy"))
-            circle.cy = toReal(v);
-        else if (is(n, u"radius"))
-            circle.radius = toReal(v);
-    });
-    toEndTag(xml);
+    readElement(xml, circle, circleFields);
 }
 
 void SDXmlElements::writeLine(QXmlStreamWriter &xml, const SDLine &line)
 {
     startElement(xml, QStringLiteral("LINE"));
-    writeFigureAttributes(xml, line);
+    writeAttributes(xml, line, lineFields);
     for (const SDLinePoint &point : line.points)
         writePoint(xml, point);
     endElement(xml);
@@ -88,8 +129,8 @@ void SDXmlElements::writeLine(QXmlStreamWriter &xml, const SDLine &line)
 
 void SDXmlElements::readLine(XmlReader &xml, SDLine &line)
 {
-    clearFigureAttributes(line);
-    forEachAttribute(xml, [&](QStringView n, QStringView v) { readFigureAttribute(line, n, v); });
+    resetFields(line, lineFields);
+    readAttributes(xml, line, lineFields);
     readChildren(xml, [&](QStringView name) {
         if (!is(name, u"POINT"))
             return false;
@@ -100,32 +141,18 @@ void SDXmlElements::readLine(XmlReader &xml, SDLine &line)
 
 void SDXmlElements::writePoint(QXmlStreamWriter &xml, const SDLinePoint &point)
 {
-    startElement(xml, QStringLiteral("POINT"));
-    xml.writeAttribute(QStringLiteral("arc"), letterText(point.arc, pointArcs));
-    attrReal(xml, QStringLiteral("x"), point.x);
-    attrReal(xml, QStringLiteral("y"), point.y);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("POINT"), point, pointFields);
 }
 
 void SDXmlElements::readPoint(XmlReader &xml, SDLinePoint &point)
 {
-    point = SDLinePoint();
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"x"))
-            point.x = toReal(v);
-        else if (is(n, u"y"))
-            point.y = toReal(v);
-        else if (is(n, u"arc"))
-            point.arc = letterCode(v, pointArcs);
-    });
-    toEndTag(xml);
+    readElement(xml, point, pointFields);
 }
 
 void SDXmlElements::writeHat(QXmlStreamWriter &xml, const SDHatch &hatch)
 {
     startElement(xml, QStringLiteral("HAT"));
-    writeFigureAttributes(xml, hatch);
-    attrInt(xml, QStringLiteral("painttype"), hatch.painttype);
+    writeAttributes(xml, hatch, hatchFields);
     for (const SDHatchPoint &point : hatch.points)
         writeHatp(xml, point);
     endElement(xml);
@@ -133,12 +160,8 @@ void SDXmlElements::writeHat(QXmlStreamWriter &xml, const SDHatch &hatch)
 
 void SDXmlElements::readHat(XmlReader &xml, SDHatch &hatch)
 {
-    clearFigureAttributes(hatch);
-    hatch.painttype = 0;
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (!readFigureAttribute(hatch, n, v) && is(n, u"painttype"))
-            hatch.painttype = toInt(v);
-    });
+    resetFields(hatch, hatchFields);
+    readAttributes(xml, hatch, hatchFields);
     readChildren(xml, [&](QStringView name) {
         if (!is(name, u"HATP"))
             return false;
@@ -149,53 +172,18 @@ void SDXmlElements::readHat(XmlReader &xml, SDHatch &hatch)
 
 void SDXmlElements::writeHatp(QXmlStreamWriter &xml, const SDHatchPoint &point)
 {
-    startElement(xml, QStringLiteral("HATP"));
-    xml.writeAttribute(QStringLiteral("arc"), letterText(point.arc, hatchArcs));
-    xml.writeAttribute(QStringLiteral("figure"), letterText(point.figure, hatchFigures));
-    attrReal(xml, QStringLiteral("x"), point.x);
-    attrReal(xml, QStringLiteral("y"), point.y);
-    attrReal(xml, QStringLiteral("radius"), point.radius);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("HATP"), point, hatchPointFields);
 }
 
 void SDXmlElements::readHatp(XmlReader &xml, SDHatchPoint &point)
 {
-    point = SDHatchPoint();
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"x"))
-            point.x = toReal(v);
-        else if (is(n, u"y"))
-            point.y = toReal(v);
-        else if (is(n, u"radius"))
-            point.radius = toReal(v);
-        else if (is(n, u"arc"))
-            point.arc = letterCode(v, hatchArcs);
-        else if (is(n, u"figure"))
-            point.figure = letterCode(v, hatchFigures);
-    });
-    toEndTag(xml);
+    readElement(xml, point, hatchPointFields);
 }
 
 void SDXmlElements::writeFrame(QXmlStreamWriter &xml, const SDFrame &frame)
 {
     startElement(xml, QStringLiteral("FRAME"));
-    attrFlag(xml, QStringLiteral("display"), frame.display);
-    attrInt(xml, QStringLiteral("blocklinetype"), frame.blocklinetype);
-    attrInt(xml, QStringLiteral("color"), frame.color);
-    attrInt(xml, QStringLiteral("linewidth"), frame.linewidth);
-    xml.writeAttribute(QStringLiteral("frametype"),
-                       frame.frametype == 1 ? QStringLiteral("sheet") : QStringLiteral("text"));
-    attrReal(xml, QStringLiteral("x"), frame.x);
-    attrReal(xml, QStringLiteral("y"), frame.y);
-    attrReal(xml, QStringLiteral("width"), frame.width);
-    attrReal(xml, QStringLiteral("height"), frame.height);
-    attrReal(xml, QStringLiteral("angle"), frame.angle);
-    attrReal(xml, QStringLiteral("scale"), frame.scale);
-    attrFlag(xml, QStringLiteral("mirror"), frame.mirror);
-    xml.writeAttribute(QStringLiteral("filetype"),
-                       frame.filetype == 0 ? QStringLiteral("circuit") : QStringLiteral("sjis"));
-    attrFlag(xml, QStringLiteral("outputflag"), frame.outputflag);
-    attrText(xml, QStringLiteral("filepath"), frame.filepath);
+    writeAttributes(xml, frame, frameFields);
     // The properties, in the form the reader takes them, so that saving keeps them.
     writeProperties(xml, frame.properties, QStringLiteral("PROPERTY"));
     endElement(xml);
@@ -203,43 +191,8 @@ void SDXmlElements::writeFrame(QXmlStreamWriter &xml, const SDFrame &frame)
 
 void SDXmlElements::readFrame(XmlReader &xml, SDFrame &frame)
 {
-    frame.display = frame.mirror = frame.outputflag = false;
-    frame.blocklinetype = frame.color = frame.linewidth = frame.filetype = 0;
-    frame.frametype = 2;
-    frame.x = frame.y = frame.width = frame.height = frame.angle = frame.scale = 0;
-    frame.filepath.clear();
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"display"))
-            frame.display = nonZero(v);
-        else if (is(n, u"blocklinetype"))
-            frame.blocklinetype = toInt(v);
-        else if (is(n, u"color"))
-            frame.color = toInt(v);
-        else if (is(n, u"linewidth"))
-            frame.linewidth = toInt(v);
-        else if (is(n, u"frametype"))
-            frame.frametype = is(v, u"sheet") ? 1 : 2;
-        else if (is(n, u"x"))
-            frame.x = toReal(v);
-        else if (is(n, u"y"))
-            frame.y = toReal(v);
-        else if (is(n, u"width"))
-            frame.width = toReal(v);
-        else if (is(n, u"height"))
-            frame.height = toReal(v);
-        else if (is(n, u"angle"))
-            frame.angle = toReal(v);
-        else if (is(n, u"scale"))
-            frame.scale = toReal(v);
-        else if (is(n, u"mirror"))
-            frame.mirror = nonZero(v);
-        else if (is(n, u"filetype"))
-            frame.filetype = is(v, u"sjis") ? 1 : 0;
-        else if (is(n, u"outputflag"))
-            frame.outputflag = nonZero(v);
-        else if (is(n, u"filepath"))
-            frame.filepath = v.toString();
-    });
+    resetFields(frame, frameFields);
+    readAttributes(xml, frame, frameFields);
     readChildren(xml, [&](QStringView name) {
         if (!is(name, u"PROPERTY"))
             return false;

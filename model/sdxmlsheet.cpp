@@ -1,5 +1,6 @@
 #include "model/sdxmlcodec.h"
 #include "model/sdxmlelements.h"
+#include "model/sdxmlfields.h"
 
 using namespace sdxml;
 
@@ -19,100 +20,106 @@ void readLines(XmlReader &xml, QStringList &lines, int count)
     });
 }
 
+using ZoneField = Field<SDZone>;
+constexpr ZoneField zoneFields[] = {
+    ZoneField::flag(u"display", &SDZone::display),
+    ZoneField::integer(u"originpos", &SDZone::originpos),
+    ZoneField::integer(u"color", &SDZone::color),
+    ZoneField::real(u"hpitch", &SDZone::hpitch),
+    ZoneField::real(u"vpitch", &SDZone::vpitch),
+    ZoneField::real(u"hoffval", &SDZone::hoffval),
+    ZoneField::real(u"voffval", &SDZone::voffval),
+    ZoneField::integer(u"autooffsetmode", &SDZone::autooffsetmode),
+    ZoneField::character(u"hstartchar", &SDZone::hstartchar),
+    ZoneField::character(u"vstartchar", &SDZone::vstartchar),
+};
+
+using GridField = Field<SDGrid>;
+constexpr GridField gridFields[] = {
+    GridField::flag(u"display", &SDGrid::display),
+    GridField::flag(u"snaptogrid", &SDGrid::snaptogrid),
+    GridField::integer(u"color", &SDGrid::color),
+    GridField::integer(u"highlightgridcol", &SDGrid::highlightgridcol),
+    GridField::real(u"hpitch", &SDGrid::hpitch),
+    GridField::real(u"vpitch", &SDGrid::vpitch),
+    GridField::integer(u"displaygrid", &SDGrid::displaygrid),
+    GridField::integer(u"highlightgrid", &SDGrid::highlightgrid),
+};
+
+using SheetFormatField = Field<SDSheetFormat>;
+constexpr SheetFormatField sheetFormatFields[] = {
+    SheetFormatField::integer(u"type", &SDSheetFormat::type),
+    SheetFormatField::flag(u"display", &SDSheetFormat::display),
+    SheetFormatField::integer(u"color", &SDSheetFormat::color),
+    SheetFormatField::real(u"x", &SDSheetFormat::x),
+    SheetFormatField::real(u"y", &SDSheetFormat::y),
+    SheetFormatField::real(u"width", &SDSheetFormat::width),
+    SheetFormatField::real(u"height", &SDSheetFormat::height),
+};
+
+// linecount is written as the number of lines written.
+using PropertyField = Field<SDProperty>;
+constexpr PropertyField propertyFields[] = {
+    PropertyField::flag(u"autocreate", &SDProperty::autocreate),
+    PropertyField::sharedText(u"name", &SDProperty::name),
+    PropertyField::integer(u"linecount", &SDProperty::linecount).writtenApart(),
+};
+
+using ViewField = Field<SDView>;
+constexpr ViewField viewFields[] = {
+    ViewField::integer(u"originpos", &SDView::originpos),
+    ViewField::integer(u"displaymode", &SDView::displaymode),
+    ViewField::integer(u"id", &SDView::id),
+    ViewField::flag(u"display", &SDView::display),
+    ViewField::integer(u"font", &SDView::font),
+    ViewField::integer(u"color", &SDView::color),
+    ViewField::real(u"x", &SDView::x),
+    ViewField::real(u"y", &SDView::y),
+    ViewField::real(u"angle", &SDView::angle),
+    ViewField::real(u"scale", &SDView::scale),
+    ViewField::sharedText(u"name", &SDView::name),
+};
+
+// numberoflines is written as the number of lines written.
+using TextField = Field<SDText>;
+constexpr TextField textFields[] = {
+    TextField::flag(u"display", &SDText::display),
+    TextField::integer(u"fontnr", &SDText::fontnr),
+    TextField::integer(u"color", &SDText::color),
+    TextField::real(u"x", &SDText::x),
+    TextField::real(u"y", &SDText::y),
+    TextField::real(u"angle", &SDText::angle),
+    TextField::real(u"scale", &SDText::scale),
+    TextField::integer(u"originpos", &SDText::originpos),
+    TextField::integer(u"numberoflines", &SDText::numberoflines).writtenApart(),
+};
+
 } // namespace
 
 void SDXmlElements::writeZone(QXmlStreamWriter &xml, const SDZone &zone)
 {
-    startElement(xml, QStringLiteral("ZONE"));
-    attrFlag(xml, QStringLiteral("display"), zone.display);
-    attrInt(xml, QStringLiteral("originpos"), zone.originpos);
-    attrInt(xml, QStringLiteral("color"), zone.color);
-    attrReal(xml, QStringLiteral("hpitch"), zone.hpitch);
-    attrReal(xml, QStringLiteral("vpitch"), zone.vpitch);
-    attrReal(xml, QStringLiteral("hoffval"), zone.hoffval);
-    attrReal(xml, QStringLiteral("voffval"), zone.voffval);
-    attrInt(xml, QStringLiteral("autooffsetmode"), zone.autooffsetmode);
-    attrChar(xml, QStringLiteral("hstartchar"), zone.hstartchar);
-    attrChar(xml, QStringLiteral("vstartchar"), zone.vstartchar);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("ZONE"), zone, zoneFields);
 }
 
 void SDXmlElements::readZone(XmlReader &xml, SDZone &zone)
 {
-    zone = SDZone{false, 0, 0, 0, 0, 0, 0, 0, QChar(), QChar()};
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"display"))
-            zone.display = toFlag(v);
-        else if (is(n, u"originpos"))
-            zone.originpos = toInt(v);
-        else if (is(n, u"color"))
-            zone.color = toInt(v);
-        else if (is(n, u"hpitch"))
-            zone.hpitch = toReal(v);
-        else if (is(n, u"vpitch"))
-            zone.vpitch = toReal(v);
-        else if (is(n, u"hoffval"))
-            zone.hoffval = toReal(v);
-        else if (is(n, u"voffval"))
-            zone.voffval = toReal(v);
-        else if (is(n, u"autooffsetmode"))
-            zone.autooffsetmode = toInt(v);
-        else if (is(n, u"hstartchar"))
-            zone.hstartchar = toChar(v);
-        else if (is(n, u"vstartchar"))
-            zone.vstartchar = toChar(v);
-    });
-    toEndTag(xml);
+    readElement(xml, zone, zoneFields);
 }
 
 void SDXmlElements::writeGrid(QXmlStreamWriter &xml, const SDGrid &grid)
 {
-    startElement(xml, QStringLiteral("GRID"));
-    attrFlag(xml, QStringLiteral("display"), grid.display);
-    attrFlag(xml, QStringLiteral("snaptogrid"), grid.snaptogrid);
-    attrInt(xml, QStringLiteral("color"), grid.color);
-    attrInt(xml, QStringLiteral("highlightgridcol"), grid.highlightgridcol);
-    attrReal(xml, QStringLiteral("hpitch"), grid.hpitch);
-    attrReal(xml, QStringLiteral("vpitch"), grid.vpitch);
-    attrInt(xml, QStringLiteral("displaygrid"), grid.displaygrid);
-    attrInt(xml, QStringLiteral("highlightgrid"), grid.highlightgrid);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("GRID"), grid, gridFields);
 }
 
 void SDXmlElements::readGrid(XmlReader &xml, SDGrid &grid)
 {
-    grid = SDGrid{false, false, 0, 0, 0, 0, 0, 0};
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"display"))
-            grid.display = toFlag(v);
-        else if (is(n, u"snaptogrid"))
-            grid.snaptogrid = toFlag(v);
-        else if (is(n, u"color"))
-            grid.color = toInt(v);
-        else if (is(n, u"highlightgridcol"))
-            grid.highlightgridcol = toInt(v);
-        else if (is(n, u"hpitch"))
-            grid.hpitch = toReal(v);
-        else if (is(n, u"vpitch"))
-            grid.vpitch = toReal(v);
-        else if (is(n, u"displaygrid"))
-            grid.displaygrid = toInt(v);
-        else if (is(n, u"highlightgrid"))
-            grid.highlightgrid = toInt(v);
-    });
-    toEndTag(xml);
+    readElement(xml, grid, gridFields);
 }
 
 void SDXmlElements::writeSht(QXmlStreamWriter &xml, const SDSheetFormat &sht)
 {
     startElement(xml, QStringLiteral("SHT"));
-    attrInt(xml, QStringLiteral("type"), sht.type);
-    attrFlag(xml, QStringLiteral("display"), sht.display);
-    attrInt(xml, QStringLiteral("color"), sht.color);
-    attrReal(xml, QStringLiteral("x"), sht.x);
-    attrReal(xml, QStringLiteral("y"), sht.y);
-    attrReal(xml, QStringLiteral("width"), sht.width);
-    attrReal(xml, QStringLiteral("height"), sht.height);
+    writeAttributes(xml, sht, sheetFormatFields);
     writeProperties(xml, sht.properties);
     writeViews(xml, sht.views);
     endElement(xml);
@@ -120,26 +127,8 @@ void SDXmlElements::writeSht(QXmlStreamWriter &xml, const SDSheetFormat &sht)
 
 void SDXmlElements::readSht(XmlReader &xml, SDSheetFormat &sht)
 {
-    sht.type = 0;
-    sht.display = false;
-    sht.color = 0;
-    sht.x = sht.y = sht.width = sht.height = 0;
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"type"))
-            sht.type = toInt(v);
-        else if (is(n, u"display"))
-            sht.display = toFlag(v);
-        else if (is(n, u"color"))
-            sht.color = toInt(v);
-        else if (is(n, u"x"))
-            sht.x = toReal(v);
-        else if (is(n, u"y"))
-            sht.y = toReal(v);
-        else if (is(n, u"width"))
-            sht.width = toReal(v);
-        else if (is(n, u"height"))
-            sht.height = toReal(v);
-    });
+    resetFields(sht, sheetFormatFields);
+    readAttributes(xml, sht, sheetFormatFields);
     readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, sht.properties, sht.views); });
 }
 
@@ -147,8 +136,7 @@ void SDXmlElements::writeProp(QXmlStreamWriter &xml, const SDProperty &property,
 {
     const QStringList lines = writtenLines(property.lines);
     startElement(xml, element);
-    attrFlag(xml, QStringLiteral("autocreate"), property.autocreate);
-    attrText(xml, QStringLiteral("name"), property.name);
+    writeAttributes(xml, property, propertyFields);
     attrInt(xml, QStringLiteral("linecount"), int(lines.size()));
     for (const QString &line : lines)
         writeStringLine(xml, line);
@@ -157,17 +145,8 @@ void SDXmlElements::writeProp(QXmlStreamWriter &xml, const SDProperty &property,
 
 void SDXmlElements::readProp(XmlReader &xml, SDProperty &property)
 {
-    property.autocreate = false;
-    property.name.clear();
-    property.linecount = 0;
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"autocreate"))
-            property.autocreate = toFlag(v);
-        else if (is(n, u"name"))
-            property.name = shared(v);
-        else if (is(n, u"linecount"))
-            property.linecount = toInt(v);
-    });
+    resetFields(property, propertyFields);
+    readAttributes(xml, property, propertyFields);
     readLines(xml, property.lines, property.linecount);
 }
 
@@ -219,49 +198,12 @@ bool SDXmlElements::readPropOrView(XmlReader &xml, QStringView name, SDPropertyT
 
 void SDXmlElements::writeView(QXmlStreamWriter &xml, const SDView &view)
 {
-    startElement(xml, QStringLiteral("VIEW"));
-    attrInt(xml, QStringLiteral("originpos"), view.originpos);
-    attrInt(xml, QStringLiteral("displaymode"), view.displaymode);
-    attrInt(xml, QStringLiteral("id"), view.id);
-    attrFlag(xml, QStringLiteral("display"), view.display);
-    attrInt(xml, QStringLiteral("font"), view.font);
-    attrInt(xml, QStringLiteral("color"), view.color);
-    attrReal(xml, QStringLiteral("x"), view.x);
-    attrReal(xml, QStringLiteral("y"), view.y);
-    attrReal(xml, QStringLiteral("angle"), view.angle);
-    attrReal(xml, QStringLiteral("scale"), view.scale);
-    attrText(xml, QStringLiteral("name"), view.name);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("VIEW"), view, viewFields);
 }
 
 void SDXmlElements::readView(XmlReader &xml, SDView &view)
 {
-    view = SDView{0, false, 0, 0, 0, 0, 0, 0, 0, 0, QString()};
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"originpos"))
-            view.originpos = toInt(v);
-        else if (is(n, u"displaymode"))
-            view.displaymode = toInt(v);
-        else if (is(n, u"id"))
-            view.id = toInt(v);
-        else if (is(n, u"display"))
-            view.display = toFlag(v);
-        else if (is(n, u"font"))
-            view.font = toInt(v);
-        else if (is(n, u"color"))
-            view.color = toInt(v);
-        else if (is(n, u"x"))
-            view.x = toReal(v);
-        else if (is(n, u"y"))
-            view.y = toReal(v);
-        else if (is(n, u"angle"))
-            view.angle = toReal(v);
-        else if (is(n, u"scale"))
-            view.scale = toReal(v);
-        else if (is(n, u"name"))
-            view.name = shared(v);
-    });
-    toEndTag(xml);
+    readElement(xml, view, viewFields);
 }
 
 void SDXmlElements::writeText(QXmlStreamWriter &xml, const SDText &text)
@@ -273,14 +215,7 @@ void SDXmlElements::writeText(QXmlStreamWriter &xml, const SDText &text)
     if (lines.isEmpty())
         return;
     startElement(xml, QStringLiteral("TEXT"));
-    attrFlag(xml, QStringLiteral("display"), text.display);
-    attrInt(xml, QStringLiteral("fontnr"), text.fontnr);
-    attrInt(xml, QStringLiteral("color"), text.color);
-    attrReal(xml, QStringLiteral("x"), text.x);
-    attrReal(xml, QStringLiteral("y"), text.y);
-    attrReal(xml, QStringLiteral("angle"), text.angle);
-    attrReal(xml, QStringLiteral("scale"), text.scale);
-    attrInt(xml, QStringLiteral("originpos"), text.originpos);
+    writeAttributes(xml, text, textFields);
     attrInt(xml, QStringLiteral("numberoflines"), int(lines.size()));
     for (const QString &line : lines)
         writeStringLine(xml, line);
@@ -289,28 +224,7 @@ void SDXmlElements::writeText(QXmlStreamWriter &xml, const SDText &text)
 
 void SDXmlElements::readText(XmlReader &xml, SDText &text)
 {
-    text.display = false;
-    text.fontnr = text.color = text.originpos = text.numberoflines = 0;
-    text.x = text.y = text.angle = text.scale = 0;
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"angle"))
-            text.angle = toReal(v);
-        else if (is(n, u"color"))
-            text.color = toInt(v);
-        else if (is(n, u"display"))
-            text.display = toFlag(v);
-        else if (is(n, u"fontnr"))
-            text.fontnr = toInt(v);
-        else if (is(n, u"numberoflines"))
-            text.numberoflines = toInt(v);
-        else if (is(n, u"originpos"))
-            text.originpos = toInt(v);
-        else if (is(n, u"scale"))
-            text.scale = toReal(v);
-        else if (is(n, u"x"))
-            text.x = toReal(v);
-        else if (is(n, u"y"))
-            text.y = toReal(v);
-    });
+    resetFields(text, textFields);
+    readAttributes(xml, text, textFields);
     readLines(xml, text.lines, text.numberoflines);
 }

@@ -1,12 +1,21 @@
 #include "model/clearancematrix.h"
 #include "model/netgroupcolors.h"
 #include "model/sdxmlcodec.h"
+#include "model/sdxmlfields.h"
 
 #include <QStringList>
 
 using namespace sdxml;
 
 namespace {
+
+using PinField = Field<NoConnectionPin>;
+constexpr PinField noConnectionPinFields[] = {
+    PinField::text(u"name", &NoConnectionPin::componentName),
+    PinField::text(u"pin", &NoConnectionPin::pin),
+    PinField::text(u"NetGroupTable", &NoConnectionPin::netGroup),
+    PinField::text(u"dummy", &NoConnectionPin::dummy),
+};
 
 void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const ClearanceTable &table)
 {
@@ -69,10 +78,7 @@ void ClearanceMatrix::writeXml(QXmlStreamWriter &xml) const
         startElement(xml, QStringLiteral("noconnectionpin"));
         for (const NoConnectionPin &pin : noConnectionPins) {
             emptyElement(xml, QStringLiteral("component"));
-            attrText(xml, QStringLiteral("name"), pin.componentName);
-            attrText(xml, QStringLiteral("pin"), pin.pin);
-            attrText(xml, QStringLiteral("NetGroupTable"), pin.netGroup);
-            attrText(xml, QStringLiteral("dummy"), pin.dummy);
+            writeAttributes(xml, pin, noConnectionPinFields);
         }
         endElement(xml);
     }
@@ -91,17 +97,7 @@ void ClearanceMatrix::readXml(XmlReader &xml)
                 if (!is(child, u"component"))
                     return false;
                 NoConnectionPin pin;
-                forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                    if (is(n, u"name"))
-                        pin.componentName = v.toString();
-                    else if (is(n, u"pin"))
-                        pin.pin = v.toString();
-                    else if (is(n, u"NetGroupTable"))
-                        pin.netGroup = v.toString();
-                    else if (is(n, u"dummy"))
-                        pin.dummy = v.toString();
-                });
-                toEndTag(xml);
+                readElement(xml, pin, noConnectionPinFields);
                 noConnectionPins.append(pin);
                 return true;
             });

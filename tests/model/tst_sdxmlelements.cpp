@@ -542,6 +542,30 @@ private slots:
         QCOMPARE(written(&SDXmlElements::writeLib, cellBack), cellText);
     }
 
+    // The readers take the attributes of an element in any order and pass over ones they do not know: a
+    // sheet whose start tags have their attributes reversed, behind an unknown one, reads as written.
+    void attributesInAnyOrder()
+    {
+        const QString first = written(&SDXmlElements::writeCir, fullSheet());
+        static const QRegularExpression tag(QStringLiteral("<(\\w+)((?:\\s+\\w+=\"[^\"]*\")+)(\\s*/?>)"));
+        static const QRegularExpression attribute(QStringLiteral("\\w+=\"[^\"]*\""));
+        QString shuffled;
+        qsizetype from = 0;
+        for (auto m = tag.globalMatch(first); m.hasNext();) {
+            const QRegularExpressionMatch match = m.next();
+            QStringList attributes;
+            for (auto a = attribute.globalMatch(match.captured(2)); a.hasNext();)
+                attributes.prepend(a.next().captured());
+            shuffled += first.mid(from, match.capturedStart() - from) + QLatin1Char('<') + match.captured(1) +
+                        QStringLiteral(" unknown=\"7\" ") + attributes.join(QLatin1Char(' ')) +
+                        match.captured(3);
+            from = match.capturedEnd();
+        }
+        shuffled += first.mid(from);
+        QVERIFY(shuffled != first);
+        QCOMPARE(written(&SDXmlElements::writeCir, readBack(&SDXmlElements::readCir, shuffled)), first);
+    }
+
     // A document written through the file output, which formats attributes itself and passes its bytes on
     // in blocks, has the bytes of a stream writer on the device: numbers of every magnitude, texts with
     // characters that are escaped, dropped or beyond the BMP, and a sheet long enough to be passed on in many

@@ -1,0 +1,270 @@
+#pragma once
+
+#include "model/sdxmlcodec.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+#include <QXmlStreamWriter>
+#include <cstddef>
+#include <cstring>
+
+// The attributes of an element, each declared once in a table: its name, its member, its kind and the value
+// it reads as when it is absent. The same table resets the record, reads the attributes of the element's
+// start tag and writes them in table order. What an element holds in a form of its own (child elements,
+// values counted while writing) stays hand-written beside its table.
+//
+//     using Field = sdxml::Field<SDView>;
+//     constexpr Field viewFields[] = {
+//         Field::integer(u"originpos", &SDView::originpos),
+//         Field::real(u"x", &SDView::x),
+//         Field::sharedText(u"name", &SDView::name),
+//     };
+//     sdxml::readElement(xml, view, viewFields);  // or resetFields and readAttributes, then the children
+//     sdxml::writeElement(xml, QStringLiteral("VIEW"), view, viewFields); // or writeAttributes
+namespace sdxml {
+
+enum class FieldKind : quint8
+{
+    Int,        // decimal (toInt)
+    Real,       // 'g' form with six significant digits (toReal)
+    RealInt,    // an int read as a real cut toward zero (truncToInt), written as an integer
+    Flag,       // true only for "1" (toFlag), written 1 or 0
+    NonZero,    // a flag true for any integer but 0, written 1 or 0
+    Text,       // a text, written without the characters XML cannot carry
+    SharedText, // the same, held once with its equals while a file is read (shared)
+    Char,       // the first character (toChar); the null character is written as an empty value
+    Coded       // an int in a form of its own: read by decode, written as encode gives it
+};
+
+template <class Record> struct Field
+{
+    union Target {
+        constexpr Target(int Record::*m) : count(m) {}
+        constexpr Target(double Record::*m) : number(m) {}
+        constexpr Target(bool Record::*m) : flag(m) {}
+        constexpr Target(QString Record::*m) : text(m) {}
+        constexpr Target(QChar Record::*m) : character(m) {}
+        int Record::*count;
+        double Record::*number;
+        bool Record::*flag;
+        QString Record::*text;
+        QChar Record::*character;
+    };
+
+    const char16_t *name;
+    qsizetype size;
+    FieldKind kind;
+    Target member;
+    int byDefault = 0; // what an absent Int, RealInt or Coded reads as (the others read as 0, false or empty)
+    bool written = true; // false: the writer gives the attribute itself, from what it writes
+    int (*decode)(QStringView value) = nullptr;
+    QString (*encode)(int value) = nullptr;
+
+    template <std::size_t N>
+    static constexpr Field make(const char16_t (&attribute)[N], FieldKind fieldKind, Target target)
+    {
+        return Field{attribute, qsizetype(N - 1), fieldKind, target};
+    }
+    template <std::size_t N> static constexpr Field integer(const char16_t (&a)[N], int Record::*m)
+    {
+        return make(a, FieldKind::Int, m);
+    }
+    template <std::size_t N> static constexpr Field real(const char16_t (&a)[N], double Record::*m)
+    {
+        return make(a, FieldKind::Real, m);
+    }
+    template <std::size_t N> static constexpr Field realInt(const char16_t (&a)[N], int Record::*m)
+    {
+        return make(a, FieldKind::RealInt, m);
+    }
+    template <std::size_t N> static constexpr Field flag(const char16_t (&a)[N], bool Record::*m)
+    {
+        return make(a, FieldKind::Flag, m);
+    }
+    template <std::size_t N> static constexpr Field nonZero(const char16_t (&a)[N], bool Record::*m)
+    {
+        return make(a, FieldKind::NonZero, m);
+    }
+    template <std::size_t N> static constexpr Field text(const char16_t (&a)[N], QString Record::*m)
+    {
+        return make(a, FieldKind::Text, m);
+    }
+    template <std::size_t N> static constexpr Field sharedText(const char16_t (&a)[N], QString Record::*m)
+    {
+        return make(a, FieldKind::SharedText, m);
+    }
+    template <std::size_t N> static constexpr Field character(const char16_t (&a)[N], QChar Record::*m)
+    {
+        return make(a, FieldKind::Char, m);
+    }
+    template <std::size_t N>
+    static constexpr Field coded(const char16_t (&a)[N], int Record::*m, int (*decodeValue)(QStringView),
+                                 QString (*encodeValue)(int), int absent = 0)
+    {
+        Field field = make(a, FieldKind::Coded, m);
+        field.decode = decodeValue;
+        field.encode = encodeValue;
+        field.byDefault = absent;
+        return field;
+    }
+
+    // Read and reset by the table, but written by the element's writer (a count of what it writes).
+    constexpr Field writtenApart() const
+    {
+        Field field = *this;
+        field.written = false;
+        return field;
+    }
+
+    bool names(QStringView attribute) const
+    {
+        return attribute.size() == size && std::memcmp(attribute.utf16(), name, size_t(size) * 2) == 0;
+    }
+    QString attributeName() const
+    {
+        return QString::fromRawData(reinterpret_cast<const QChar *>(name), size);
+    }
+
+    void reset(Record &record) const
+    {
+        switch (kind) {
+        case FieldKind::Int:
+        case FieldKind::RealInt:
+        case FieldKind::Coded:
+            record.*member.count = byDefault;
+            break;
+        case FieldKind::Real:
+            record.*member.number = 0;
+            break;
+        case FieldKind::Flag:
+        case FieldKind::NonZero:
+            record.*member.flag = false;
+            break;
+        case FieldKind::Text:
+        case FieldKind::SharedText:
+            (record.*member.text).clear();
+            break;
+        case FieldKind::Char:
+            record.*member.character = QChar();
+            break;
+        }
+    }
+
+    void read(Record &record, QStringView value) const
+    {
+        switch (kind) {
+        case FieldKind::Int:
+            record.*member.count = toInt(value);
+            break;
+        case FieldKind::Real:
+            record.*member.number = toReal(value);
+            break;
+        case FieldKind::RealInt:
+            record.*member.count = truncToInt(toReal(value));
+            break;
+        case FieldKind::Flag:
+            record.*member.flag = toFlag(value);
+            break;
+        case FieldKind::NonZero:
+            record.*member.flag = toInt(value) != 0;
+            break;
+        case FieldKind::Text:
+            record.*member.text = value.toString();
+            break;
+        case FieldKind::SharedText:
+            record.*member.text = shared(value);
+            break;
+        case FieldKind::Char:
+            record.*member.character = toChar(value);
+            break;
+        case FieldKind::Coded:
+            record.*member.count = decode(value);
+            break;
+        }
+    }
+
+    void write(QXmlStreamWriter &xml, const Record &record) const
+    {
+        const QString attribute = attributeName();
+        switch (kind) {
+        case FieldKind::Int:
+        case FieldKind::RealInt:
+            attrInt(xml, attribute, record.*member.count);
+            break;
+        case FieldKind::Real:
+            attrReal(xml, attribute, record.*member.number);
+            break;
+        case FieldKind::Flag:
+        case FieldKind::NonZero:
+            attrFlag(xml, attribute, record.*member.flag);
+            break;
+        case FieldKind::Text:
+        case FieldKind::SharedText:
+            attrText(xml, attribute, record.*member.text);
+            break;
+        case FieldKind::Char:
+            attrChar(xml, attribute, record.*member.character);
+            break;
+        case FieldKind::Coded:
+            xml.writeAttribute(attribute, encode(record.*member.count));
+            break;
+        }
+    }
+};
+
+// Sets every field of the table to what it reads as when absent; the record's other members stay.
+template <class Record, std::size_t N> void resetFields(Record &record, const Field<Record> (&fields)[N])
+{
+    for (const Field<Record> &field : fields)
+        field.reset(record);
+}
+
+// Reads the attributes of the current start tag that the table names; others are passed over. The search
+// for an attribute's field starts after the field of the one before, so attributes in table order (as the
+// writer puts them) each take one comparison.
+template <class Record, std::size_t N>
+void readAttributes(XmlReader &xml, Record &record, const Field<Record> (&fields)[N])
+{
+    std::size_t next = 0;
+    xml.forEachAttribute([&](QStringView attribute, QStringView value) {
+        for (std::size_t tried = 0; tried < N; ++tried) {
+            const Field<Record> &field = fields[next];
+            next = next + 1 == N ? 0 : next + 1;
+            if (field.names(attribute)) {
+                field.read(record, value);
+                return;
+            }
+        }
+    });
+}
+
+// An element of attributes only: the fields reset and read; its children are passed over.
+template <class Record, std::size_t N>
+void readElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N])
+{
+    resetFields(record, fields);
+    readAttributes(xml, record, fields);
+    toEndTag(xml);
+}
+
+template <class Record, std::size_t N>
+void writeAttributes(QXmlStreamWriter &xml, const Record &record, const Field<Record> (&fields)[N])
+{
+    for (const Field<Record> &field : fields) {
+        if (field.written)
+            field.write(xml, record);
+    }
+}
+
+// An element of attributes only.
+template <class Record, std::size_t N>
+void writeElement(QXmlStreamWriter &xml, const QString &element, const Record &record,
+                  const Field<Record> (&fields)[N])
+{
+    startElement(xml, element);
+    writeAttributes(xml, record, fields);
+    endElement(xml);
+}
+
+} // namespace sdxml
