@@ -10,52 +10,34 @@
 
 namespace {
 
+// Any other word is the last one's code, and the last word is written for any other code.
+const rufCodeWord directionWords[] = {
+    {rufCompDrcGroup::Narrow, "NARROW"},
+    {rufCompDrcGroup::Wide, "WIDE"},
+    {rufCompDrcGroup::All, "ALL"},
+};
+const rufCodeWord placementLayerWords[] = {
+    {rufCompDrcGroupClearance::SideA, "A"},
+    {rufCompDrcGroupClearance::SideB, "B"},
+    {rufCompDrcGroupClearance::BothSides, "BOTH"},
+};
+
 int directionOfWord(QStringView word)
 {
-    if (word == QLatin1String("NARROW"))
-        return rufCompDrcGroup::Narrow;
-    if (word == QLatin1String("WIDE"))
-        return rufCompDrcGroup::Wide;
-    return rufCompDrcGroup::All;
-}
-
-QString directionWord(int code)
-{
-    switch (code) {
-    case rufCompDrcGroup::Narrow:
-        return QStringLiteral("NARROW");
-    case rufCompDrcGroup::Wide:
-        return QStringLiteral("WIDE");
-    default:
-        return QStringLiteral("ALL");
-    }
+    return rufFields::codeOfWord(directionWords, word, rufCompDrcGroup::All);
 }
 
 int placementLayerOfWord(QStringView word)
 {
-    if (word == QLatin1String("A"))
-        return rufCompDrcGroupClearance::SideA;
-    if (word == QLatin1String("B"))
-        return rufCompDrcGroupClearance::SideB;
-    return rufCompDrcGroupClearance::BothSides;
-}
-
-QString placementLayerWord(int code)
-{
-    switch (code) {
-    case rufCompDrcGroupClearance::SideA:
-        return QStringLiteral("A");
-    case rufCompDrcGroupClearance::SideB:
-        return QStringLiteral("B");
-    default:
-        return QStringLiteral("BOTH");
-    }
+    return rufFields::codeOfWord(placementLayerWords, word, rufCompDrcGroupClearance::BothSides);
 }
 
 const rufFieldHooks<rufCompDrcGroup> directionHooks = {
     nullptr,
     [](rufCompDrcGroup &group, QStringView value) { group.compDirection = directionOfWord(value); },
-    [](const rufCompDrcGroup &group) { return directionWord(group.compDirection); },
+    [](const rufCompDrcGroup &group) {
+        return rufFields::wordOfCode(directionWords, group.compDirection, "ALL");
+    },
     nullptr,
     nullptr,
 };
@@ -75,7 +57,9 @@ const rufFieldHooks<C> placementLayerHooks = {
         clearance.placementLayer = placementLayerOfWord(rufSectionRead::text(parser));
     },
     [](C &clearance, QStringView value) { clearance.placementLayer = placementLayerOfWord(value); },
-    [](const C &clearance) { return placementLayerWord(clearance.placementLayer); },
+    [](const C &clearance) {
+        return rufFields::wordOfCode(placementLayerWords, clearance.placementLayer, "BOTH");
+    },
     nullptr,
     nullptr,
 };

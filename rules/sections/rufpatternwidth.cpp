@@ -9,25 +9,21 @@
 
 namespace {
 
+const rufCodeWord shapeWords[] = {
+    {rufAllowedPattern::Circle, "CIRCLE"},
+    {rufAllowedPattern::Square, "SQUARE"},
+    {rufAllowedPattern::Octagon, "OCTAGON"},
+};
+
+// Any other word is a circle.
 int shapeOfWord(QStringView word)
 {
-    if (word == QLatin1String("SQUARE"))
-        return rufAllowedPattern::Square;
-    if (word == QLatin1String("OCTAGON"))
-        return rufAllowedPattern::Octagon;
-    return rufAllowedPattern::Circle;
+    return rufFields::codeOfWord(shapeWords, word, rufAllowedPattern::Circle);
 }
 
 QString shapeWord(int shape)
 {
-    switch (shape) {
-    case rufAllowedPattern::Square:
-        return QStringLiteral("SQUARE");
-    case rufAllowedPattern::Octagon:
-        return QStringLiteral("OCTAGON");
-    default:
-        return QStringLiteral("CIRCLE");
-    }
+    return rufFields::wordOfCode(shapeWords, shape, "CIRCLE");
 }
 
 const rufFieldHooks<rufAllowedPattern> shapeHooks = {
