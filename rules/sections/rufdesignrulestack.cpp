@@ -112,6 +112,30 @@ void writeStackXml(QXmlStreamWriter &xml, const Stack &stack, const char *elemen
     xml.writeEndElement();
 }
 
+// The XML of a stack of layer records read and written by their table.
+template <class Layer, std::size_t N>
+void readLayersXml(QXmlStreamReader &reader, rufDesignRuleStack<Layer> &stack, const char *nameAttribute,
+                   const char *layerElement, const rufField<Layer> (&fields)[N])
+{
+    readStackXml(reader, stack, nameAttribute, layerElement, [&](rufXmlIn &in) {
+        Layer record;
+        rufFields::readAttributes(in, record, fields);
+        stack.layers.insert(record.layer, record);
+    });
+}
+
+template <class Layer, std::size_t N>
+void writeLayersXml(QXmlStreamWriter &xml, const rufDesignRuleStack<Layer> &stack, const char *element,
+                    const char *nameAttribute, const char *layerElement, const rufField<Layer> (&fields)[N])
+{
+    writeStackXml(xml, stack, element, nameAttribute, [&](uint layer, const Layer &record) {
+        // The layer is the map's key.
+        Layer written = record;
+        written.layer = layer;
+        rufFields::writeXml(xml, QLatin1String(layerElement), written, fields);
+    });
+}
+
 const char *unitStackElement(rufRuleStacks::UnitStackKind kind)
 {
     return kind == rufRuleStacks::BoardStack ? "boarddesignrulestack" : "designrulestack";
@@ -187,17 +211,12 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufTraceRuleStack &stack)
 
 void rufRuleStacks::readXml(QXmlStreamReader &xml, rufTraceRuleStack &stack)
 {
-    readStackXml(xml, stack, "tracerulestackname", "layertracerule", [&](rufXmlIn &in) {
-        rufLayerTraceRule rule;
-        rufFields::readAttributes(in, rule, traceFields);
-        stack.layers.insert(rule.layer, rule);
-    });
+    readLayersXml(xml, stack, "tracerulestackname", "layertracerule", traceFields);
 }
 
 void rufRuleStacks::writeXml(QXmlStreamWriter &xml, const rufTraceRuleStack &stack)
 {
-    writeStackXml(xml, stack, "tracerulestack", "tracerulestackname",
-                  [&](uint, const rufLayerTraceRule &rule) { rule.writeXml(xml); });
+    writeLayersXml(xml, stack, "tracerulestack", "tracerulestackname", "layertracerule", traceFields);
 }
 
 bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack)
@@ -220,22 +239,13 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack)
 
 void rufRuleStacks::readXml(QXmlStreamReader &xml, rufDiffPairSpaceRuleStack &stack)
 {
-    readStackXml(xml, stack, "diffpairspacerulestackname", "diffpairspace", [&](rufXmlIn &in) {
-        rufDiffPairSpace space;
-        rufFields::readAttributes(in, space, spaceFields);
-        stack.layers.insert(space.layer, space);
-    });
+    readLayersXml(xml, stack, "diffpairspacerulestackname", "diffpairspace", spaceFields);
 }
 
 void rufRuleStacks::writeXml(QXmlStreamWriter &xml, const rufDiffPairSpaceRuleStack &stack)
 {
-    writeStackXml(xml, stack, "diffpairspacerulestack", "diffpairspacerulestackname",
-                  [&](uint layer, const rufDiffPairSpace &space) {
-                      // The layer is the map's key.
-                      rufDiffPairSpace written = space;
-                      written.layer = layer;
-                      rufFields::writeXml(xml, QLatin1String("diffpairspace"), written, spaceFields);
-                  });
+    writeLayersXml(xml, stack, "diffpairspacerulestack", "diffpairspacerulestackname", "diffpairspace",
+                   spaceFields);
 }
 
 bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairDesignRuleStack &stack)
