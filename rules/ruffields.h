@@ -439,6 +439,13 @@ private:
     };
 };
 
+// A code that a file holds as one of a few words.
+struct rufCodeWord
+{
+    int code;
+    const char *word;
+};
+
 // The rule-file forms of the fields, also used by the hand-written pieces beside the tables. Each consumes
 // its list up to and including its ")" as the parser's scalar forms do.
 namespace rufFields {
@@ -550,6 +557,27 @@ template <class Record> void parseWholeList(rufCbParse *parser, Record &record, 
 
 // The text of a number in a format.
 QString numberText(double value, rufNumberFormat format);
+
+// The code of a word of the table; fallback for any other word.
+template <std::size_t N> int codeOfWord(const rufCodeWord (&table)[N], QStringView word, int fallback)
+{
+    for (const rufCodeWord &row : table) {
+        if (word == QLatin1String(row.word))
+            return row.code;
+    }
+    return fallback;
+}
+
+// The word of a code; fallback (an empty text when there is none) for a code the table does not hold.
+template <std::size_t N>
+QString wordOfCode(const rufCodeWord (&table)[N], int code, const char *fallback = nullptr)
+{
+    for (const rufCodeWord &row : table) {
+        if (row.code == code)
+            return QLatin1String(row.word);
+    }
+    return fallback ? QString(QLatin1String(fallback)) : QString();
+}
 
 // The value of the current start tag's attribute of that name; a null view when there is none.
 template <class XmlIn> QStringView attributeOf(XmlIn &xml, QLatin1String attributeName)

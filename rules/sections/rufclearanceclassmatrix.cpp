@@ -1,15 +1,26 @@
 #include "rules/sections/rufclearanceclassmatrix.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
-#include "rules/rufxml.h"
 #include "rules/sections/rufsectionread.h"
 
 #include <QList>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include <algorithm>
+
+namespace {
+
+using ElementField = rufField<rufMatrixElement>;
+
+// The XML form of an element; its rule-file list names the classes in a form of its own.
+const ElementField elementFields[] = {
+    ElementField::text(nullptr, "clearanceclass1", &rufMatrixElement::clearanceClass1).writtenAlways(),
+    ElementField::text(nullptr, "clearanceclass2", &rufMatrixElement::clearanceClass2).writtenAlways(),
+    ElementField::text(nullptr, "designrulestackref", &rufMatrixElement::designRuleStack),
+};
+
+} // namespace
 
 bool rufMatrixElement::parse(rufCbParse *parser)
 {
@@ -52,20 +63,17 @@ bool rufClearanceClassMatrix::parse(rufCbParse *parser)
     return true;
 }
 
-void rufClearanceClassMatrix::readXml(QXmlStreamReader &xml)
+void rufClearanceClassMatrix::readXml(QXmlStreamReader &reader)
 {
-    rufSectionRead::children(xml, [&] {
-        if (!rufSectionRead::elementIs(xml, "matrixelement"))
-            return false;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        rufMatrixElement element;
-        element.clearanceClass1 = attributes.value(QLatin1String("clearanceclass1")).toString();
-        element.clearanceClass2 = attributes.value(QLatin1String("clearanceclass2")).toString();
-        element.designRuleStack = attributes.value(QLatin1String("designrulestackref")).toString();
+    rufXmlIn xml(reader);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("matrixelement")) {
+            rufMatrixElement element;
+            rufFields::readAttributes(xml, element, elementFields);
+            elements.insert(qMakePair(element.clearanceClass1, element.clearanceClass2), element);
+        }
         xml.skipCurrentElement();
-        elements.insert(qMakePair(element.clearanceClass1, element.clearanceClass2), element);
-        return true;
-    });
+    }
 }
 
 void rufClearanceClassMatrix::writeXml(QXmlStreamWriter &xml) const
@@ -75,15 +83,7 @@ void rufClearanceClassMatrix::writeXml(QXmlStreamWriter &xml) const
     QList<QPair<QString, QString>> keys = elements.keys();
     std::sort(keys.begin(), keys.end());
     xml.writeStartElement(QStringLiteral("clearanceclassmatrix"));
-    for (const QPair<QString, QString> &key : std::as_const(keys)) {
-        const rufMatrixElement &element = *elements.constFind(key);
-        xml.writeStartElement(QStringLiteral("matrixelement"));
-        xml.writeAttribute(QStringLiteral("clearanceclass1"), rufXml::safeText(element.clearanceClass1));
-        xml.writeAttribute(QStringLiteral("clearanceclass2"), rufXml::safeText(element.clearanceClass2));
-        if (rufXml::isWritten(element.designRuleStack))
-            xml.writeAttribute(QStringLiteral("designrulestackref"),
-                               rufXml::safeText(element.designRuleStack));
-        xml.writeEndElement();
-    }
+    for (const QPair<QString, QString> &key : std::as_const(keys))
+        rufFields::writeXml(xml, QLatin1String("matrixelement"), *elements.constFind(key), elementFields);
     xml.writeEndElement();
 }

@@ -5,7 +5,6 @@
 #include "rules/sections/rufsectionread.h"
 
 #include <QHash>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -74,6 +73,29 @@ void offerPair(rufClearancePair &pair, rufClearancePair &&offered)
         pair = std::move(offered);
 }
 
+using Field = rufField<rufClearanceEntry>;
+
+// The distance is the entry's first value in the rule file; the pair, of three forms, is read beside.
+const Field entryFields[] = {
+    Field::number(nullptr, "distance", &rufClearanceEntry::distance)
+        .inFormat(rufNumberFormat::Fixed5)
+        .writtenAlways(),
+};
+
+// The attributes of the pairs, as indexed below.
+const char *const pairAttributes[] = {"element1", "element2",  "padstack",
+                                      "element",  "padstack1", "padstack2"};
+enum PairAttribute
+{
+    Element1,
+    Element2,
+    Padstack,
+    Element,
+    Padstack1,
+    Padstack2,
+    PairAttributeCount
+};
+
 } // namespace
 
 int rufClearanceEntry::elementTypeFromName(const QString &name)
@@ -136,28 +158,41 @@ bool rufClearanceEntry::parse(rufCbParse *parser)
 
 void rufClearanceEntry::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    distance = attributes.value(QLatin1String("distance")).toDouble();
+    rufXmlIn in(xml);
+    readXml(in);
+}
+
+void rufClearanceEntry::readXml(rufXmlIn &xml)
+{
+    rufFields::reset(*this, entryFields);
+    rufFields::readAttributes(xml, *this, entryFields);
     // A pair is known by its first attribute, also when that is empty: the writer writes an element type it
     // does not know, or an empty padstack name, as an empty value, and the rest of the pair must come back.
-    if (attributes.hasAttribute(QLatin1String("element1"))) {
-        pair =
-            rufElementTypePair{elementTypeFromName(attributes.value(QLatin1String("element1")).toString()),
-                               elementTypeFromName(attributes.value(QLatin1String("element2")).toString())};
-    } else if (attributes.hasAttribute(QLatin1String("padstack"))) {
-        pair = rufPadstackElement{attributes.value(QLatin1String("padstack")).toString(),
-                                  elementTypeFromName(attributes.value(QLatin1String("element")).toString())};
-    } else if (attributes.hasAttribute(QLatin1String("padstack1"))) {
-        pair = rufPadstackPair{attributes.value(QLatin1String("padstack1")).toString(),
-                               attributes.value(QLatin1String("padstack2")).toString()};
-    }
+    QStringView values[PairAttributeCount];
+    bool present[PairAttributeCount] = {};
+    xml.forEachAttribute([&](QStringView name, QStringView value) {
+        for (int i = 0; i < PairAttributeCount; ++i) {
+            if (!present[i] && name == QLatin1String(pairAttributes[i])) {
+                present[i] = true;
+                values[i] = value;
+                return;
+            }
+        }
+    });
+    const auto type = [&](int i) { return elementTypeFromName(values[i].toString()); };
+    if (present[Element1])
+        pair = rufElementTypePair{type(Element1), type(Element2)};
+    else if (present[Padstack])
+        pair = rufPadstackElement{values[Padstack].toString(), type(Element)};
+    else if (present[Padstack1])
+        pair = rufPadstackPair{values[Padstack1].toString(), values[Padstack2].toString()};
     xml.skipCurrentElement();
 }
 
 void rufClearanceEntry::writeXml(const QString &elementName, QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(elementName);
-    xml.writeAttribute(QStringLiteral("distance"), rufXml::number5(distance));
+    rufFields::writeAttributes(xml, *this, entryFields);
     if (const rufElementTypePair *elements = elementPair()) {
         xml.writeAttribute(QStringLiteral("element1"), elementTypeName(elements->element1));
         xml.writeAttribute(QStringLiteral("element2"), elementTypeName(elements->element2));
@@ -185,12 +220,19 @@ void rufClearanceEntry::parseList(rufCbParse *parser, const char *entryKeyword,
 void rufClearanceEntry::readXmlList(QXmlStreamReader &xml, const char *entryElement,
                                     QList<rufClearanceEntry> &entries)
 {
-    rufSectionRead::children(xml, [&] {
-        if (!rufSectionRead::elementIs(xml, entryElement))
-            return false;
-        readXmlInto(xml, entries);
-        return true;
-    });
+    rufXmlIn in(xml);
+    readXmlList(in, entryElement, entries);
+}
+
+void rufClearanceEntry::readXmlList(rufXmlIn &xml, const char *entryElement,
+                                    QList<rufClearanceEntry> &entries)
+{
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String(entryElement))
+            readXmlInto(xml, entries);
+        else
+            xml.skipCurrentElement();
+    }
 }
 
 void rufClearanceEntry::parseInto(rufCbParse *parser, QList<rufClearanceEntry> &entries)
@@ -201,6 +243,12 @@ void rufClearanceEntry::parseInto(rufCbParse *parser, QList<rufClearanceEntry> &
 }
 
 void rufClearanceEntry::readXmlInto(QXmlStreamReader &xml, QList<rufClearanceEntry> &entries)
+{
+    rufXmlIn in(xml);
+    readXmlInto(in, entries);
+}
+
+void rufClearanceEntry::readXmlInto(rufXmlIn &xml, QList<rufClearanceEntry> &entries)
 {
     entries.append(rufClearanceEntry());
     entries.last().readXml(xml);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/ruffields.h"
+
 #include <QList>
 #include <QString>
 
@@ -61,6 +63,7 @@ public:
     bool parse(rufCbParse *parser);
     // Reads the entry's element (whatever its name); returns on its end tag.
     void readXml(QXmlStreamReader &xml);
+    void readXml(rufXmlIn &xml);
     // Writes the entry as one empty element of the owner's name.
     void writeXml(const QString &elementName, QXmlStreamWriter &xml) const;
 
@@ -70,10 +73,12 @@ public:
     // Reads an element of entries: every child named entryElement is appended, any other skipped.
     static void readXmlList(QXmlStreamReader &xml, const char *entryElement,
                             QList<rufClearanceEntry> &entries);
+    static void readXmlList(rufXmlIn &xml, const char *entryElement, QList<rufClearanceEntry> &entries);
     // Reads one entry (the current token is its keyword) and appends it.
     static void parseInto(rufCbParse *parser, QList<rufClearanceEntry> &entries);
     // Reads one entry element and appends it.
     static void readXmlInto(QXmlStreamReader &xml, QList<rufClearanceEntry> &entries);
+    static void readXmlInto(rufXmlIn &xml, QList<rufClearanceEntry> &entries);
     // Writes every entry as an element of the given name, in list order.
     static void writeXmlList(QXmlStreamWriter &xml, const QString &elementName,
                              const QList<rufClearanceEntry> &entries);
@@ -86,3 +91,45 @@ public:
     rufClearancePair pair;
     double distance = 0;
 };
+
+// The keywords of the entry lists, each also the element name of its entries.
+namespace rufEntryNames {
+inline constexpr char clearance[] = "clearance";
+inline constexpr char heightClearance[] = "heightclearance";
+inline constexpr char sameNetClearance[] = "samenetclearance";
+inline constexpr char innerNetClearance[] = "innernetclearance";
+inline constexpr char innerCompClearance[] = "innercompclearance";
+inline constexpr char padstackClearance[] = "padstackclearance";
+inline constexpr char padstackSameNetClearance[] = "padstacksamenetclearance";
+} // namespace rufEntryNames
+
+namespace rufEntryListDetail {
+template <class T> struct OwnerOf;
+template <class Record> struct OwnerOf<QList<rufClearanceEntry> Record::*>
+{
+    using Type = Record;
+};
+template <auto M, const char *Name> struct Hooks
+{
+    using Record = typename OwnerOf<decltype(M)>::Type;
+    static constexpr rufFieldHooks<Record> hooks = {
+        [](Record &record, rufCbParse *parser) { rufClearanceEntry::parseInto(parser, record.*M); },
+        nullptr,
+        nullptr,
+        [](Record &record, rufXmlIn &xml) { rufClearanceEntry::readXmlInto(xml, record.*M); },
+        [](const Record &record, QXmlStreamWriter &xml) {
+            rufClearanceEntry::writeXmlList(xml, QLatin1String(Name), record.*M);
+        },
+    };
+};
+} // namespace rufEntryListDetail
+
+// The table field of the entry list M (a QList<rufClearanceEntry> member) whose ".ruf" keyword and XML
+// element are both Name (one of rufEntryNames): every such list or element appends an entry, and the
+// entries are written in list order.
+template <auto M, const char *Name>
+rufField<typename rufEntryListDetail::OwnerOf<decltype(M)>::Type> rufEntryListField()
+{
+    using Record = typename rufEntryListDetail::OwnerOf<decltype(M)>::Type;
+    return rufField<Record>::custom(Name, Name, rufEntryListDetail::Hooks<M, Name>::hooks).asElement();
+}

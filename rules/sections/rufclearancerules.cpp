@@ -1,4 +1,5 @@
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufxml.h"
 #include "rules/sections/rufbuildupviarule.h"
 #include "rules/sections/rufholerule.h"
@@ -7,120 +8,134 @@
 #include "rules/sections/rufsolderresistrule.h"
 #include "rules/sections/ruftestrule.h"
 
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
-
 namespace {
+
+// Any other word is the last one's code, and the last word is written for any other code.
+const rufCodeWord directionWords[] = {
+    {rufCompDrcGroup::Narrow, "NARROW"},
+    {rufCompDrcGroup::Wide, "WIDE"},
+    {rufCompDrcGroup::All, "ALL"},
+};
+const rufCodeWord placementLayerWords[] = {
+    {rufCompDrcGroupClearance::SideA, "A"},
+    {rufCompDrcGroupClearance::SideB, "B"},
+    {rufCompDrcGroupClearance::BothSides, "BOTH"},
+};
 
 int directionOfWord(QStringView word)
 {
-    if (word == QLatin1String("NARROW"))
-        return rufCompDrcGroup::Narrow;
-    if (word == QLatin1String("WIDE"))
-        return rufCompDrcGroup::Wide;
-    return rufCompDrcGroup::All;
-}
-
-QString directionWord(int code)
-{
-    switch (code) {
-    case rufCompDrcGroup::Narrow:
-        return QStringLiteral("NARROW");
-    case rufCompDrcGroup::Wide:
-        return QStringLiteral("WIDE");
-    default:
-        return QStringLiteral("ALL");
-    }
+    return rufFields::codeOfWord(directionWords, word, rufCompDrcGroup::All);
 }
 
 int placementLayerOfWord(QStringView word)
 {
-    if (word == QLatin1String("A"))
-        return rufCompDrcGroupClearance::SideA;
-    if (word == QLatin1String("B"))
-        return rufCompDrcGroupClearance::SideB;
-    return rufCompDrcGroupClearance::BothSides;
+    return rufFields::codeOfWord(placementLayerWords, word, rufCompDrcGroupClearance::BothSides);
 }
 
-QString placementLayerWord(int code)
-{
-    switch (code) {
-    case rufCompDrcGroupClearance::SideA:
-        return QStringLiteral("A");
-    case rufCompDrcGroupClearance::SideB:
-        return QStringLiteral("B");
-    default:
-        return QStringLiteral("BOTH");
-    }
-}
-
-// A record holding entry lists only: each (keyword, list) row reads its entries; other lists are skipped.
-struct EntryListRow
-{
-    const char *keyword; // rule-file keyword and XML element of the entries
-    QList<rufClearanceEntry> *entries;
+const rufFieldHooks<rufCompDrcGroup> directionHooks = {
+    nullptr,
+    [](rufCompDrcGroup &group, QStringView value) { group.compDirection = directionOfWord(value); },
+    [](const rufCompDrcGroup &group) {
+        return rufFields::wordOfCode(directionWords, group.compDirection, "ALL");
+    },
+    nullptr,
+    nullptr,
 };
 
-template <size_t N> void parseEntryLists(rufCbParse *parser, const EntryListRow (&rows)[N])
-{
-    rufSectionRead::lists(parser, [&] {
-        for (const EntryListRow &row : rows) {
-            if (rufSectionRead::keywordIs(parser, row.keyword)) {
-                rufClearanceEntry::parseInto(parser, *row.entries);
-                return;
-            }
-        }
-        parser->skipList();
-    });
-}
+using GroupField = rufField<rufCompDrcGroup>;
 
-template <size_t N> void readEntryListsXml(QXmlStreamReader &xml, const EntryListRow (&rows)[N])
-{
-    rufSectionRead::children(xml, [&] {
-        for (const EntryListRow &row : rows) {
-            if (rufSectionRead::elementIs(xml, row.keyword)) {
-                rufClearanceEntry::readXmlInto(xml, *row.entries);
-                return true;
-            }
-        }
-        return false;
-    });
-}
+// The XML form of a group; its rule-file list is read beside the clearance's table.
+const GroupField groupFields[] = {
+    GroupField::text(nullptr, "compdrcgroupname", &rufCompDrcGroup::name).writtenAlways(),
+    GroupField::custom(nullptr, "compdirectionmode", directionHooks),
+};
 
-// A record of one entry list and one number beside it ("(probegap V)").
-void parseEntriesAndNumber(rufCbParse *parser, QList<rufClearanceEntry> &entries, const char *numberKeyword,
-                           double &number)
-{
-    rufSectionRead::lists(parser, [&] {
-        if (rufSectionRead::keywordIs(parser, "clearance"))
-            rufClearanceEntry::parseInto(parser, entries);
-        else if (rufSectionRead::keywordIs(parser, numberKeyword))
-            number = rufSectionRead::number(parser);
-        else
-            parser->skipList();
-    });
-}
+using C = rufCompDrcGroupClearance;
 
-void readEntriesAndNumberXml(QXmlStreamReader &xml, QList<rufClearanceEntry> &entries,
-                             const char *numberAttribute, double &number)
-{
-    const QStringView value = xml.attributes().value(QLatin1String(numberAttribute));
-    if (!value.isEmpty())
-        number = value.toDouble();
-    rufClearanceEntry::readXmlList(xml, "clearance", entries);
-}
+const rufFieldHooks<C> placementLayerHooks = {
+    [](C &clearance, rufCbParse *parser) {
+        clearance.placementLayer = placementLayerOfWord(rufSectionRead::text(parser));
+    },
+    [](C &clearance, QStringView value) { clearance.placementLayer = placementLayerOfWord(value); },
+    [](const C &clearance) {
+        return rufFields::wordOfCode(placementLayerWords, clearance.placementLayer, "BOTH");
+    },
+    nullptr,
+    nullptr,
+};
 
-void writeEntriesAndNumberXml(QXmlStreamWriter &xml, const QString &element,
-                              const QList<rufClearanceEntry> &entries, const QString &numberAttribute,
-                              double number)
-{
-    xml.writeStartElement(element);
-    const QString text = rufXml::optional(rufXml::number(number));
-    if (!text.isEmpty())
-        xml.writeAttribute(numberAttribute, text);
-    rufClearanceEntry::writeXmlList(xml, QStringLiteral("clearance"), entries);
-    xml.writeEndElement();
-}
+using ClearanceField = rufField<C>;
+
+// The distance is the first value in the rule file; the groups are read beside the table.
+const ClearanceField clearanceFields[] = {
+    ClearanceField::number(nullptr, "distance", &C::distance)
+        .inFormat(rufNumberFormat::Fixed5)
+        .writtenAlways(),
+    ClearanceField::custom("placementlayer", "placementlayer", placementLayerHooks),
+};
+
+using PlacementField = rufField<rufPlacementRule>;
+
+const PlacementField placementFields[] = {
+    rufEntryListField<&rufPlacementRule::clearances, rufEntryNames::clearance>(),
+    rufEntryListField<&rufPlacementRule::heightClearances, rufEntryNames::heightClearance>(),
+    PlacementField::list<&rufPlacementRule::compDrcGroupClearances>("compdrcgroupclearance",
+                                                                    "compdrcgroupclearance"),
+};
+
+using HoleField = rufField<rufHoleRule>;
+
+const HoleField holeFields[] = {
+    HoleField::number("interstitialholeclearance", "interstitialholeclearance",
+                      &rufHoleRule::interstitialHoleClearance),
+    rufEntryListField<&rufHoleRule::clearances, rufEntryNames::clearance>(),
+};
+
+using TestField = rufField<rufTestRule>;
+
+const TestField testFields[] = {
+    TestField::number("probegap", "probegap", &rufTestRule::probeGap),
+    rufEntryListField<&rufTestRule::clearances, rufEntryNames::clearance>(),
+};
+
+constexpr char flowName[] = "flow";
+constexpr char reflowName[] = "reflow";
+
+// An element Name that holds the "clearance" entries of M; written also when it holds none.
+template <auto M, const char *Name>
+const rufFieldHooks<rufSolderResistRule> entryGroupHooks = {
+    [](rufSolderResistRule &rule, rufCbParse *parser) {
+        rufClearanceEntry::parseList(parser, rufEntryNames::clearance, rule.*M);
+    },
+    nullptr,
+    nullptr,
+    [](rufSolderResistRule &rule, rufXmlIn &xml) {
+        rufClearanceEntry::readXmlList(xml, rufEntryNames::clearance, rule.*M);
+    },
+    [](const rufSolderResistRule &rule, QXmlStreamWriter &xml) {
+        xml.writeStartElement(QLatin1String(Name));
+        rufClearanceEntry::writeXmlList(xml, QLatin1String(rufEntryNames::clearance), rule.*M);
+        xml.writeEndElement();
+    },
+};
+
+using SolderResistField = rufField<rufSolderResistRule>;
+
+const SolderResistField solderResistFields[] = {
+    SolderResistField::custom(flowName, flowName,
+                              entryGroupHooks<&rufSolderResistRule::flowClearances, flowName>)
+        .asElement(),
+    SolderResistField::custom(reflowName, reflowName,
+                              entryGroupHooks<&rufSolderResistRule::reflowClearances, reflowName>)
+        .asElement(),
+};
+
+using BuildupViaField = rufField<rufBuildupViaRule>;
+
+const BuildupViaField buildupViaFields[] = {
+    rufEntryListField<&rufBuildupViaRule::clearances, rufEntryNames::clearance>(),
+    rufEntryListField<&rufBuildupViaRule::sameNetClearances, rufEntryNames::sameNetClearance>(),
+};
 
 } // namespace
 
@@ -133,14 +148,14 @@ bool rufCompDrcGroupClearance::parse(rufCbParse *parser)
                 distance = parser->token.toDouble();
         },
         [&] {
-            if (rufSectionRead::keywordIs(parser, "compdrcgroup")) {
+            if (parser->token == QLatin1String("compdrcgroup")) {
                 // "(compdrcgroup NAME (compdirection DIR))": the first named group is group1, every later
                 // one replaces group2.
                 QString name;
                 bool hasDirection = false;
                 int direction = rufCompDrcGroup::All;
                 rufSectionRead::named(parser, name, [&] {
-                    if (rufSectionRead::keywordIs(parser, "compdirection")) {
+                    if (parser->token == QLatin1String("compdirection")) {
                         direction = directionOfWord(rufSectionRead::text(parser));
                         hasDirection = true;
                     } else {
@@ -152,194 +167,122 @@ bool rufCompDrcGroupClearance::parse(rufCbParse *parser)
                     if (hasDirection)
                         group1.compDirection = direction;
                 } else {
-                    rufCompDrcGroup *group = new rufCompDrcGroup;
+                    rufCompDrcGroup *group = group2.renew();
                     group->name = name;
                     group->compDirection = hasDirection ? direction : 0;
-                    group2.reset(group);
                 }
-            } else if (rufSectionRead::keywordIs(parser, "placementlayer")) {
-                placementLayer = placementLayerOfWord(rufSectionRead::text(parser));
-            } else {
+            } else if (!rufFields::parse(parser, *this, clearanceFields)) {
                 parser->skipList();
             }
         });
     return true;
 }
 
-void rufCompDrcGroupClearance::readXml(QXmlStreamReader &xml)
+void rufCompDrcGroupClearance::readXml(QXmlStreamReader &reader)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    distance = attributes.value(QLatin1String("distance")).toDouble();
-    placementLayer = placementLayerOfWord(attributes.value(QLatin1String("placementlayer")));
-    rufSectionRead::children(xml, [&] {
+    rufXmlIn xml(reader);
+    rufFields::readAttributes(xml, *this, clearanceFields);
+    while (xml.readNextStartElement()) {
         rufCompDrcGroup *group = nullptr;
-        if (rufSectionRead::elementIs(xml, "compdrcgroup1"))
+        if (xml.name() == QLatin1String("compdrcgroup1"))
             group = &group1;
-        else if (rufSectionRead::elementIs(xml, "compdrcgroup2"))
+        else if (xml.name() == QLatin1String("compdrcgroup2"))
             group = group2.renew();
-        else
-            return false;
-        const QXmlStreamAttributes groupAttributes = xml.attributes();
-        group->name = groupAttributes.value(QLatin1String("compdrcgroupname")).toString();
-        group->compDirection = directionOfWord(groupAttributes.value(QLatin1String("compdirectionmode")));
+        if (group) {
+            *group = rufCompDrcGroup();
+            rufFields::readAttributes(xml, *group, groupFields);
+        }
         xml.skipCurrentElement();
-        return true;
-    });
+    }
 }
 
 void rufCompDrcGroupClearance::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("compdrcgroupclearance"));
-    xml.writeAttribute(QStringLiteral("distance"), rufXml::number5(distance));
-    xml.writeAttribute(QStringLiteral("placementlayer"), placementLayerWord(placementLayer));
-    const auto writeGroup = [&](const QString &element, const rufCompDrcGroup &group) {
-        xml.writeStartElement(element);
-        xml.writeAttribute(QStringLiteral("compdrcgroupname"), rufXml::safeText(group.name));
-        xml.writeAttribute(QStringLiteral("compdirectionmode"), directionWord(group.compDirection));
-        xml.writeEndElement();
-    };
+    rufFields::writeAttributes(xml, *this, clearanceFields);
     if (!group1.name.isEmpty())
-        writeGroup(QStringLiteral("compdrcgroup1"), group1);
+        rufFields::writeXml(xml, QLatin1String("compdrcgroup1"), group1, groupFields);
     if (group2)
-        writeGroup(QStringLiteral("compdrcgroup2"), *group2);
+        rufFields::writeXml(xml, QLatin1String("compdrcgroup2"), *group2, groupFields);
     xml.writeEndElement();
 }
 
 bool rufPlacementRule::parse(rufCbParse *parser)
 {
-    rufSectionRead::lists(parser, [&] {
-        if (rufSectionRead::keywordIs(parser, "clearance")) {
-            rufClearanceEntry::parseInto(parser, clearances);
-        } else if (rufSectionRead::keywordIs(parser, "heightclearance")) {
-            rufClearanceEntry::parseInto(parser, heightClearances);
-        } else if (rufSectionRead::keywordIs(parser, "compdrcgroupclearance")) {
-            rufCompDrcGroupClearance record;
-            record.parse(parser);
-            compDrcGroupClearances.append(record);
-        } else {
-            parser->skipList();
-        }
-    });
+    rufFields::parseLists(parser, *this, placementFields);
     return true;
 }
 
 void rufPlacementRule::readXml(QXmlStreamReader &xml)
 {
-    rufSectionRead::children(xml, [&] {
-        if (rufSectionRead::elementIs(xml, "clearance")) {
-            rufClearanceEntry::readXmlInto(xml, clearances);
-        } else if (rufSectionRead::elementIs(xml, "heightclearance")) {
-            rufClearanceEntry::readXmlInto(xml, heightClearances);
-        } else if (rufSectionRead::elementIs(xml, "compdrcgroupclearance")) {
-            rufCompDrcGroupClearance record;
-            record.readXml(xml);
-            compDrcGroupClearances.append(record);
-        } else {
-            return false;
-        }
-        return true;
-    });
+    rufFields::readXml(xml, *this, placementFields);
 }
 
 void rufPlacementRule::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("placementrule"));
-    rufClearanceEntry::writeXmlList(xml, QStringLiteral("clearance"), clearances);
-    rufClearanceEntry::writeXmlList(xml, QStringLiteral("heightclearance"), heightClearances);
-    for (const rufCompDrcGroupClearance &record : compDrcGroupClearances)
-        record.writeXml(xml);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("placementrule"), *this, placementFields);
 }
 
 bool rufHoleRule::parse(rufCbParse *parser)
 {
-    parseEntriesAndNumber(parser, clearances, "interstitialholeclearance", interstitialHoleClearance);
+    rufFields::parseLists(parser, *this, holeFields, rufSectionRead::fieldForms);
     return true;
 }
 
 void rufHoleRule::readXml(QXmlStreamReader &xml)
 {
-    readEntriesAndNumberXml(xml, clearances, "interstitialholeclearance", interstitialHoleClearance);
+    rufFields::readXml(xml, *this, holeFields);
 }
 
 void rufHoleRule::writeXml(QXmlStreamWriter &xml) const
 {
-    writeEntriesAndNumberXml(xml, QStringLiteral("holerule"), clearances,
-                             QStringLiteral("interstitialholeclearance"), interstitialHoleClearance);
+    rufFields::writeXml(xml, QLatin1String("holerule"), *this, holeFields);
 }
 
 bool rufTestRule::parse(rufCbParse *parser)
 {
-    parseEntriesAndNumber(parser, clearances, "probegap", probeGap);
+    rufFields::parseLists(parser, *this, testFields, rufSectionRead::fieldForms);
     return true;
 }
 
 void rufTestRule::readXml(QXmlStreamReader &xml)
 {
-    readEntriesAndNumberXml(xml, clearances, "probegap", probeGap);
+    rufFields::readXml(xml, *this, testFields);
 }
 
 void rufTestRule::writeXml(QXmlStreamWriter &xml) const
 {
-    writeEntriesAndNumberXml(xml, QStringLiteral("testrule"), clearances, QStringLiteral("probegap"),
-                             probeGap);
+    rufFields::writeXml(xml, QLatin1String("testrule"), *this, testFields);
 }
 
 bool rufSolderResistRule::parse(rufCbParse *parser)
 {
-    rufSectionRead::lists(parser, [&] {
-        if (rufSectionRead::keywordIs(parser, "flow"))
-            rufClearanceEntry::parseList(parser, "clearance", flowClearances);
-        else if (rufSectionRead::keywordIs(parser, "reflow"))
-            rufClearanceEntry::parseList(parser, "clearance", reflowClearances);
-        else
-            parser->skipList();
-    });
+    rufFields::parseLists(parser, *this, solderResistFields);
     return true;
 }
 
 void rufSolderResistRule::readXml(QXmlStreamReader &xml)
 {
-    rufSectionRead::children(xml, [&] {
-        if (rufSectionRead::elementIs(xml, "flow"))
-            rufClearanceEntry::readXmlList(xml, "clearance", flowClearances);
-        else if (rufSectionRead::elementIs(xml, "reflow"))
-            rufClearanceEntry::readXmlList(xml, "clearance", reflowClearances);
-        else
-            return false;
-        return true;
-    });
+    rufFields::readXml(xml, *this, solderResistFields);
 }
 
 void rufSolderResistRule::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("solderresistrule"));
-    xml.writeStartElement(QStringLiteral("flow"));
-    rufClearanceEntry::writeXmlList(xml, QStringLiteral("clearance"), flowClearances);
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("reflow"));
-    rufClearanceEntry::writeXmlList(xml, QStringLiteral("clearance"), reflowClearances);
-    xml.writeEndElement();
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("solderresistrule"), *this, solderResistFields);
 }
 
 bool rufBuildupViaRule::parse(rufCbParse *parser)
 {
-    const EntryListRow rows[] = {{"clearance", &clearances}, {"samenetclearance", &sameNetClearances}};
-    parseEntryLists(parser, rows);
+    rufFields::parseLists(parser, *this, buildupViaFields);
     return true;
 }
 
 void rufBuildupViaRule::readXml(QXmlStreamReader &xml)
 {
-    const EntryListRow rows[] = {{"clearance", &clearances}, {"samenetclearance", &sameNetClearances}};
-    readEntryListsXml(xml, rows);
+    rufFields::readXml(xml, *this, buildupViaFields);
 }
 
 void rufBuildupViaRule::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("buildupviarule"));
-    rufClearanceEntry::writeXmlList(xml, QStringLiteral("clearance"), clearances);
-    rufClearanceEntry::writeXmlList(xml, QStringLiteral("samenetclearance"), sameNetClearances);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("buildupviarule"), *this, buildupViaFields);
 }

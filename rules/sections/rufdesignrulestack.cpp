@@ -1,11 +1,9 @@
 #include "rules/sections/rufdesignrulestack.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufxml.h"
 #include "rules/sections/rufsectionread.h"
-
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace {
 
@@ -15,42 +13,127 @@ uint layerNumber(QStringView text)
     return text.toUInt(nullptr, 10);
 }
 
+// The number of a layer record: the first value of its rule-file list, the attribute "layer" in XML.
+template <class Layer>
+const rufFieldHooks<Layer> layerHooks = {
+    nullptr,
+    [](Layer &record, QStringView value) { record.layer = layerNumber(value); },
+    [](const Layer &record) { return QString::number(record.layer); },
+    nullptr,
+    nullptr,
+};
+
+using TraceField = rufField<rufLayerTraceRule>;
+
+const TraceField traceFields[] = {
+    TraceField::custom(nullptr, "layer", layerHooks<rufLayerTraceRule>),
+    TraceField::number("width", "width", &rufLayerTraceRule::width).writtenAlways(),
+    TraceField::number("minwidth", "minwidth", &rufLayerTraceRule::minWidth).writtenAlways(),
+    TraceField::number("minlandoverlap", "minlandoverlap", &rufLayerTraceRule::minLandOverlap)
+        .writtenAlways(),
+    TraceField::number("maxwirewidth", "maxwirewidth", &rufLayerTraceRule::maxWireWidth).writtenAlways(),
+    TraceField::number("minwirewidth", "minwirewidth", &rufLayerTraceRule::minWireWidth).writtenAlways(),
+};
+
+using SpaceField = rufField<rufDiffPairSpace>;
+
+const SpaceField spaceFields[] = {
+    SpaceField::custom(nullptr, "layer", layerHooks<rufDiffPairSpace>),
+    SpaceField::number("diffpairspace", "space", &rufDiffPairSpace::space).writtenAlways(),
+};
+
+using DesignField = rufField<rufDiffPairDesign>;
+
+// Rule file only.
+const DesignField designFields[] = {
+    DesignField::number("width", nullptr, &rufDiffPairDesign::width),
+    DesignField::number("space", nullptr, &rufDiffPairDesign::space),
+};
+
+// "(layer N (sub ...) ...)": returns N; each sub-list is handed to subList, which consumes it.
+template <class SubList> uint parseLayer(rufCbParse *parser, SubList subList)
+{
+    uint layer = 0;
+    rufSectionRead::list(
+        parser,
+        [&](int index) {
+            if (index == 0)
+                layer = layerNumber(parser->token);
+        },
+        subList);
+    return layer;
+}
+
+// A layer list whose sub-lists are the table's; returns its number.
+template <class Layer, std::size_t N>
+uint parseLayerFields(rufCbParse *parser, Layer &record, const rufField<Layer> (&fields)[N])
+{
+    return parseLayer(parser, [&] {
+        if (!rufFields::parse(parser, record, fields, rufSectionRead::fieldForms))
+            parser->skipList();
+    });
+}
+
 // Reads a stack: the name, then every "layer" list through readLayer; other lists are skipped.
 template <class Stack, class ReadLayer> void parseStack(rufCbParse *parser, Stack &stack, ReadLayer readLayer)
 {
     rufSectionRead::named(parser, stack.name, [&] {
-        if (rufSectionRead::keywordIs(parser, "layer"))
+        if (parser->token == QLatin1String("layer"))
             readLayer();
         else
             parser->skipList();
     });
 }
 
-// Reads a stack element: the name attribute, then every child named layerElement through readLayer.
+// Reads a stack element: the name attribute, then every child named layerElement through readLayer, which
+// reads the child's attributes; every child is skipped to its end tag.
 template <class Stack, class ReadLayer>
-void readStackXml(QXmlStreamReader &xml, Stack &stack, const char *nameAttribute, const char *layerElement,
+void readStackXml(QXmlStreamReader &reader, Stack &stack, const char *nameAttribute, const char *layerElement,
                   ReadLayer readLayer)
 {
-    stack.name = xml.attributes().value(QLatin1String(nameAttribute)).toString();
-    rufSectionRead::children(xml, [&] {
-        if (!rufSectionRead::elementIs(xml, layerElement))
-            return false;
-        readLayer(xml.attributes());
+    rufXmlIn xml(reader);
+    stack.name = rufFields::attributeOf(xml, QLatin1String(nameAttribute)).toString();
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String(layerElement))
+            readLayer(xml);
         xml.skipCurrentElement();
-        return true;
-    });
+    }
 }
 
 // Writes a stack element: the name attribute, then one child per layer in ascending layer order.
 template <class Stack, class WriteLayer>
-void writeStackXml(QXmlStreamWriter &xml, const Stack &stack, const QString &element,
-                   const QString &nameAttribute, WriteLayer writeLayer)
+void writeStackXml(QXmlStreamWriter &xml, const Stack &stack, const char *element, const char *nameAttribute,
+                   WriteLayer writeLayer)
 {
-    xml.writeStartElement(element);
-    xml.writeAttribute(nameAttribute, rufXml::safeText(stack.name));
+    xml.writeStartElement(QLatin1String(element));
+    xml.writeAttribute(QLatin1String(nameAttribute), rufXml::safeText(stack.name));
     for (auto layer = stack.layers.cbegin(); layer != stack.layers.cend(); ++layer)
         writeLayer(layer.key(), layer.value());
     xml.writeEndElement();
+}
+
+// The XML of a stack of layer records read and written by their table.
+template <class Layer, std::size_t N>
+void readLayersXml(QXmlStreamReader &reader, rufDesignRuleStack<Layer> &stack, const char *nameAttribute,
+                   const char *layerElement, const rufField<Layer> (&fields)[N])
+{
+    readStackXml(reader, stack, nameAttribute, layerElement, [&](rufXmlIn &in) {
+        Layer record;
+        rufFields::readAttributes(in, record, fields);
+        stack.layers.insert(record.layer, record);
+    });
+}
+
+template <class Layer, std::size_t N>
+void writeLayersXml(QXmlStreamWriter &xml, const rufDesignRuleStack<Layer> &stack, const char *element,
+                    const char *nameAttribute, const char *layerElement, const rufField<Layer> (&fields)[N])
+{
+    writeStackXml(xml, stack, element, nameAttribute, [&](uint layer, const Layer &record) {
+        // The layer is the map's key.
+        Layer written = record;
+        written.layer = layer;
+        rufFields::writeXml(xml, QLatin1String(layerElement), written, fields);
+    });
 }
 
 const char *unitStackElement(rufRuleStacks::UnitStackKind kind)
@@ -67,73 +150,32 @@ const char *unitStackNameAttribute(rufRuleStacks::UnitStackKind kind)
 
 bool rufLayerTraceRule::parse(rufCbParse *parser)
 {
-    rufSectionRead::list(
-        parser,
-        [&](int index) {
-            if (index == 0)
-                layer = layerNumber(parser->token);
-        },
-        [&] {
-            const QString &keyword = parser->token;
-            if (keyword == QLatin1String("width"))
-                width = rufSectionRead::number(parser);
-            else if (keyword == QLatin1String("minwidth"))
-                minWidth = rufSectionRead::number(parser);
-            else if (keyword == QLatin1String("minlandoverlap"))
-                minLandOverlap = rufSectionRead::number(parser);
-            else if (keyword == QLatin1String("maxwirewidth"))
-                maxWireWidth = rufSectionRead::number(parser);
-            else if (keyword == QLatin1String("minwirewidth"))
-                minWireWidth = rufSectionRead::number(parser);
-            else
-                parser->skipList();
-        });
+    layer = parseLayerFields(parser, *this, traceFields);
     return true;
 }
 
 void rufLayerTraceRule::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    layer = layerNumber(attributes.value(QLatin1String("layer")));
-    width = attributes.value(QLatin1String("width")).toDouble();
-    minWidth = attributes.value(QLatin1String("minwidth")).toDouble();
-    minLandOverlap = attributes.value(QLatin1String("minlandoverlap")).toDouble();
-    maxWireWidth = attributes.value(QLatin1String("maxwirewidth")).toDouble();
-    minWireWidth = attributes.value(QLatin1String("minwirewidth")).toDouble();
-    xml.skipCurrentElement();
+    rufFields::readXml(xml, *this, traceFields);
 }
 
 void rufLayerTraceRule::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("layertracerule"));
-    xml.writeAttribute(QStringLiteral("layer"), QString::number(layer));
-    xml.writeAttribute(QStringLiteral("width"), rufXml::number(width));
-    xml.writeAttribute(QStringLiteral("minwidth"), rufXml::number(minWidth));
-    xml.writeAttribute(QStringLiteral("minlandoverlap"), rufXml::number(minLandOverlap));
-    xml.writeAttribute(QStringLiteral("maxwirewidth"), rufXml::number(maxWireWidth));
-    xml.writeAttribute(QStringLiteral("minwirewidth"), rufXml::number(minWireWidth));
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("layertracerule"), *this, traceFields);
 }
 
 bool rufRuleStacks::parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStackKind kind)
 {
-    const char *unitKeyword = kind == BoardStack ? "boardunit" : "unit";
+    const QLatin1String unitKeyword(kind == BoardStack ? "boardunit" : "unit");
     parseStack(parser, stack, [&] {
         // "(layer N (unit NAME))"; a layer without a unit gets the empty name.
-        uint layer = 0;
         QString unit;
-        rufSectionRead::list(
-            parser,
-            [&](int index) {
-                if (index == 0)
-                    layer = layerNumber(parser->token);
-            },
-            [&] {
-                if (rufSectionRead::keywordIs(parser, unitKeyword))
-                    unit = rufSectionRead::text(parser);
-                else
-                    parser->skipList();
-            });
+        const uint layer = parseLayer(parser, [&] {
+            if (parser->token == unitKeyword)
+                unit = rufSectionRead::text(parser);
+            else
+                parser->skipList();
+        });
         stack.layers.insert(layer, unit);
     });
     return true;
@@ -141,17 +183,15 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStack
 
 void rufRuleStacks::readXml(QXmlStreamReader &xml, rufUnitRuleStack &stack, UnitStackKind kind)
 {
-    readStackXml(xml, stack, unitStackNameAttribute(kind), "layerdesignruleunit",
-                 [&](const QXmlStreamAttributes &attributes) {
-                     stack.layers.insert(layerNumber(attributes.value(QLatin1String("layer"))),
-                                         attributes.value(QLatin1String("unit")).toString());
-                 });
+    readStackXml(xml, stack, unitStackNameAttribute(kind), "layerdesignruleunit", [&](rufXmlIn &in) {
+        stack.layers.insert(layerNumber(in.attribute(u"layer")), in.attribute(u"unit").toString());
+    });
 }
 
 void rufRuleStacks::writeXml(QXmlStreamWriter &xml, const rufUnitRuleStack &stack, UnitStackKind kind)
 {
-    writeStackXml(xml, stack, QLatin1String(unitStackElement(kind)),
-                  QLatin1String(unitStackNameAttribute(kind)), [&](uint layer, const QString &unit) {
+    writeStackXml(xml, stack, unitStackElement(kind), unitStackNameAttribute(kind),
+                  [&](uint layer, const QString &unit) {
                       xml.writeStartElement(QStringLiteral("layerdesignruleunit"));
                       xml.writeAttribute(QStringLiteral("layer"), QString::number(layer));
                       xml.writeAttribute(QStringLiteral("unit"), rufXml::safeText(unit));
@@ -171,21 +211,12 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufTraceRuleStack &stack)
 
 void rufRuleStacks::readXml(QXmlStreamReader &xml, rufTraceRuleStack &stack)
 {
-    stack.name = xml.attributes().value(QLatin1String("tracerulestackname")).toString();
-    rufSectionRead::children(xml, [&] {
-        if (!rufSectionRead::elementIs(xml, "layertracerule"))
-            return false;
-        rufLayerTraceRule rule;
-        rule.readXml(xml);
-        stack.layers.insert(rule.layer, rule);
-        return true;
-    });
+    readLayersXml(xml, stack, "tracerulestackname", "layertracerule", traceFields);
 }
 
 void rufRuleStacks::writeXml(QXmlStreamWriter &xml, const rufTraceRuleStack &stack)
 {
-    writeStackXml(xml, stack, QStringLiteral("tracerulestack"), QStringLiteral("tracerulestackname"),
-                  [&](uint, const rufLayerTraceRule &rule) { rule.writeXml(xml); });
+    writeLayersXml(xml, stack, "tracerulestack", "tracerulestackname", "layertracerule", traceFields);
 }
 
 bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack)
@@ -194,20 +225,12 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack)
         // "(layer N (diffpairspace S))"; a layer without its spacing is not stored.
         rufDiffPairSpace space;
         bool hasSpace = false;
-        rufSectionRead::list(
-            parser,
-            [&](int index) {
-                if (index == 0)
-                    space.layer = layerNumber(parser->token);
-            },
-            [&] {
-                if (rufSectionRead::keywordIs(parser, "diffpairspace")) {
-                    space.space = rufSectionRead::number(parser);
-                    hasSpace = true;
-                } else {
-                    parser->skipList();
-                }
-            });
+        space.layer = parseLayer(parser, [&] {
+            if (parser->token == QLatin1String("diffpairspace"))
+                hasSpace = true;
+            if (!rufFields::parse(parser, space, spaceFields, rufSectionRead::fieldForms))
+                parser->skipList();
+        });
         if (hasSpace)
             stack.layers.insert(space.layer, space);
     });
@@ -216,47 +239,21 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack)
 
 void rufRuleStacks::readXml(QXmlStreamReader &xml, rufDiffPairSpaceRuleStack &stack)
 {
-    readStackXml(xml, stack, "diffpairspacerulestackname", "diffpairspace",
-                 [&](const QXmlStreamAttributes &attributes) {
-                     rufDiffPairSpace space;
-                     space.layer = layerNumber(attributes.value(QLatin1String("layer")));
-                     space.space = attributes.value(QLatin1String("space")).toDouble();
-                     stack.layers.insert(space.layer, space);
-                 });
+    readLayersXml(xml, stack, "diffpairspacerulestackname", "diffpairspace", spaceFields);
 }
 
 void rufRuleStacks::writeXml(QXmlStreamWriter &xml, const rufDiffPairSpaceRuleStack &stack)
 {
-    writeStackXml(xml, stack, QStringLiteral("diffpairspacerulestack"),
-                  QStringLiteral("diffpairspacerulestackname"),
-                  [&](uint layer, const rufDiffPairSpace &space) {
-                      xml.writeStartElement(QStringLiteral("diffpairspace"));
-                      xml.writeAttribute(QStringLiteral("layer"), QString::number(layer));
-                      xml.writeAttribute(QStringLiteral("space"), rufXml::number(space.space));
-                      xml.writeEndElement();
-                  });
+    writeLayersXml(xml, stack, "diffpairspacerulestack", "diffpairspacerulestackname", "diffpairspace",
+                   spaceFields);
 }
 
 bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairDesignRuleStack &stack)
 {
     parseStack(parser, stack, [&] {
         // "(layer N (width W) (space S))", the two lists in either order.
-        uint layer = 0;
         rufDiffPairDesign design;
-        rufSectionRead::list(
-            parser,
-            [&](int index) {
-                if (index == 0)
-                    layer = layerNumber(parser->token);
-            },
-            [&] {
-                if (rufSectionRead::keywordIs(parser, "width"))
-                    design.width = rufSectionRead::number(parser);
-                else if (rufSectionRead::keywordIs(parser, "space"))
-                    design.space = rufSectionRead::number(parser);
-                else
-                    parser->skipList();
-            });
+        const uint layer = parseLayerFields(parser, design, designFields);
         stack.layers.insert(layer, design);
     });
     return true;

@@ -1,29 +1,31 @@
 #include "rules/sections/rufdesignruleunit.h"
 
 #include "rules/rufcbparse.h"
-#include "rules/rufxml.h"
 #include "rules/sections/rufdiffpairstackgrouping.h"
 #include "rules/sections/rufsectionread.h"
 
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
-
 namespace {
 
-// The entry lists of a unit in the order they are written; each list's keyword is also its element name.
-struct UnitList
-{
-    const char *keyword;
-    QList<rufClearanceEntry> rufDesignRuleUnit::*entries;
+using UnitField = rufField<rufDesignRuleUnit>;
+using U = rufDesignRuleUnit;
+
+// The name is the unit's first value in the rule file; the entry lists are written in table order.
+const UnitField unitFields[] = {
+    UnitField::text(nullptr, "designruleunitname", &U::name).writtenAlways(),
+    rufEntryListField<&U::clearances, rufEntryNames::clearance>(),
+    rufEntryListField<&U::sameNetClearances, rufEntryNames::sameNetClearance>(),
+    rufEntryListField<&U::innerNetClearances, rufEntryNames::innerNetClearance>(),
+    rufEntryListField<&U::innerCompClearances, rufEntryNames::innerCompClearance>(),
+    rufEntryListField<&U::padstackClearances, rufEntryNames::padstackClearance>(),
+    rufEntryListField<&U::padstackSameNetClearances, rufEntryNames::padstackSameNetClearance>(),
 };
 
-const UnitList unitLists[] = {
-    {"clearance", &rufDesignRuleUnit::clearances},
-    {"samenetclearance", &rufDesignRuleUnit::sameNetClearances},
-    {"innernetclearance", &rufDesignRuleUnit::innerNetClearances},
-    {"innercompclearance", &rufDesignRuleUnit::innerCompClearances},
-    {"padstackclearance", &rufDesignRuleUnit::padstackClearances},
-    {"padstacksamenetclearance", &rufDesignRuleUnit::padstackSameNetClearances},
+using GroupingField = rufField<rufDiffPairStackGrouping>;
+
+// The switch is the list's first value in the rule file.
+const GroupingField groupingFields[] = {
+    GroupingField::flag(nullptr, "grouping", &rufDiffPairStackGrouping::grouping).writtenAlways(),
+    GroupingField::text("separator", "separator", &rufDiffPairStackGrouping::separator).writtenAlways(),
 };
 
 } // namespace
@@ -31,38 +33,20 @@ const UnitList unitLists[] = {
 bool rufDesignRuleUnit::parse(rufCbParse *parser)
 {
     rufSectionRead::named(parser, name, [&] {
-        for (const UnitList &list : unitLists) {
-            if (rufSectionRead::keywordIs(parser, list.keyword)) {
-                rufClearanceEntry::parseInto(parser, this->*list.entries);
-                return;
-            }
-        }
-        parser->skipList();
+        if (!rufFields::parse(parser, *this, unitFields))
+            parser->skipList();
     });
     return true;
 }
 
 void rufDesignRuleUnit::readXml(QXmlStreamReader &xml)
 {
-    name = xml.attributes().value(QLatin1String("designruleunitname")).toString();
-    rufSectionRead::children(xml, [&] {
-        for (const UnitList &list : unitLists) {
-            if (rufSectionRead::elementIs(xml, list.keyword)) {
-                rufClearanceEntry::readXmlInto(xml, this->*list.entries);
-                return true;
-            }
-        }
-        return false;
-    });
+    rufFields::readXml(xml, *this, unitFields);
 }
 
 void rufDesignRuleUnit::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("designruleunit"));
-    xml.writeAttribute(QStringLiteral("designruleunitname"), rufXml::safeText(name));
-    for (const UnitList &list : unitLists)
-        rufClearanceEntry::writeXmlList(xml, QLatin1String(list.keyword), this->*list.entries);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("designruleunit"), *this, unitFields);
 }
 
 bool rufDiffPairStackGrouping::parse(rufCbParse *parser)
@@ -74,9 +58,7 @@ bool rufDiffPairStackGrouping::parse(rufCbParse *parser)
                 grouping = parser->token == QLatin1String("ON");
         },
         [&] {
-            if (rufSectionRead::keywordIs(parser, "separator"))
-                separator = rufSectionRead::text(parser);
-            else
+            if (!rufFields::parse(parser, *this, groupingFields, rufSectionRead::fieldForms))
                 parser->skipList();
         });
     return true;
@@ -84,16 +66,10 @@ bool rufDiffPairStackGrouping::parse(rufCbParse *parser)
 
 void rufDiffPairStackGrouping::readXml(QXmlStreamReader &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    grouping = attributes.value(QLatin1String("grouping")) == QLatin1String("ON");
-    separator = attributes.value(QLatin1String("separator")).toString();
-    xml.skipCurrentElement();
+    rufFields::readXml(xml, *this, groupingFields);
 }
 
 void rufDiffPairStackGrouping::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement(QStringLiteral("diffpairdesignrulestackgrouping"));
-    xml.writeAttribute(QStringLiteral("grouping"), grouping ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    xml.writeAttribute(QStringLiteral("separator"), rufXml::safeText(separator));
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("diffpairdesignrulestackgrouping"), *this, groupingFields);
 }

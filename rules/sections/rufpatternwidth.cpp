@@ -1,34 +1,55 @@
 #include "rules/sections/rufpatternwidth.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
 
 #include <QTextStream>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace {
 
+const rufCodeWord shapeWords[] = {
+    {rufAllowedPattern::Circle, "CIRCLE"},
+    {rufAllowedPattern::Square, "SQUARE"},
+    {rufAllowedPattern::Octagon, "OCTAGON"},
+};
+
+// Any other word is a circle.
 int shapeOfWord(QStringView word)
 {
-    if (word == QLatin1String("SQUARE"))
-        return rufAllowedPattern::Square;
-    if (word == QLatin1String("OCTAGON"))
-        return rufAllowedPattern::Octagon;
-    return rufAllowedPattern::Circle;
+    return rufFields::codeOfWord(shapeWords, word, rufAllowedPattern::Circle);
 }
 
 QString shapeWord(int shape)
 {
-    switch (shape) {
-    case rufAllowedPattern::Square:
-        return QStringLiteral("SQUARE");
-    case rufAllowedPattern::Octagon:
-        return QStringLiteral("OCTAGON");
-    default:
-        return QStringLiteral("CIRCLE");
-    }
+    return rufFields::wordOfCode(shapeWords, shape, "CIRCLE");
+}
+
+const rufFieldHooks<rufAllowedPattern> shapeHooks = {
+    nullptr,
+    [](rufAllowedPattern &allowed, QStringView value) { allowed.shape = shapeOfWord(value); },
+    [](const rufAllowedPattern &allowed) { return shapeWord(allowed.shape); },
+    nullptr,
+    nullptr,
+};
+
+using AllowedField = rufField<rufAllowedPattern>;
+
+// The XML form of an allowed pattern; its rule-file list is read by parseWidth().
+const AllowedField allowedFields[] = {
+    AllowedField::number(nullptr, "distance", &rufAllowedPattern::width).writtenAlways(),
+    AllowedField::custom(nullptr, "shape", shapeHooks),
+};
+
+QString patternWord(int pattern)
+{
+    return pattern == rufPatternWidth::Free ? QStringLiteral("FREE") : QStringLiteral("RESTRICTED");
+}
+
+int patternOfWord(QStringView word)
+{
+    return word == QLatin1String("FREE") ? rufPatternWidth::Free : rufPatternWidth::Restricted;
 }
 
 // "(width V (shape WORD))". A width without a shape list is a circle; "(width)" gives no pattern.
@@ -70,7 +91,7 @@ bool rufPatternWidth::parse(rufCbParse *parser)
     rufRead::ListHead head(parser);
     QString word;
     head.value(word);
-    pattern = word == QLatin1String("FREE") ? Free : Restricted;
+    pattern = patternOfWord(word);
     while (head.nextKeyword()) {
         if (parser->token == QLatin1String("width"))
             parseWidth(parser, allowedPatterns);
@@ -80,15 +101,14 @@ bool rufPatternWidth::parse(rufCbParse *parser)
     return true;
 }
 
-void rufPatternWidth::readXml(QXmlStreamReader &xml)
+void rufPatternWidth::readXml(QXmlStreamReader &reader)
 {
-    pattern = xml.attributes().value(QLatin1String("pattern")) == QLatin1String("FREE") ? Free : Restricted;
+    rufXmlIn xml(reader);
+    pattern = patternOfWord(xml.attribute(u"pattern"));
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("allowedpattern")) {
-            const QXmlStreamAttributes attributes = xml.attributes();
             rufAllowedPattern allowed;
-            allowed.width = attributes.value(QLatin1String("distance")).toDouble();
-            allowed.shape = shapeOfWord(attributes.value(QLatin1String("shape")));
+            rufFields::readAttributes(xml, allowed, allowedFields);
             allowedPatterns.append(allowed);
         }
         xml.skipCurrentElement();
@@ -100,7 +120,7 @@ void rufPatternWidth::readXml(QXmlStreamReader &xml)
 void rufPatternWidth::writeRufAs(QTextStream &out, int level, QLatin1String keyword) const
 {
     newLine(out, level);
-    out << '(' << keyword << ' ' << (pattern == Free ? "FREE" : "RESTRICTED");
+    out << '(' << keyword << ' ' << patternWord(pattern);
     for (const rufAllowedPattern &allowed : allowedPatterns) {
         // Without a line break a blank ends the word before.
         if (level + 2 == 0)
@@ -124,14 +144,9 @@ void rufMeshCutoutFigure::writeRuf(QTextStream &out, int level) const
 void rufPatternWidth::writeXmlAs(QXmlStreamWriter &xml, const QString &element) const
 {
     xml.writeStartElement(element);
-    xml.writeAttribute(QStringLiteral("pattern"),
-                       pattern == Free ? QStringLiteral("FREE") : QStringLiteral("RESTRICTED"));
-    for (const rufAllowedPattern &allowed : allowedPatterns) {
-        xml.writeStartElement(QStringLiteral("allowedpattern"));
-        xml.writeAttribute(QStringLiteral("distance"), rufXml::number(allowed.width));
-        xml.writeAttribute(QStringLiteral("shape"), shapeWord(allowed.shape));
-        xml.writeEndElement();
-    }
+    xml.writeAttribute(QStringLiteral("pattern"), patternWord(pattern));
+    for (const rufAllowedPattern &allowed : allowedPatterns)
+        rufFields::writeXml(xml, QLatin1String("allowedpattern"), allowed, allowedFields);
     xml.writeEndElement();
 }
 
