@@ -3,8 +3,8 @@
 #include "base/copyingptr.h"
 #include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
-#include "rules/sections/rufenetlimits.h"
 #include "rules/sections/rufelectricalnet.h"
+#include "rules/sections/rufenetlimits.h"
 #include "rules/sections/rufpinpair.h"
 
 #include <QList>
