@@ -1,10 +1,10 @@
 #pragma once
 
+#include "model/sdkeyedlist.h"
 #include "model/sdproperty.h"
 #include "model/sdview.h"
 
 #include <QList>
-#include <QMap>
 
 // A pin of a placed component (element COMPPIN).
 struct SDCompPin
@@ -24,8 +24,8 @@ struct SDComponent
 {
     SDPropertyTable properties;
     QList<SDView> views;
-    QMap<int, SDCompPin> pins; // by pinid, ascending
-    int symbolblockflag = 0;   // 0: symbol ("S"), otherwise a hierarchical block ("B")
+    SDKeyedList<int, SDCompPin> pins; // by pinid, ascending
+    int symbolblockflag = 0;          // 0: symbol ("S"), otherwise a hierarchical block ("B")
     bool outputflag = true;
     int color = -1;
     int id = 0; // element id within the sheet

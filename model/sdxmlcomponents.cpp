@@ -40,7 +40,8 @@ void SDXmlElements::writeComp(QXmlStreamWriter &xml, const SDComponent &comp)
     attrText(xml, QStringLiteral("filename"), symbolFileBaseName(comp.filename));
     writeProperties(xml, comp.properties);
     writeViews(xml, comp.views);
-    forEachSorted(comp.pins, [&](const SDCompPin &pin) { writeCompPin(xml, pin); });
+    for (const SDCompPin &pin : comp.pins)
+        writeCompPin(xml, pin);
     endElement(xml);
 }
 
@@ -90,15 +91,19 @@ void SDXmlElements::readComp(XmlReader &xml, SDComponent &comp)
                 comp.filename = shared(v);
         }
     });
+    // The pins go to a list that takes exactly their number.
+    QVarLengthArray<SDCompPin, 16> pins;
     readChildren(xml, [&](QStringView name) {
         if (!is(name, u"COMPPIN"))
             return readPropOrView(xml, name, comp.properties, comp.views);
-        SDCompPin pin;
-        readCompPin(xml, pin);
-        const int key = pin.pinid;
-        comp.pins[key] = std::move(pin);
+        readCompPin(xml, pins.emplace_back());
         return true;
     });
+    comp.pins.reserve(comp.pins.size() + pins.size());
+    for (SDCompPin &pin : pins) {
+        const int key = pin.pinid;
+        comp.pins.insert(key, std::move(pin));
+    }
 }
 
 void SDXmlElements::writeCompPin(QXmlStreamWriter &xml, const SDCompPin &pin)

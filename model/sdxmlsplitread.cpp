@@ -445,7 +445,9 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
         ++waiting;
         pool.start([&, span, index] {
             --waiting;
-            TextPool texts;
+            // One pool for every sheet the worker reads, so that equal texts and tables of different sheets
+            // (a net's label, a part name) are held once, as in a read in one pass; it ends with the thread.
+            thread_local TextPool texts;
             SDSheet sheet;
             bool ok = false;
             if (!cancel) {

@@ -1,4 +1,5 @@
 #include "model/sdinstance.h"
+#include "model/sdkeyedlist.h"
 #include "model/sdlibcell.h"
 #include "model/sdpages.h"
 #include "model/sdsheet.h"
@@ -363,6 +364,71 @@ private slots:
         SDNetPage copy = small;
         copy.addPage(4, 4);
         QCOMPARE(small.pages.size(), 2);
+    }
+
+    // Keys in any order come out ascending; a key given again replaces its record, as in a map.
+    void keyedListOrder_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<int>>("ascending");
+        QTest::addColumn<QStringList>("records");
+        QTest::newRow("in order") << QList<int>{1, 2, 3} << QList<int>{1, 2, 3} << QStringList{"1", "2", "3"};
+        QTest::newRow("reversed") << QList<int>{3, 2, 1} << QList<int>{1, 2, 3} << QStringList{"3", "2", "1"};
+        QTest::newRow("mixed, negative") << QList<int>{5, -2, 9, 0} << QList<int>{-2, 0, 5, 9}
+                                         << QStringList{"2", "4", "1", "3"};
+        QTest::newRow("repeated keys") << QList<int>{4, 1, 4, 1, 2} << QList<int>{1, 2, 4}
+                                       << QStringList{"4", "5", "3"};
+        QTest::newRow("none") << QList<int>{} << QList<int>{} << QStringList{};
+    }
+    void keyedListOrder()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<int>, ascending);
+        QFETCH(QStringList, records);
+        SDKeyedList<int, QString> list;
+        for (int i = 0; i < keys.size(); ++i)
+            list.insert(keys.at(i), QString::number(i + 1)); // the record names its place in the input
+        QCOMPARE(list.keys(), ascending);
+        QCOMPARE(list.size(), ascending.size());
+        QStringList inOrder;
+        for (auto it = list.cbegin(); it != list.cend(); ++it) {
+            QCOMPARE(list.value(it.key()), it.value());
+            inOrder << *it;
+        }
+        QCOMPARE(inOrder, records);
+    }
+
+    void keyedListLookup()
+    {
+        SDKeyedList<QString, int> list{{"U2", 2}, {"U10", 10}, {"R1", 1}};
+        QCOMPARE(list.keys(), QStringList({"R1", "U10", "U2"}));
+        QVERIFY(list.contains("U10") && !list.contains("U1") && !list.contains("Z"));
+        QCOMPARE(list.value("U1", -1), -1);
+        QVERIFY(list.constFind("A") == list.cend());
+        QVERIFY(list.find("Z") == list.end());
+        QCOMPARE(list.find("U2").key(), QStringLiteral("U2"));
+        *list.find("U2") = 20;
+        list["C1"] += 5; // an absent key gets a default record first
+        list["R1"] += 5;
+        list.insert("S", *list.find("U2")); // a record of the list itself, which making room moves
+        QCOMPARE(list.keys(), QStringList({"C1", "R1", "S", "U10", "U2"}));
+        QCOMPARE(list.value("S"), 20);
+        QCOMPARE(list.value("C1"), 5);
+        QCOMPARE(list.value("R1"), 6);
+        QCOMPARE(list.value("U2"), 20);
+
+        // Copies share their data until one of them changes.
+        const SDKeyedList<QString, int> copy = list;
+        QCOMPARE(copy, list);
+        list.insert("U10", 0);
+        for (int &value : list)
+            ++value;
+        QCOMPARE(copy.value("U10"), 10);
+        QCOMPARE(copy.value("C1"), 5);
+        QCOMPARE(list.value("U10"), 1);
+        QVERIFY(copy != list);
+        list.clear();
+        QVERIFY(list.isEmpty() && list.cbegin() == list.cend() && !copy.isEmpty());
     }
 };
 
