@@ -32,8 +32,8 @@ bool PageAheadSource::operator==(const PageAheadSource &other) const
 {
     return design == other.design && generation == other.generation && page == other.page &&
            fonts == other.fonts && symbols == other.symbols && sameStyle(style, other.style) &&
-           groupColours == other.groupColours && sheetFile == other.sheetFile &&
-           fileSize == other.fileSize && fileTime == other.fileTime;
+           groupColours == other.groupColours && sheetFile == other.sheetFile && fileSize == other.fileSize &&
+           fileTime == other.fileTime;
 }
 
 struct PageAhead::SignalCopies

@@ -86,6 +86,7 @@ private:
     quint64 copiedGeneration = 0;
     // The fonts the builds lay texts out with: a copy of their own, as layout fills the fonts' cache.
     std::shared_ptr<bdTextRenderer> fonts;
-    std::shared_ptr<ScmTextOutlines> outlines = std::make_shared<ScmTextOutlines>(); // kept from build to build
+    std::shared_ptr<ScmTextOutlines> outlines =
+        std::make_shared<ScmTextOutlines>(); // kept from build to build
     const bdTextRenderer *copiedFonts = nullptr;
 };

@@ -676,13 +676,15 @@ private slots:
     void pageBuiltAheadIsThePageBuiltDirectly()
     {
         QFETCH(bool, inlineSheets);
-        const QString path = renumberedSample(inlineSheets ? "aheadin" : "aheadfiles", {{1, 1}, {2, 2}, {3, 3}},
-                                              inlineSheets);
+        const QString path =
+            renumberedSample(inlineSheets ? "aheadin" : "aheadfiles", {{1, 1}, {2, 2}, {3, 3}}, inlineSheets);
         open(path);
         QCOMPARE(window->currentPageNumber(), 1);
         // Forward the next sheet is built ahead, at the end the one before, and backward the one before.
-        const QList<std::pair<const char *, int>> steps{
-            {"nextPageAction", 2}, {"nextPageAction", 3}, {"previousPageAction", 2}, {"previousPageAction", 1}};
+        const QList<std::pair<const char *, int>> steps{{"nextPageAction", 2},
+                                                        {"nextPageAction", 3},
+                                                        {"previousPageAction", 2},
+                                                        {"previousPageAction", 1}};
         const QList<int> ahead{2, 3, 2, 1, 2};
         for (qsizetype i = 0; i < steps.size(); ++i) {
             QCOMPARE(window->pageBuiltAhead(), ahead.at(i));
