@@ -93,6 +93,7 @@ QList<const SDSchematic *> DesignSession::loadedDesigns() const
 
 void DesignSession::makeCurrent(const std::optional<QString> &key)
 {
+    ++changes;
     current = key;
     if (const auto found = currentEntry(); found != designs.end())
         lastFile = found->second.file;
@@ -120,6 +121,7 @@ SDSchematic *DesignSession::select(const QString &path)
 
 void DesignSession::prepareDesign(const QHash<QString, QColor> &groupColours, bool justRead)
 {
+    ++changes;
     SDSchematic *design = currentDesign();
     if (!design)
         return;
@@ -215,8 +217,18 @@ bool DesignSession::takeSheet(int number, const SDSchematic &sheetFile)
     return true;
 }
 
+void DesignSession::putSheet(int number, SDSheet sheet)
+{
+    SDSchematic *design = currentDesign();
+    if (!design)
+        return;
+    design->sheets.clear();
+    design->sheets.insert(number, std::move(sheet));
+}
+
 void DesignSession::enterBlock(const QString &blockFile, int blockId, HierarchyEntry left)
 {
+    ++changes;
     const SDSchematic *design = currentDesign();
     if (design && !design->instance.isEmpty())
         parentData = design->instance;
@@ -231,6 +243,7 @@ void DesignSession::enterBlock(const QString &blockFile, int blockId, HierarchyE
 
 bool DesignSession::leaveBlock(HierarchyEntry &entry)
 {
+    ++changes;
     if (levels.isEmpty())
         return false;
     entry = levels.takeLast();
@@ -246,6 +259,7 @@ bool DesignSession::leaveBlock(HierarchyEntry &entry)
 
 void DesignSession::clearHierarchy()
 {
+    ++changes;
     levels.clear();
     // The instance data of a design that is closed must not name the parts of the next one.
     parentData.reset();
@@ -260,6 +274,7 @@ const SDInstance *DesignSession::blockInstance() const
 
 void DesignSession::forgetSheets()
 {
+    ++changes;
     numbers.clear();
     frames.clear();
     emit sheetNumbersChanged();
@@ -267,6 +282,7 @@ void DesignSession::forgetSheets()
 
 void DesignSession::clear()
 {
+    ++changes;
     forgetSheets();
     symbols.clear();
     current.reset();

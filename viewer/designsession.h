@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/sdinstance.h"
+#include "model/sdsheet.h"
 #include "viewer/scmsymbol.h"
 
 #include <QColor>
@@ -115,6 +116,12 @@ public:
     // signals and, inside a block, the block's instance data. False when the file gave no such sheet: the
     // design then holds an empty sheet under the number and its frame is forgotten.
     bool takeSheet(int number, const SDSchematic &sheetFile);
+    // Puts a sheet read from its file and given its signals and instance data elsewhere (as takeSheet
+    // would) into the design on screen in place of the sheets it holds.
+    void putSheet(int number, SDSheet sheet);
+    // Counts the changes of the designs on screen and their set-up: another design, a design set up anew,
+    // a level of the hierarchy entered or left, sheets forgotten.
+    quint64 generation() const { return changes; }
 
     // Goes down into the block blockId whose design is blockFile: keeps the instance data of the design on
     // screen (when it has any) for the block's design, records the level left (its file and page are filled
@@ -171,4 +178,5 @@ private:
     std::optional<SDInstance> parentData;
     int enteredBlock = 0;
     bool enteringBlock = false; // set by going down until the block's design is set up
+    quint64 changes = 0;
 };

@@ -5,6 +5,7 @@
 #include "viewer/configuration.h"
 #include "viewer/designsession.h"
 #include "viewer/naturalorder.h"
+#include "viewer/pageahead.h"
 #include "viewer/reporttables.h"
 #include "viewer/scmsheetbuilder.h"
 #include "viewer/scmsheetstyle.h"
@@ -120,6 +121,8 @@ public:
     bool hasTextRenderer() const { return session.fontSet() != nullptr; }
     const bdTextRenderer *textRendererObject() const { return session.fontSet(); }
     const ScmSymbolCache &symbolCacheTable() const { return session.symbolCache(); }
+    // The sheet being built ahead for the next page turn; 0 without one.
+    int pageBuiltAhead() const { return pageAhead.pendingPage(); }
     // The drawing style of the sheets on screen: the user's settings and the net-group colour switch.
     ScmSheetStyle sheetStyle() const;
     const QMap<QString, SelectedItem> &selectedNetTable() const { return peerSelection.nets(); }
@@ -317,6 +320,10 @@ private:
     void selectComboEntry(const QString &key);
     // Shows the following (1) or preceding (-1) entry of the design's sheet numbers.
     void goToNeighbourPage(int step);
+    // What the items of a sheet of the design on screen are built from now.
+    PageAheadSource aheadSource(int page) const;
+    // Starts building the sheet the user is likely to page to next, in the direction paged last.
+    void buildPageAhead();
     // Shows a window that has just been shown on screen before a long step starts.
     void paintWindowNow();
     // The actions that need a design follow whether one is on screen.
@@ -451,4 +458,7 @@ private:
     ScmPcbSwitch *pcbSwitch;
     int peerKind = 0;
     bool goodbyeSent = false;
+    int pageStep = 1; // the direction paged last
+    // The sheet built ahead; last, so that it goes first.
+    PageAhead pageAhead;
 };

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLineEdit>
@@ -251,7 +252,13 @@ void MainWindow::showPage(int page)
     WaitCursor cursor;
     const QString key = QString::number(page);
 
-    if (session.readsSheetFiles()) {
+    // A sheet built ahead from what it would be built from now takes the place of reading and building it.
+    std::unique_ptr<PageAheadSheet> ahead = pageAhead.take(aheadSource(page));
+    if (ahead) {
+        retireSheetItems();
+        if (session.readsSheetFiles())
+            session.putSheet(page, std::move(ahead->sheet));
+    } else if (session.readsSheetFiles()) {
         SDSchematic sheetFile;
         session.readSheetFile(page, sheetFile);
         if (sheetFile.readErrorMessage == sdxml::fileChangedMessage()) {
@@ -296,7 +303,9 @@ void MainWindow::showPage(int page)
     // Text outlines are kept from sheet to sheet (pin numbers, values and labels recur), up to a bound.
     if (textOutlines.size() > keptTextOutlines)
         textOutlines.clear();
-    {
+    if (ahead) {
+        addItems(key, std::move(ahead->items));
+    } else {
         ScmSheetBuilder builder(design, textRenderer(), symbolCache(), sheetStyle(), &textOutlines);
         addItems(key, builder.buildSheet(sheet));
     }
@@ -313,6 +322,7 @@ void MainWindow::showPage(int page)
 
     // The page box follows the sheet on screen.
     session.setCurrentPage(page);
+    buildPageAhead();
     cursor.release();
     if (leftOut > 0) {
         qWarning() << "Sheet" << page << ":" << leftOut << "elements at unusable positions left out";
@@ -357,6 +367,41 @@ void MainWindow::changePage(int index)
         showComboEntry(index);
 }
 
+PageAheadSource MainWindow::aheadSource(int page) const
+{
+    PageAheadSource source;
+    const SDSchematic *design = currentDesignObject();
+    source.design = design;
+    source.generation = session.generation();
+    source.page = page;
+    source.fonts = textRenderer();
+    source.symbols = symbolCache().size();
+    source.style = sheetStyle();
+    if (design && design->netGroupColors)
+        source.groupColours = *design->netGroupColors;
+    if (design && !design->loaded) {
+        const QFileInfo file(SDSchematic::sheetFileName(session.designFile(), page));
+        source.sheetFile = file.absoluteFilePath();
+        source.fileSize = file.exists() ? file.size() : -1;
+        source.fileTime = file.lastModified();
+    }
+    return source;
+}
+
+void MainWindow::buildPageAhead()
+{
+    const SDSchematic *design = currentDesignObject();
+    int next = session.neighbourPage(pageStep);
+    if (next == 0)
+        next = session.neighbourPage(-pageStep);
+    if (!design || next == 0) {
+        pageAhead.discard();
+        return;
+    }
+    pageAhead.start(aheadSource(next), *design, session.designFile(), symbolCache(), session.blockInstance(),
+                    session.enteredBlockId());
+}
+
 void MainWindow::goToNeighbourPage(int step)
 {
     if (!currentDesignObject())
@@ -364,6 +409,7 @@ void MainWindow::goToNeighbourPage(int step)
     const int target = session.neighbourPage(step);
     if (target == 0)
         return;
+    pageStep = step;
     WaitCursor cursor;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const int index =

@@ -8,6 +8,7 @@
 #include "viewer/mainwindow.h"
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
+#include "viewer/scmsheetbuilder.h"
 #include "viewer/view.h"
 
 #include <QAbstractButton>
@@ -96,6 +97,30 @@ int childCount(ScmItem *item, int type)
     for (QGraphicsItem *child : item->childItems())
         n += child->type() == type;
     return n;
+}
+
+// What the items of a sheet show: per top item its kind, id, name, tool tip and place, with the kind, place
+// and pen colour of each child; sorted, so that only what is drawn counts, not the order of the table.
+QStringList itemSignature(const QList<ScmItem *> &items)
+{
+    const auto rect = [](const QRectF &r) {
+        return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QStringList lines;
+    for (const ScmItem *item : items) {
+        QString line = QStringLiteral("%1 %2 %3 [%4] %5")
+                           .arg(int(item->kind()))
+                           .arg(item->id)
+                           .arg(item->name, item->toolTip(), rect(item->sceneBoundingRect()));
+        for (const QGraphicsItem *child : item->childItems()) {
+            line += QStringLiteral(" | %1 %2").arg(child->type()).arg(rect(child->sceneBoundingRect()));
+            if (const auto *path = dynamic_cast<const QAbstractGraphicsShapeItem *>(child))
+                line += QLatin1Char(' ') + path->pen().color().name();
+        }
+        lines << line;
+    }
+    lines.sort();
+    return lines;
 }
 
 } // namespace
@@ -596,6 +621,114 @@ private slots:
         action("previousPageAction")->trigger();
         action("previousPageAction")->trigger();
         QCOMPARE(window->currentPageNumber(), 1);
+    }
+
+    // The design file read afresh, a sheet file's sheet in it given its signals as the window gives them.
+    static std::unique_ptr<SDSchematic> readAfresh(const QString &path, int page)
+    {
+        auto design = std::make_unique<SDSchematic>();
+        QString chosen = path;
+        design->readXml(chosen);
+        if (!design->loaded) {
+            SDSchematic sheetFile;
+            QString master = path;
+            sheetFile.readXml(master, nullptr, page, true);
+            design->sheets.clear();
+            design->sheets.insert(page, sheetFile.sheets.value(page));
+            design->assignPinSignals();
+        }
+        return design;
+    }
+
+    // The signature of a sheet of the design file built directly from a fresh read.
+    QStringList builtDirectly(const QString &path, int page)
+    {
+        const std::unique_ptr<SDSchematic> reference = readAfresh(path, page);
+        ScmSheetBuilder builder(reference.get(), window->textRendererObject(), window->symbolCacheTable(),
+                                window->sheetStyle());
+        QList<ScmItem *> items;
+        const ScmItems built = builder.buildSheet(reference->sheets.value(page));
+        for (const std::unique_ptr<ScmItem> &item : built)
+            items << item.get();
+        return itemSignature(items);
+    }
+
+    // The signals of a sheet's pins and nets, in the sheet's order.
+    static QList<int> sheetSignals(const SDSheet &sheet)
+    {
+        QList<int> ids;
+        for (const SDComponent &component : sheet.components) {
+            for (const SDCompPin &pin : component.pins)
+                ids << pin.signalId;
+        }
+        for (const SDNet &net : sheet.nets)
+            ids << net.signalId;
+        return ids;
+    }
+
+    void pageBuiltAheadIsThePageBuiltDirectly_data()
+    {
+        QTest::addColumn<bool>("inlineSheets");
+        QTest::newRow("inline") << true;
+        QTest::newRow("sheet files") << false;
+    }
+
+    void pageBuiltAheadIsThePageBuiltDirectly()
+    {
+        QFETCH(bool, inlineSheets);
+        const QString path =
+            renumberedSample(inlineSheets ? "aheadin" : "aheadfiles", {{1, 1}, {2, 2}, {3, 3}}, inlineSheets);
+        open(path);
+        QCOMPARE(window->currentPageNumber(), 1);
+        // Forward the next sheet is built ahead, at the end the one before, and backward the one before.
+        const QList<std::pair<const char *, int>> steps{{"nextPageAction", 2},
+                                                        {"nextPageAction", 3},
+                                                        {"previousPageAction", 2},
+                                                        {"previousPageAction", 1}};
+        const QList<int> ahead{2, 3, 2, 1, 2};
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            QCOMPARE(window->pageBuiltAhead(), ahead.at(i));
+            action(steps.at(i).first)->trigger();
+            const int page = steps.at(i).second;
+            QCOMPARE(window->currentPageNumber(), page);
+            QCOMPARE(window->sheetItemTable().uniqueKeys(), QStringList(QString::number(page)));
+            QCOMPARE(itemSignature(items(QString::number(page))), builtDirectly(path, page));
+            // The design holds the sheet as read and given its signals.
+            QCOMPARE(sheetSignals(design()->sheets.value(page)),
+                     sheetSignals(readAfresh(path, page)->sheets.value(page)));
+        }
+        QCOMPARE(window->pageBuiltAhead(), ahead.last());
+    }
+
+    // A sheet built ahead from what has changed since is not shown: its sheet file rewritten, its design
+    // closed (while the build may still run) and another one opened.
+    void pageBuiltAheadOfAChangeIsDropped_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("sheet file rewritten") << false;
+        QTest::newRow("design closed, another opened") << true;
+    }
+
+    void pageBuiltAheadOfAChangeIsDropped()
+    {
+        QFETCH(bool, reopen);
+        const QString name = reopen ? "aheadclosed" : "aheadrewritten";
+        // A design kept in one file for the second row: only the design tells the build from the page now.
+        const QString path = renumberedSample(name, {{1, 1}, {2, 2}}, reopen);
+        open(path);
+        QCOMPARE(window->pageBuiltAhead(), 2);
+        if (reopen)
+            QVERIFY(window->clearScematic(false));
+        // The same design with its two sheets swapped.
+        QCOMPARE(renumberedSample(name, {{1, 2}, {2, 1}}, reopen), path);
+        if (reopen)
+            open(path);
+        QCOMPARE(window->currentPageNumber(), 1);
+        action("nextPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 2);
+        const QStringList shown = itemSignature(items("2"));
+        QCOMPARE(shown, builtDirectly(path, 2));
+        QVERIFY(shown != builtDirectly(path, 1));
     }
 
     void sheetFileOpenedDirectly()
