@@ -3,6 +3,9 @@
 // the same character function; the ratio of the two is the figure that counts. The peak memory of the
 // process is given against the size of the input.
 //
+// Where the memory goes is shown record kind by record kind: the heap a sheet of one kind keeps once it is
+// read, per record and against the record's text.
+//
 // Usage: bench_lafreader [megabytes] [sheets]   (defaults 256 and 16)
 
 #include "bench/dgimport/lafsynth.h"
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -64,6 +68,33 @@ qint64 generate(const QString &dir, qint64 targetBytes, int sheets)
         total += size;
     }
     return total;
+}
+
+// The heap a design read from a sheet of records of one kind keeps, per record. The file is read in this
+// thread, whose allocations come from the arena mallinfo2 counts. The figure is of allocated bytes: the
+// spare room of a sheet's growing lists counts in full, although the pages of it that are never written take
+// no memory of the process.
+void printHeldByKind(const QString &dir)
+{
+    constexpr int Records = 20000;
+    for (int kind = 0; kind < lafsynth::RecordKinds; ++kind) {
+        const QString path = QStringLiteral("%1/kind.laf").arg(dir);
+        const qint64 bytes = lafsynth::writeRecordSheet(path, lafsynth::RecordKind(kind), Records);
+        FILE *file = bytes > 0 ? std::fopen(QFile::encodeName(path).constData(), "r") : nullptr;
+        if (!file)
+            return;
+        malloc_trim(0);
+        const size_t before = mallinfo2().uordblks;
+        SDSchematic design;
+        SDDiagnostics diagnostics;
+        readLafFile(design, file, path, diagnostics);
+        std::fclose(file);
+        const double held = double(mallinfo2().uordblks - before) / Records;
+        const double text = double(bytes) / Records;
+        std::printf("  %-10s %7.1f bytes held per record, %6.1f of text: %.2f x\n",
+                    lafsynth::recordKindName(lafsynth::RecordKind(kind)), held, text, held / text);
+    }
+    QFile::remove(QStringLiteral("%1/kind.laf").arg(dir));
 }
 
 } // namespace
@@ -188,6 +219,8 @@ int main(int argc, char **argv)
                 readCpuNs > 0 ? double(plainCpuNs) / double(readCpuNs) : 0.0);
     std::printf("peak memory     %8.1f MB before reading, %.1f MB after: %.2f x the input\n", baseline, peak,
                 (peak - baseline) / (double(bytes) / (1024.0 * 1024.0)));
+    std::printf("held memory by record kind (each read alone):\n");
+    printHeldByKind(dir.path());
     const bool sound = clean && sheetCount == sheets && cellCount == 50 && lineFeeds == lockedLineFeeds;
     return sound ? 0 : 1;
 }
