@@ -374,10 +374,10 @@ private slots:
         QTest::addColumn<QStringList>("records");
         QTest::newRow("in order") << QList<int>{1, 2, 3} << QList<int>{1, 2, 3} << QStringList{"1", "2", "3"};
         QTest::newRow("reversed") << QList<int>{3, 2, 1} << QList<int>{1, 2, 3} << QStringList{"3", "2", "1"};
-        QTest::newRow("mixed, negative") << QList<int>{5, -2, 9, 0} << QList<int>{-2, 0, 5, 9}
-                                         << QStringList{"2", "4", "1", "3"};
-        QTest::newRow("repeated keys") << QList<int>{4, 1, 4, 1, 2} << QList<int>{1, 2, 4}
-                                       << QStringList{"4", "5", "3"};
+        QTest::newRow("mixed, negative")
+            << QList<int>{5, -2, 9, 0} << QList<int>{-2, 0, 5, 9} << QStringList{"2", "4", "1", "3"};
+        QTest::newRow("repeated keys")
+            << QList<int>{4, 1, 4, 1, 2} << QList<int>{1, 2, 4} << QStringList{"4", "5", "3"};
         QTest::newRow("none") << QList<int>{} << QList<int>{} << QStringList{};
     }
     void keyedListOrder()
