@@ -306,7 +306,9 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
     // The page box follows the sheet numbers.
     session.listSheets();
     advanceLoad(progressBar, readingShare + 100);
+    pageAheadHeld = true;
     showPage(page != 0 ? page : 1);
+    pageAheadHeld = false;
     setWindowTitle(QStringLiteral("Quorbeline - %1").arg(path));
     advanceLoad(progressBar, loadRoad - 20);
     // The sheet is painted before the docks are filled: on a large design they take longer than the sheet.
@@ -316,6 +318,7 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
     updateNetTree(currentPage());
     collectAttributeNames();
     stagetimes::lap("attribute names");
+    buildPageAhead();
     advanceLoad(progressBar, loadRoad);
     progressBar->reset();
     statusLine->clear();

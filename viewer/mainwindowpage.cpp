@@ -322,7 +322,8 @@ void MainWindow::showPage(int page)
 
     // The page box follows the sheet on screen.
     session.setCurrentPage(page);
-    buildPageAhead();
+    if (!pageAheadHeld)
+        buildPageAhead();
     cursor.release();
     if (leftOut > 0) {
         qWarning() << "Sheet" << page << ":" << leftOut << "elements at unusable positions left out";
