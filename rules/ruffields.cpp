@@ -15,4 +15,9 @@ QString numberText(double value, rufNumberFormat format)
     return rufXml::number(value);
 }
 
+void setText(QString &field, QStringView value)
+{
+    field = value.toString();
+}
+
 } // namespace rufFields

@@ -557,6 +557,9 @@ template <class Record> void parseWholeList(rufCbParse *parser, Record &record, 
 
 // The text of a number in a format.
 QString numberText(double value, rufNumberFormat format);
+// Sets a text field. Out of line: a table serves records of any size, and the compiler, seeing the text
+// written into a record too small to hold one (on a branch the record's table never takes), warns.
+void setText(QString &field, QStringView value);
 
 // The code of a word of the table; fallback for any other word.
 template <std::size_t N> int codeOfWord(const rufCodeWord (&table)[N], QStringView word, int fallback)
@@ -687,7 +690,7 @@ bool readAttribute(Record &record, const rufField<Record> (&fields)[N], QStringV
             record.*field.member.number = value.toDouble();
             return true;
         case rufFieldKind::Text:
-            record.*field.member.text = value.toString();
+            setText(record.*field.member.text, value);
             return true;
         case rufFieldKind::Flag:
             record.*field.member.flag = value == QLatin1String("ON");
