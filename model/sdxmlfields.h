@@ -3,6 +3,7 @@
 #include "model/sdxmlcodec.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamWriter>
@@ -279,6 +280,34 @@ void writeElement(QXmlStreamWriter &xml, const QString &element, const Record &r
     startElement(xml, element);
     writeAttributes(xml, record, fields);
     endElement(xml);
+}
+
+// An element of attributes and a list of child elements of one kind, written in list order.
+template <class Record, std::size_t N, class Child>
+void writeElement(QXmlStreamWriter &xml, const QString &element, const Record &record,
+                  const Field<Record> (&fields)[N], const QList<Child> &children,
+                  void (*writeChild)(QXmlStreamWriter &, const Child &))
+{
+    startElement(xml, element);
+    writeAttributes(xml, record, fields);
+    for (const Child &child : children)
+        writeChild(xml, child);
+    endElement(xml);
+}
+
+// An element of attributes and a list of child elements named child; other children are passed over.
+template <class Record, std::size_t N, class Child, std::size_t M>
+void readElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N], const char16_t (&child)[M],
+                 QList<Child> &children, void (*readChild)(XmlReader &, Child &))
+{
+    resetFields(record, fields);
+    readAttributes(xml, record, fields);
+    readChildren(xml, [&](QStringView name) {
+        if (!is(name, child))
+            return false;
+        readChild(xml, nextEntry(children));
+        return true;
+    });
 }
 
 } // namespace sdxml

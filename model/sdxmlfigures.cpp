@@ -120,23 +120,12 @@ void SDXmlElements::readCirc(XmlReader &xml, SDCircle &circle)
 
 void SDXmlElements::writeLine(QXmlStreamWriter &xml, const SDLine &line)
 {
-    startElement(xml, QStringLiteral("LINE"));
-    writeAttributes(xml, line, lineFields);
-    for (const SDLinePoint &point : line.points)
-        writePoint(xml, point);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("LINE"), line, lineFields, line.points, writePoint);
 }
 
 void SDXmlElements::readLine(XmlReader &xml, SDLine &line)
 {
-    resetFields(line, lineFields);
-    readAttributes(xml, line, lineFields);
-    readChildren(xml, [&](QStringView name) {
-        if (!is(name, u"POINT"))
-            return false;
-        readPoint(xml, nextEntry(line.points));
-        return true;
-    });
+    readElement(xml, line, lineFields, u"POINT", line.points, readPoint);
 }
 
 void SDXmlElements::writePoint(QXmlStreamWriter &xml, const SDLinePoint &point)
@@ -151,23 +140,12 @@ void SDXmlElements::readPoint(XmlReader &xml, SDLinePoint &point)
 
 void SDXmlElements::writeHat(QXmlStreamWriter &xml, const SDHatch &hatch)
 {
-    startElement(xml, QStringLiteral("HAT"));
-    writeAttributes(xml, hatch, hatchFields);
-    for (const SDHatchPoint &point : hatch.points)
-        writeHatp(xml, point);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("HAT"), hatch, hatchFields, hatch.points, writeHatp);
 }
 
 void SDXmlElements::readHat(XmlReader &xml, SDHatch &hatch)
 {
-    resetFields(hatch, hatchFields);
-    readAttributes(xml, hatch, hatchFields);
-    readChildren(xml, [&](QStringView name) {
-        if (!is(name, u"HATP"))
-            return false;
-        readHatp(xml, hatch.points.emplaceBack());
-        return true;
-    });
+    readElement(xml, hatch, hatchFields, u"HATP", hatch.points, readHatp);
 }
 
 void SDXmlElements::writeHatp(QXmlStreamWriter &xml, const SDHatchPoint &point)

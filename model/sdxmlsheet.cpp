@@ -94,6 +94,29 @@ constexpr TextField textFields[] = {
     TextField::of(u"numberoflines", &SDText::numberoflines).writtenApart(),
 };
 
+// An element of attributes and the lines of a text: the number of lines written goes out as count.
+template <class Record, std::size_t N>
+void writeLinesElement(QXmlStreamWriter &xml, const QString &element, const Record &record,
+                       const Field<Record> (&fields)[N], const QString &count, const QStringList &lines)
+{
+    startElement(xml, element);
+    writeAttributes(xml, record, fields);
+    attrInt(xml, count, int(lines.size()));
+    for (const QString &line : lines)
+        writeStringLine(xml, line);
+    endElement(xml);
+}
+
+// The count read from the attributes tells how many lines to take.
+template <class Record, std::size_t N>
+void readLinesElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N],
+                      QStringList Record::*lines, int Record::*count)
+{
+    resetFields(record, fields);
+    readAttributes(xml, record, fields);
+    readLines(xml, record.*lines, record.*count);
+}
+
 } // namespace
 
 void SDXmlElements::writeZone(QXmlStreamWriter &xml, const SDZone &zone)
@@ -135,19 +158,12 @@ void SDXmlElements::readSht(XmlReader &xml, SDSheetFormat &sht)
 void SDXmlElements::writeProp(QXmlStreamWriter &xml, const SDProperty &property, const QString &element)
 {
     const QStringList lines = writtenLines(property.lines);
-    startElement(xml, element);
-    writeAttributes(xml, property, propertyFields);
-    attrInt(xml, QStringLiteral("linecount"), int(lines.size()));
-    for (const QString &line : lines)
-        writeStringLine(xml, line);
-    endElement(xml);
+    writeLinesElement(xml, element, property, propertyFields, QStringLiteral("linecount"), lines);
 }
 
 void SDXmlElements::readProp(XmlReader &xml, SDProperty &property)
 {
-    resetFields(property, propertyFields);
-    readAttributes(xml, property, propertyFields);
-    readLines(xml, property.lines, property.linecount);
+    readLinesElement(xml, property, propertyFields, &SDProperty::lines, &SDProperty::linecount);
 }
 
 void SDXmlElements::writeProperties(QXmlStreamWriter &xml, const SDPropertyTable &properties,
@@ -214,17 +230,10 @@ void SDXmlElements::writeText(QXmlStreamWriter &xml, const SDText &text)
     const QStringList lines = writtenLines(text.lines);
     if (lines.isEmpty())
         return;
-    startElement(xml, QStringLiteral("TEXT"));
-    writeAttributes(xml, text, textFields);
-    attrInt(xml, QStringLiteral("numberoflines"), int(lines.size()));
-    for (const QString &line : lines)
-        writeStringLine(xml, line);
-    endElement(xml);
+    writeLinesElement(xml, QStringLiteral("TEXT"), text, textFields, QStringLiteral("numberoflines"), lines);
 }
 
 void SDXmlElements::readText(XmlReader &xml, SDText &text)
 {
-    resetFields(text, textFields);
-    readAttributes(xml, text, textFields);
-    readLines(xml, text.lines, text.numberoflines);
+    readLinesElement(xml, text, textFields, &SDText::lines, &SDText::numberoflines);
 }
