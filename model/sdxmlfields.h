@@ -3,11 +3,13 @@
 #include "model/sdxmlcodec.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamWriter>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 // The attributes of an element, each declared once in a table: its name, its member, its kind and the value
 // it reads as when it is absent. The same table resets the record, reads the attributes of the element's
@@ -16,9 +18,9 @@
 //
 //     using Field = sdxml::Field<SDView>;
 //     constexpr Field viewFields[] = {
-//         Field::integer(u"originpos", &SDView::originpos),
-//         Field::real(u"x", &SDView::x),
-//         Field::sharedText(u"name", &SDView::name),
+//         Field::of(u"originpos", &SDView::originpos),
+//         Field::of(u"x", &SDView::x),
+//         Field::of(u"name", &SDView::name, sdxml::FieldKind::SharedText),
 //     };
 //     sdxml::readElement(xml, view, viewFields);  // or resetFields and readAttributes, then the children
 //     sdxml::writeElement(xml, QStringLiteral("VIEW"), view, viewFields); // or writeAttributes
@@ -36,6 +38,47 @@ enum class FieldKind : quint8
     Char,       // the first character (toChar); the null character is written as an empty value
     Coded       // an int in a form of its own: read by decode, written as encode gives it
 };
+
+// Not constexpr: a table whose kind does not fit its member's type fails to compile.
+inline FieldKind kindDoesNotFitMember(FieldKind kind)
+{
+    return kind;
+}
+
+template <class Member> constexpr FieldKind kindOf()
+{
+    if constexpr (std::is_same_v<Member, int>)
+        return FieldKind::Int;
+    else if constexpr (std::is_same_v<Member, double>)
+        return FieldKind::Real;
+    else if constexpr (std::is_same_v<Member, bool>)
+        return FieldKind::Flag;
+    else if constexpr (std::is_same_v<Member, QString>)
+        return FieldKind::Text;
+    else
+        return FieldKind::Char;
+}
+
+template <class Member> constexpr FieldKind fits(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Int:
+    case FieldKind::RealInt:
+    case FieldKind::Coded:
+        return std::is_same_v<Member, int> ? kind : kindDoesNotFitMember(kind);
+    case FieldKind::Real:
+        return std::is_same_v<Member, double> ? kind : kindDoesNotFitMember(kind);
+    case FieldKind::Flag:
+    case FieldKind::NonZero:
+        return std::is_same_v<Member, bool> ? kind : kindDoesNotFitMember(kind);
+    case FieldKind::Text:
+    case FieldKind::SharedText:
+        return std::is_same_v<Member, QString> ? kind : kindDoesNotFitMember(kind);
+    case FieldKind::Char:
+        return std::is_same_v<Member, QChar> ? kind : kindDoesNotFitMember(kind);
+    }
+    return kindDoesNotFitMember(kind);
+}
 
 template <class Record> struct Field
 {
@@ -61,48 +104,20 @@ template <class Record> struct Field
     int (*decode)(QStringView value) = nullptr;
     QString (*encode)(int value) = nullptr;
 
-    template <std::size_t N>
-    static constexpr Field make(const char16_t (&attribute)[N], FieldKind fieldKind, Target target)
+    // The field of an attribute. The kind follows from the member's type (int reads as Int, double as Real,
+    // bool as Flag, QString as Text, QChar as Char); a kind of the same type's other forms can be given.
+    template <std::size_t N, class Member>
+    static constexpr Field of(const char16_t (&attribute)[N], Member Record::*target,
+                              FieldKind fieldKind = kindOf<Member>())
     {
-        return Field{attribute, qsizetype(N - 1), fieldKind, target};
+        return Field{attribute, qsizetype(N - 1), fits<Member>(fieldKind), target};
     }
-    template <std::size_t N> static constexpr Field integer(const char16_t (&a)[N], int Record::*m)
+
+    // An int in a form of its own, and what it reads as when absent.
+    constexpr Field coded(int (*decodeValue)(QStringView), QString (*encodeValue)(int), int absent = 0) const
     {
-        return make(a, FieldKind::Int, m);
-    }
-    template <std::size_t N> static constexpr Field real(const char16_t (&a)[N], double Record::*m)
-    {
-        return make(a, FieldKind::Real, m);
-    }
-    template <std::size_t N> static constexpr Field realInt(const char16_t (&a)[N], int Record::*m)
-    {
-        return make(a, FieldKind::RealInt, m);
-    }
-    template <std::size_t N> static constexpr Field flag(const char16_t (&a)[N], bool Record::*m)
-    {
-        return make(a, FieldKind::Flag, m);
-    }
-    template <std::size_t N> static constexpr Field nonZero(const char16_t (&a)[N], bool Record::*m)
-    {
-        return make(a, FieldKind::NonZero, m);
-    }
-    template <std::size_t N> static constexpr Field text(const char16_t (&a)[N], QString Record::*m)
-    {
-        return make(a, FieldKind::Text, m);
-    }
-    template <std::size_t N> static constexpr Field sharedText(const char16_t (&a)[N], QString Record::*m)
-    {
-        return make(a, FieldKind::SharedText, m);
-    }
-    template <std::size_t N> static constexpr Field character(const char16_t (&a)[N], QChar Record::*m)
-    {
-        return make(a, FieldKind::Char, m);
-    }
-    template <std::size_t N>
-    static constexpr Field coded(const char16_t (&a)[N], int Record::*m, int (*decodeValue)(QStringView),
-                                 QString (*encodeValue)(int), int absent = 0)
-    {
-        Field field = make(a, FieldKind::Coded, m);
+        Field field = *this;
+        field.kind = fits<int>(FieldKind::Coded);
         field.decode = decodeValue;
         field.encode = encodeValue;
         field.byDefault = absent;
@@ -265,6 +280,34 @@ void writeElement(QXmlStreamWriter &xml, const QString &element, const Record &r
     startElement(xml, element);
     writeAttributes(xml, record, fields);
     endElement(xml);
+}
+
+// An element of attributes and a list of child elements of one kind, written in list order.
+template <class Record, std::size_t N, class Child>
+void writeElement(QXmlStreamWriter &xml, const QString &element, const Record &record,
+                  const Field<Record> (&fields)[N], const QList<Child> &children,
+                  void (*writeChild)(QXmlStreamWriter &, const Child &))
+{
+    startElement(xml, element);
+    writeAttributes(xml, record, fields);
+    for (const Child &child : children)
+        writeChild(xml, child);
+    endElement(xml);
+}
+
+// An element of attributes and a list of child elements named child; other children are passed over.
+template <class Record, std::size_t N, class Child, std::size_t M>
+void readElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N], const char16_t (&child)[M],
+                 QList<Child> &children, void (*readChild)(XmlReader &, Child &))
+{
+    resetFields(record, fields);
+    readAttributes(xml, record, fields);
+    readChildren(xml, [&](QStringView name) {
+        if (!is(name, child))
+            return false;
+        readChild(xml, nextEntry(children));
+        return true;
+    });
 }
 
 } // namespace sdxml

@@ -43,67 +43,67 @@ QString fileTypeText(int filetype)
 // CIRC, LINE and HAT begin with the same attributes; a circle's linewidth reads as a real cut toward zero.
 using CircleField = Field<SDCircle>;
 constexpr CircleField circleFields[] = {
-    CircleField::flag(u"display", &SDCircle::display),
-    CircleField::integer(u"linetype", &SDCircle::linetype),
-    CircleField::integer(u"color", &SDCircle::color),
-    CircleField::realInt(u"linewidth", &SDCircle::linewidth),
-    CircleField::real(u"cx", &SDCircle::cx),
-    CircleField::real(u"cy", &SDCircle::cy),
-    CircleField::real(u"radius", &SDCircle::radius),
+    CircleField::of(u"display", &SDCircle::display),
+    CircleField::of(u"linetype", &SDCircle::linetype),
+    CircleField::of(u"color", &SDCircle::color),
+    CircleField::of(u"linewidth", &SDCircle::linewidth, FieldKind::RealInt),
+    CircleField::of(u"cx", &SDCircle::cx),
+    CircleField::of(u"cy", &SDCircle::cy),
+    CircleField::of(u"radius", &SDCircle::radius),
 };
 
 using LineField = Field<SDLine>;
 constexpr LineField lineFields[] = {
-    LineField::flag(u"display", &SDLine::display),
-    LineField::integer(u"linetype", &SDLine::linetype),
-    LineField::integer(u"color", &SDLine::color),
-    LineField::integer(u"linewidth", &SDLine::linewidth),
+    LineField::of(u"display", &SDLine::display),
+    LineField::of(u"linetype", &SDLine::linetype),
+    LineField::of(u"color", &SDLine::color),
+    LineField::of(u"linewidth", &SDLine::linewidth),
 };
 
 using HatchField = Field<SDHatch>;
 constexpr HatchField hatchFields[] = {
-    HatchField::flag(u"display", &SDHatch::display),
-    HatchField::integer(u"linetype", &SDHatch::linetype),
-    HatchField::integer(u"color", &SDHatch::color),
-    HatchField::integer(u"linewidth", &SDHatch::linewidth),
-    HatchField::integer(u"painttype", &SDHatch::painttype),
+    HatchField::of(u"display", &SDHatch::display),
+    HatchField::of(u"linetype", &SDHatch::linetype),
+    HatchField::of(u"color", &SDHatch::color),
+    HatchField::of(u"linewidth", &SDHatch::linewidth),
+    HatchField::of(u"painttype", &SDHatch::painttype),
 };
 
 using PointField = Field<SDLinePoint>;
 constexpr PointField pointFields[] = {
-    PointField::coded(u"arc", &SDLinePoint::arc, letterValue<pointArcs>, lettersText<pointArcs>),
-    PointField::real(u"x", &SDLinePoint::x),
-    PointField::real(u"y", &SDLinePoint::y),
+    PointField::of(u"arc", &SDLinePoint::arc).coded(letterValue<pointArcs>, lettersText<pointArcs>),
+    PointField::of(u"x", &SDLinePoint::x),
+    PointField::of(u"y", &SDLinePoint::y),
 };
 
 using HatchPointField = Field<SDHatchPoint>;
 constexpr HatchPointField hatchPointFields[] = {
-    HatchPointField::coded(u"arc", &SDHatchPoint::arc, letterValue<hatchArcs>, lettersText<hatchArcs>),
-    HatchPointField::coded(u"figure", &SDHatchPoint::figure, letterValue<hatchFigures>,
+    HatchPointField::of(u"arc", &SDHatchPoint::arc).coded(letterValue<hatchArcs>, lettersText<hatchArcs>),
+    HatchPointField::of(u"figure", &SDHatchPoint::figure).coded(letterValue<hatchFigures>,
                            lettersText<hatchFigures>),
-    HatchPointField::real(u"x", &SDHatchPoint::x),
-    HatchPointField::real(u"y", &SDHatchPoint::y),
-    HatchPointField::real(u"radius", &SDHatchPoint::radius),
+    HatchPointField::of(u"x", &SDHatchPoint::x),
+    HatchPointField::of(u"y", &SDHatchPoint::y),
+    HatchPointField::of(u"radius", &SDHatchPoint::radius),
 };
 
 // The flags of FRAME are true for any integer but 0.
 using FrameField = Field<SDFrame>;
 constexpr FrameField frameFields[] = {
-    FrameField::nonZero(u"display", &SDFrame::display),
-    FrameField::integer(u"blocklinetype", &SDFrame::blocklinetype),
-    FrameField::integer(u"color", &SDFrame::color),
-    FrameField::integer(u"linewidth", &SDFrame::linewidth),
-    FrameField::coded(u"frametype", &SDFrame::frametype, frameTypeCode, frameTypeText, 2),
-    FrameField::real(u"x", &SDFrame::x),
-    FrameField::real(u"y", &SDFrame::y),
-    FrameField::real(u"width", &SDFrame::width),
-    FrameField::real(u"height", &SDFrame::height),
-    FrameField::real(u"angle", &SDFrame::angle),
-    FrameField::real(u"scale", &SDFrame::scale),
-    FrameField::nonZero(u"mirror", &SDFrame::mirror),
-    FrameField::coded(u"filetype", &SDFrame::filetype, fileTypeCode, fileTypeText),
-    FrameField::nonZero(u"outputflag", &SDFrame::outputflag),
-    FrameField::text(u"filepath", &SDFrame::filepath),
+    FrameField::of(u"display", &SDFrame::display, FieldKind::NonZero),
+    FrameField::of(u"blocklinetype", &SDFrame::blocklinetype),
+    FrameField::of(u"color", &SDFrame::color),
+    FrameField::of(u"linewidth", &SDFrame::linewidth),
+    FrameField::of(u"frametype", &SDFrame::frametype).coded(frameTypeCode, frameTypeText, 2),
+    FrameField::of(u"x", &SDFrame::x),
+    FrameField::of(u"y", &SDFrame::y),
+    FrameField::of(u"width", &SDFrame::width),
+    FrameField::of(u"height", &SDFrame::height),
+    FrameField::of(u"angle", &SDFrame::angle),
+    FrameField::of(u"scale", &SDFrame::scale),
+    FrameField::of(u"mirror", &SDFrame::mirror, FieldKind::NonZero),
+    FrameField::of(u"filetype", &SDFrame::filetype).coded(fileTypeCode, fileTypeText),
+    FrameField::of(u"outputflag", &SDFrame::outputflag, FieldKind::NonZero),
+    FrameField::of(u"filepath", &SDFrame::filepath),
 };
 
 } // namespace
@@ -120,23 +120,12 @@ void SDXmlElements::readCirc(XmlReader &xml, SDCircle &circle)
 
 void SDXmlElements::writeLine(QXmlStreamWriter &xml, const SDLine &line)
 {
-    startElement(xml, QStringLiteral("LINE"));
-    writeAttributes(xml, line, lineFields);
-    for (const SDLinePoint &point : line.points)
-        writePoint(xml, point);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("LINE"), line, lineFields, line.points, writePoint);
 }
 
 void SDXmlElements::readLine(XmlReader &xml, SDLine &line)
 {
-    resetFields(line, lineFields);
-    readAttributes(xml, line, lineFields);
-    readChildren(xml, [&](QStringView name) {
-        if (!is(name, u"POINT"))
-            return false;
-        readPoint(xml, nextEntry(line.points));
-        return true;
-    });
+    readElement(xml, line, lineFields, u"POINT", line.points, readPoint);
 }
 
 void SDXmlElements::writePoint(QXmlStreamWriter &xml, const SDLinePoint &point)
@@ -151,23 +140,12 @@ void SDXmlElements::readPoint(XmlReader &xml, SDLinePoint &point)
 
 void SDXmlElements::writeHat(QXmlStreamWriter &xml, const SDHatch &hatch)
 {
-    startElement(xml, QStringLiteral("HAT"));
-    writeAttributes(xml, hatch, hatchFields);
-    for (const SDHatchPoint &point : hatch.points)
-        writeHatp(xml, point);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("HAT"), hatch, hatchFields, hatch.points, writeHatp);
 }
 
 void SDXmlElements::readHat(XmlReader &xml, SDHatch &hatch)
 {
-    resetFields(hatch, hatchFields);
-    readAttributes(xml, hatch, hatchFields);
-    readChildren(xml, [&](QStringView name) {
-        if (!is(name, u"HATP"))
-            return false;
-        readHatp(xml, hatch.points.emplaceBack());
-        return true;
-    });
+    readElement(xml, hatch, hatchFields, u"HATP", hatch.points, readHatp);
 }
 
 void SDXmlElements::writeHatp(QXmlStreamWriter &xml, const SDHatchPoint &point)

@@ -26,121 +26,121 @@ int identflagCode(QStringView v)
 
 using PathField = Field<SDPathEntry>;
 constexpr PathField pathFields[] = {
-    PathField::coded(u"identflag", &SDPathEntry::identflag, identflagCode, identflagText),
-    PathField::integer(u"pathnr", &SDPathEntry::pathnr),
-    PathField::sharedText(u"aliasname", &SDPathEntry::aliasname),
-    PathField::sharedText(u"path", &SDPathEntry::path),
+    PathField::of(u"identflag", &SDPathEntry::identflag).coded(identflagCode, identflagText),
+    PathField::of(u"pathnr", &SDPathEntry::pathnr),
+    PathField::of(u"aliasname", &SDPathEntry::aliasname, FieldKind::SharedText),
+    PathField::of(u"path", &SDPathEntry::path, FieldKind::SharedText),
 };
 
 using FontField = Field<SDFontEntry>;
 constexpr FontField fontFields[] = {
-    FontField::integer(u"fontnr", &SDFontEntry::fontnr),
-    FontField::real(u"charwidth", &SDFontEntry::charwidth),
-    FontField::real(u"charheight", &SDFontEntry::charheight),
-    FontField::real(u"charspace", &SDFontEntry::charspace),
-    FontField::real(u"linespace", &SDFontEntry::linespace),
-    FontField::real(u"charlinewidth", &SDFontEntry::charlinewidth),
-    FontField::sharedText(u"asciifontfile", &SDFontEntry::asciifontfile),
-    FontField::sharedText(u"kanjifontfile", &SDFontEntry::kanjifontfile),
-    FontField::sharedText(u"displayname", &SDFontEntry::displayname),
+    FontField::of(u"fontnr", &SDFontEntry::fontnr),
+    FontField::of(u"charwidth", &SDFontEntry::charwidth),
+    FontField::of(u"charheight", &SDFontEntry::charheight),
+    FontField::of(u"charspace", &SDFontEntry::charspace),
+    FontField::of(u"linespace", &SDFontEntry::linespace),
+    FontField::of(u"charlinewidth", &SDFontEntry::charlinewidth),
+    FontField::of(u"asciifontfile", &SDFontEntry::asciifontfile, FieldKind::SharedText),
+    FontField::of(u"kanjifontfile", &SDFontEntry::kanjifontfile, FieldKind::SharedText),
+    FontField::of(u"displayname", &SDFontEntry::displayname, FieldKind::SharedText),
 };
 
 using LineWidthField = Field<SDLineWidthEntry>;
 constexpr LineWidthField lineWidthFields[] = {
-    LineWidthField::integer(u"tablenr", &SDLineWidthEntry::tablenr),
-    LineWidthField::real(u"width", &SDLineWidthEntry::width),
+    LineWidthField::of(u"tablenr", &SDLineWidthEntry::tablenr),
+    LineWidthField::of(u"width", &SDLineWidthEntry::width),
 };
 
 using LineTypeField = Field<SDLineTypeEntry>;
 constexpr LineTypeField lineTypeFields[] = {
-    LineTypeField::integer(u"type", &SDLineTypeEntry::type),
-    LineTypeField::real(u"longline", &SDLineTypeEntry::longline),
-    LineTypeField::real(u"spaceline", &SDLineTypeEntry::spaceline),
-    LineTypeField::real(u"shortline", &SDLineTypeEntry::shortline),
-    LineTypeField::text(u"displayname", &SDLineTypeEntry::displayname),
+    LineTypeField::of(u"type", &SDLineTypeEntry::type),
+    LineTypeField::of(u"longline", &SDLineTypeEntry::longline),
+    LineTypeField::of(u"spaceline", &SDLineTypeEntry::spaceline),
+    LineTypeField::of(u"shortline", &SDLineTypeEntry::shortline),
+    LineTypeField::of(u"displayname", &SDLineTypeEntry::displayname),
 };
 
 using FillField = Field<SDFillEntry>;
 constexpr FillField fillFields[] = {
-    FillField::integer(u"number", &SDFillEntry::number),
-    FillField::integer(u"hatchtype", &SDFillEntry::hatchtype),
-    FillField::real(u"pitch1", &SDFillEntry::pitch1),
-    FillField::real(u"pitch2", &SDFillEntry::pitch2),
-    FillField::real(u"angle1", &SDFillEntry::angle1),
-    FillField::real(u"angle2", &SDFillEntry::angle2),
-    FillField::text(u"displayname", &SDFillEntry::displayname),
+    FillField::of(u"number", &SDFillEntry::number),
+    FillField::of(u"hatchtype", &SDFillEntry::hatchtype),
+    FillField::of(u"pitch1", &SDFillEntry::pitch1),
+    FillField::of(u"pitch2", &SDFillEntry::pitch2),
+    FillField::of(u"angle1", &SDFillEntry::angle1),
+    FillField::of(u"angle2", &SDFillEntry::angle2),
+    FillField::of(u"displayname", &SDFillEntry::displayname),
 };
 
 using ColorField = Field<SDDefColor>;
 constexpr ColorField defColorFields[] = {
-    ColorField::integer(u"compcell", &SDDefColor::compcell),
-    ColorField::integer(u"bus", &SDDefColor::bus),
-    ColorField::integer(u"net", &SDDefColor::net),
-    ColorField::integer(u"property", &SDDefColor::property),
-    ColorField::integer(u"polyline", &SDDefColor::polyline),
-    ColorField::integer(u"circle", &SDDefColor::circle),
-    ColorField::integer(u"text", &SDDefColor::text),
-    ColorField::integer(u"frame", &SDDefColor::frame),
+    ColorField::of(u"compcell", &SDDefColor::compcell),
+    ColorField::of(u"bus", &SDDefColor::bus),
+    ColorField::of(u"net", &SDDefColor::net),
+    ColorField::of(u"property", &SDDefColor::property),
+    ColorField::of(u"polyline", &SDDefColor::polyline),
+    ColorField::of(u"circle", &SDDefColor::circle),
+    ColorField::of(u"text", &SDDefColor::text),
+    ColorField::of(u"frame", &SDDefColor::frame),
 };
 
 // DEFWIDE and DEFTYPE.
 using WideField = Field<SDDefWide>;
 constexpr WideField defWideFields[] = {
-    WideField::integer(u"net", &SDDefWide::net),           WideField::integer(u"bus", &SDDefWide::bus),
-    WideField::integer(u"polyline", &SDDefWide::polyline), WideField::integer(u"circle", &SDDefWide::circle),
-    WideField::integer(u"frame", &SDDefWide::frame),
+    WideField::of(u"net", &SDDefWide::net),           WideField::of(u"bus", &SDDefWide::bus),
+    WideField::of(u"polyline", &SDDefWide::polyline), WideField::of(u"circle", &SDDefWide::circle),
+    WideField::of(u"frame", &SDDefWide::frame),
 };
 
 using DefFontField = Field<SDDefFont>;
 constexpr DefFontField defFontFields[] = {
-    DefFontField::integer(u"text", &SDDefFont::text),
-    DefFontField::integer(u"property", &SDDefFont::property),
+    DefFontField::of(u"text", &SDDefFont::text),
+    DefFontField::of(u"property", &SDDefFont::property),
 };
 
 using NotationField = Field<SDNotation>;
 constexpr NotationField notationFields[] = {
-    NotationField::character(u"neglogicstart", &SDNotation::neglogicstart),
-    NotationField::character(u"neglogicend", &SDNotation::neglogicend),
-    NotationField::character(u"busstart", &SDNotation::busstart),
-    NotationField::character(u"busend", &SDNotation::busend),
-    NotationField::character(u"bitend", &SDNotation::bitend),
-    NotationField::character(u"bitrange", &SDNotation::bitrange),
-    NotationField::character(u"stepend", &SDNotation::stepend),
+    NotationField::of(u"neglogicstart", &SDNotation::neglogicstart),
+    NotationField::of(u"neglogicend", &SDNotation::neglogicend),
+    NotationField::of(u"busstart", &SDNotation::busstart),
+    NotationField::of(u"busend", &SDNotation::busend),
+    NotationField::of(u"bitend", &SDNotation::bitend),
+    NotationField::of(u"bitrange", &SDNotation::bitrange),
+    NotationField::of(u"stepend", &SDNotation::stepend),
 };
 
 using DispParField = Field<SDDispPar>;
 constexpr DispParField dispParFields[] = {
-    DispParField::real(u"nodesize", &SDDispPar::nodesize),
-    DispParField::real(u"busrradius", &SDDispPar::busrradius),
-    DispParField::real(u"datatrapradius", &SDDispPar::datatrapradius),
-    DispParField::realInt(u"propnamedisplength", &SDDispPar::propnamedisplength),
+    DispParField::of(u"nodesize", &SDDispPar::nodesize),
+    DispParField::of(u"busrradius", &SDDispPar::busrradius),
+    DispParField::of(u"datatrapradius", &SDDispPar::datatrapradius),
+    DispParField::of(u"propnamedisplength", &SDDispPar::propnamedisplength, FieldKind::RealInt),
 };
 
 using VariationField = Field<SDVariation>;
 constexpr VariationField variationFields[] = {
-    VariationField::flag(u"display", &SDVariation::display),
-    VariationField::text(u"disptext", &SDVariation::disptext),
-    VariationField::text(u"targetprop", &SDVariation::targetprop),
+    VariationField::of(u"display", &SDVariation::display),
+    VariationField::of(u"disptext", &SDVariation::disptext),
+    VariationField::of(u"targetprop", &SDVariation::targetprop),
 };
 
 // extravalue is not part of the element and stays as it is.
 using NoMountField = Field<SDNoMount>;
 constexpr NoMountField noMountFields[] = {
-    NoMountField::integer(u"displaystyle", &SDNoMount::displaystyle),
-    NoMountField::text(u"aliaspropname", &SDNoMount::aliaspropname),
-    NoMountField::text(u"aliaspropvalue", &SDNoMount::aliaspropvalue),
+    NoMountField::of(u"displaystyle", &SDNoMount::displaystyle),
+    NoMountField::of(u"aliaspropname", &SDNoMount::aliaspropname),
+    NoMountField::of(u"aliaspropvalue", &SDNoMount::aliaspropvalue),
 };
 
 using ContentsField = Field<SDContents>;
 constexpr ContentsField contentsFields[] = {
-    ContentsField::flag(u"hierdisplflag", &SDContents::hierdisplflag),
-    ContentsField::flag(u"hierdispframedispflag", &SDContents::hierdispframedispflag),
-    ContentsField::text(u"nodispcomptype", &SDContents::nodispcomptype),
+    ContentsField::of(u"hierdisplflag", &SDContents::hierdisplflag),
+    ContentsField::of(u"hierdispframedispflag", &SDContents::hierdispframedispflag),
+    ContentsField::of(u"nodispcomptype", &SDContents::nodispcomptype),
 };
 
 using LanDataField = Field<SDLanData>;
 constexpr LanDataField lanDataFields[] = {
-    LanDataField::integer(u"DEFFILL", &SDLanData::deffill),
+    LanDataField::of(u"DEFFILL", &SDLanData::deffill),
 };
 
 } // namespace

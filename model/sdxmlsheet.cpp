@@ -22,77 +22,100 @@ void readLines(XmlReader &xml, QStringList &lines, int count)
 
 using ZoneField = Field<SDZone>;
 constexpr ZoneField zoneFields[] = {
-    ZoneField::flag(u"display", &SDZone::display),
-    ZoneField::integer(u"originpos", &SDZone::originpos),
-    ZoneField::integer(u"color", &SDZone::color),
-    ZoneField::real(u"hpitch", &SDZone::hpitch),
-    ZoneField::real(u"vpitch", &SDZone::vpitch),
-    ZoneField::real(u"hoffval", &SDZone::hoffval),
-    ZoneField::real(u"voffval", &SDZone::voffval),
-    ZoneField::integer(u"autooffsetmode", &SDZone::autooffsetmode),
-    ZoneField::character(u"hstartchar", &SDZone::hstartchar),
-    ZoneField::character(u"vstartchar", &SDZone::vstartchar),
+    ZoneField::of(u"display", &SDZone::display),
+    ZoneField::of(u"originpos", &SDZone::originpos),
+    ZoneField::of(u"color", &SDZone::color),
+    ZoneField::of(u"hpitch", &SDZone::hpitch),
+    ZoneField::of(u"vpitch", &SDZone::vpitch),
+    ZoneField::of(u"hoffval", &SDZone::hoffval),
+    ZoneField::of(u"voffval", &SDZone::voffval),
+    ZoneField::of(u"autooffsetmode", &SDZone::autooffsetmode),
+    ZoneField::of(u"hstartchar", &SDZone::hstartchar),
+    ZoneField::of(u"vstartchar", &SDZone::vstartchar),
 };
 
 using GridField = Field<SDGrid>;
 constexpr GridField gridFields[] = {
-    GridField::flag(u"display", &SDGrid::display),
-    GridField::flag(u"snaptogrid", &SDGrid::snaptogrid),
-    GridField::integer(u"color", &SDGrid::color),
-    GridField::integer(u"highlightgridcol", &SDGrid::highlightgridcol),
-    GridField::real(u"hpitch", &SDGrid::hpitch),
-    GridField::real(u"vpitch", &SDGrid::vpitch),
-    GridField::integer(u"displaygrid", &SDGrid::displaygrid),
-    GridField::integer(u"highlightgrid", &SDGrid::highlightgrid),
+    GridField::of(u"display", &SDGrid::display),
+    GridField::of(u"snaptogrid", &SDGrid::snaptogrid),
+    GridField::of(u"color", &SDGrid::color),
+    GridField::of(u"highlightgridcol", &SDGrid::highlightgridcol),
+    GridField::of(u"hpitch", &SDGrid::hpitch),
+    GridField::of(u"vpitch", &SDGrid::vpitch),
+    GridField::of(u"displaygrid", &SDGrid::displaygrid),
+    GridField::of(u"highlightgrid", &SDGrid::highlightgrid),
 };
 
 using SheetFormatField = Field<SDSheetFormat>;
 constexpr SheetFormatField sheetFormatFields[] = {
-    SheetFormatField::integer(u"type", &SDSheetFormat::type),
-    SheetFormatField::flag(u"display", &SDSheetFormat::display),
-    SheetFormatField::integer(u"color", &SDSheetFormat::color),
-    SheetFormatField::real(u"x", &SDSheetFormat::x),
-    SheetFormatField::real(u"y", &SDSheetFormat::y),
-    SheetFormatField::real(u"width", &SDSheetFormat::width),
-    SheetFormatField::real(u"height", &SDSheetFormat::height),
+    SheetFormatField::of(u"type", &SDSheetFormat::type),
+    SheetFormatField::of(u"display", &SDSheetFormat::display),
+    SheetFormatField::of(u"color", &SDSheetFormat::color),
+    SheetFormatField::of(u"x", &SDSheetFormat::x),
+    SheetFormatField::of(u"y", &SDSheetFormat::y),
+    SheetFormatField::of(u"width", &SDSheetFormat::width),
+    SheetFormatField::of(u"height", &SDSheetFormat::height),
 };
 
 // linecount is written as the number of lines written.
 using PropertyField = Field<SDProperty>;
 constexpr PropertyField propertyFields[] = {
-    PropertyField::flag(u"autocreate", &SDProperty::autocreate),
-    PropertyField::sharedText(u"name", &SDProperty::name),
-    PropertyField::integer(u"linecount", &SDProperty::linecount).writtenApart(),
+    PropertyField::of(u"autocreate", &SDProperty::autocreate),
+    PropertyField::of(u"name", &SDProperty::name, FieldKind::SharedText),
+    PropertyField::of(u"linecount", &SDProperty::linecount).writtenApart(),
 };
 
 using ViewField = Field<SDView>;
 constexpr ViewField viewFields[] = {
-    ViewField::integer(u"originpos", &SDView::originpos),
-    ViewField::integer(u"displaymode", &SDView::displaymode),
-    ViewField::integer(u"id", &SDView::id),
-    ViewField::flag(u"display", &SDView::display),
-    ViewField::integer(u"font", &SDView::font),
-    ViewField::integer(u"color", &SDView::color),
-    ViewField::real(u"x", &SDView::x),
-    ViewField::real(u"y", &SDView::y),
-    ViewField::real(u"angle", &SDView::angle),
-    ViewField::real(u"scale", &SDView::scale),
-    ViewField::sharedText(u"name", &SDView::name),
+    ViewField::of(u"originpos", &SDView::originpos),
+    ViewField::of(u"displaymode", &SDView::displaymode),
+    ViewField::of(u"id", &SDView::id),
+    ViewField::of(u"display", &SDView::display),
+    ViewField::of(u"font", &SDView::font),
+    ViewField::of(u"color", &SDView::color),
+    ViewField::of(u"x", &SDView::x),
+    ViewField::of(u"y", &SDView::y),
+    ViewField::of(u"angle", &SDView::angle),
+    ViewField::of(u"scale", &SDView::scale),
+    ViewField::of(u"name", &SDView::name, FieldKind::SharedText),
 };
 
 // numberoflines is written as the number of lines written.
 using TextField = Field<SDText>;
 constexpr TextField textFields[] = {
-    TextField::flag(u"display", &SDText::display),
-    TextField::integer(u"fontnr", &SDText::fontnr),
-    TextField::integer(u"color", &SDText::color),
-    TextField::real(u"x", &SDText::x),
-    TextField::real(u"y", &SDText::y),
-    TextField::real(u"angle", &SDText::angle),
-    TextField::real(u"scale", &SDText::scale),
-    TextField::integer(u"originpos", &SDText::originpos),
-    TextField::integer(u"numberoflines", &SDText::numberoflines).writtenApart(),
+    TextField::of(u"display", &SDText::display),
+    TextField::of(u"fontnr", &SDText::fontnr),
+    TextField::of(u"color", &SDText::color),
+    TextField::of(u"x", &SDText::x),
+    TextField::of(u"y", &SDText::y),
+    TextField::of(u"angle", &SDText::angle),
+    TextField::of(u"scale", &SDText::scale),
+    TextField::of(u"originpos", &SDText::originpos),
+    TextField::of(u"numberoflines", &SDText::numberoflines).writtenApart(),
 };
+
+// An element of attributes and the lines of a text: the number of lines written goes out as count.
+template <class Record, std::size_t N>
+void writeLinesElement(QXmlStreamWriter &xml, const QString &element, const Record &record,
+                       const Field<Record> (&fields)[N], const QString &count, const QStringList &lines)
+{
+    startElement(xml, element);
+    writeAttributes(xml, record, fields);
+    attrInt(xml, count, int(lines.size()));
+    for (const QString &line : lines)
+        writeStringLine(xml, line);
+    endElement(xml);
+}
+
+// The count read from the attributes tells how many lines to take.
+template <class Record, std::size_t N>
+void readLinesElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N],
+                      QStringList Record::*lines, int Record::*count)
+{
+    resetFields(record, fields);
+    readAttributes(xml, record, fields);
+    readLines(xml, record.*lines, record.*count);
+}
 
 } // namespace
 
@@ -135,19 +158,12 @@ void SDXmlElements::readSht(XmlReader &xml, SDSheetFormat &sht)
 void SDXmlElements::writeProp(QXmlStreamWriter &xml, const SDProperty &property, const QString &element)
 {
     const QStringList lines = writtenLines(property.lines);
-    startElement(xml, element);
-    writeAttributes(xml, property, propertyFields);
-    attrInt(xml, QStringLiteral("linecount"), int(lines.size()));
-    for (const QString &line : lines)
-        writeStringLine(xml, line);
-    endElement(xml);
+    writeLinesElement(xml, element, property, propertyFields, QStringLiteral("linecount"), lines);
 }
 
 void SDXmlElements::readProp(XmlReader &xml, SDProperty &property)
 {
-    resetFields(property, propertyFields);
-    readAttributes(xml, property, propertyFields);
-    readLines(xml, property.lines, property.linecount);
+    readLinesElement(xml, property, propertyFields, &SDProperty::lines, &SDProperty::linecount);
 }
 
 void SDXmlElements::writeProperties(QXmlStreamWriter &xml, const SDPropertyTable &properties,
@@ -214,17 +230,10 @@ void SDXmlElements::writeText(QXmlStreamWriter &xml, const SDText &text)
     const QStringList lines = writtenLines(text.lines);
     if (lines.isEmpty())
         return;
-    startElement(xml, QStringLiteral("TEXT"));
-    writeAttributes(xml, text, textFields);
-    attrInt(xml, QStringLiteral("numberoflines"), int(lines.size()));
-    for (const QString &line : lines)
-        writeStringLine(xml, line);
-    endElement(xml);
+    writeLinesElement(xml, QStringLiteral("TEXT"), text, textFields, QStringLiteral("numberoflines"), lines);
 }
 
 void SDXmlElements::readText(XmlReader &xml, SDText &text)
 {
-    resetFields(text, textFields);
-    readAttributes(xml, text, textFields);
-    readLines(xml, text.lines, text.numberoflines);
+    readLinesElement(xml, text, textFields, &SDText::lines, &SDText::numberoflines);
 }

@@ -11,10 +11,10 @@ namespace {
 
 using PinField = Field<NoConnectionPin>;
 constexpr PinField noConnectionPinFields[] = {
-    PinField::text(u"name", &NoConnectionPin::componentName),
-    PinField::text(u"pin", &NoConnectionPin::pin),
-    PinField::text(u"NetGroupTable", &NoConnectionPin::netGroup),
-    PinField::text(u"dummy", &NoConnectionPin::dummy),
+    PinField::of(u"name", &NoConnectionPin::componentName),
+    PinField::of(u"pin", &NoConnectionPin::pin),
+    PinField::of(u"NetGroupTable", &NoConnectionPin::netGroup),
+    PinField::of(u"dummy", &NoConnectionPin::dummy),
 };
 
 void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const ClearanceTable &table)
