@@ -582,6 +582,31 @@ QString wordOfCode(const rufCodeWord (&table)[N], int code, const char *fallback
     return fallback ? QString(QLatin1String(fallback)) : QString();
 }
 
+// The rule-file hook of wordHooks: none without a form.
+template <class Record, int Record::*M, const auto &Table, int Fallback, auto Text>
+constexpr void (*wordParseHook())(Record &, rufCbParse *)
+{
+    if constexpr (std::is_null_pointer_v<decltype(Text)>)
+        return nullptr;
+    else
+        return
+            [](Record &record, rufCbParse *parser) { record.*M = codeOfWord(Table, Text(parser), Fallback); };
+}
+
+// The hooks of a field held as one of the words of Table: the attribute and, given a form Text, the rule-file
+// list give the code of the word (Fallback for any other word); a code of no word is written as Fallback's.
+template <class Record, int Record::*M, const auto &Table, int Fallback, auto Text = nullptr>
+inline const rufFieldHooks<Record> wordHooks = {
+    wordParseHook<Record, M, Table, Fallback, Text>(),
+    [](Record &record, QStringView value) { record.*M = codeOfWord(Table, value, Fallback); },
+    [](const Record &record) {
+        const QString word = wordOfCode(Table, record.*M);
+        return word.isEmpty() ? wordOfCode(Table, Fallback) : word;
+    },
+    nullptr,
+    nullptr,
+};
+
 // The value of the current start tag's attribute of that name; a null view when there is none.
 template <class XmlIn> QStringView attributeOf(XmlIn &xml, QLatin1String attributeName)
 {

@@ -153,39 +153,13 @@ double &rufNetGroup::limitWidth(int limit)
     }
 }
 
-bool rufNetGroup::parse(rufCbParse *parser)
-{
-    if (rufNetForms::readHead(parser, name))
-        rufFields::parseLists(parser, *this, groupFields);
-    return true;
-}
+const rufCodec<rufNetGroup> rufNetGroup::codec = rufFields::codec<groupFields>("netgroup").withHead(
+    [](rufNetGroup &group, rufCbParse *parser) { return rufNetForms::readHead(parser, group.name); });
 
-void rufNetGroup::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, groupFields);
-}
-
-void rufNetGroup::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("netgroup"), *this, groupFields);
-}
-
-bool rufNetGroupGroup::parse(rufCbParse *parser)
-{
-    if (rufNetForms::readHead(parser, name))
-        rufFields::parseLists(parser, *this, groupGroupFields);
-    return true;
-}
-
-void rufNetGroupGroup::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, groupGroupFields);
-}
-
-void rufNetGroupGroup::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("netgroupgroup"), *this, groupGroupFields);
-}
+const rufCodec<rufNetGroupGroup> rufNetGroupGroup::codec =
+    rufFields::codec<groupGroupFields>("netgroupgroup").withHead([](rufNetGroupGroup &group, rufCbParse *parser) {
+        return rufNetForms::readHead(parser, group.name);
+    });
 
 bool rufNetClassMembers(const rufNetGroupMap &groups, const QString &rowGroup, const QString &columnGroup,
                         QStringList &rowNets, QStringList &columnNets)

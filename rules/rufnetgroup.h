@@ -1,18 +1,15 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // A named set of nets sharing a rule stack, a same-length requirement and six distance/width limits for
 // parallel and tandem runs.
-class rufNetGroup
+class rufNetGroup : public rufTableRecord<rufNetGroup>
 {
 public:
     // Limits, in the order they are stored and written.
@@ -27,11 +24,8 @@ public:
         LimitCount
     };
 
-    // Reads "(netgroup NAME ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "netgroup" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(netgroup NAME ...)" and element "netgroup".
+    static const rufCodec<rufNetGroup> codec;
 
     // Element and keyword name of a limit ("parallel", ...).
     static QString limitName(int limit);
@@ -63,14 +57,11 @@ public:
 };
 
 // A named set of net groups with a rule stack, a same-length requirement and properties.
-class rufNetGroupGroup
+class rufNetGroupGroup : public rufTableRecord<rufNetGroupGroup>
 {
 public:
-    // Reads "(netgroupgroup NAME ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "netgroupgroup" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(netgroupgroup NAME ...)" and element "netgroupgroup".
+    static const rufCodec<rufNetGroupGroup> codec;
 
     QString name;
     QString designRuleStack;

@@ -275,17 +275,16 @@ const RuleKeywordIndex &ruleKeywordIndex()
     return index;
 }
 
-} // namespace
-
-bool rufRule::parse(rufCbParse *parser)
+// The sub-lists through the keyword index of the table; properties and unknown lists beside it.
+bool parseRule(rufRule &rule, rufCbParse *parser)
 {
     const RuleKeywordIndex &index = ruleKeywordIndex();
     while (parser->nextKeyword()) {
         const int field = index.fieldOfKeyword.value(parser->token, -1);
-        if (field >= 0 && rufFields::parse(parser, *this, index.single[field]))
+        if (field >= 0 && rufFields::parse(parser, rule, index.single[field]))
             continue;
         if (rufProperty::isPropertyName(parser->token)) {
-            rufKeyed::parseInto(parser, properties, &rufProperty::name);
+            rufKeyed::parseInto(parser, rule.properties, &rufProperty::name);
         } else {
             qCDebug(lcRules).noquote() << "Overread" << rufCbParse::debugText(parser->token);
             parser->skipList();
@@ -293,6 +292,10 @@ bool rufRule::parse(rufCbParse *parser)
     }
     return true;
 }
+
+} // namespace
+
+const rufCodec<rufRule> rufRule::codec = rufFields::codec<ruleFields>("rule").withParse(parseRule);
 
 // "(enetpairclass FIRST SECOND)"; a list cut short stores nothing and ends at its own ")".
 void rufRule::parseEnetPairClass(rufCbParse *parser)
@@ -343,12 +346,3 @@ void rufRule::readClearanceClassListXml(QXmlStreamReader &xml)
     }
 }
 
-void rufRule::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, ruleFields);
-}
-
-void rufRule::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("rule"), *this, ruleFields);
-}

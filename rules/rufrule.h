@@ -43,14 +43,11 @@ class rufCbParse;
 
 // The "rule" list of a rule file: every rule kind of a design. Owns its single sub-rules through holders
 // (null when the file held no such list) and keeps its keyed sections by value. Copies are deep.
-class rufRule
+class rufRule : public rufTableRecord<rufRule>
 {
 public:
-    // Reads the body of "(rule ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "rule" element into this fresh record; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(rule ...)" and element "rule", read into a fresh record.
+    static const rufCodec<rufRule> codec;
 
     CopyingPtr<rufApplication> application;
     CopyingPtr<rufBoardRule> board;

@@ -9,54 +9,28 @@
 
 namespace {
 
-struct CodeWord
-{
-    int code;
-    const char *word;
-};
-
-const CodeWord diffPairPriorityWords[] = {
+const rufCodeWord diffPairPriorityWords[] = {
     {rufPrioritySafety, "SAFETY"},
     {rufPriorityDiffPairClearance, "DIFFPAIRCLEARANCE"},
     {rufPriorityClearance, "CLEARANCE"},
 };
-const CodeWord shieldPriorityWords[] = {
+const rufCodeWord shieldPriorityWords[] = {
     {rufPrioritySafety, "SAFETY"},
     {rufPriorityClearance, "CLEARANCE"},
     {rufPriorityShieldGap, "SHIELDGAP"},
 };
-const CodeWord classWords[] = {
+const rufCodeWord classWords[] = {
     {rufClassNetGroupGroup, "NETGROUPGROUPCLASS"},
     {rufClassNetGroup, "NETGROUPCLASS"},
     {rufClassNet, "NETCLASS"},
     {rufClassBoard, "BOARDCLASS"},
 };
-const CodeWord allPriorityWords[] = {
+const rufCodeWord allPriorityWords[] = {
     {rufPrioritySafety, "SAFETY"},
     {rufPriorityDiffPairClearance, "DIFFPAIRCLEARANCE"},
     {rufPriorityClearance, "CLEARANCE"},
     {rufPriorityShieldGap, "SHIELDGAP"},
 };
-
-// The code of a word of the table; fallback for any other word.
-template <size_t N> int codeOfWord(const CodeWord (&table)[N], QStringView word, int fallback)
-{
-    for (const CodeWord &row : table) {
-        if (word == QLatin1String(row.word))
-            return row.code;
-    }
-    return fallback;
-}
-
-// The word of a code; empty for a code that has none.
-template <size_t N> QString wordOfCode(const CodeWord (&table)[N], int code)
-{
-    for (const CodeWord &row : table) {
-        if (row.code == code)
-            return QLatin1String(row.word);
-    }
-    return QString();
-}
 
 using R = rufApplication;
 using Field = rufField<R>;
@@ -80,16 +54,16 @@ const Field fields[] = {
 };
 
 // A priority word of its table sets the code; another word leaves it.
-template <size_t N> void readPriority(const CodeWord (&table)[N], QStringView word, int &code)
+template <size_t N> void readPriority(const rufCodeWord (&table)[N], QStringView word, int &code)
 {
     if (!word.isEmpty())
-        code = codeOfWord(table, word, code);
+        code = rufFields::codeOfWord(table, word, code);
 }
 
 void writePriority(QXmlStreamWriter &xml, const QString &attribute, int code)
 {
     if (code != 0)
-        xml.writeAttribute(attribute, wordOfCode(allPriorityWords, code));
+        xml.writeAttribute(attribute, rufFields::wordOfCode(allPriorityWords, code));
 }
 
 } // namespace
@@ -104,7 +78,7 @@ bool rufClearancePriority::parse(rufCbParse *parser)
         },
         [&] {
             if (rufSectionRead::keywordIs(parser, "class"))
-                classCode = codeOfWord(classWords, rufSectionRead::text(parser), 0);
+                classCode = rufFields::codeOfWord(classWords, rufSectionRead::text(parser), 0);
             else
                 parser->skipList();
         });
@@ -115,7 +89,7 @@ void rufClearancePriority::readXml(QXmlStreamReader &xml)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
     value = attributes.value(QLatin1String("value")).toInt(nullptr, 10);
-    classCode = codeOfWord(classWords, attributes.value(QLatin1String("class")), 0);
+    classCode = rufFields::codeOfWord(classWords, attributes.value(QLatin1String("class")), 0);
     xml.skipCurrentElement();
 }
 
@@ -123,7 +97,7 @@ void rufClearancePriority::writeXml(QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(QStringLiteral("clearancepriority"));
     xml.writeAttribute(QStringLiteral("value"), QString::number(value));
-    xml.writeAttribute(QStringLiteral("class"), wordOfCode(classWords, classCode));
+    xml.writeAttribute(QStringLiteral("class"), rufFields::wordOfCode(classWords, classCode));
     xml.writeEndElement();
 }
 

@@ -22,47 +22,17 @@ const rufCodeWord placementLayerWords[] = {
     {rufCompDrcGroupClearance::BothSides, "BOTH"},
 };
 
-int directionOfWord(QStringView word)
-{
-    return rufFields::codeOfWord(directionWords, word, rufCompDrcGroup::All);
-}
-
-int placementLayerOfWord(QStringView word)
-{
-    return rufFields::codeOfWord(placementLayerWords, word, rufCompDrcGroupClearance::BothSides);
-}
-
-const rufFieldHooks<rufCompDrcGroup> directionHooks = {
-    nullptr,
-    [](rufCompDrcGroup &group, QStringView value) { group.compDirection = directionOfWord(value); },
-    [](const rufCompDrcGroup &group) {
-        return rufFields::wordOfCode(directionWords, group.compDirection, "ALL");
-    },
-    nullptr,
-    nullptr,
-};
-
 using GroupField = rufField<rufCompDrcGroup>;
 
 // The XML form of a group; its rule-file list is read beside the clearance's table.
 const GroupField groupFields[] = {
     GroupField::text(nullptr, "compdrcgroupname", &rufCompDrcGroup::name).writtenAlways(),
-    GroupField::custom(nullptr, "compdirectionmode", directionHooks),
+    GroupField::custom(nullptr, "compdirectionmode",
+                       rufFields::wordHooks<rufCompDrcGroup, &rufCompDrcGroup::compDirection, directionWords,
+                                            rufCompDrcGroup::All>),
 };
 
 using C = rufCompDrcGroupClearance;
-
-const rufFieldHooks<C> placementLayerHooks = {
-    [](C &clearance, rufCbParse *parser) {
-        clearance.placementLayer = placementLayerOfWord(rufSectionRead::text(parser));
-    },
-    [](C &clearance, QStringView value) { clearance.placementLayer = placementLayerOfWord(value); },
-    [](const C &clearance) {
-        return rufFields::wordOfCode(placementLayerWords, clearance.placementLayer, "BOTH");
-    },
-    nullptr,
-    nullptr,
-};
 
 using ClearanceField = rufField<C>;
 
@@ -71,7 +41,9 @@ const ClearanceField clearanceFields[] = {
     ClearanceField::number(nullptr, "distance", &C::distance)
         .inFormat(rufNumberFormat::Fixed5)
         .writtenAlways(),
-    ClearanceField::custom("placementlayer", "placementlayer", placementLayerHooks),
+    ClearanceField::custom(
+        "placementlayer", "placementlayer",
+        rufFields::wordHooks<C, &C::placementLayer, placementLayerWords, C::BothSides, rufSectionRead::text>),
 };
 
 using PlacementField = rufField<rufPlacementRule>;
@@ -156,7 +128,8 @@ bool rufCompDrcGroupClearance::parse(rufCbParse *parser)
                 int direction = rufCompDrcGroup::All;
                 rufSectionRead::named(parser, name, [&] {
                     if (parser->token == QLatin1String("compdirection")) {
-                        direction = directionOfWord(rufSectionRead::text(parser));
+                        direction = rufFields::codeOfWord(directionWords, rufSectionRead::text(parser),
+                                                          rufCompDrcGroup::All);
                         hasDirection = true;
                     } else {
                         parser->skipList();

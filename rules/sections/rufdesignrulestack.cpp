@@ -148,21 +148,11 @@ const char *unitStackNameAttribute(rufRuleStacks::UnitStackKind kind)
 
 } // namespace
 
-bool rufLayerTraceRule::parse(rufCbParse *parser)
-{
-    layer = parseLayerFields(parser, *this, traceFields);
-    return true;
-}
-
-void rufLayerTraceRule::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, traceFields);
-}
-
-void rufLayerTraceRule::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("layertracerule"), *this, traceFields);
-}
+const rufCodec<rufLayerTraceRule> rufLayerTraceRule::codec =
+    rufFields::codec<traceFields>("layertracerule").withParse([](rufLayerTraceRule &rule, rufCbParse *parser) {
+        rule.layer = parseLayerFields(parser, rule, traceFields);
+        return true;
+    });
 
 bool rufRuleStacks::parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStackKind kind)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/rufcodec.h"
+
 #include <QMap>
 #include <QString>
 
@@ -9,14 +11,11 @@ class rufCbParse;
 
 // The trace-width rule of one layer of a trace-rule stack: "(layer N (width W) (minwidth A) (minlandoverlap
 // B) (maxwirewidth C) (minwirewidth D))".
-class rufLayerTraceRule
+class rufLayerTraceRule : public rufTableRecord<rufLayerTraceRule>
 {
 public:
-    // Reads the layer list up to and including its ")"; the current token is "layer".
-    bool parse(rufCbParse *parser);
-    // Reads a "layertracerule" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // The layer list (its keyword is "layer") and element "layertracerule".
+    static const rufCodec<rufLayerTraceRule> codec;
 
     uint layer = 0;
     double width = 0;

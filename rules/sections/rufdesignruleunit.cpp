@@ -30,46 +30,27 @@ const GroupingField groupingFields[] = {
 
 } // namespace
 
-bool rufDesignRuleUnit::parse(rufCbParse *parser)
-{
-    rufSectionRead::named(parser, name, [&] {
-        if (!rufFields::parse(parser, *this, unitFields))
-            parser->skipList();
-    });
-    return true;
-}
-
-void rufDesignRuleUnit::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, unitFields);
-}
-
-void rufDesignRuleUnit::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("designruleunit"), *this, unitFields);
-}
-
-bool rufDiffPairStackGrouping::parse(rufCbParse *parser)
-{
-    rufSectionRead::list(
-        parser,
-        [&](int index) {
-            if (index == 0)
-                grouping = parser->token == QLatin1String("ON");
-        },
-        [&] {
-            if (!rufFields::parse(parser, *this, groupingFields, rufSectionRead::fieldForms))
+const rufCodec<rufDesignRuleUnit> rufDesignRuleUnit::codec =
+    rufFields::codec<unitFields>("designruleunit").withParse([](U &unit, rufCbParse *parser) {
+        rufSectionRead::named(parser, unit.name, [&] {
+            if (!rufFields::parse(parser, unit, unitFields))
                 parser->skipList();
         });
-    return true;
-}
+        return true;
+    });
 
-void rufDiffPairStackGrouping::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, groupingFields);
-}
-
-void rufDiffPairStackGrouping::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("diffpairdesignrulestackgrouping"), *this, groupingFields);
-}
+const rufCodec<rufDiffPairStackGrouping> rufDiffPairStackGrouping::codec =
+    rufFields::codec<groupingFields>("diffpairdesignrulestackgrouping")
+        .withParse([](rufDiffPairStackGrouping &stackGrouping, rufCbParse *parser) {
+            rufSectionRead::list(
+                parser,
+                [&](int index) {
+                    if (index == 0)
+                        stackGrouping.grouping = parser->token == QLatin1String("ON");
+                },
+                [&] {
+                    if (!rufFields::parse(parser, stackGrouping, groupingFields, rufSectionRead::fieldForms))
+                        parser->skipList();
+                });
+            return true;
+        });

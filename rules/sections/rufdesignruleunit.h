@@ -1,25 +1,19 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/sections/rufclearanceentry.h"
 
 #include <QList>
 #include <QString>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // A named set of clearance entries of six kinds ("designruleunit" and "designboardruleunit").
-class rufDesignRuleUnit
+class rufDesignRuleUnit : public rufTableRecord<rufDesignRuleUnit>
 {
 public:
-    // Reads "(designruleunit NAME (clearance ...) ...)" up to and including its ")". Always true.
-    bool parse(rufCbParse *parser);
-    // Reads a "designruleunit" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    // Writes the entries grouped by kind: clearances, same-net, inner-net, inner-component, padstack and
-    // padstack same-net clearances.
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(designruleunit NAME (clearance ...) ...)" and element "designruleunit", written with the entries
+    // grouped by kind: clearances, same-net, inner-net, inner-component, padstack and padstack same-net
+    // clearances.
+    static const rufCodec<rufDesignRuleUnit> codec;
 
     QString name;
     QList<rufClearanceEntry> clearances;

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QString>
+#include "rules/rufcodec.h"
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
+#include <QString>
 
 // Whether differential-pair rule stacks are grouped, and the separator of the group names:
 // "(diffpairdesignrulestackgrouping ON (separator TEXT))".
-class rufDiffPairStackGrouping
+class rufDiffPairStackGrouping : public rufTableRecord<rufDiffPairStackGrouping>
 {
 public:
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // Element "diffpairdesignrulestackgrouping".
+    static const rufCodec<rufDiffPairStackGrouping> codec;
 
     bool grouping = false;
     QString separator;

@@ -26,20 +26,14 @@ QString shapeWord(int shape)
     return rufFields::wordOfCode(shapeWords, shape, "CIRCLE");
 }
 
-const rufFieldHooks<rufAllowedPattern> shapeHooks = {
-    nullptr,
-    [](rufAllowedPattern &allowed, QStringView value) { allowed.shape = shapeOfWord(value); },
-    [](const rufAllowedPattern &allowed) { return shapeWord(allowed.shape); },
-    nullptr,
-    nullptr,
-};
-
 using AllowedField = rufField<rufAllowedPattern>;
 
 // The XML form of an allowed pattern; its rule-file list is read by parseWidth().
 const AllowedField allowedFields[] = {
     AllowedField::number(nullptr, "distance", &rufAllowedPattern::width).writtenAlways(),
-    AllowedField::custom(nullptr, "shape", shapeHooks),
+    AllowedField::custom(nullptr, "shape",
+                         rufFields::wordHooks<rufAllowedPattern, &rufAllowedPattern::shape, shapeWords,
+                                              rufAllowedPattern::Circle>),
 };
 
 QString patternWord(int pattern)
