@@ -62,10 +62,8 @@ constexpr LineField lineFields[] = {
 
 using HatchField = Field<SDHatch>;
 constexpr HatchField hatchFields[] = {
-    HatchField::of(u"display", &SDHatch::display),
-    HatchField::of(u"linetype", &SDHatch::linetype),
-    HatchField::of(u"color", &SDHatch::color),
-    HatchField::of(u"linewidth", &SDHatch::linewidth),
+    HatchField::of(u"display", &SDHatch::display),     HatchField::of(u"linetype", &SDHatch::linetype),
+    HatchField::of(u"color", &SDHatch::color),         HatchField::of(u"linewidth", &SDHatch::linewidth),
     HatchField::of(u"painttype", &SDHatch::painttype),
 };
 
@@ -79,8 +77,8 @@ constexpr PointField pointFields[] = {
 using HatchPointField = Field<SDHatchPoint>;
 constexpr HatchPointField hatchPointFields[] = {
     HatchPointField::of(u"arc", &SDHatchPoint::arc).coded(letterValue<hatchArcs>, lettersText<hatchArcs>),
-    HatchPointField::of(u"figure", &SDHatchPoint::figure).coded(letterValue<hatchFigures>,
-                           lettersText<hatchFigures>),
+    HatchPointField::of(u"figure", &SDHatchPoint::figure)
+        .coded(letterValue<hatchFigures>, lettersText<hatchFigures>),
     HatchPointField::of(u"x", &SDHatchPoint::x),
     HatchPointField::of(u"y", &SDHatchPoint::y),
     HatchPointField::of(u"radius", &SDHatchPoint::radius),

@@ -73,14 +73,10 @@ constexpr FillField fillFields[] = {
 
 using ColorField = Field<SDDefColor>;
 constexpr ColorField defColorFields[] = {
-    ColorField::of(u"compcell", &SDDefColor::compcell),
-    ColorField::of(u"bus", &SDDefColor::bus),
-    ColorField::of(u"net", &SDDefColor::net),
-    ColorField::of(u"property", &SDDefColor::property),
-    ColorField::of(u"polyline", &SDDefColor::polyline),
-    ColorField::of(u"circle", &SDDefColor::circle),
-    ColorField::of(u"text", &SDDefColor::text),
-    ColorField::of(u"frame", &SDDefColor::frame),
+    ColorField::of(u"compcell", &SDDefColor::compcell), ColorField::of(u"bus", &SDDefColor::bus),
+    ColorField::of(u"net", &SDDefColor::net),           ColorField::of(u"property", &SDDefColor::property),
+    ColorField::of(u"polyline", &SDDefColor::polyline), ColorField::of(u"circle", &SDDefColor::circle),
+    ColorField::of(u"text", &SDDefColor::text),         ColorField::of(u"frame", &SDDefColor::frame),
 };
 
 // DEFWIDE and DEFTYPE.

@@ -153,13 +153,16 @@ double &rufNetGroup::limitWidth(int limit)
     }
 }
 
-const rufCodec<rufNetGroup> rufNetGroup::codec = rufFields::codec<groupFields>("netgroup").withHead(
-    [](rufNetGroup &group, rufCbParse *parser) { return rufNetForms::readHead(parser, group.name); });
-
-const rufCodec<rufNetGroupGroup> rufNetGroupGroup::codec =
-    rufFields::codec<groupGroupFields>("netgroupgroup").withHead([](rufNetGroupGroup &group, rufCbParse *parser) {
+const rufCodec<rufNetGroup> rufNetGroup::codec =
+    rufFields::codec<groupFields>("netgroup").withHead([](rufNetGroup &group, rufCbParse *parser) {
         return rufNetForms::readHead(parser, group.name);
     });
+
+const rufCodec<rufNetGroupGroup> rufNetGroupGroup::codec =
+    rufFields::codec<groupGroupFields>("netgroupgroup")
+        .withHead([](rufNetGroupGroup &group, rufCbParse *parser) {
+            return rufNetForms::readHead(parser, group.name);
+        });
 
 bool rufNetClassMembers(const rufNetGroupMap &groups, const QString &rowGroup, const QString &columnGroup,
                         QStringList &rowNets, QStringList &columnNets)

@@ -345,4 +345,3 @@ void rufRule::readClearanceClassListXml(QXmlStreamReader &xml)
         in.skipCurrentElement();
     }
 }
-

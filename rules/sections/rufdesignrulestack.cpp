@@ -149,10 +149,11 @@ const char *unitStackNameAttribute(rufRuleStacks::UnitStackKind kind)
 } // namespace
 
 const rufCodec<rufLayerTraceRule> rufLayerTraceRule::codec =
-    rufFields::codec<traceFields>("layertracerule").withParse([](rufLayerTraceRule &rule, rufCbParse *parser) {
-        rule.layer = parseLayerFields(parser, rule, traceFields);
-        return true;
-    });
+    rufFields::codec<traceFields>("layertracerule")
+        .withParse([](rufLayerTraceRule &rule, rufCbParse *parser) {
+            rule.layer = parseLayerFields(parser, rule, traceFields);
+            return true;
+        });
 
 bool rufRuleStacks::parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStackKind kind)
 {
