@@ -298,10 +298,10 @@ int headNumber(rufRead::ListHead &head)
 } // namespace
 
 const rufCodec<rufPart> rufPart::codec = rufFields::codec<partFields>("assign").withReadXml(
-    [](rufPart &part, QXmlStreamReader &xml) { readPartXml(xml, part, partFields); });
+    [](rufPart &record, QXmlStreamReader &xml) { readPartXml(xml, record, partFields); });
 
 const rufCodec<rufJumperPart> rufJumperPart::codec = rufFields::codec<jumperPartFields>("assign").withReadXml(
-    [](rufJumperPart &part, QXmlStreamReader &xml) { readPartXml(xml, part, jumperPartFields); });
+    [](rufJumperPart &record, QXmlStreamReader &xml) { readPartXml(xml, record, jumperPartFields); });
 
 const rufCodec<rufDestinationInfo> rufDestinationInfo::codec =
     rufFields::codec<destinationFields>("destinationinfo");
