@@ -54,46 +54,23 @@ template <class Record> struct rufCodec
     void (*readXml)(const rufCodec &codec, Record &record, QXmlStreamReader &xml) = nullptr;
     void (*writeXml)(const rufCodec &codec, const Record &record, QXmlStreamWriter &xml) = nullptr;
 
-    constexpr rufCodec withHead(Head hook) const
-    {
-        rufCodec codec = *this;
-        codec.head = hook;
-        return codec;
-    }
+    constexpr rufCodec withHead(Head hook) const { return with<&rufCodec::head>(hook); }
     constexpr rufCodec withForms(const rufFields::ListForms &listForms) const
     {
-        rufCodec codec = *this;
-        codec.forms = &listForms;
-        return codec;
+        return with<&rufCodec::forms>(&listForms);
     }
-    constexpr rufCodec withOtherLists(OtherList hook) const
+    constexpr rufCodec withOtherLists(OtherList hook) const { return with<&rufCodec::otherList>(hook); }
+    constexpr rufCodec withOtherChildren(OtherChild hook) const { return with<&rufCodec::otherChild>(hook); }
+    constexpr rufCodec withMore(WriteMore hook) const { return with<&rufCodec::writeMore>(hook); }
+    constexpr rufCodec withParse(OwnParse hook) const { return with<&rufCodec::ownParse>(hook); }
+    constexpr rufCodec withReadXml(OwnReadXml hook) const { return with<&rufCodec::ownReadXml>(hook); }
+
+private:
+    // A copy with one hook set.
+    template <auto Member, class Value> constexpr rufCodec with(Value value) const
     {
         rufCodec codec = *this;
-        codec.otherList = hook;
-        return codec;
-    }
-    constexpr rufCodec withOtherChildren(OtherChild hook) const
-    {
-        rufCodec codec = *this;
-        codec.otherChild = hook;
-        return codec;
-    }
-    constexpr rufCodec withMore(WriteMore hook) const
-    {
-        rufCodec codec = *this;
-        codec.writeMore = hook;
-        return codec;
-    }
-    constexpr rufCodec withParse(OwnParse hook) const
-    {
-        rufCodec codec = *this;
-        codec.ownParse = hook;
-        return codec;
-    }
-    constexpr rufCodec withReadXml(OwnReadXml hook) const
-    {
-        rufCodec codec = *this;
-        codec.ownReadXml = hook;
+        codec.*Member = value;
         return codec;
     }
 };
