@@ -2,10 +2,10 @@
 
 #include <QLatin1String>
 
-class QXmlStreamReader;
+#include "rules/rufxmlin.h"
+
 class QXmlStreamWriter;
 class rufCbParse;
-class rufXmlIn;
 namespace rufFields {
 struct ListForms;
 }
@@ -38,7 +38,7 @@ template <class Record> struct rufCodec
     // Reads the whole list or element, for records whose list or element walks in a form of its own (the
     // hook still reads the table's fields through rufFields).
     using OwnParse = bool (*)(Record &record, rufCbParse *parser);
-    using OwnReadXml = void (*)(Record &record, QXmlStreamReader &xml);
+    using OwnReadXml = void (*)(Record &record, rufXmlIn &xml);
 
     QLatin1String element;
     Head head = nullptr;
@@ -51,7 +51,7 @@ template <class Record> struct rufCodec
 
     // Made by rufFields::codec from the record's table.
     bool (*parse)(const rufCodec &codec, Record &record, rufCbParse *parser) = nullptr;
-    void (*readXml)(const rufCodec &codec, Record &record, QXmlStreamReader &xml) = nullptr;
+    void (*readXml)(const rufCodec &codec, Record &record, rufXmlIn &xml) = nullptr;
     void (*writeXml)(const rufCodec &codec, const Record &record, QXmlStreamWriter &xml) = nullptr;
 
     constexpr rufCodec withHead(Head hook) const { return with<&rufCodec::head>(hook); }
@@ -82,7 +82,12 @@ public:
     // Reads the record's list up to and including its ")"; the current token is its keyword.
     bool parse(rufCbParse *parser) { return Record::codec.parse(Record::codec, self(), parser); }
     // Reads the record's element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml) { Record::codec.readXml(Record::codec, self(), xml); }
+    void readXml(rufXmlIn &xml) { Record::codec.readXml(Record::codec, self(), xml); }
+    void readXml(QXmlStreamReader &xml)
+    {
+        rufXmlIn in(xml);
+        readXml(in);
+    }
     void writeXml(QXmlStreamWriter &xml) const { Record::codec.writeXml(Record::codec, self(), xml); }
 
 private:

@@ -6,6 +6,7 @@
 #include "rules/rufkeyed.h"
 #include "rules/rufproperty.h"
 #include "rules/rufxml.h"
+#include "rules/rufxmlin.h"
 
 #include <QChar>
 #include <QLatin1String>
@@ -39,71 +40,6 @@
 //     }
 //     rufFields::readXml(xml, *this, fields);           // or readAttributes and readChildren
 //     rufFields::writeXml(xml, QLatin1String("pinpair"), *this, fields); // or writeAttributes, writeChildren
-
-// The XML reading the tables need: the attributes of the current start tag looked up by name and the child
-// elements walked. It offers the calls of the model's fast reader under the same names, so that the tables
-// read through either.
-class rufXmlIn
-{
-public:
-    explicit rufXmlIn(QXmlStreamReader &reader) : xml(reader) {}
-    rufXmlIn(const rufXmlIn &) = delete;
-    rufXmlIn &operator=(const rufXmlIn &) = delete;
-
-    QStringView name() const { return xml.name(); }
-    // The value of the current start tag's attribute of that name; a null view when there is none.
-    QStringView attribute(QStringView attributeName)
-    {
-        for (const QXmlStreamAttribute &a : attributes()) {
-            if (a.name() == attributeName)
-                return a.value();
-        }
-        return QStringView();
-    }
-    // Calls f(name, value) for every attribute of the current start tag, in the order they stand.
-    template <class F> void forEachAttribute(F f)
-    {
-        for (const QXmlStreamAttribute &a : attributes())
-            f(a.name(), a.value());
-    }
-    bool readNextStartElement()
-    {
-        held = false;
-        return xml.readNextStartElement();
-    }
-    void skipCurrentElement()
-    {
-        held = false;
-        xml.skipCurrentElement();
-    }
-    // The text of the current element, child elements skipped; returns on its end tag.
-    QString readElementText()
-    {
-        held = false;
-        return xml.readElementText(QXmlStreamReader::SkipChildElements);
-    }
-    // The stream itself, for the records that read their children through it. The attributes are taken
-    // afresh after it has been used.
-    QXmlStreamReader &stream()
-    {
-        held = false;
-        return xml;
-    }
-
-private:
-    const QXmlStreamAttributes &attributes()
-    {
-        if (!held) {
-            current = xml.attributes();
-            held = true;
-        }
-        return current;
-    }
-
-    QXmlStreamReader &xml;
-    QXmlStreamAttributes current;
-    bool held = false;
-};
 
 enum class rufFieldKind : quint8
 {
@@ -1022,12 +958,16 @@ void parseLists(rufCbParse *parser, Record &record, const rufField<Record> (&fie
 
 // Reads an element whose attributes and children are all the table's (the reader on its start tag; returns
 // on its end tag). Children of no field are skipped.
+template <class Record, std::size_t N> void readXml(rufXmlIn &xml, Record &record, const rufField<Record> (&fields)[N])
+{
+    readAttributes(xml, record, fields);
+    readChildren(xml, record, fields, [] { return false; });
+}
 template <class Record, std::size_t N>
 void readXml(QXmlStreamReader &xml, Record &record, const rufField<Record> (&fields)[N])
 {
     rufXmlIn in(xml);
-    readAttributes(in, record, fields);
-    readChildren(in, record, fields, [] { return false; });
+    readXml(in, record, fields);
 }
 
 // Writes the element with the table's attributes and children.
@@ -1112,14 +1052,13 @@ constexpr rufCodec<Record> codec(const char *element)
         }
         return true;
     };
-    made.readXml = [](const rufCodec<Record> &codec, Record &record, QXmlStreamReader &xml) {
+    made.readXml = [](const rufCodec<Record> &codec, Record &record, rufXmlIn &xml) {
         if (codec.ownReadXml) {
             codec.ownReadXml(record, xml);
             return;
         }
-        rufXmlIn in(xml);
-        readAttributes(in, record, Fields);
-        readChildren(in, record, Fields, [&] { return codec.otherChild && codec.otherChild(record, in); });
+        readAttributes(xml, record, Fields);
+        readChildren(xml, record, Fields, [&] { return codec.otherChild && codec.otherChild(record, xml); });
     };
     made.writeXml = [](const rufCodec<Record> &codec, const Record &record, QXmlStreamWriter &xml) {
         xml.writeStartElement(codec.element);

@@ -103,15 +103,14 @@ const JumperPartField jumperPartFields[] = {
 };
 
 template <class Part, std::size_t N>
-void readPartXml(QXmlStreamReader &xml, Part &part, const rufField<Part> (&fields)[N])
+void readPartXml(rufXmlIn &xml, Part &part, const rufField<Part> (&fields)[N])
 {
-    rufXmlIn in(xml);
-    rufFields::readAttributes(in, part, fields);
+    rufFields::readAttributes(xml, part, fields);
     // A present but empty side is no side word: the side of "any other value".
-    const QStringView layer = in.attribute(u"placementlayer");
+    const QStringView layer = xml.attribute(u"placementlayer");
     if (!layer.isNull() && layer.isEmpty())
         part.placementLayer = sideOfXmlWord(layer, Part::SideA);
-    rufFields::readChildren(in, part, fields, [] { return false; });
+    rufFields::readChildren(xml, part, fields, [] { return false; });
 }
 
 // "(destination NAME (part P))": a destination without a part enters nothing.
@@ -298,10 +297,10 @@ int headNumber(rufRead::ListHead &head)
 } // namespace
 
 const rufCodec<rufPart> rufPart::codec = rufFields::codec<partFields>("assign").withReadXml(
-    [](rufPart &record, QXmlStreamReader &xml) { readPartXml(xml, record, partFields); });
+    [](rufPart &record, rufXmlIn &xml) { readPartXml(xml, record, partFields); });
 
 const rufCodec<rufJumperPart> rufJumperPart::codec = rufFields::codec<jumperPartFields>("assign").withReadXml(
-    [](rufJumperPart &record, QXmlStreamReader &xml) { readPartXml(xml, record, jumperPartFields); });
+    [](rufJumperPart &record, rufXmlIn &xml) { readPartXml(xml, record, jumperPartFields); });
 
 const rufCodec<rufDestinationInfo> rufDestinationInfo::codec =
     rufFields::codec<destinationFields>("destinationinfo");

@@ -162,12 +162,11 @@ const rufCodec<rufConductorLayer> rufConductorLayer::codec =
             });
             return true;
         })
-        .withReadXml([](rufConductorLayer &layer, QXmlStreamReader &xml) {
-            rufXmlIn in(xml);
-            rufFields::readAttributes(in, layer, conductorFields);
-            if (in.attribute(u"place").isEmpty())
+        .withReadXml([](rufConductorLayer &layer, rufXmlIn &xml) {
+            rufFields::readAttributes(xml, layer, conductorFields);
+            if (xml.attribute(u"place").isEmpty())
                 layer.place = rufConductorLayer::Below;
-            rufFields::readChildren(in, layer, conductorFields, [] { return false; });
+            rufFields::readChildren(xml, layer, conductorFields, [] { return false; });
         });
 
 const rufCodec<rufDielectricLayer> rufDielectricLayer::codec =
@@ -178,7 +177,7 @@ const rufCodec<rufDielectricLayer> rufDielectricLayer::codec =
             });
             return true;
         })
-        .withReadXml([](rufDielectricLayer &layer, QXmlStreamReader &xml) {
+        .withReadXml([](rufDielectricLayer &layer, rufXmlIn &xml) {
             rufFields::readXml(xml, layer, dielectricFields);
         });
 
@@ -193,12 +192,11 @@ const rufCodec<rufPhysicalLayer> rufPhysicalLayer::codec =
             });
             return true;
         })
-        .withReadXml([](rufPhysicalLayer &layer, QXmlStreamReader &xml) {
-            rufXmlIn in(xml);
-            rufFields::readAttributes(in, layer, physicalFields);
-            if (in.attribute(u"place").isEmpty())
+        .withReadXml([](rufPhysicalLayer &layer, rufXmlIn &xml) {
+            rufFields::readAttributes(xml, layer, physicalFields);
+            if (xml.attribute(u"place").isEmpty())
                 layer.place = rufPhysicalLayer::Below;
-            rufFields::readChildren(in, layer, physicalFields, [] { return false; });
+            rufFields::readChildren(xml, layer, physicalFields, [] { return false; });
         });
 
 const rufCodec<rufBareBoard> rufBareBoard::codec =

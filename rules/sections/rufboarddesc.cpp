@@ -223,7 +223,7 @@ const rufCodec<rufDrillingRule> rufDrillingRule::codec =
             }
             return true;
         })
-        .withReadXml([](rufDrillingRule &rule, QXmlStreamReader &xml) {
+        .withReadXml([](rufDrillingRule &rule, rufXmlIn &xml) {
             rule.ruleType = rufDrillingRule::Interstitial;
             rufFields::readXml(xml, rule, drillingFields);
         });

@@ -175,11 +175,10 @@ const rufCodec<rufQualifiedTestpad> rufQualifiedTestpad::codec =
             parseNamed(parser, testpad, testpad.padstackName, testpadFields);
             return true;
         })
-        .withReadXml([](rufQualifiedTestpad &testpad, QXmlStreamReader &xml) {
-            rufXmlIn in(xml);
-            rufFields::readAttributes(in, testpad, testpadFields);
+        .withReadXml([](rufQualifiedTestpad &testpad, rufXmlIn &xml) {
+            rufFields::readAttributes(xml, testpad, testpadFields);
             // An element without its placement layer is on both sides, as any other word is.
-            if (in.attribute(u"placementlayer").isEmpty())
+            if (xml.attribute(u"placementlayer").isEmpty())
                 testpad.placementLayer = rufQualifiedTestpad::BothSides;
-            rufFields::readChildren(in, testpad, testpadFields, [] { return false; });
+            rufFields::readChildren(xml, testpad, testpadFields, [] { return false; });
         });
