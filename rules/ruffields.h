@@ -958,7 +958,8 @@ void parseLists(rufCbParse *parser, Record &record, const rufField<Record> (&fie
 
 // Reads an element whose attributes and children are all the table's (the reader on its start tag; returns
 // on its end tag). Children of no field are skipped.
-template <class Record, std::size_t N> void readXml(rufXmlIn &xml, Record &record, const rufField<Record> (&fields)[N])
+template <class Record, std::size_t N>
+void readXml(rufXmlIn &xml, Record &record, const rufField<Record> (&fields)[N])
 {
     readAttributes(xml, record, fields);
     readChildren(xml, record, fields, [] { return false; });
