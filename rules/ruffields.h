@@ -392,6 +392,12 @@ inline int readValueInt(rufCbParse *parser)
     return parser->readValueText().toInt(nullptr, 10);
 }
 
+// "(name VALUE)" as text, for the tables' hooks that take a form.
+inline QString readValueText(rufCbParse *parser)
+{
+    return parser->readValueText();
+}
+
 // "(name ON)": the flag becomes true for exactly "ON" and false for anything else.
 inline void readOnOff(rufCbParse *parser, bool &flag)
 {
