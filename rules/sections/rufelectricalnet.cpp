@@ -1,53 +1,34 @@
 #include "rules/sections/rufelectricalnet.h"
 
 #include "rules/sections/rufnetforms.h"
+#include "rules/sections/rufpinpairends.h"
 
 using namespace rufNetForms;
 
-namespace {
+const rufCodeWord rufTopologyStyleWords[10] = {
+    {rufTopologyDaisyChain, "DAISYCHAIN"},
+    {rufTopologyDataBus, "DATABUS"},
+    {rufTopologyDiffPair, "DIFFPAIR"},
+    {rufTopologyFree, "FREE"},
+    {rufTopologyRemoteStar, "REMOTESTAR"},
+    {rufTopologySeriesTerm, "SERIESTERM"},
+    {rufTopologyStar, "STAR"},
+    {rufTopologyUser, "USER"},
+    {rufTopologyHTree, "HTREE"},
+    {rufTopologyNull, "NULL"},
+};
 
-const char *const topologyWords[] = {"DAISYCHAIN", "DATABUS", "DIFFPAIR", "FREE",  "REMOTESTAR",
-                                     "SERIESTERM", "STAR",    "USER",     "HTREE", "NULL"};
+namespace {
 
 using NetField = rufField<rufElectricalNet>;
 using PairField = rufField<rufEnetPinPair>;
-
-} // namespace
-
-QString topologyStyleName(int code)
-{
-    if (code < rufTopologyDaisyChain || code > rufTopologyNull)
-        return QString();
-    return QLatin1String(topologyWords[code - rufTopologyDaisyChain]);
-}
-
-int topologyStyleCode(QStringView word)
-{
-    for (int i = 0; i <= rufTopologyNull - rufTopologyDaisyChain; ++i) {
-        if (word == QLatin1String(topologyWords[i]))
-            return rufTopologyDaisyChain + i;
-    }
-    return 0;
-}
-
-namespace {
-
-const rufFieldHooks<rufElectricalNet> topologyStyleHooks = {
-    [](rufElectricalNet &net, rufCbParse *parser) {
-        net.topologyStyle = topologyStyleCode(parser->readValueText());
-    },
-    [](rufElectricalNet &net, QStringView value) { net.topologyStyle = topologyStyleCode(value); },
-    [](const rufElectricalNet &net) { return topologyStyleName(net.topologyStyle); },
-    nullptr,
-    nullptr,
-};
 
 // In the order the writer puts them; the name is the name after the keyword in the rule file.
 const NetField netFields[] = {
     NetField::text(nullptr, "electricalnetname", &rufElectricalNet::name).writtenAlways(),
     NetField::text("enetnetclass", "enetnetclass", &rufElectricalNet::enetNetClass),
     NetField::text("stimulus", "stimulus", &rufElectricalNet::stimulus),
-    NetField::custom("topologystyle", "topologystyle", topologyStyleHooks),
+    NetField::custom("topologystyle", "topologystyle", rufTopologyStyleHooks<rufElectricalNet>),
     NetField::integer("maxviacount", "maxviacount", &rufElectricalNet::maxViaCount),
     NetField::number("maxleng", "maxleng", &rufElectricalNet::maxleng),
     NetField::number("minleng", "minleng", &rufElectricalNet::minleng),
@@ -83,15 +64,9 @@ const NetField netFields[] = {
     NetField::properties(&rufElectricalNet::properties),
 };
 
-// The ends are placed by a rule of their own and read beside the table.
 const PairField pairFields[] = {
-    PairField::text("tracerulestack", "tracerulestack", &rufEnetPinPair::tracerulestack),
-    PairField::number("maxleng", "maxleng", &rufEnetPinPair::maxleng),
-    PairField::number("minleng", "minleng", &rufEnetPinPair::minleng),
-    PairField::number("maxdelay", "maxdelay", &rufEnetPinPair::maxdelay),
-    PairField::number("mindelay", "mindelay", &rufEnetPinPair::mindelay),
-    PairField::number("minimpedance", "minimpedance", &rufEnetPinPair::minimpedance),
-    PairField::number("maximpedance", "maximpedance", &rufEnetPinPair::maximpedance),
+    PairField::rowsOf<rufPinPairLimitRows>(),
+    rufPinPairEndsField<rufEnetPinPair>(),
     PairField::properties(&rufEnetPinPair::properties),
 };
 
@@ -115,18 +90,21 @@ bool rufPinPairEnd::parse(rufCbParse *parser)
     return true;
 }
 
-void rufPinPairEnd::readXml(QXmlStreamReader &xml)
+void rufPinPairEnd::readXml(rufXmlIn &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    if (!readText(attributes, "junction", junction))
-        readText(attributes, "junctionvia", junctionVia);
+    const QStringView junctionText = xml.attribute(u"junction");
+    if (!junctionText.isEmpty()) {
+        junction = junctionText.toString();
+    } else {
+        const QStringView viaText = xml.attribute(u"junctionvia");
+        if (!viaText.isEmpty())
+            junctionVia = viaText.toString();
+    }
     while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("functerm")) {
-            const QXmlStreamAttributes pin = xml.attributes();
-            funcTerm.functionid = pin.value(QLatin1String("comp")).toString();
-            funcTerm.terminal = pin.value(QLatin1String("pin")).toString();
-        }
-        xml.skipCurrentElement();
+        if (xml.name() == QLatin1String("functerm"))
+            funcTerm.readPinXml(xml);
+        else
+            xml.skipCurrentElement();
     }
 }
 
@@ -137,54 +115,12 @@ void rufPinPairEnd::writeXml(QXmlStreamWriter &xml) const
         xml.writeAttribute(QStringLiteral("junction"), rufXml::safeText(junction));
     else if (rufXml::isWritten(junctionVia))
         xml.writeAttribute(QStringLiteral("junctionvia"), rufXml::safeText(junctionVia));
-    if (!funcTerm.functionid.isEmpty()) {
-        xml.writeStartElement(QStringLiteral("functerm"));
-        xml.writeAttribute(QStringLiteral("comp"), rufXml::safeText(funcTerm.functionid));
-        xml.writeAttribute(QStringLiteral("pin"), rufXml::safeText(funcTerm.terminal));
-        xml.writeEndElement();
-    }
+    if (!funcTerm.functionid.isEmpty())
+        funcTerm.writePinXml(xml, QLatin1String("functerm"));
     xml.writeEndElement();
 }
 
-bool rufEnetPinPair::parse(rufCbParse *parser)
-{
-    while (parser->nextKeyword()) {
-        if (rufFields::parse(parser, *this, pairFields))
-            continue;
-        if (parser->token == QLatin1String("net")) {
-            rufPinPairEnd end;
-            end.parse(parser);
-            rufPinPairEnd::place(end, end1, end2);
-        } else {
-            parser->skipList();
-        }
-    }
-    return true;
-}
-
-void rufEnetPinPair::readXml(QXmlStreamReader &xml)
-{
-    rufXmlIn in(xml);
-    rufFields::readAttributes(in, *this, pairFields);
-    rufFields::readChildren(in, *this, pairFields, [&] {
-        if (in.name() != QLatin1String("net"))
-            return false;
-        rufPinPairEnd end;
-        end.readXml(in.stream());
-        rufPinPairEnd::place(end, end1, end2);
-        return true;
-    });
-}
-
-void rufEnetPinPair::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("enetpinpair"));
-    rufFields::writeAttributes(xml, *this, pairFields);
-    end1.writeXml(xml);
-    end2.writeXml(xml);
-    rufFields::writeChildren(xml, *this, pairFields);
-    xml.writeEndElement();
-}
+const rufCodec<rufEnetPinPair> rufEnetPinPair::codec = rufFields::codec<pairFields>("enetpinpair");
 
 const rufCodec<rufElectricalNet> rufElectricalNet::codec =
     rufFields::codec<netFields>("electricalnet").withHead([](rufElectricalNet &record, rufCbParse *parser) {

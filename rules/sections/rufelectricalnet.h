@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 
@@ -27,10 +26,14 @@ enum rufTopologyStyle
     rufTopologyNull = 7009
 };
 
-// The word of a topology-style code; empty for any other code.
-QString topologyStyleName(int code);
-// The code of a topology-style word, compared exactly; 0 for any other word.
-int topologyStyleCode(QStringView word);
+// The topology-style words of the codes.
+extern const rufCodeWord rufTopologyStyleWords[10];
+
+// The topology style of a record (member topologyStyle): "(topologystyle WORD)" and the attribute, a word
+// compared exactly; any other word reads as 0, and a code of no word is not written.
+template <class Record>
+inline const rufFieldHooks<Record> rufTopologyStyleHooks =
+    rufFields::wordHooks<Record, &Record::topologyStyle, rufTopologyStyleWords, 0, rufFields::readValueText>;
 
 // One end of a pin pair: a pin of a component, or a junction, on a named net. Of the function terminal only
 // the component and the pin are used.
@@ -40,7 +43,7 @@ public:
     // Reads "(net NAME ...)" up to and including its ")"; the current token is the keyword.
     bool parse(rufCbParse *parser);
     // Reads an end element (the callers use "net"); returns on its end tag. The net name is not read.
-    void readXml(QXmlStreamReader &xml);
+    void readXml(rufXmlIn &xml);
     // Writes the element "net"; the net name is not written.
     void writeXml(QXmlStreamWriter &xml) const;
     // True when the end names no component, junction or junction via.
@@ -62,25 +65,15 @@ public:
 };
 
 // The pin pair of one electrical net.
-class rufEnetPinPair
+class rufEnetPinPair : public rufTableRecord<rufEnetPinPair>, public rufPinPairLimits
 {
 public:
-    // Reads "(enetpinpair ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads an "enetpinpair" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(enetpinpair ...)" and element "enetpinpair".
+    static const rufCodec<rufEnetPinPair> codec;
 
     rufPinPairEnd end1;
     rufPinPairEnd end2;
-    QString tracerulestack;
     rufPropertyTable properties;
-    double maxleng = 0;
-    double minleng = 0;
-    double maxdelay = 0;
-    double mindelay = 0;
-    double maximpedance = 0;
-    double minimpedance = 0;
 };
 
 // An electrical net with its limits, shield, topology style, via count, colour and optional pin pair. Copies

@@ -33,43 +33,53 @@ bool routingPairOfText(const QString &text, QPair<QString, QString> &pair)
     return !pair.first.isEmpty() && !pair.second.isEmpty();
 }
 
-// The pin type of a differential pin pair, written always.
-const rufFieldHooks<rufEnetDiffPinPair> pinTypeHooks = {
-    nullptr,
-    [](rufEnetDiffPinPair &pinPair, QStringView type) {
-        pinPair.pinType = type == QLatin1String("DRIVER")     ? rufEnetDiffPinPair::PinDriver
-                          : type == QLatin1String("RECEIVER") ? rufEnetDiffPinPair::PinReceiver
-                                                              : rufEnetDiffPinPair::PinBidir;
-    },
-    [](const rufEnetDiffPinPair &pinPair) {
-        return pinPair.pinType == rufEnetDiffPinPair::PinDriver     ? QStringLiteral("DRIVER")
-               : pinPair.pinType == rufEnetDiffPinPair::PinReceiver ? QStringLiteral("RECEIVER")
-                                                                    : QStringLiteral("BIDIR");
+// Every "(list A B)" and every element "enetdiffpairrouting" of the routing is one pair of net names.
+const rufFieldHooks<rufEnetDiffPairRouting> routingPairHooks = {
+    [](rufEnetDiffPairRouting &routing, rufCbParse *parser) {
+        QStringList words;
+        parser->readNameList(words);
+        addRoutingPair(words, routing.netPairs);
     },
     nullptr,
     nullptr,
+    [](rufEnetDiffPairRouting &routing, rufXmlIn &xml) {
+        QPair<QString, QString> pair;
+        if (routingPairOfText(xml.readElementText(), pair))
+            routing.netPairs.append(pair);
+    },
+    // Each pair is written as it reads back; one that would read back with an empty name (a name of only
+    // characters XML cannot carry) is left out, as reading it would drop it.
+    [](const rufEnetDiffPairRouting &routing, QXmlStreamWriter &xml) {
+        for (const QPair<QString, QString> &pair : routing.netPairs) {
+            QPair<QString, QString> written;
+            if (routingPairOfText(rufXml::safeText(pair.first + QLatin1Char(' ') + pair.second), written))
+                xml.writeTextElement(QStringLiteral("enetdiffpairrouting"),
+                                     written.first + QLatin1Char(' ') + written.second);
+        }
+    },
+};
+
+using RoutingField = rufField<rufEnetDiffPairRouting>;
+const RoutingField routingFields[] = {
+    RoutingField::custom("list", "enetdiffpairrouting", routingPairHooks).asElement(),
+    RoutingField::properties(&rufEnetDiffPairRouting::properties),
+};
+
+// The pin types of a differential pin pair; any other word is a bidirectional pin, the type written always.
+const rufCodeWord pinTypeWords[] = {
+    {rufEnetDiffPinPair::PinBidir, "BIDIR"},
+    {rufEnetDiffPinPair::PinDriver, "DRIVER"},
+    {rufEnetDiffPinPair::PinReceiver, "RECEIVER"},
 };
 
 // The type is the word after the keyword in the rule file.
 using PinPairField = rufField<rufEnetDiffPinPair>;
 const PinPairField pinPairFields[] = {
-    PinPairField::custom(nullptr, "enetdiffpinpairtype", pinTypeHooks),
+    PinPairField::custom(nullptr, "enetdiffpinpairtype",
+                         rufFields::wordHooks<rufEnetDiffPinPair, &rufEnetDiffPinPair::pinType, pinTypeWords,
+                                              rufEnetDiffPinPair::PinBidir>),
     rufPinPairEndsField<rufEnetDiffPinPair>(),
     PinPairField::properties(&rufEnetDiffPinPair::properties),
-};
-
-// The topology style by its word; nothing is written for a code without one.
-const rufFieldHooks<rufEnetPair> topologyStyleHooks = {
-    [](rufEnetPair &pair, rufCbParse *parser) {
-        pair.topologyStyle = topologyStyleCode(parser->readValueText());
-    },
-    [](rufEnetPair &pair, QStringView word) { pair.topologyStyle = topologyStyleCode(word); },
-    [](const rufEnetPair &pair) {
-        const QString word = topologyStyleName(pair.topologyStyle);
-        return rufXml::isWritten(word) ? rufXml::safeText(word) : QString();
-    },
-    nullptr,
-    nullptr,
 };
 
 // The least impedance is written whenever it is greater than 0, also where its written form is 0.
@@ -83,13 +93,72 @@ const rufFieldHooks<rufEnetPair> minImpedanceHooks = {
     nullptr,
 };
 
+// The pin pair of the first net fills the first half while it names no net, every later one the second.
+void placeHalf(rufEnetPairPinPair &pairPinPair, const QString &netName, const rufPinPair &pinPair)
+{
+    rufEnetPairHalf &half = pairPinPair.half1.netName.isEmpty() ? pairPinPair.half1 : pairPinPair.half2;
+    half.netName = netName;
+    half.pinPair = pinPair;
+}
+
+// "(net NAME (pinpair ...))", a net without a pin pair storing nothing, and element "net" with "name" and
+// "pinpair"; both halves are written.
+const rufFieldHooks<rufEnetPairPinPair> halfHooks = {
+    [](rufEnetPairPinPair &pairPinPair, rufCbParse *parser) {
+        QString netName;
+        if (!readHead(parser, netName))
+            return;
+        bool found = false;
+        rufPinPair pinPair;
+        while (parser->nextKeyword()) {
+            if (parser->token == QLatin1String("pinpair")) {
+                pinPair = rufPinPair();
+                pinPair.parse(parser);
+                found = true;
+            } else {
+                parser->skipList();
+            }
+        }
+        if (found)
+            placeHalf(pairPinPair, netName, pinPair);
+    },
+    nullptr,
+    nullptr,
+    [](rufEnetPairPinPair &pairPinPair, rufXmlIn &xml) {
+        const QString netName = xml.attribute(u"name").toString();
+        rufPinPair pinPair;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("pinpair"))
+                pinPair.readXml(xml);
+            else
+                xml.skipCurrentElement();
+        }
+        placeHalf(pairPinPair, netName, pinPair);
+    },
+    [](const rufEnetPairPinPair &pairPinPair, QXmlStreamWriter &xml) {
+        for (const rufEnetPairHalf *half : {&pairPinPair.half1, &pairPinPair.half2}) {
+            xml.writeStartElement(QStringLiteral("net"));
+            xml.writeAttribute(QStringLiteral("name"), rufXml::safeText(half->netName));
+            half->pinPair.writeXml(xml);
+            xml.writeEndElement();
+        }
+    },
+};
+
+using PairPinPairField = rufField<rufEnetPairPinPair>;
+const PairPinPairField pairPinPairFields[] = {
+    PairPinPairField::keyed<&rufEnetPairPinPair::electricalNets, &rufElectricalNet::name>("electricalnet",
+                                                                                          nullptr),
+    PairPinPairField::custom("net", "net", halfHooks).asElement(),
+};
+
 using R = rufEnetPair;
 using Field = rufField<R>;
 
 // In the order the writer puts them; the id is the name after the keyword in the rule file.
 const Field fields[] = {
     Field::text(nullptr, "enetpairid", &R::enetPairId).writtenAlways(),
-    Field::custom("topologystyle", "topologystyle", topologyStyleHooks),
+    Field::custom("topologystyle", "topologystyle", rufTopologyStyleHooks<R>),
     Field::text("comment", "comment", &R::comment),
     Field::text("diffpairspacerulestack", "diffpairspacerulestack", &R::diffpairspacerulestack),
     Field::text("diffpairdesignrulestack", "diffpairdesignrulestack", &R::diffpairdesignrulestack),
@@ -108,144 +177,22 @@ const Field fields[] = {
 
 } // namespace
 
-bool rufEnetDiffPairRouting::parse(rufCbParse *parser)
-{
-    while (parser->nextKeyword()) {
-        if (parser->token == QLatin1String("list")) {
-            QStringList words;
-            parser->readNameList(words);
-            addRoutingPair(words, netPairs);
-        } else if (rufProperty::isPropertyName(parser->token)) {
-            parseProperty(parser, properties);
-        } else {
-            parser->skipList();
-        }
-    }
-    return true;
-}
+const rufCodec<rufEnetDiffPairRouting> rufEnetDiffPairRouting::codec =
+    rufFields::codec<routingFields>("enetdiffpairrouting");
 
-void rufEnetDiffPairRouting::readXml(QXmlStreamReader &xml)
-{
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("enetdiffpairrouting")) {
-            QPair<QString, QString> pair;
-            if (routingPairOfText(xml.readElementText(QXmlStreamReader::SkipChildElements), pair))
-                netPairs.append(pair);
-        } else if (rufProperty::isPropertyName(xml.name())) {
-            readPropertyXml(xml, properties);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-}
+// In the rule file an unknown pin type leaves the type as it is.
+const rufCodec<rufEnetDiffPinPair> rufEnetDiffPinPair::codec =
+    rufFields::codec<pinPairFields>("enetdiffpinpair")
+        .withHead([](rufEnetDiffPinPair &pinPair, rufCbParse *parser) {
+            QString word;
+            if (!readHead(parser, word))
+                return false;
+            pinPair.pinType = rufFields::codeOfWord(pinTypeWords, word, pinPair.pinType);
+            return true;
+        });
 
-void rufEnetDiffPairRouting::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("enetdiffpairrouting"));
-    // Each pair is written as it reads back; one that would read back with an empty name (a name of only
-    // characters XML cannot carry) is left out, as reading it would drop it.
-    for (const QPair<QString, QString> &pair : netPairs) {
-        QPair<QString, QString> written;
-        if (routingPairOfText(rufXml::safeText(pair.first + QLatin1Char(' ') + pair.second), written))
-            xml.writeTextElement(QStringLiteral("enetdiffpairrouting"),
-                                 written.first + QLatin1Char(' ') + written.second);
-    }
-    rufWritePropertiesXml(xml, properties);
-    xml.writeEndElement();
-}
-
-bool rufEnetDiffPinPair::parse(rufCbParse *parser)
-{
-    QString word;
-    if (!readHead(parser, word))
-        return true;
-    if (word == QLatin1String("BIDIR"))
-        pinType = PinBidir;
-    else if (word == QLatin1String("DRIVER"))
-        pinType = PinDriver;
-    else if (word == QLatin1String("RECEIVER"))
-        pinType = PinReceiver;
-    rufFields::parseLists(parser, *this, pinPairFields);
-    return true;
-}
-
-void rufEnetDiffPinPair::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, pinPairFields);
-}
-
-void rufEnetDiffPinPair::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("enetdiffpinpair"), *this, pinPairFields);
-}
-
-void rufEnetPairPinPair::place(const QString &netName, const rufPinPair &pinPair)
-{
-    rufEnetPairHalf &half = half1.netName.isEmpty() ? half1 : half2;
-    half.netName = netName;
-    half.pinPair = pinPair;
-}
-
-bool rufEnetPairPinPair::parse(rufCbParse *parser)
-{
-    while (parser->nextKeyword()) {
-        if (parser->token == QLatin1String("electricalnet")) {
-            rufKeyed::parseInto(parser, electricalNets, &rufElectricalNet::name);
-        } else if (parser->token == QLatin1String("net")) {
-            // "(net NAME (pinpair ...))": a net without a pin pair stores nothing.
-            QString netName;
-            if (!readHead(parser, netName))
-                continue;
-            bool found = false;
-            rufPinPair pinPair;
-            while (parser->nextKeyword()) {
-                if (parser->token == QLatin1String("pinpair")) {
-                    pinPair = rufPinPair();
-                    pinPair.parse(parser);
-                    found = true;
-                } else {
-                    parser->skipList();
-                }
-            }
-            if (found)
-                place(netName, pinPair);
-        } else {
-            parser->skipList();
-        }
-    }
-    return true;
-}
-
-void rufEnetPairPinPair::readXml(QXmlStreamReader &xml)
-{
-    while (xml.readNextStartElement()) {
-        if (xml.name() != QLatin1String("net")) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        const QString netName = xml.attributes().value(QLatin1String("name")).toString();
-        rufPinPair pinPair;
-        while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("pinpair"))
-                pinPair.readXml(xml);
-            else
-                xml.skipCurrentElement();
-        }
-        place(netName, pinPair);
-    }
-}
-
-void rufEnetPairPinPair::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("enetpairpinpair"));
-    for (const rufEnetPairHalf *half : {&half1, &half2}) {
-        xml.writeStartElement(QStringLiteral("net"));
-        xml.writeAttribute(QStringLiteral("name"), rufXml::safeText(half->netName));
-        half->pinPair.writeXml(xml);
-        xml.writeEndElement();
-    }
-    xml.writeEndElement();
-}
+const rufCodec<rufEnetPairPinPair> rufEnetPairPinPair::codec =
+    rufFields::codec<pairPinPairFields>("enetpairpinpair");
 
 const rufCodec<rufEnetPair> rufEnetPair::codec =
     rufFields::codec<fields>("enetpair")

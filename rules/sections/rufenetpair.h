@@ -13,26 +13,19 @@
 #include <QString>
 #include <QStringList>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // The routing part of a differential pair: pairs of net names.
-class rufEnetDiffPairRouting
+class rufEnetDiffPairRouting : public rufTableRecord<rufEnetDiffPairRouting>
 {
 public:
-    // Reads "(enetdiffpairrouting ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads an "enetdiffpairrouting" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(enetdiffpairrouting (list A B) ...)" and element "enetdiffpairrouting".
+    static const rufCodec<rufEnetDiffPairRouting> codec;
 
     QList<QPair<QString, QString>> netPairs; // in file order
     rufPropertyTable properties;
 };
 
 // One differential pin pair with its pin type.
-class rufEnetDiffPinPair
+class rufEnetDiffPinPair : public rufTableRecord<rufEnetDiffPinPair>
 {
 public:
     enum PinType
@@ -42,11 +35,8 @@ public:
         PinReceiver = 8102
     };
 
-    // Reads "(enetdiffpinpair TYPE ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads an "enetdiffpinpair" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(enetdiffpinpair TYPE ...)" and element "enetdiffpinpair".
+    static const rufCodec<rufEnetDiffPinPair> codec;
 
     rufPinPairEnd end1;
     rufPinPairEnd end2;
@@ -64,21 +54,15 @@ public:
 
 // The pin-pair part of a differential pair: two nets with a pin pair each. The electrical nets of the list
 // are kept in memory only.
-class rufEnetPairPinPair
+class rufEnetPairPinPair : public rufTableRecord<rufEnetPairPinPair>
 {
 public:
-    // Reads "(enetpairpinpair ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads an "enetpairpinpair" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(enetpairpinpair ...)" and element "enetpairpinpair".
+    static const rufCodec<rufEnetPairPinPair> codec;
 
     rufEnetPairHalf half1;
     rufEnetPairHalf half2;
     QMap<QString, rufElectricalNet> electricalNets; // rule file only
-
-private:
-    void place(const QString &netName, const rufPinPair &pinPair);
 };
 
 // A differential pair of electrical nets with its limits, rule stacks, routing, differential pin pairs and

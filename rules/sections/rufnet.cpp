@@ -44,7 +44,7 @@ void readFuncTermsXml(rufXmlIn &xml, QList<rufFuncTerm> &pins)
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("functerm")) {
             rufFuncTerm pin;
-            pin.readXml(xml.stream());
+            pin.readXml(xml);
             pins.append(pin);
         } else {
             xml.skipCurrentElement();

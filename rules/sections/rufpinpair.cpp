@@ -50,112 +50,80 @@ const FuncTermField funcTermFields[] = {
     FuncTermField::properties(&rufFuncTerm::properties),
 };
 
+// An end of a pin pair element: the pin (written when it names a component) or the junction (written
+// when it is not empty), each under the element of its own.
+inline constexpr char pinIdentifier1[] = "pinidentifier1";
+inline constexpr char pinIdentifier2[] = "pinidentifier2";
+inline constexpr char junction1[] = "junction1";
+inline constexpr char junction2[] = "junction2";
+
+template <QString rufPinPair::*Junction, const char *Element>
+const rufFieldHooks<rufPinPair> junctionHooks = {
+    nullptr,
+    nullptr,
+    nullptr,
+    [](rufPinPair &pair, rufXmlIn &xml) { pair.*Junction = xml.readElementText(); },
+    [](const rufPinPair &pair, QXmlStreamWriter &xml) {
+        if (!(pair.*Junction).isEmpty())
+            xml.writeTextElement(QLatin1String(Element), rufXml::safeText(pair.*Junction));
+    },
+};
+
 using PinPairField = rufField<rufPinPair>;
 
-// The ends are placed by a rule of their own and read beside the table.
+// In the rule file the ends are placed by a rule of their own, read beside the table.
 const PinPairField pinPairFields[] = {
-    PinPairField::text("tracerulestack", "tracerulestack", &rufPinPair::tracerulestack),
-    PinPairField::number("maxleng", "maxleng", &rufPinPair::maxleng),
-    PinPairField::number("minleng", "minleng", &rufPinPair::minleng),
-    PinPairField::number("maxdelay", "maxdelay", &rufPinPair::maxdelay),
-    PinPairField::number("mindelay", "mindelay", &rufPinPair::mindelay),
-    PinPairField::number("minimpedance", "minimpedance", &rufPinPair::minimpedance),
-    PinPairField::number("maximpedance", "maximpedance", &rufPinPair::maximpedance),
+    PinPairField::rowsOf<rufPinPairLimitRows>(),
     PinPairField::flag("neighborpin", "neighborpin", &rufPinPair::neighborpin),
     PinPairField::flag("stub", "stub", &rufPinPair::stub),
+    PinPairField::custom(nullptr, pinIdentifier1,
+                         rufPinElementHooks<rufPinPair, &rufPinPair::end1, pinIdentifier1, false>)
+        .asElement(),
+    PinPairField::custom(nullptr, junction1, junctionHooks<&rufPinPair::junction1, junction1>).asElement(),
+    PinPairField::custom(nullptr, pinIdentifier2,
+                         rufPinElementHooks<rufPinPair, &rufPinPair::end2, pinIdentifier2, false>)
+        .asElement(),
+    PinPairField::custom(nullptr, junction2, junctionHooks<&rufPinPair::junction2, junction2>).asElement(),
     PinPairField::properties(&rufPinPair::properties),
 };
 
-// An end of a pin pair element: "comp" and "pin", each taken as it stands.
-void readPinIdentifier(rufXmlIn &xml, rufFuncTerm &end)
+} // namespace
+
+void rufFuncTerm::readPinXml(rufXmlIn &xml)
 {
-    end.functionid = xml.attribute(u"comp").toString();
-    end.terminal = xml.attribute(u"pin").toString();
+    functionid = xml.attribute(u"comp").toString();
+    terminal = xml.attribute(u"pin").toString();
     xml.skipCurrentElement();
 }
 
-void writePinIdentifier(QXmlStreamWriter &xml, const char *element, const rufFuncTerm &end)
+void rufFuncTerm::writePinXml(QXmlStreamWriter &xml, QLatin1String element) const
 {
-    xml.writeStartElement(QLatin1String(element));
-    xml.writeAttribute(QStringLiteral("comp"), rufXml::safeText(end.functionid));
-    xml.writeAttribute(QStringLiteral("pin"), rufXml::safeText(end.terminal));
+    xml.writeStartElement(element);
+    xml.writeAttribute(QStringLiteral("comp"), rufXml::safeText(functionid));
+    xml.writeAttribute(QStringLiteral("pin"), rufXml::safeText(terminal));
     xml.writeEndElement();
 }
 
-} // namespace
+const rufCodec<rufFuncTerm> rufFuncTerm::codec =
+    rufFields::codec<funcTermFields>("functerm").withHead([](rufFuncTerm &pin, rufCbParse *parser) {
+        return readHead(parser, pin.functionid) && readHead(parser, pin.terminal);
+    });
 
-bool rufFuncTerm::parse(rufCbParse *parser)
-{
-    if (readHead(parser, functionid) && readHead(parser, terminal))
-        rufFields::parseLists(parser, *this, funcTermFields);
-    return true;
-}
-
-void rufFuncTerm::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, funcTermFields);
-}
-
-void rufFuncTerm::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("functerm"), *this, funcTermFields);
-}
-
-bool rufPinPair::parse(rufCbParse *parser)
-{
-    while (parser->nextKeyword()) {
-        if (rufFields::parse(parser, *this, pinPairFields))
-            continue;
+const rufCodec<rufPinPair> rufPinPair::codec =
+    rufFields::codec<pinPairFields>("pinpair").withOtherLists([](rufPinPair &pair, rufCbParse *parser) {
         const QString &keyword = parser->token;
         // The first end is the first of the two that the file fills; every later pin or junction is the
         // second.
-        const bool firstEndEmpty = end1.functionid.isEmpty() && junction1.isEmpty();
+        const bool firstEndEmpty = pair.end1.functionid.isEmpty() && pair.junction1.isEmpty();
         if (keyword == QLatin1String("functerm")) {
             rufFuncTerm end;
             readPinOfFuncTerm(parser, end.functionid, end.terminal);
-            (firstEndEmpty ? end1 : end2) = end;
+            (firstEndEmpty ? pair.end1 : pair.end2) = end;
         } else if (keyword == QLatin1String("junction")) {
             const QString name = parser->readValueText();
-            (firstEndEmpty ? junction1 : junction2) = name;
+            (firstEndEmpty ? pair.junction1 : pair.junction2) = name;
         } else {
-            parser->skipList();
-        }
-    }
-    return true;
-}
-
-void rufPinPair::readXml(QXmlStreamReader &xml)
-{
-    rufXmlIn in(xml);
-    rufFields::readAttributes(in, *this, pinPairFields);
-    rufFields::readChildren(in, *this, pinPairFields, [&] {
-        const QStringView element = in.name();
-        if (element == QLatin1String("pinidentifier1"))
-            readPinIdentifier(in, end1);
-        else if (element == QLatin1String("pinidentifier2"))
-            readPinIdentifier(in, end2);
-        else if (element == QLatin1String("junction1"))
-            junction1 = in.readElementText();
-        else if (element == QLatin1String("junction2"))
-            junction2 = in.readElementText();
-        else
             return false;
+        }
         return true;
     });
-}
-
-void rufPinPair::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("pinpair"));
-    rufFields::writeAttributes(xml, *this, pinPairFields);
-    if (!end1.functionid.isEmpty())
-        writePinIdentifier(xml, "pinidentifier1", end1);
-    if (!junction1.isEmpty())
-        xml.writeTextElement(QStringLiteral("junction1"), rufXml::safeText(junction1));
-    if (!end2.functionid.isEmpty())
-        writePinIdentifier(xml, "pinidentifier2", end2);
-    if (!junction2.isEmpty())
-        xml.writeTextElement(QStringLiteral("junction2"), rufXml::safeText(junction2));
-    rufFields::writeChildren(xml, *this, pinPairFields);
-    xml.writeEndElement();
-}

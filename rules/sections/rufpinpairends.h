@@ -16,7 +16,7 @@ inline const rufFieldHooks<Record> rufPinPairEndHooks = {
     nullptr,
     [](Record &record, rufXmlIn &xml) {
         rufPinPairEnd end;
-        end.readXml(xml.stream());
+        end.readXml(xml);
         rufPinPairEnd::place(end, record.end1, record.end2);
     },
     [](const Record &record, QXmlStreamWriter &xml) {

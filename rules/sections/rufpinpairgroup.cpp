@@ -6,22 +6,7 @@ using namespace rufNetForms;
 
 namespace {
 
-void readPinXml(QXmlStreamReader &xml, rufFuncTerm &end)
-{
-    const QXmlStreamAttributes attributes = xml.attributes();
-    end.functionid = attributes.value(QLatin1String("comp")).toString();
-    end.terminal = attributes.value(QLatin1String("pin")).toString();
-    xml.skipCurrentElement();
-}
-
-void writePinXml(QXmlStreamWriter &xml, const char *element, const rufFuncTerm &end)
-{
-    xml.writeStartElement(QLatin1String(element));
-    xml.writeAttribute(QStringLiteral("comp"), rufXml::safeText(end.functionid));
-    xml.writeAttribute(QStringLiteral("pin"), rufXml::safeText(end.terminal));
-    xml.writeEndElement();
-}
-
+using NetPinPairField = rufField<rufNetPinPair>;
 using BaseField = rufField<rufBasePinPair>;
 using ListField = rufField<rufPinPairList>;
 using GroupField = rufField<rufPinPairGroup>;
@@ -32,19 +17,46 @@ const BaseField baseFields[] = {
     BaseField::record<&rufBasePinPair::electricalNet>("electricalnet", "electricalnet"),
 };
 
-// Element "basepinpair" when there is a base pin pair.
-const rufFieldHooks<rufPinPairList> basePinPairHooks = {
-    [](rufPinPairList &list, rufCbParse *parser) { list.basePinPair.renew()->parse(parser); },
-    nullptr,
-    nullptr,
-    [](rufPinPairList &list, rufXmlIn &xml) { list.basePinPair.renew()->readXml(xml.stream()); },
-    [](const rufPinPairList &list, QXmlStreamWriter &xml) {
-        if (!list.basePinPair)
-            return;
-        xml.writeStartElement(QStringLiteral("basepinpair"));
-        list.basePinPair->writeChildrenXml(xml);
-        xml.writeEndElement();
+// The two pins of a net pin pair: "pin1" and "pin2", both written always.
+inline constexpr char pin1[] = "pin1";
+inline constexpr char pin2[] = "pin2";
+
+// "(pinpair (functerm ...) (functerm ...))": the first pin fills end1 (while it has no component), the
+// second end2; the pin pair is then complete and further lists in it are passed over.
+const rufFieldHooks<rufNetPinPair> pinPairHooks = {
+    [](rufNetPinPair &pair, rufCbParse *parser) {
+        bool complete = false;
+        while (parser->nextKeyword()) {
+            if (parser->token != QLatin1String("functerm") || complete) {
+                parser->skipList();
+                continue;
+            }
+            rufFuncTerm pin;
+            readPinOfFuncTerm(parser, pin.functionid, pin.terminal);
+            if (pair.end1.functionid.isEmpty()) {
+                pair.end1 = pin;
+            } else {
+                pair.end2 = pin;
+                complete = true;
+            }
+        }
     },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+// The net name is the name after the keyword in the rule file.
+const NetPinPairField netPinPairFields[] = {
+    NetPinPairField::text(nullptr, "netname", &rufNetPinPair::netName).writtenAlways(),
+    NetPinPairField::custom("pinpair", nullptr, pinPairHooks),
+    NetPinPairField::custom(nullptr, pin1,
+                            rufPinElementHooks<rufNetPinPair, &rufNetPinPair::end1, pin1, true>)
+        .asElement(),
+    NetPinPairField::custom(nullptr, pin2,
+                            rufPinElementHooks<rufNetPinPair, &rufNetPinPair::end2, pin2, true>)
+        .asElement(),
 };
 
 const ListField listFields[] = {
@@ -52,7 +64,7 @@ const ListField listFields[] = {
     ListField::list<&rufPinPairList::enetPairs>("enetpair", "enetpair"),
     ListField::keyed<&rufPinPairList::electricalNets, &rufElectricalNet::name>("electricalnet",
                                                                                "electricalnet"),
-    ListField::custom("basepinpair", "basepinpair", basePinPairHooks).asElement(),
+    ListField::record<&rufPinPairList::basePinPair>("basepinpair", "basepinpair"),
 };
 
 // In the order the writer puts them; the name is also the name after the keyword in the rule file.
@@ -78,79 +90,10 @@ const GroupField groupFields[] = {
 
 } // namespace
 
-bool rufNetPinPair::parse(rufCbParse *parser)
-{
-    if (!readHead(parser, netName))
-        return true;
-    while (parser->nextKeyword()) {
-        if (parser->token != QLatin1String("pinpair")) {
-            parser->skipList();
-            continue;
-        }
-        // The first pin fills end1 (while it has no component), the second end2; the pin pair is then
-        // complete and further lists in it are passed over.
-        bool complete = false;
-        while (parser->nextKeyword()) {
-            if (parser->token != QLatin1String("functerm") || complete) {
-                parser->skipList();
-                continue;
-            }
-            rufFuncTerm pin;
-            readPinOfFuncTerm(parser, pin.functionid, pin.terminal);
-            if (end1.functionid.isEmpty()) {
-                end1 = pin;
-            } else {
-                end2 = pin;
-                complete = true;
-            }
-        }
-    }
-    return true;
-}
+const rufCodec<rufNetPinPair> rufNetPinPair::codec = rufFields::codec<netPinPairFields>("net").withHead(
+    [](rufNetPinPair &pair, rufCbParse *parser) { return readHead(parser, pair.netName); });
 
-void rufNetPinPair::readXml(QXmlStreamReader &xml)
-{
-    netName = xml.attributes().value(QLatin1String("netname")).toString();
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("pin1"))
-            readPinXml(xml, end1);
-        else if (xml.name() == QLatin1String("pin2"))
-            readPinXml(xml, end2);
-        else
-            xml.skipCurrentElement();
-    }
-}
-
-void rufNetPinPair::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("net"));
-    xml.writeAttribute(QStringLiteral("netname"), rufXml::safeText(netName));
-    writePinXml(xml, "pin1", end1);
-    writePinXml(xml, "pin2", end2);
-    xml.writeEndElement();
-}
-
-bool rufBasePinPair::parse(rufCbParse *parser)
-{
-    bool known = true;
-    while (parser->nextKeyword()) {
-        if (!rufFields::parse(parser, *this, baseFields)) {
-            parser->skipList();
-            known = false;
-        }
-    }
-    return known;
-}
-
-void rufBasePinPair::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, baseFields);
-}
-
-void rufBasePinPair::writeChildrenXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeChildren(xml, *this, baseFields);
-}
+const rufCodec<rufBasePinPair> rufBasePinPair::codec = rufFields::codec<baseFields>("basepinpair");
 
 const rufCodec<rufPinPairList> rufPinPairList::codec = rufFields::codec<listFields>("pinpairlist");
 

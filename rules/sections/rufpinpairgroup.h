@@ -11,20 +11,12 @@
 #include <QMap>
 #include <QString>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // A pin pair on a named net: two pins, of which only the component and the pin are used.
-class rufNetPinPair
+class rufNetPinPair : public rufTableRecord<rufNetPinPair>
 {
 public:
-    // Reads "(net NAME (pinpair (functerm ...) (functerm ...)))" up to and including its ")"; the current
-    // token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "net" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(net NAME (pinpair (functerm ...) (functerm ...)))" and element "net".
+    static const rufCodec<rufNetPinPair> codec;
 
     QString netName;
     rufFuncTerm end1;
@@ -33,16 +25,11 @@ public:
 
 // The base pin pair of a pin-pair list: at most one net pin pair, one differential pair and one electrical
 // net. Copies are deep.
-class rufBasePinPair
+class rufBasePinPair : public rufTableRecord<rufBasePinPair>
 {
 public:
-    // Reads "(basepinpair ...)" up to and including its ")"; the current token is the keyword. False when the
-    // list held a list of another kind (which is passed over).
-    bool parse(rufCbParse *parser);
-    // Reads a "basepinpair" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    // The pin-pair list writes the element; this writes its children.
-    void writeChildrenXml(QXmlStreamWriter &xml) const;
+    // "(basepinpair ...)" and element "basepinpair".
+    static const rufCodec<rufBasePinPair> codec;
 
     CopyingPtr<rufNetPinPair> netPinPair;
     CopyingPtr<rufEnetPair> enetPair;
