@@ -6,10 +6,6 @@
 
 #include <QString>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // The rules of a class of electrical nets: impedance, crosstalk, overshoot, pin-pair delay and length,
 // same-length tolerance, stub and net length limits, signal values and the via count, with a shield, a
 // same-delay switch, a stimulus and a comment.

@@ -8,10 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // The active pin pair of a path: two pin-pair ends.
 class rufActivePinPair : public rufTableRecord<rufActivePinPair>
 {

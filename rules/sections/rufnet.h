@@ -8,10 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // The routing and electrical rules of one named net: rule stacks and classes, prior layers, limits, shield,
 // T-branch, test-pad and loop settings, counts, a colour, its pins in three lists, its pin pairs, its
 // junction and via names.

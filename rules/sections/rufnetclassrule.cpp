@@ -6,48 +6,23 @@ using namespace rufNetForms;
 
 namespace {
 
-int modeCode(QStringView word)
-{
-    if (word == QLatin1String("ONESIDE"))
-        return rufNetClassRule::PriorLayerOneSide;
-    if (word == QLatin1String("ORDER"))
-        return rufNetClassRule::PriorLayerOrder;
-    if (word == QLatin1String("EQUAL"))
-        return rufNetClassRule::PriorLayerEqual;
-    return rufNetClassRule::PriorLayerNone;
-}
-
-QString modeWord(int code)
-{
-    switch (code) {
-    case rufNetClassRule::PriorLayerOneSide:
-        return QStringLiteral("ONESIDE");
-    case rufNetClassRule::PriorLayerOrder:
-        return QStringLiteral("ORDER");
-    case rufNetClassRule::PriorLayerEqual:
-        return QStringLiteral("EQUAL");
-    default:
-        return QString();
-    }
-}
+const rufCodeWord priorLayerModeWords[] = {
+    {rufNetClassRule::PriorLayerOneSide, "ONESIDE"},
+    {rufNetClassRule::PriorLayerOrder, "ORDER"},
+    {rufNetClassRule::PriorLayerEqual, "EQUAL"},
+};
 
 using R = rufNetClassRule;
 using Field = rufField<R>;
-
-const rufFieldHooks<R> priorLayerModeHooks = {
-    [](R &rule, rufCbParse *parser) { rule.priorlayermode = modeCode(parser->readValueText()); },
-    [](R &rule, QStringView value) { rule.priorlayermode = modeCode(value); },
-    [](const R &rule) { return modeWord(rule.priorlayermode); },
-    nullptr,
-    nullptr,
-};
 
 // In the order the writer puts them; the id is the name after the keyword in the rule file.
 const Field fields[] = {
     Field::text(nullptr, "netclassid", &R::netClassId).writtenAlways(),
     Field::integer("maxviacount", "maxviacount", &R::maxviacount),
     Field::integer("viacountforfanout", "viacountforfanout", &R::viacountforfanout),
-    Field::custom("priorlayermode", "priorlayermode", priorLayerModeHooks),
+    Field::custom("priorlayermode", "priorlayermode",
+                  rufFields::wordHooks<R, &R::priorlayermode, priorLayerModeWords, R::PriorLayerNone,
+                                       rufFields::readValueText>),
     Field::text("shieldtracerulestk", "shieldtracerulestk", &R::shieldtracerulestk),
     Field::number("maxtrclength", "maxtrclength", &R::maxtrclength),
     Field::number("mintrclength", "mintrclength", &R::mintrclength),

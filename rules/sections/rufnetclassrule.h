@@ -5,10 +5,6 @@
 
 #include <QString>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // The rules of a class of nets: trace and pin-pair lengths, same-length tolerance, shield and parallel
 // limits, delay, stub, impedance and crosstalk limits, signal values, via counts, a shield and the prior
 // layers.

@@ -6,10 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // A named set of pin-pair groups with a same-length requirement of its own.
 class rufPinPairGroupGroup : public rufTableRecord<rufPinPairGroupGroup>
 {
