@@ -5,7 +5,6 @@
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -109,7 +108,41 @@ constexpr rufFieldHooks<R> conductorLayers = {
     nullptr,
 };
 
-// In the order the writer puts them; the footprint specifications and destination marks follow by hand.
+// The footprint specifications: "(footprintspeclist (footprintspec NAME) ...)" and an element
+// "footprintspec" each.
+constexpr rufFieldHooks<R> footprintSpecs = {
+    [](R &header, rufCbParse *parser) { parseFootprintSpecs(parser, header.footprintSpecs); },
+    nullptr,
+    nullptr,
+    [](R &header, rufXmlIn &xml) { header.footprintSpecs.append(xml.readElementText()); },
+    [](const R &header, QXmlStreamWriter &xml) {
+        for (const QString &spec : header.footprintSpecs)
+            xml.writeTextElement(QStringLiteral("footprintspec"), rufXml::safeText(spec));
+    },
+};
+
+// The destination marks: "(destinationmarklist (destinationmark ID DEST) ...)" and an element
+// "destinationmark" with "id" and "dest" each.
+constexpr rufFieldHooks<R> destinationMarks = {
+    [](R &header, rufCbParse *parser) { parseDestinationMarks(parser, header.destinationMarks); },
+    nullptr,
+    nullptr,
+    [](R &header, rufXmlIn &xml) {
+        header.destinationMarks.append(
+            qMakePair(xml.attribute(u"id").toString(), xml.attribute(u"dest").toString()));
+        xml.skipCurrentElement();
+    },
+    [](const R &header, QXmlStreamWriter &xml) {
+        for (const auto &mark : header.destinationMarks) {
+            xml.writeStartElement(QStringLiteral("destinationmark"));
+            xml.writeAttribute(QStringLiteral("id"), rufXml::safeText(mark.first));
+            xml.writeAttribute(QStringLiteral("dest"), rufXml::safeText(mark.second));
+            xml.writeEndElement();
+        }
+    },
+};
+
+// In the order the writer puts them.
 const Field fields[] = {
     Field::text("designrulename", "designrulename", &R::designRuleName),
     Field::custom("boardunit", "boardunit", boardUnit),
@@ -117,6 +150,8 @@ const Field fields[] = {
     Field::text("technology", "technology", &R::technology),
     Field::custom("numberofconductorlayer", "numberofconductorlayer", conductorLayers),
     Field::text("manufacteringprocess", "manuprocname", &R::manuProcName),
+    Field::custom("footprintspeclist", "footprintspec", footprintSpecs).asElement(),
+    Field::custom("destinationmarklist", "destinationmark", destinationMarks).asElement(),
 };
 
 // A header read a second time keeps no value of the first that the element names: an attribute that is
@@ -127,7 +162,7 @@ void readEmptyAttributes(rufXmlIn &xml, R &header)
         if (!value.isEmpty())
             return;
         for (const Field &field : fields) {
-            if (name != field.name)
+            if (field.element || name != field.name)
                 continue;
             if (field.kind == rufFieldKind::Custom)
                 field.hooks->read(header, value);
@@ -139,52 +174,11 @@ void readEmptyAttributes(rufXmlIn &xml, R &header)
 
 } // namespace
 
-bool rufHeader::parse(rufCbParse *parser)
-{
-    while (parser->nextKeyword()) {
-        if (rufFields::parse(parser, *this, fields, rufRead::fieldForms))
-            continue;
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("footprintspeclist"))
-            parseFootprintSpecs(parser, footprintSpecs);
-        else if (keyword == QLatin1String("destinationmarklist"))
-            parseDestinationMarks(parser, destinationMarks);
-        else
-            parser->skipList();
-    }
-    return true;
-}
-
-void rufHeader::readXml(QXmlStreamReader &xml)
-{
-    rufXmlIn in(xml);
-    rufFields::readAttributes(in, *this, fields);
-    readEmptyAttributes(in, *this);
-    rufFields::readChildren(in, *this, fields, [&] {
-        if (in.name() == QLatin1String("destinationmark")) {
-            destinationMarks.append(
-                qMakePair(in.attribute(u"id").toString(), in.attribute(u"dest").toString()));
-            in.skipCurrentElement();
-        } else if (in.name() == QLatin1String("footprintspec")) {
-            footprintSpecs.append(in.readElementText());
-        } else {
-            return false;
-        }
-        return true;
-    });
-}
-
-void rufHeader::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("header"));
-    rufFields::writeAttributes(xml, *this, fields);
-    for (const QString &spec : footprintSpecs)
-        xml.writeTextElement(QStringLiteral("footprintspec"), rufXml::safeText(spec));
-    for (const auto &mark : destinationMarks) {
-        xml.writeStartElement(QStringLiteral("destinationmark"));
-        xml.writeAttribute(QStringLiteral("id"), rufXml::safeText(mark.first));
-        xml.writeAttribute(QStringLiteral("dest"), rufXml::safeText(mark.second));
-        xml.writeEndElement();
-    }
-    xml.writeEndElement();
-}
+const rufCodec<rufHeader> rufHeader::codec =
+    rufFields::codec<fields>("header")
+        .withForms(rufRead::fieldForms)
+        .withReadXml([](R &header, rufXmlIn &xml) {
+            rufFields::readAttributes(xml, header, fields);
+            readEmptyAttributes(xml, header);
+            rufFields::readChildren(xml, header, fields, [] { return false; });
+        });

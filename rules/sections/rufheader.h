@@ -1,19 +1,17 @@
 #pragma once
 
+#include "rules/rufcodec.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // The design header of a rule set: board unit, rule, technology and process names, a comment, the number of
 // conductor layers, the footprint specifications and the destination marks. Kept and written back, not
 // interpreted.
-class rufHeader
+class rufHeader : public rufTableRecord<rufHeader>
 {
 public:
     // Board-unit codes; 0 when the file gave none.
@@ -25,12 +23,9 @@ public:
         UnitDBUnit = 1003
     };
 
-    // Reads the body of "(header ...)" up to and including its ")"; the current token is the keyword. A
-    // second header list overwrites the values it names and appends to the two lists.
-    bool parse(rufCbParse *parser);
-    // Reads a "header" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(header ...)" and element "header". A second header list overwrites the values it names and appends
+    // to the two lists.
+    static const rufCodec<rufHeader> codec;
 
     QString comment;
     QString technology;
