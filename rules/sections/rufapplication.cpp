@@ -4,7 +4,6 @@
 #include "rules/ruffields.h"
 #include "rules/sections/rufsectionread.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -45,26 +44,50 @@ constexpr rufFieldHooks<R> onSwitch = {
     nullptr,
 };
 
-// In the order the writer puts them; the two priority words follow the switches by hand.
+// A priority word of Table sets the code, another word leaves it; written as its word when set.
+template <int R::*M, const auto &Table>
+constexpr rufFieldHooks<R> priority = {
+    [](R &rule, rufCbParse *parser) {
+        const QString word = rufSectionRead::text(parser);
+        if (!word.isEmpty())
+            rule.*M = rufFields::codeOfWord(Table, word, rule.*M);
+    },
+    [](R &rule, QStringView word) { rule.*M = rufFields::codeOfWord(Table, word, rule.*M); },
+    [](const R &rule) { return rule.*M != 0 ? rufFields::wordOfCode(allPriorityWords, rule.*M) : QString(); },
+    nullptr,
+    nullptr,
+};
+
+// Every "(clearancepriority ...)" list and element, in file order.
+constexpr rufFieldHooks<R> clearancePriorities = {
+    [](R &rule, rufCbParse *parser) {
+        rufClearancePriority priority;
+        priority.parse(parser);
+        rule.clearancePriority.append(priority);
+    },
+    nullptr,
+    nullptr,
+    [](R &rule, rufXmlIn &xml) {
+        rufClearancePriority priority;
+        priority.readXml(xml);
+        rule.clearancePriority.append(priority);
+    },
+    [](const R &rule, QXmlStreamWriter &xml) {
+        for (const rufClearancePriority &priority : rule.clearancePriority)
+            priority.writeXml(xml);
+    },
+};
+
+// In the order the writer puts them.
 const Field fields[] = {
     Field::custom("usedmateriallayerrule", "usedmateriallayerrule", onSwitch<&R::usedMaterialLayerRule>),
     Field::custom("usedcoreclearance", "usedcoreclearance", onSwitch<&R::usedCoreClearance>),
     Field::custom("diffwiringspaceclr", "diffwiringspaceclr", onSwitch<&R::diffWiringSpaceClr>),
-    Field::list<&R::clearancePriority>("clearancepriority", "clearancepriority"),
+    Field::custom("diffpairclearancepriority", "diffpairclearancepriority",
+                  priority<&R::diffPairClearancePriority, diffPairPriorityWords>),
+    Field::custom("shieldpriority", "shieldpriority", priority<&R::shieldPriority, shieldPriorityWords>),
+    Field::custom("clearancepriority", "clearancepriority", clearancePriorities).asElement(),
 };
-
-// A priority word of its table sets the code; another word leaves it.
-template <size_t N> void readPriority(const rufCodeWord (&table)[N], QStringView word, int &code)
-{
-    if (!word.isEmpty())
-        code = rufFields::codeOfWord(table, word, code);
-}
-
-void writePriority(QXmlStreamWriter &xml, const QString &attribute, int code)
-{
-    if (code != 0)
-        xml.writeAttribute(attribute, rufFields::wordOfCode(allPriorityWords, code));
-}
 
 } // namespace
 
@@ -85,11 +108,10 @@ bool rufClearancePriority::parse(rufCbParse *parser)
     return true;
 }
 
-void rufClearancePriority::readXml(QXmlStreamReader &xml)
+void rufClearancePriority::readXml(rufXmlIn &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
-    value = attributes.value(QLatin1String("value")).toInt(nullptr, 10);
-    classCode = rufFields::codeOfWord(classWords, attributes.value(QLatin1String("class")), 0);
+    value = xml.attribute(u"value").toInt(nullptr, 10);
+    classCode = rufFields::codeOfWord(classWords, xml.attribute(u"class"), 0);
     xml.skipCurrentElement();
 }
 
@@ -101,38 +123,5 @@ void rufClearancePriority::writeXml(QXmlStreamWriter &xml) const
     xml.writeEndElement();
 }
 
-bool rufApplication::parse(rufCbParse *parser)
-{
-    rufSectionRead::lists(parser, [&] {
-        if (rufFields::parse(parser, *this, fields, rufSectionRead::fieldForms))
-            return;
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("diffpairclearancepriority"))
-            readPriority(diffPairPriorityWords, rufSectionRead::text(parser), diffPairClearancePriority);
-        else if (keyword == QLatin1String("shieldpriority"))
-            readPriority(shieldPriorityWords, rufSectionRead::text(parser), shieldPriority);
-        else
-            parser->skipList();
-    });
-    return true;
-}
-
-void rufApplication::readXml(QXmlStreamReader &xml)
-{
-    rufXmlIn in(xml);
-    rufFields::readAttributes(in, *this, fields);
-    readPriority(diffPairPriorityWords, in.attribute(u"diffpairclearancepriority"),
-                 diffPairClearancePriority);
-    readPriority(shieldPriorityWords, in.attribute(u"shieldpriority"), shieldPriority);
-    rufFields::readChildren(in, *this, fields, [] { return false; });
-}
-
-void rufApplication::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("application"));
-    rufFields::writeAttributes(xml, *this, fields);
-    writePriority(xml, QStringLiteral("diffpairclearancepriority"), diffPairClearancePriority);
-    writePriority(xml, QStringLiteral("shieldpriority"), shieldPriority);
-    rufFields::writeChildren(xml, *this, fields);
-    xml.writeEndElement();
-}
+const rufCodec<rufApplication> rufApplication::codec =
+    rufFields::codec<fields>("application").withForms(rufSectionRead::fieldForms);

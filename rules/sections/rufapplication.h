@@ -1,8 +1,9 @@
 #pragma once
 
+#include "rules/rufcodec.h"
+
 #include <QList>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 
@@ -25,7 +26,7 @@ struct rufClearancePriority
     // Reads "(clearancepriority ...)" up to and including its ")"; the current token is the keyword.
     bool parse(rufCbParse *parser);
     // Reads a "clearancepriority" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
+    void readXml(rufXmlIn &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
     int value = 0;
@@ -34,13 +35,11 @@ struct rufClearancePriority
 
 // The application rule ("application"): clearance-class priorities, three switches and the priorities of
 // differential-pair clearances and shields.
-class rufApplication
+class rufApplication : public rufTableRecord<rufApplication>
 {
 public:
-    // Reads "(application ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(application ...)" and element "application".
+    static const rufCodec<rufApplication> codec;
 
     QList<rufClearancePriority> clearancePriority; // file order
     bool usedCoreClearance = false;
