@@ -6,15 +6,14 @@
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 
 namespace {
 
-// The property lists of a list whose head has been read ("(term PIN ...)", "(net NAME ...)"); other lists
-// are skipped. Consumes the list's ")".
+// The property lists of a list whose head has been read ("(net NAME ...)"); other lists are skipped. Consumes
+// the list's ")".
 void parsePropertiesOf(rufRead::ListHead &head, rufCbParse *parser, rufPropertyTable &table)
 {
     while (head.nextKeyword()) {
@@ -25,58 +24,60 @@ void parsePropertiesOf(rufRead::ListHead &head, rufCbParse *parser, rufPropertyT
     }
 }
 
-// "(term NAME property-lists)": the name and its properties (empty for a term without any).
-void parseTerm(rufCbParse *parser, QString &name, rufPropertyTable &table)
+// A list read whole from a record's head on: its first value is the record's id (whatever its kind, a
+// sub-list before it leaving the id empty and read as one of the lists), then every sub-list into its field,
+// the others skipped.
+template <class Record, auto Id, const auto &Fields>
+bool parseWithListHead(Record &record, rufCbParse *parser)
 {
     rufRead::ListHead head(parser);
-    head.value(name);
-    parsePropertiesOf(head, parser, table);
-}
-
-// The property elements among the children of the current element; other children are skipped.
-void readPropertyChildren(rufXmlIn &xml, rufPropertyTable &table)
-{
-    while (xml.readNextStartElement()) {
-        if (rufProperty::isPropertyName(xml.name()))
-            rufKeyed::readXmlInto(xml.stream(), table, &rufProperty::name);
-        else
-            xml.skipCurrentElement();
+    head.value(record.*Id);
+    while (head.nextKeyword()) {
+        if (!rufFields::parse(parser, record, Fields))
+            parser->skipList();
     }
+    return true;
 }
 
-// A "term" element: the name from nameAttribute and its property elements.
-void readTermXml(rufXmlIn &xml, QLatin1String nameAttribute, QString &name, rufPropertyTable &table)
+// A pin or terminal with its properties: "(term NAME property-lists)" and element "term" with the name
+// under NameAttribute.
+struct Term
 {
-    name = rufFields::attributeOf(xml, nameAttribute).toString();
-    readPropertyChildren(xml, table);
-}
+    QString name;
+    rufPropertyTable properties;
+};
 
-// "(term NAME ...)" into terms, under its filtered name.
+inline constexpr char pinNumber[] = "pinnr";
+inline constexpr char functionTermName[] = "functermname";
+
+template <const char *NameAttribute>
+const rufField<Term> termFields[] = {
+    rufField<Term>::text(nullptr, NameAttribute, &Term::name).writtenAlways(),
+    rufField<Term>::properties(&Term::properties),
+};
+
+// "(term NAME ...)" into terms, under its filtered name (the table's attribute plays no part in the rule
+// file).
 template <class Terms> void parseTermInto(rufCbParse *parser, Terms &terms)
 {
-    QString name;
-    rufPropertyTable table;
-    parseTerm(parser, name, table);
-    rufKeyed::filterKey(name);
-    terms.insert(name, table);
+    Term term;
+    parseWithListHead<Term, &Term::name, termFields<pinNumber>>(term, parser);
+    rufKeyed::filterKey(term.name);
+    terms.insert(term.name, term.properties);
 }
 
-// A "term" element into terms, under its nameAttribute.
-template <class Terms> void readTermInto(rufXmlIn &xml, QLatin1String nameAttribute, Terms &terms)
+// A "term" element into terms, under its name.
+template <const char *NameAttribute, class Terms> void readTermInto(rufXmlIn &xml, Terms &terms)
 {
-    QString name;
-    rufPropertyTable table;
-    readTermXml(xml, nameAttribute, name, table);
-    terms.insert(name, table);
+    Term term;
+    rufFields::readXml(xml, term, termFields<NameAttribute>);
+    terms.insert(term.name, term.properties);
 }
 
-void writeTerm(QXmlStreamWriter &xml, const QString &nameAttribute, const QString &name,
-               const rufPropertyTable &table)
+template <const char *NameAttribute>
+void writeTerm(QXmlStreamWriter &xml, const QString &name, const rufPropertyTable &properties)
 {
-    xml.writeStartElement(QStringLiteral("term"));
-    xml.writeAttribute(nameAttribute, rufXml::safeText(name));
-    rufWritePropertiesXml(xml, table);
-    xml.writeEndElement();
+    rufFields::writeXml(xml, QLatin1String("term"), Term{name, properties}, termFields<NameAttribute>);
 }
 
 // "(list A B ...)": the text of every token up to the list's own ")" (a nested list's keyword is one of the
@@ -101,14 +102,35 @@ void parseMemberList(rufCbParse *parser, QStringList &list)
     }
 }
 
-// The member list and the properties of a component group or bus, written after its name.
-void writeGroupBody(QXmlStreamWriter &xml, const rufCompGroup &group, bool listAlways)
-{
-    const QString names = rufXml::nameListText(group.list);
-    if (listAlways || !names.isEmpty())
-        xml.writeTextElement(QStringLiteral("list"), names);
-    rufWritePropertiesXml(xml, group.properties);
-}
+// The members of a component group or bus: "(list A B ...)" in the rule file; in XML one "list" element of
+// the words, written when there is one (or always, with Always).
+template <class Group, bool Always>
+const rufFieldHooks<Group> memberListHooks = {
+    [](Group &group, rufCbParse *parser) { parseMemberList(parser, group.list); },
+    nullptr,
+    nullptr,
+    [](Group &group, rufXmlIn &xml) {
+        static const rufField<Group> xmlList[] = {rufField<Group>::nameList(nullptr, "list", &Group::list)};
+        rufFields::readChild(xml, group, xmlList);
+    },
+    [](const Group &group, QXmlStreamWriter &xml) {
+        const QString names = rufXml::nameListText(group.list);
+        if (Always || !names.isEmpty())
+            xml.writeTextElement(QStringLiteral("list"), names);
+    },
+};
+
+// The fields of a component group or bus: its name (the first value after the keyword in the rule file),
+// its members and its properties.
+inline constexpr char compGroupNameAttribute[] = "compgroupname";
+inline constexpr char busNameAttribute[] = "busname";
+
+template <class Group, const char *NameAttribute, bool ListAlways>
+const rufField<Group> groupFields[] = {
+    rufField<Group>::text(nullptr, NameAttribute, &Group::name).writtenAlways(),
+    rufField<Group>::custom("list", "list", memberListHooks<Group, ListAlways>).asElement(),
+    rufField<Group>::properties(&Group::properties),
+};
 
 using CompField = rufField<rufNetlistComp>;
 using FuncField = rufField<rufNetlistFunc>;
@@ -128,10 +150,10 @@ const rufFieldHooks<rufNetlistComp> pinTermHooks = {
     [](rufNetlistComp &comp, rufCbParse *parser) { parseTermInto(parser, comp.terms); },
     nullptr,
     nullptr,
-    [](rufNetlistComp &comp, rufXmlIn &xml) { readTermInto(xml, QLatin1String("pinnr"), comp.terms); },
+    [](rufNetlistComp &comp, rufXmlIn &xml) { readTermInto<pinNumber>(xml, comp.terms); },
     [](const rufNetlistComp &comp, QXmlStreamWriter &xml) {
         for (auto term = comp.terms.cbegin(); term != comp.terms.cend(); ++term)
-            writeTerm(xml, QStringLiteral("pinnr"), term.key(), term.value());
+            writeTerm<pinNumber>(xml, term.key(), term.value());
     },
 };
 
@@ -149,12 +171,12 @@ const rufFieldHooks<rufNetlistFunc> functionTermHooks = {
     [](rufNetlistFunc &func, rufCbParse *parser) { parseTermInto(parser, func.terms); },
     nullptr,
     nullptr,
-    [](rufNetlistFunc &func, rufXmlIn &xml) { readTermInto(xml, QLatin1String("functermname"), func.terms); },
+    [](rufNetlistFunc &func, rufXmlIn &xml) { readTermInto<functionTermName>(xml, func.terms); },
     [](const rufNetlistFunc &func, QXmlStreamWriter &xml) {
         QStringList names = func.terms.keys();
         std::sort(names.begin(), names.end());
         for (const QString &name : std::as_const(names))
-            writeTerm(xml, QStringLiteral("functermname"), name, func.terms.value(name));
+            writeTerm<functionTermName>(xml, name, func.terms.value(name));
     },
 };
 
@@ -165,6 +187,8 @@ const FuncField funcFields[] = {
     FuncField::properties(&rufNetlistFunc::properties),
 };
 
+const AttributeField netPropertyRows[] = {AttributeField::properties(&rufNetlistAttribute::netProperties)};
+
 // "(net NAME ...)": the net's name is passed over, its properties join those of every other net; one "net"
 // element holds them all.
 const rufFieldHooks<rufNetlistAttribute> netHooks = {
@@ -174,7 +198,9 @@ const rufFieldHooks<rufNetlistAttribute> netHooks = {
     },
     nullptr,
     nullptr,
-    [](rufNetlistAttribute &attribute, rufXmlIn &xml) { readPropertyChildren(xml, attribute.netProperties); },
+    [](rufNetlistAttribute &attribute, rufXmlIn &xml) {
+        rufFields::readChildren(xml, attribute, netPropertyRows, [] { return false; });
+    },
     [](const rufNetlistAttribute &attribute, QXmlStreamWriter &xml) {
         if (attribute.netProperties.isEmpty())
             return;
@@ -197,7 +223,7 @@ const rufFieldHooks<rufNetlistAttribute> busHooks = {
     nullptr,
     [](rufNetlistAttribute &attribute, rufXmlIn &xml) {
         rufBus bus;
-        bus.readXml(xml.stream());
+        bus.readXml(xml);
         const QString busName = bus.name;
         attribute.buses.insert(busName, bus);
     },
@@ -218,102 +244,20 @@ const AttributeField attributeFields[] = {
 
 } // namespace
 
-bool rufNetlistComp::parse(rufCbParse *parser)
-{
-    rufRead::ListHead head(parser);
-    head.value(componentId);
-    while (head.nextKeyword()) {
-        if (!rufFields::parse(parser, *this, compFields))
-            parser->skipList();
-    }
-    return true;
-}
+const rufCodec<rufNetlistComp> rufNetlistComp::codec = rufFields::codec<compFields>("comp").withParse(
+    parseWithListHead<rufNetlistComp, &rufNetlistComp::componentId, compFields>);
 
-void rufNetlistComp::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, compFields);
-}
+const rufCodec<rufNetlistFunc> rufNetlistFunc::codec = rufFields::codec<funcFields>("func").withParse(
+    parseWithListHead<rufNetlistFunc, &rufNetlistFunc::funcId, funcFields>);
 
-void rufNetlistComp::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("comp"), *this, compFields);
-}
+const rufCodec<rufCompGroup> rufCompGroup::codec =
+    rufFields::codec<groupFields<rufCompGroup, compGroupNameAttribute, false>>("compgroup")
+        .withParse(parseWithListHead<rufCompGroup, &rufCompGroup::name,
+                                     groupFields<rufCompGroup, compGroupNameAttribute, false>>);
 
-bool rufNetlistFunc::parse(rufCbParse *parser)
-{
-    rufRead::ListHead head(parser);
-    head.value(funcId);
-    while (head.nextKeyword()) {
-        if (!rufFields::parse(parser, *this, funcFields))
-            parser->skipList();
-    }
-    return true;
-}
-
-void rufNetlistFunc::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, funcFields);
-}
-
-void rufNetlistFunc::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("func"), *this, funcFields);
-}
-
-bool rufCompGroup::parse(rufCbParse *parser)
-{
-    rufRead::ListHead head(parser);
-    head.value(name);
-    while (head.nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("list"))
-            parseMemberList(parser, list);
-        else if (rufProperty::isPropertyName(keyword))
-            rufKeyed::parseInto(parser, properties, &rufProperty::name);
-        else
-            parser->skipList();
-    }
-    return true;
-}
-
-void rufCompGroup::readXmlAs(QXmlStreamReader &xml, QLatin1String nameAttribute)
-{
-    name = xml.attributes().value(nameAttribute).toString();
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("list"))
-            list.append(rufXml::readNameList(xml));
-        else if (rufProperty::isPropertyName(xml.name()))
-            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
-        else
-            xml.skipCurrentElement();
-    }
-}
-
-void rufCompGroup::readXml(QXmlStreamReader &xml)
-{
-    readXmlAs(xml, QLatin1String("compgroupname"));
-}
-
-void rufCompGroup::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("compgroup"));
-    xml.writeAttribute(QStringLiteral("compgroupname"), rufXml::safeText(name));
-    writeGroupBody(xml, *this, false);
-    xml.writeEndElement();
-}
-
-void rufBus::readXml(QXmlStreamReader &xml)
-{
-    readXmlAs(xml, QLatin1String("busname"));
-}
-
-void rufBus::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("bus"));
-    xml.writeAttribute(QStringLiteral("busname"), rufXml::safeText(name));
-    writeGroupBody(xml, *this, true);
-    xml.writeEndElement();
-}
+const rufCodec<rufBus> rufBus::codec =
+    rufFields::codec<groupFields<rufBus, busNameAttribute, true>>("bus").withParse(
+        parseWithListHead<rufBus, &rufBus::name, groupFields<rufBus, busNameAttribute, true>>);
 
 const rufCodec<rufNetlistAttribute> rufNetlistAttribute::codec =
     rufFields::codec<attributeFields>("netlistattribute");

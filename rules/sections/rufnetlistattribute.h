@@ -8,19 +8,12 @@
 #include <QString>
 #include <QStringList>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // The properties of one component and of its pins.
-class rufNetlistComp
+class rufNetlistComp : public rufTableRecord<rufNetlistComp>
 {
 public:
-    // Reads "(comp ID ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "comp" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(comp ID ...)" and element "comp".
+    static const rufCodec<rufNetlistComp> codec;
 
     QString componentId;
     QString capacitorOf;
@@ -29,14 +22,11 @@ public:
 };
 
 // The properties of one function and of its terminals.
-class rufNetlistFunc
+class rufNetlistFunc : public rufTableRecord<rufNetlistFunc>
 {
 public:
-    // Reads "(func ID ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "func" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(func ID ...)" and element "func".
+    static const rufCodec<rufNetlistFunc> codec;
 
     QString funcId;
     QHash<QString, rufPropertyTable> terms; // terminal name -> its properties; written in name order
@@ -44,32 +34,28 @@ public:
 };
 
 // A named group of components with its properties.
-class rufCompGroup
+class rufCompGroup : public rufTableRecord<rufCompGroup>
 {
 public:
-    // Reads "(compgroup NAME ...)" or "(bus NAME ...)" up to and including its ")"; the current token is the
-    // keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "compgroup" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(compgroup NAME ...)" (or "(bus NAME ...)") and element "compgroup".
+    static const rufCodec<rufCompGroup> codec;
 
     QString name;
     QStringList list; // member names, in file order
     rufPropertyTable properties;
-
-protected:
-    void readXmlAs(QXmlStreamReader &xml, QLatin1String nameAttribute);
 };
 
 // A named bus with its member names and properties: read like a component group from the rule file, written
 // as "bus" with its "list" always present.
-class rufBus : public rufCompGroup
+class rufBus : public rufCompGroup, public rufTableRecord<rufBus>
 {
 public:
-    // Reads a "bus" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(bus NAME ...)" and element "bus".
+    static const rufCodec<rufBus> codec;
+
+    using rufTableRecord<rufBus>::parse;
+    using rufTableRecord<rufBus>::readXml;
+    using rufTableRecord<rufBus>::writeXml;
 };
 
 // The netlist attributes of a rule set: properties of components, functions, nets, component groups and
