@@ -158,28 +158,20 @@ const rufFieldHooks<rufNet> netTermGroupHooks = {
     nullptr,
 };
 
-const rufFieldHooks<rufNet> junctionListHooks = {
-    [](rufNet &net, rufCbParse *parser) {
-        parseNamedSubLists(parser, QLatin1String("junction"), net.junctionList);
-    },
-    nullptr,
-    nullptr,
-    [](rufNet &net, rufXmlIn &xml) { readNamedChildren(xml, QLatin1String("junction"), net.junctionList); },
-    [](const rufNet &net, QXmlStreamWriter &xml) {
-        writeNamedChildren(xml, "junctionlist", "junction", net.junctionList);
-    },
-};
+// The junction and via names: "(junctionlist (junction NAME) ...)" and element "junctionlist" with a
+// "junction" each, "(vialist (junctionvia NAME) ...)" and element "vialist" with a "junctionvia" each.
+inline constexpr char junctionListElement[] = "junctionlist";
+inline constexpr char junction[] = "junction";
+inline constexpr char viaListElement[] = "vialist";
+inline constexpr char junctionVia[] = "junctionvia";
 
-const rufFieldHooks<rufNet> viaListHooks = {
-    [](rufNet &net, rufCbParse *parser) {
-        parseNamedSubLists(parser, QLatin1String("junctionvia"), net.viaList);
-    },
+template <QStringList rufNet::*Names, const char *Element, const char *Child>
+const rufFieldHooks<rufNet> namedListHooks = {
+    [](rufNet &net, rufCbParse *parser) { parseNamedSubLists(parser, QLatin1String(Child), net.*Names); },
     nullptr,
     nullptr,
-    [](rufNet &net, rufXmlIn &xml) { readNamedChildren(xml, QLatin1String("junctionvia"), net.viaList); },
-    [](const rufNet &net, QXmlStreamWriter &xml) {
-        writeNamedChildren(xml, "vialist", "junctionvia", net.viaList);
-    },
+    [](rufNet &net, rufXmlIn &xml) { readNamedChildren(xml, QLatin1String(Child), net.*Names); },
+    [](const rufNet &net, QXmlStreamWriter &xml) { writeNamedChildren(xml, Element, Child, net.*Names); },
 };
 
 // In the order the writer puts them; the name is the name after the keyword in the rule file.
@@ -228,8 +220,11 @@ const Field fields[] = {
     Field::switchNumber("pinpairsameleng", "pinpairsameleng", &rufNet::pinPairSameLeng, "samelengthtolerance",
                         "tolerance", &rufNet::sameLengthTolerance),
     Field::switchText("shield", "shield", &rufNet::shield, "net", "net", &rufNet::shieldNet).writtenAlways(),
-    Field::custom("junctionlist", "junctionlist", junctionListHooks).asElement(),
-    Field::custom("vialist", "vialist", viaListHooks).asElement(),
+    Field::custom(junctionListElement, junctionListElement,
+                  namedListHooks<&rufNet::junctionList, junctionListElement, junction>)
+        .asElement(),
+    Field::custom(viaListElement, viaListElement, namedListHooks<&rufNet::viaList, viaListElement, junctionVia>)
+        .asElement(),
     Field::custom("orderedpinlist", "orderedpinlist", orderedPinListHooks).asElement(),
     Field::custom("nettermgroup", nullptr, netTermGroupHooks),
     Field::list<&rufNet::pinPairs>("pinpair", "pinpair"),
