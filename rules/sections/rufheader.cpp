@@ -40,19 +40,12 @@ void parseDestinationMarks(rufCbParse *parser, QList<QPair<QString, QString>> &m
     }
 }
 
-QString boardUnitWord(int code)
-{
-    switch (code) {
-    case rufHeader::UnitInch:
-        return QStringLiteral("INCH");
-    case rufHeader::UnitMil:
-        return QStringLiteral("MIL");
-    case rufHeader::UnitDBUnit:
-        return QStringLiteral("DBUNIT");
-    default:
-        return QStringLiteral("MM");
-    }
-}
+const rufCodeWord boardUnitWords[] = {
+    {rufHeader::UnitMM, "MM"},
+    {rufHeader::UnitInch, "INCH"},
+    {rufHeader::UnitMil, "MIL"},
+    {rufHeader::UnitDBUnit, "DBUNIT"},
+};
 
 using R = rufHeader;
 using Field = rufField<R>;
@@ -60,26 +53,15 @@ using Field = rufField<R>;
 // The rule file's board-unit words, any other one a database unit; in XML any other word is millimetres.
 constexpr rufFieldHooks<R> boardUnit = {
     [](R &header, rufCbParse *parser) {
-        const QString word = rufRead::scalar(parser);
-        if (word == QLatin1String("MM"))
-            header.boardUnit = R::UnitMM;
-        else if (word == QLatin1String("INCH"))
-            header.boardUnit = R::UnitInch;
-        else if (word == QLatin1String("MIL"))
-            header.boardUnit = R::UnitMil;
-        else
-            header.boardUnit = R::UnitDBUnit;
+        header.boardUnit = rufFields::codeOfWord(boardUnitWords, rufRead::scalar(parser), R::UnitDBUnit);
     },
     [](R &header, QStringView word) {
-        header.boardUnit = R::UnitMM;
-        if (word == QLatin1String("INCH"))
-            header.boardUnit = R::UnitInch;
-        else if (word == QLatin1String("MIL"))
-            header.boardUnit = R::UnitMil;
-        else if (word == QLatin1String("DBUNIT"))
-            header.boardUnit = R::UnitDBUnit;
+        header.boardUnit = rufFields::codeOfWord(boardUnitWords, word, R::UnitMM);
     },
-    [](const R &header) { return header.boardUnit != 0 ? boardUnitWord(header.boardUnit) : QString(); },
+    [](const R &header) {
+        return header.boardUnit != 0 ? rufFields::wordOfCode(boardUnitWords, header.boardUnit, "MM")
+                                     : QString();
+    },
     nullptr,
     nullptr,
 };
