@@ -72,7 +72,7 @@ enum class rufNumberFormat : quint8
 
 // Hooks of a Custom field. Its ".ruf" list: parse (the current token is the keyword; consumes the list up to
 // and including its ")"). As an attribute: read (the value, present and not empty) and text (nothing is
-// written for an empty one). As an element: readElement (the reader on its start tag; returns on its end
+// written for an empty one unless the field is written always). As an element: readElement (the reader on its start tag; returns on its end
 // tag) and writeElement (writes what the element is, or nothing). Hooks a field does not use stay null.
 template <class Record> struct rufFieldHooks
 {
@@ -812,7 +812,7 @@ template <class Record> bool writtenText(const Record &record, const rufField<Re
     }
     case rufFieldKind::Custom:
         text = field.hooks->text(record);
-        return !text.isEmpty();
+        return field.always || !text.isEmpty();
     default:
         return false;
     }

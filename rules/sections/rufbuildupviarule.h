@@ -1,20 +1,16 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/sections/rufclearanceentry.h"
 
 #include <QList>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // The build-up-via rule ("buildupviarule"): clearances and same-net clearances.
-class rufBuildupViaRule
+class rufBuildupViaRule : public rufTableRecord<rufBuildupViaRule>
 {
 public:
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // Element "buildupviarule".
+    static const rufCodec<rufBuildupViaRule> codec;
 
     QList<rufClearanceEntry> clearances;
     QList<rufClearanceEntry> sameNetClearances;

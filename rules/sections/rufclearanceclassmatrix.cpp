@@ -66,6 +66,11 @@ bool rufClearanceClassMatrix::parse(rufCbParse *parser)
 void rufClearanceClassMatrix::readXml(QXmlStreamReader &reader)
 {
     rufXmlIn xml(reader);
+    readXml(xml);
+}
+
+void rufClearanceClassMatrix::readXml(rufXmlIn &xml)
+{
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("matrixelement")) {
             rufMatrixElement element;

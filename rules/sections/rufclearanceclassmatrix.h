@@ -5,6 +5,7 @@
 #include <QString>
 
 class QXmlStreamReader;
+class rufXmlIn;
 class QXmlStreamWriter;
 class rufCbParse;
 
@@ -28,6 +29,7 @@ public:
     // Reads the matrix list up to and including its ")"; elements without a rule stack are dropped.
     bool parse(rufCbParse *parser);
     // Reads a "clearanceclassmatrix" element; returns on its end tag.
+    void readXml(rufXmlIn &xml);
     void readXml(QXmlStreamReader &xml);
     // Writes nothing for an empty matrix; the elements in ascending order of their class pairs.
     void writeXml(QXmlStreamWriter &xml) const;

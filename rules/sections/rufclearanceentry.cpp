@@ -242,12 +242,6 @@ void rufClearanceEntry::parseInto(rufCbParse *parser, QList<rufClearanceEntry> &
     entries.append(std::move(entry));
 }
 
-void rufClearanceEntry::readXmlInto(QXmlStreamReader &xml, QList<rufClearanceEntry> &entries)
-{
-    rufXmlIn in(xml);
-    readXmlInto(in, entries);
-}
-
 void rufClearanceEntry::readXmlInto(rufXmlIn &xml, QList<rufClearanceEntry> &entries)
 {
     entries.append(rufClearanceEntry());

@@ -62,8 +62,8 @@ public:
     // pair, padstack-element pair, padstack pair (the last of that kind). Always true.
     bool parse(rufCbParse *parser);
     // Reads the entry's element (whatever its name); returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
     void readXml(rufXmlIn &xml);
+    void readXml(QXmlStreamReader &xml);
     // Writes the entry as one empty element of the owner's name.
     void writeXml(const QString &elementName, QXmlStreamWriter &xml) const;
 
@@ -77,7 +77,6 @@ public:
     // Reads one entry (the current token is its keyword) and appends it.
     static void parseInto(rufCbParse *parser, QList<rufClearanceEntry> &entries);
     // Reads one entry element and appends it.
-    static void readXmlInto(QXmlStreamReader &xml, QList<rufClearanceEntry> &entries);
     static void readXmlInto(rufXmlIn &xml, QList<rufClearanceEntry> &entries);
     // Writes every entry as an element of the given name, in list order.
     static void writeXmlList(QXmlStreamWriter &xml, const QString &elementName,

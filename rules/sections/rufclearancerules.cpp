@@ -109,153 +109,81 @@ const BuildupViaField buildupViaFields[] = {
     rufEntryListField<&rufBuildupViaRule::sameNetClearances, rufEntryNames::sameNetClearance>(),
 };
 
-} // namespace
-
-bool rufCompDrcGroupClearance::parse(rufCbParse *parser)
+// "(compdrcgroup NAME (compdirection DIR))": the first named group is group1, every later one replaces group2.
+void parseGroup(C &clearance, rufCbParse *parser)
 {
-    rufSectionRead::list(
-        parser,
-        [&](int index) {
-            if (index == 0)
-                distance = parser->token.toDouble();
-        },
-        [&] {
-            if (parser->token == QLatin1String("compdrcgroup")) {
-                // "(compdrcgroup NAME (compdirection DIR))": the first named group is group1, every later
-                // one replaces group2.
-                QString name;
-                bool hasDirection = false;
-                int direction = rufCompDrcGroup::All;
-                rufSectionRead::named(parser, name, [&] {
-                    if (parser->token == QLatin1String("compdirection")) {
-                        direction = rufFields::codeOfWord(directionWords, rufSectionRead::text(parser),
-                                                          rufCompDrcGroup::All);
-                        hasDirection = true;
-                    } else {
-                        parser->skipList();
-                    }
-                });
-                if (group1.name.isEmpty()) {
-                    group1.name = name;
-                    if (hasDirection)
-                        group1.compDirection = direction;
-                } else {
-                    rufCompDrcGroup *group = group2.renew();
-                    group->name = name;
-                    group->compDirection = hasDirection ? direction : 0;
-                }
-            } else if (!rufFields::parse(parser, *this, clearanceFields)) {
-                parser->skipList();
-            }
-        });
-    return true;
-}
-
-void rufCompDrcGroupClearance::readXml(QXmlStreamReader &reader)
-{
-    rufXmlIn xml(reader);
-    rufFields::readAttributes(xml, *this, clearanceFields);
-    while (xml.readNextStartElement()) {
-        rufCompDrcGroup *group = nullptr;
-        if (xml.name() == QLatin1String("compdrcgroup1"))
-            group = &group1;
-        else if (xml.name() == QLatin1String("compdrcgroup2"))
-            group = group2.renew();
-        if (group) {
-            *group = rufCompDrcGroup();
-            rufFields::readAttributes(xml, *group, groupFields);
+    QString name;
+    bool hasDirection = false;
+    int direction = rufCompDrcGroup::All;
+    rufSectionRead::named(parser, name, [&] {
+        if (parser->token == QLatin1String("compdirection")) {
+            direction =
+                rufFields::codeOfWord(directionWords, rufSectionRead::text(parser), rufCompDrcGroup::All);
+            hasDirection = true;
+        } else {
+            parser->skipList();
         }
-        xml.skipCurrentElement();
+    });
+    if (clearance.group1.name.isEmpty()) {
+        clearance.group1.name = name;
+        if (hasDirection)
+            clearance.group1.compDirection = direction;
+    } else {
+        rufCompDrcGroup *group = clearance.group2.renew();
+        group->name = name;
+        group->compDirection = hasDirection ? direction : 0;
     }
 }
 
-void rufCompDrcGroupClearance::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("compdrcgroupclearance"));
-    rufFields::writeAttributes(xml, *this, clearanceFields);
-    if (!group1.name.isEmpty())
-        rufFields::writeXml(xml, QLatin1String("compdrcgroup1"), group1, groupFields);
-    if (group2)
-        rufFields::writeXml(xml, QLatin1String("compdrcgroup2"), *group2, groupFields);
-    xml.writeEndElement();
-}
+} // namespace
 
-bool rufPlacementRule::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, placementFields);
-    return true;
-}
+const rufCodec<C> C::codec =
+    rufFields::codec<clearanceFields>("compdrcgroupclearance")
+        .withParse([](C &clearance, rufCbParse *parser) {
+            rufSectionRead::list(
+                parser,
+                [&](int index) {
+                    if (index == 0)
+                        clearance.distance = parser->token.toDouble();
+                },
+                [&] {
+                    if (parser->token == QLatin1String("compdrcgroup"))
+                        parseGroup(clearance, parser);
+                    else if (!rufFields::parse(parser, clearance, clearanceFields))
+                        parser->skipList();
+                });
+            return true;
+        })
+        .withOtherChildren([](C &clearance, rufXmlIn &xml) {
+            rufCompDrcGroup *group = nullptr;
+            if (xml.name() == QLatin1String("compdrcgroup1"))
+                group = &clearance.group1;
+            else if (xml.name() == QLatin1String("compdrcgroup2"))
+                group = clearance.group2.renew();
+            if (!group)
+                return false;
+            *group = rufCompDrcGroup();
+            rufFields::readAttributes(xml, *group, groupFields);
+            xml.skipCurrentElement();
+            return true;
+        })
+        .withMore([](const C &clearance, QXmlStreamWriter &xml) {
+            if (!clearance.group1.name.isEmpty())
+                rufFields::writeXml(xml, QLatin1String("compdrcgroup1"), clearance.group1, groupFields);
+            if (clearance.group2)
+                rufFields::writeXml(xml, QLatin1String("compdrcgroup2"), *clearance.group2, groupFields);
+        });
 
-void rufPlacementRule::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, placementFields);
-}
+const rufCodec<rufPlacementRule> rufPlacementRule::codec = rufFields::codec<placementFields>("placementrule");
 
-void rufPlacementRule::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("placementrule"), *this, placementFields);
-}
+const rufCodec<rufHoleRule> rufHoleRule::codec =
+    rufFields::codec<holeFields>("holerule").withForms(rufSectionRead::fieldForms);
 
-bool rufHoleRule::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, holeFields, rufSectionRead::fieldForms);
-    return true;
-}
+const rufCodec<rufTestRule> rufTestRule::codec =
+    rufFields::codec<testFields>("testrule").withForms(rufSectionRead::fieldForms);
 
-void rufHoleRule::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, holeFields);
-}
+const rufCodec<rufSolderResistRule> rufSolderResistRule::codec =
+    rufFields::codec<solderResistFields>("solderresistrule");
 
-void rufHoleRule::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("holerule"), *this, holeFields);
-}
+const rufCodec<rufBuildupViaRule> rufBuildupViaRule::codec = rufFields::codec<buildupViaFields>("buildupviarule");
 
-bool rufTestRule::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, testFields, rufSectionRead::fieldForms);
-    return true;
-}
-
-void rufTestRule::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, testFields);
-}
-
-void rufTestRule::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("testrule"), *this, testFields);
-}
-
-bool rufSolderResistRule::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, solderResistFields);
-    return true;
-}
-
-void rufSolderResistRule::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, solderResistFields);
-}
-
-void rufSolderResistRule::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("solderresistrule"), *this, solderResistFields);
-}
-
-bool rufBuildupViaRule::parse(rufCbParse *parser)
-{
-    rufFields::parseLists(parser, *this, buildupViaFields);
-    return true;
-}
-
-void rufBuildupViaRule::readXml(QXmlStreamReader &xml)
-{
-    rufFields::readXml(xml, *this, buildupViaFields);
-}
-
-void rufBuildupViaRule::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeXml(xml, QLatin1String("buildupviarule"), *this, buildupViaFields);
-}

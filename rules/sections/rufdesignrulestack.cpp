@@ -88,10 +88,9 @@ template <class Stack, class ReadLayer> void parseStack(rufCbParse *parser, Stac
 // Reads a stack element: the name attribute, then every child named layerElement through readLayer, which
 // reads the child's attributes; every child is skipped to its end tag.
 template <class Stack, class ReadLayer>
-void readStackXml(QXmlStreamReader &reader, Stack &stack, const char *nameAttribute, const char *layerElement,
+void readStackXml(rufXmlIn &xml, Stack &stack, const char *nameAttribute, const char *layerElement,
                   ReadLayer readLayer)
 {
-    rufXmlIn xml(reader);
     stack.name = rufFields::attributeOf(xml, QLatin1String(nameAttribute)).toString();
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String(layerElement))
@@ -114,10 +113,10 @@ void writeStackXml(QXmlStreamWriter &xml, const Stack &stack, const char *elemen
 
 // The XML of a stack of layer records read and written by their table.
 template <class Layer, std::size_t N>
-void readLayersXml(QXmlStreamReader &reader, rufDesignRuleStack<Layer> &stack, const char *nameAttribute,
+void readLayersXml(rufXmlIn &xml, rufDesignRuleStack<Layer> &stack, const char *nameAttribute,
                    const char *layerElement, const rufField<Layer> (&fields)[N])
 {
-    readStackXml(reader, stack, nameAttribute, layerElement, [&](rufXmlIn &in) {
+    readStackXml(xml, stack, nameAttribute, layerElement, [&](rufXmlIn &in) {
         Layer record;
         rufFields::readAttributes(in, record, fields);
         stack.layers.insert(record.layer, record);
@@ -172,7 +171,13 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStack
     return true;
 }
 
-void rufRuleStacks::readXml(QXmlStreamReader &xml, rufUnitRuleStack &stack, UnitStackKind kind)
+void rufRuleStacks::readXml(QXmlStreamReader &reader, rufUnitRuleStack &stack, UnitStackKind kind)
+{
+    rufXmlIn xml(reader);
+    readXml(xml, stack, kind);
+}
+
+void rufRuleStacks::readXml(rufXmlIn &xml, rufUnitRuleStack &stack, UnitStackKind kind)
 {
     readStackXml(xml, stack, unitStackNameAttribute(kind), "layerdesignruleunit", [&](rufXmlIn &in) {
         stack.layers.insert(layerNumber(in.attribute(u"layer")), in.attribute(u"unit").toString());
@@ -200,7 +205,13 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufTraceRuleStack &stack)
     return true;
 }
 
-void rufRuleStacks::readXml(QXmlStreamReader &xml, rufTraceRuleStack &stack)
+void rufRuleStacks::readXml(QXmlStreamReader &reader, rufTraceRuleStack &stack)
+{
+    rufXmlIn xml(reader);
+    readXml(xml, stack);
+}
+
+void rufRuleStacks::readXml(rufXmlIn &xml, rufTraceRuleStack &stack)
 {
     readLayersXml(xml, stack, "tracerulestackname", "layertracerule", traceFields);
 }
@@ -228,7 +239,13 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack)
     return true;
 }
 
-void rufRuleStacks::readXml(QXmlStreamReader &xml, rufDiffPairSpaceRuleStack &stack)
+void rufRuleStacks::readXml(QXmlStreamReader &reader, rufDiffPairSpaceRuleStack &stack)
+{
+    rufXmlIn xml(reader);
+    readXml(xml, stack);
+}
+
+void rufRuleStacks::readXml(rufXmlIn &xml, rufDiffPairSpaceRuleStack &stack)
 {
     readLayersXml(xml, stack, "diffpairspacerulestackname", "diffpairspace", spaceFields);
 }

@@ -1,20 +1,16 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/sections/rufclearanceentry.h"
 
 #include <QList>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // The hole rule ("holerule"): clearances and the interstitial hole clearance.
-class rufHoleRule
+class rufHoleRule : public rufTableRecord<rufHoleRule>
 {
 public:
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // Element "holerule".
+    static const rufCodec<rufHoleRule> codec;
 
     QList<rufClearanceEntry> clearances;
     double interstitialHoleClearance = 0;

@@ -6,7 +6,6 @@
 #include "rules/sections/rufsectionread.h"
 
 #include <QStringList>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -57,32 +56,26 @@ const SizeField sizeFields[] = {
 using R = rufMarkingRule;
 using Field = rufField<R>;
 
-constexpr rufFieldHooks<R> clearances = {
-    [](R &rule, rufCbParse *parser) { rufClearanceEntry::parseInto(parser, rule.clearances); },
-    nullptr,
-    nullptr,
-    [](R &rule, rufXmlIn &xml) { rufClearanceEntry::readXmlInto(xml.stream(), rule.clearances); },
-    [](const R &rule, QXmlStreamWriter &xml) {
-        rufClearanceEntry::writeXmlList(xml, QStringLiteral("clearance"), rule.clearances);
+// An angle set, "(KEYWORD A B ...)" and the attribute of that name; written also when it is empty.
+template <QSet<int> R::*Angles>
+const rufFieldHooks<R> angleHooks = {
+    [](R &rule, rufCbParse *parser) {
+        rufSectionRead::values(parser,
+                               [&](const QString &value) { (rule.*Angles).insert(value.toInt(nullptr, 10)); });
     },
+    [](R &rule, QStringView value) { readAngles(value, rule.*Angles); },
+    [](const R &rule) { return anglesText(rule.*Angles); },
+    nullptr,
+    nullptr,
 };
 
-// The children in the order the writer puts them, after the angle sets (always written, also when empty).
+// The angle sets are the attributes; the children in the order the writer puts them.
 const Field fields[] = {
-    Field::custom("clearance", "clearance", clearances).asElement(),
+    Field::custom("textangle", "textangle", angleHooks<&R::textAngle>).writtenAlways(),
+    Field::custom("textanglesidea", "textanglesidea", angleHooks<&R::textAngleSideA>).writtenAlways(),
+    Field::custom("textanglesideb", "textanglesideb", angleHooks<&R::textAngleSideB>).writtenAlways(),
+    rufEntryListField<&R::clearances, rufEntryNames::clearance>(),
     Field::list<&R::textSizes>("textsize", "textsize"),
-};
-
-struct AngleSet
-{
-    const char *name; // the rule-file keyword and the XML attribute
-    QSet<int> R::*angles;
-};
-
-const AngleSet angleSets[] = {
-    {"textangle", &R::textAngle},
-    {"textanglesidea", &R::textAngleSideA},
-    {"textanglesideb", &R::textAngleSideB},
 };
 
 } // namespace
@@ -90,37 +83,5 @@ const AngleSet angleSets[] = {
 const rufCodec<rufTextSize> rufTextSize::codec =
     rufFields::codec<sizeFields>("textsize").withForms(rufSectionRead::fieldForms);
 
-bool rufMarkingRule::parse(rufCbParse *parser)
-{
-    rufSectionRead::lists(parser, [&] {
-        if (rufFields::parse(parser, *this, fields, rufSectionRead::fieldForms))
-            return;
-        for (const AngleSet &set : angleSets) {
-            if (rufSectionRead::keywordIs(parser, set.name)) {
-                QSet<int> &angles = this->*set.angles;
-                rufSectionRead::values(
-                    parser, [&](const QString &value) { angles.insert(value.toInt(nullptr, 10)); });
-                return;
-            }
-        }
-        parser->skipList();
-    });
-    return true;
-}
-
-void rufMarkingRule::readXml(QXmlStreamReader &xml)
-{
-    rufXmlIn in(xml);
-    for (const AngleSet &set : angleSets)
-        readAngles(rufFields::attributeOf(in, QLatin1String(set.name)), this->*set.angles);
-    rufFields::readChildren(in, *this, fields, [] { return false; });
-}
-
-void rufMarkingRule::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("markingrule"));
-    for (const AngleSet &set : angleSets)
-        xml.writeAttribute(QLatin1String(set.name), anglesText(this->*set.angles));
-    rufFields::writeChildren(xml, *this, fields);
-    xml.writeEndElement();
-}
+const rufCodec<rufMarkingRule> rufMarkingRule::codec =
+    rufFields::codec<fields>("markingrule").withForms(rufSectionRead::fieldForms);

@@ -6,10 +6,6 @@
 #include <QList>
 #include <QSet>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // One allowed text size of the marking rule: "(textsize (width W) (height H) (gap G))".
 class rufTextSize : public rufTableRecord<rufTextSize>
 {
@@ -23,13 +19,11 @@ public:
 };
 
 // The marking rule ("markingrule"): clearances, text sizes and the allowed text angles.
-class rufMarkingRule
+class rufMarkingRule : public rufTableRecord<rufMarkingRule>
 {
 public:
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    // The angle sets are written in ascending order.
-    void writeXml(QXmlStreamWriter &xml) const;
+    // Element "markingrule"; the angle sets are written in ascending order.
+    static const rufCodec<rufMarkingRule> codec;
 
     QList<rufClearanceEntry> clearances;
     QList<rufTextSize> textSizes;

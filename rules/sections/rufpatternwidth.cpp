@@ -98,6 +98,11 @@ bool rufPatternWidth::parse(rufCbParse *parser)
 void rufPatternWidth::readXml(QXmlStreamReader &reader)
 {
     rufXmlIn xml(reader);
+    readXml(xml);
+}
+
+void rufPatternWidth::readXml(rufXmlIn &xml)
+{
     pattern = patternOfWord(xml.attribute(u"pattern"));
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("allowedpattern")) {

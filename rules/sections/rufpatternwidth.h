@@ -7,6 +7,7 @@ class QTextStream;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
+class rufXmlIn;
 
 // One allowed pattern width with its shape.
 class rufAllowedPattern
@@ -46,6 +47,7 @@ public:
     // and including its ")"; the current token is the keyword.
     bool parse(rufCbParse *parser);
     // Reads the figure's element, whichever its kind; returns on its end tag.
+    void readXml(rufXmlIn &xml);
     void readXml(QXmlStreamReader &xml);
     // Writes the figure's rule-file list, which parse() reads back to the same figure. A level other than 0
     // starts the list on a new line indented by that many blanks (none when negative); each width list goes

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "base/copyingptr.h"
+#include "rules/rufcodec.h"
 #include "rules/sections/rufclearanceentry.h"
 
 #include <QList>
 #include <QString>
-
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
 
 // A named group of components with its direction.
 struct rufCompDrcGroup
@@ -26,7 +23,7 @@ struct rufCompDrcGroup
 };
 
 // One clearance between two groups of components, on one or both placement sides.
-class rufCompDrcGroupClearance
+class rufCompDrcGroupClearance : public rufTableRecord<rufCompDrcGroupClearance>
 {
 public:
     // Placement layers.
@@ -37,12 +34,10 @@ public:
         BothSides = 5202 // any other word
     };
 
-    // Reads "(compdrcgroupclearance D (compdrcgroup G1 (compdirection DIR)) (compdrcgroup G2 ...)
-    // (placementlayer L))" up to and including its ")"; the current token is the keyword. Always true.
-    bool parse(rufCbParse *parser);
-    // Reads a "compdrcgroupclearance" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(compdrcgroupclearance D (compdrcgroup G1 (compdirection DIR)) (compdrcgroup G2 ...)
+    // (placementlayer L))" and element "compdrcgroupclearance" with children "compdrcgroup1" and
+    // "compdrcgroup2".
+    static const rufCodec<rufCompDrcGroupClearance> codec;
 
     rufCompDrcGroup group1;
     CopyingPtr<rufCompDrcGroup> group2;
@@ -51,12 +46,11 @@ public:
 };
 
 // The placement rule ("placementrule"): clearances, height clearances and component-group clearances.
-class rufPlacementRule
+class rufPlacementRule : public rufTableRecord<rufPlacementRule>
 {
 public:
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // Element "placementrule".
+    static const rufCodec<rufPlacementRule> codec;
 
     QList<rufClearanceEntry> clearances;
     QList<rufClearanceEntry> heightClearances;

@@ -1,21 +1,17 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/sections/rufclearanceentry.h"
 
 #include <QList>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
-// The solder-resist rule ("solderresistrule"): clearances for flow and for reflow soldering.
-class rufSolderResistRule
+// The solder-resist rule ("solderresistrule"): clearances for flow and for reflow soldering,
+// "(solderresistrule (flow (clearance ...) ...) (reflow (clearance ...) ...))".
+class rufSolderResistRule : public rufTableRecord<rufSolderResistRule>
 {
 public:
-    // Reads "(solderresistrule (flow (clearance ...) ...) (reflow (clearance ...) ...))".
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // Element "solderresistrule".
+    static const rufCodec<rufSolderResistRule> codec;
 
     QList<rufClearanceEntry> flowClearances;
     QList<rufClearanceEntry> reflowClearances;

@@ -1,20 +1,16 @@
 #pragma once
 
+#include "rules/rufcodec.h"
 #include "rules/sections/rufclearanceentry.h"
 
 #include <QList>
 
-class QXmlStreamReader;
-class QXmlStreamWriter;
-class rufCbParse;
-
 // The test rule ("testrule"): clearances and the probe gap.
-class rufTestRule
+class rufTestRule : public rufTableRecord<rufTestRule>
 {
 public:
-    bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // Element "testrule".
+    static const rufCodec<rufTestRule> codec;
 
     QList<rufClearanceEntry> clearances;
     double probeGap = 0;
