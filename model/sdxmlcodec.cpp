@@ -1,4 +1,5 @@
 #include "model/sdxmlcodec.h"
+#include "model/sdxmlfields.h"
 
 #include <QStringList>
 #include <charconv>
@@ -147,6 +148,21 @@ void shareTable(SDPropertyTable &table)
 {
     if (currentPool && isPooledTable(table))
         currentPool->takeTable(table);
+}
+
+void setText(QString &field, QStringView value)
+{
+    field = value.toString();
+}
+
+void setSharedText(QString &field, QStringView value)
+{
+    field = shared(value);
+}
+
+void clearText(QString &field)
+{
+    field.clear();
 }
 
 double toReal(QStringView v)

@@ -28,15 +28,16 @@ namespace sdxml {
 
 enum class FieldKind : quint8
 {
-    Int,        // decimal (toInt)
-    Real,       // 'g' form with six significant digits (toReal)
-    RealInt,    // an int read as a real cut toward zero (truncToInt), written as an integer
-    Flag,       // true only for "1" (toFlag), written 1 or 0
-    NonZero,    // a flag true for any integer but 0, written 1 or 0
-    Text,       // a text, written without the characters XML cannot carry
-    SharedText, // the same, held once with its equals while a file is read (shared)
-    Char,       // the first character (toChar); the null character is written as an empty value
-    Coded       // an int in a form of its own: read by decode, written as encode gives it
+    Int,          // decimal (toInt)
+    Real,         // 'g' form with six significant digits (toReal)
+    RealInt,      // an int read as a real cut toward zero (truncToInt), written as an integer
+    Flag,         // true only for "1" (toFlag), written 1 or 0
+    NonZero,      // a flag true for any integer but 0, written 1 or 0
+    Text,         // a text, written without the characters XML cannot carry
+    SharedText,   // the same, held once with its equals while a file is read (shared)
+    OptionalText, // a text, left out of the element when nothing of it would be written
+    Char,         // the first character (toChar); the null character is written as an empty value
+    Coded         // an int in a form of its own: read by decode, written as encode gives it
 };
 
 // Not constexpr: a table whose kind does not fit its member's type fails to compile.
@@ -73,12 +74,19 @@ template <class Member> constexpr FieldKind fits(FieldKind kind)
         return std::is_same_v<Member, bool> ? kind : kindDoesNotFitMember(kind);
     case FieldKind::Text:
     case FieldKind::SharedText:
+    case FieldKind::OptionalText:
         return std::is_same_v<Member, QString> ? kind : kindDoesNotFitMember(kind);
     case FieldKind::Char:
         return std::is_same_v<Member, QChar> ? kind : kindDoesNotFitMember(kind);
     }
     return kindDoesNotFitMember(kind);
 }
+
+// Text fields are set and cleared out of line: a table serves records of any size, and the compiler, seeing
+// a text written into a record too small to hold one (on a branch the record's table never takes), warns.
+void setText(QString &field, QStringView value);
+void setSharedText(QString &field, QStringView value);
+void clearText(QString &field);
 
 template <class Record> struct Field
 {
@@ -158,7 +166,8 @@ template <class Record> struct Field
             break;
         case FieldKind::Text:
         case FieldKind::SharedText:
-            (record.*member.text).clear();
+        case FieldKind::OptionalText:
+            clearText(record.*member.text);
             break;
         case FieldKind::Char:
             record.*member.character = QChar();
@@ -185,10 +194,11 @@ template <class Record> struct Field
             record.*member.flag = toInt(value) != 0;
             break;
         case FieldKind::Text:
-            record.*member.text = value.toString();
+        case FieldKind::OptionalText:
+            setText(record.*member.text, value);
             break;
         case FieldKind::SharedText:
-            record.*member.text = shared(value);
+            setSharedText(record.*member.text, value);
             break;
         case FieldKind::Char:
             record.*member.character = toChar(value);
@@ -217,6 +227,9 @@ template <class Record> struct Field
         case FieldKind::Text:
         case FieldKind::SharedText:
             attrText(xml, attribute, record.*member.text);
+            break;
+        case FieldKind::OptionalText:
+            attrTextUnlessEmpty(xml, attribute, record.*member.text);
             break;
         case FieldKind::Char:
             attrChar(xml, attribute, record.*member.character);
@@ -254,12 +267,19 @@ void readAttributes(XmlReader &xml, Record &record, const Field<Record> (&fields
     });
 }
 
+// The start tag of an element: the fields reset and read. The reader stays on the start tag.
+template <class Record, std::size_t N>
+void readStartTag(XmlReader &xml, Record &record, const Field<Record> (&fields)[N])
+{
+    resetFields(record, fields);
+    readAttributes(xml, record, fields);
+}
+
 // An element of attributes only: the fields reset and read; its children are passed over.
 template <class Record, std::size_t N>
 void readElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N])
 {
-    resetFields(record, fields);
-    readAttributes(xml, record, fields);
+    readStartTag(xml, record, fields);
     toEndTag(xml);
 }
 
@@ -300,14 +320,8 @@ template <class Record, std::size_t N, class Child, std::size_t M>
 void readElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N], const char16_t (&child)[M],
                  QList<Child> &children, void (*readChild)(XmlReader &, Child &))
 {
-    resetFields(record, fields);
-    readAttributes(xml, record, fields);
-    readChildren(xml, [&](QStringView name) {
-        if (!is(name, child))
-            return false;
-        readChild(xml, nextEntry(children));
-        return true;
-    });
+    readStartTag(xml, record, fields);
+    readEach(xml, child, [&] { readChild(xml, nextEntry(children)); });
 }
 
 } // namespace sdxml
