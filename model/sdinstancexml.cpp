@@ -150,8 +150,7 @@ void readSheetInfo(XmlReader &xml, SDInstSheetInfo &info, int depth);
 
 void readBlock(XmlReader &xml, SDInstBlock &block, int depth)
 {
-    readStartTag(xml, block, blockFields);
-    readChildren(xml, [&](QStringView name) {
+    readElement(xml, block, blockFields, [&](QStringView name) {
         if (is(name, u"pinlist")) {
             appendEach(xml, u"pin", block.pinlist);
         } else if (is(name, u"sheetlist") && depth < MaxBlockDepth) {
@@ -183,12 +182,11 @@ void readSheetInfo(XmlReader &xml, SDInstSheetInfo &info, int depth)
 
 void SDInstProperty::writeXml(QXmlStreamWriter &xml) const
 {
-    startElement(xml, QStringLiteral("property"));
-    writeAttributes(xml, *this, propertyFields);
-    const int written = std::min<qsizetype>(count, values.size());
-    for (int i = 0; i < written; ++i)
-        attrText(xml, QStringLiteral("value%1").arg(i + 1), values.at(i));
-    endElement(xml);
+    writeElement(xml, QStringLiteral("property"), *this, propertyFields, [&] {
+        const int written = std::min<qsizetype>(count, values.size());
+        for (int i = 0; i < written; ++i)
+            attrText(xml, QStringLiteral("value%1").arg(i + 1), values.at(i));
+    });
 }
 
 void SDInstProperty::readXml(XmlReader &xml)
@@ -206,10 +204,8 @@ void SDInstProperty::readXml(XmlReader &xml)
 
 void SDInstNetCons::writeXml(QXmlStreamWriter &xml) const
 {
-    startElement(xml, QStringLiteral("netcons"));
-    writeAttributes(xml, *this, netConsFields);
-    writeProperties(xml, propertylist);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("netcons"), *this, netConsFields,
+                 [&] { writeProperties(xml, propertylist); });
 }
 
 void SDInstNetCons::readXml(XmlReader &xml)
@@ -220,10 +216,8 @@ void SDInstNetCons::readXml(XmlReader &xml)
 
 void SDInstNet::writeXml(QXmlStreamWriter &xml) const
 {
-    startElement(xml, QStringLiteral("net"));
-    writeAttributes(xml, *this, netFields);
-    writeList(xml, QStringLiteral("pointlist"), pointlist);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("net"), *this, netFields,
+                 [&] { writeList(xml, QStringLiteral("pointlist"), pointlist); });
 }
 
 void SDInstNet::readXml(XmlReader &xml)
@@ -234,10 +228,7 @@ void SDInstNet::readXml(XmlReader &xml)
 
 void SDInstPin::writeXml(QXmlStreamWriter &xml) const
 {
-    startElement(xml, QStringLiteral("pin"));
-    writeAttributes(xml, *this, pinFields);
-    writeProperties(xml, propertylist);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("pin"), *this, pinFields, [&] { writeProperties(xml, propertylist); });
 }
 
 void SDInstPin::readXml(XmlReader &xml)
@@ -248,17 +239,15 @@ void SDInstPin::readXml(XmlReader &xml)
 
 void SDInstComponent::writeXml(QXmlStreamWriter &xml) const
 {
-    startElement(xml, QStringLiteral("component"));
-    writeAttributes(xml, *this, componentFields);
-    writeProperties(xml, propertylist);
-    writeList(xml, QStringLiteral("pinlist"), pinlist);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("component"), *this, componentFields, [&] {
+        writeProperties(xml, propertylist);
+        writeList(xml, QStringLiteral("pinlist"), pinlist);
+    });
 }
 
 void SDInstComponent::readXml(XmlReader &xml)
 {
-    readStartTag(xml, *this, componentFields);
-    readChildren(xml, [&](QStringView name) {
+    readElement(xml, *this, componentFields, [&](QStringView name) {
         if (is(name, u"propertylist"))
             readProperties(xml, propertylist);
         else if (is(name, u"pinlist"))
@@ -271,18 +260,16 @@ void SDInstComponent::readXml(XmlReader &xml)
 
 void SDInstSheet::writeXml(QXmlStreamWriter &xml) const
 {
-    startElement(xml, QStringLiteral("sheet"));
-    writeAttributes(xml, *this, sheetFields);
-    writeProperties(xml, propertylist);
-    writeList(xml, QStringLiteral("componentlist"), componentlist);
-    writeList(xml, QStringLiteral("netlist"), netlist);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("sheet"), *this, sheetFields, [&] {
+        writeProperties(xml, propertylist);
+        writeList(xml, QStringLiteral("componentlist"), componentlist);
+        writeList(xml, QStringLiteral("netlist"), netlist);
+    });
 }
 
 void SDInstSheet::readXml(XmlReader &xml)
 {
-    readStartTag(xml, *this, sheetFields);
-    readChildren(xml, [&](QStringView name) {
+    readElement(xml, *this, sheetFields, [&](QStringView name) {
         if (is(name, u"propertylist"))
             readProperties(xml, propertylist);
         else if (is(name, u"componentlist"))
@@ -297,12 +284,11 @@ void SDInstSheet::readXml(XmlReader &xml)
 
 void SDInstBlock::writeXml(QXmlStreamWriter &xml) const
 {
-    startElement(xml, QStringLiteral("block"));
-    writeAttributes(xml, *this, blockFields);
-    writeList(xml, QStringLiteral("pinlist"), pinlist);
-    if (!sheetlist.isEmpty())
-        writeSorted(xml, QStringLiteral("sheetlist"), sheetlist);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("block"), *this, blockFields, [&] {
+        writeList(xml, QStringLiteral("pinlist"), pinlist);
+        if (!sheetlist.isEmpty())
+            writeSorted(xml, QStringLiteral("sheetlist"), sheetlist);
+    });
 }
 
 void SDInstBlock::readXml(XmlReader &xml)
@@ -312,11 +298,10 @@ void SDInstBlock::readXml(XmlReader &xml)
 
 void SDInstSheetInfo::writeXml(QXmlStreamWriter &xml) const
 {
-    startElement(xml, QStringLiteral("sheetinfo"));
-    writeAttributes(xml, *this, sheetInfoFields);
-    if (!blocklist.isEmpty())
-        writeSorted(xml, QStringLiteral("blocklist"), blocklist);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("sheetinfo"), *this, sheetInfoFields, [&] {
+        if (!blocklist.isEmpty())
+            writeSorted(xml, QStringLiteral("blocklist"), blocklist);
+    });
 }
 
 void SDInstSheetInfo::readXml(XmlReader &xml)
@@ -326,10 +311,8 @@ void SDInstSheetInfo::readXml(XmlReader &xml)
 
 void SDInstance::writeDatabase(QXmlStreamWriter &xml) const
 {
-    startElement(xml, QStringLiteral("database"));
-    writeAttributes(xml, *this, databaseFields);
-    writeSorted(xml, QStringLiteral("sheetlist"), sheetlist);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("database"), *this, databaseFields,
+                 [&] { writeSorted(xml, QStringLiteral("sheetlist"), sheetlist); });
 }
 
 void SDInstance::readDatabase(XmlReader &xml)
@@ -346,17 +329,15 @@ void SDInstance::readDatabase(XmlReader &xml)
 
 void SDInstance::writeXml(QXmlStreamWriter &xml) const
 {
-    startElement(xml, QStringLiteral("SDInstance"));
-    writeAttributes(xml, *this, instanceFields);
-    writeDatabase(xml);
-    writeByWrittenName(xml, instanceSheets);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("SDInstance"), *this, instanceFields, [&] {
+        writeDatabase(xml);
+        writeByWrittenName(xml, instanceSheets);
+    });
 }
 
 void SDInstance::readXml(XmlReader &xml)
 {
-    readStartTag(xml, *this, instanceFields);
-    readChildren(xml, [&](QStringView name) {
+    readElement(xml, *this, instanceFields, [&](QStringView name) {
         if (is(name, u"database")) {
             readDatabase(xml);
         } else if (is(name, u"sheet")) {

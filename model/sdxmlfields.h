@@ -112,13 +112,16 @@ template <class Record> struct Field
     int (*decode)(QStringView value) = nullptr;
     QString (*encode)(int value) = nullptr;
 
-    // The field of an attribute. The kind follows from the member's type (int reads as Int, double as Real,
-    // bool as Flag, QString as Text, QChar as Char); a kind of the same type's other forms can be given.
-    template <std::size_t N, class Member>
-    static constexpr Field of(const char16_t (&attribute)[N], Member Record::*target,
+    // The field of an attribute, held in a member of the record or of a record it derives from. The kind
+    // follows from the member's type (int reads as Int, double as Real, bool as Flag, QString as Text, QChar
+    // as Char); a kind of the same type's other forms can be given.
+    template <std::size_t N, class Member, class Owner>
+    static constexpr Field of(const char16_t (&attribute)[N], Member Owner::*target,
                               FieldKind fieldKind = kindOf<Member>())
     {
-        return Field{attribute, qsizetype(N - 1), fits<Member>(fieldKind), target};
+        static_assert(std::is_base_of_v<Owner, Record>, "the member is no member of the record");
+        return Field{attribute, qsizetype(N - 1), fits<Member>(fieldKind),
+                     static_cast<Member Record::*>(target)};
     }
 
     // An int in a form of its own, and what it reads as when absent.
@@ -283,6 +286,15 @@ void readElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N
     toEndTag(xml);
 }
 
+// An element of attributes and children: each child start tag is offered to onChild(name), which reads it
+// up to its end tag and returns true, or returns false to have it skipped whole.
+template <class Record, std::size_t N, class F>
+void readElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N], F onChild)
+{
+    readStartTag(xml, record, fields);
+    readChildren(xml, onChild);
+}
+
 template <class Record, std::size_t N>
 void writeAttributes(QXmlStreamWriter &xml, const Record &record, const Field<Record> (&fields)[N])
 {
@@ -302,17 +314,27 @@ void writeElement(QXmlStreamWriter &xml, const QString &element, const Record &r
     endElement(xml);
 }
 
+// An element of attributes and what writeContent() writes inside it.
+template <class Record, std::size_t N, class F>
+void writeElement(QXmlStreamWriter &xml, const QString &element, const Record &record,
+                  const Field<Record> (&fields)[N], F writeContent)
+{
+    startElement(xml, element);
+    writeAttributes(xml, record, fields);
+    writeContent();
+    endElement(xml);
+}
+
 // An element of attributes and a list of child elements of one kind, written in list order.
 template <class Record, std::size_t N, class Child>
 void writeElement(QXmlStreamWriter &xml, const QString &element, const Record &record,
                   const Field<Record> (&fields)[N], const QList<Child> &children,
                   void (*writeChild)(QXmlStreamWriter &, const Child &))
 {
-    startElement(xml, element);
-    writeAttributes(xml, record, fields);
-    for (const Child &child : children)
-        writeChild(xml, child);
-    endElement(xml);
+    writeElement(xml, element, record, fields, [&] {
+        for (const Child &child : children)
+            writeChild(xml, child);
+    });
 }
 
 // An element of attributes and a list of child elements named child; other children are passed over.
