@@ -14,14 +14,19 @@ struct SDLinePoint
     double y = 0;
 };
 
-// A polyline (element LINE).
-struct SDLine
+// What CIRC, LINE and HAT are drawn with: their first attributes.
+struct SDStroke
 {
-    QList<SDLinePoint> points;
     bool display = true;
     int linetype = 0;
     int color = 0;
     int linewidth = 0;
+};
+
+// A polyline (element LINE).
+struct SDLine : SDStroke
+{
+    QList<SDLinePoint> points;
 
     // The polyline with its arcs.
     QPainterPath path() const;
@@ -29,12 +34,8 @@ struct SDLine
 };
 
 // A circle (element CIRC).
-struct SDCircle
+struct SDCircle : SDStroke
 {
-    bool display = true;
-    int linetype = 0;
-    int color = 0;
-    int linewidth = 0;
     double cx = 0;
     double cy = 0;
     double radius = 0;
@@ -51,13 +52,9 @@ struct SDHatchPoint
 };
 
 // A filled figure (element HAT).
-struct SDHatch
+struct SDHatch : SDStroke
 {
     QList<SDHatchPoint> points;
-    bool display = true;
-    int linetype = 0;
-    int color = 0;
-    int linewidth = 0;
     int painttype = 0;
 
     // The closed figures with their arcs and circles.

@@ -2,50 +2,88 @@
 
 #include "model/sdinstance.h"
 #include "model/sdxmlcodec.h"
-
-#include <QXmlStreamWriter>
+#include "model/sdxmlfields.h"
 
 #include <algorithm>
+
+using namespace sdxml;
 
 namespace {
 
 // Block sheet lists nest; a real hierarchy is far shallower than this.
 constexpr int MaxBlockDepth = 100;
 
-int intAttribute(sdxml::XmlReader &xml, const QString &name)
-{
-    return xml.attribute(name).toInt();
-}
+// The values follow as value1, value2, ... up to the count.
+using PropertyField = Field<SDInstProperty>;
+constexpr PropertyField propertyFields[] = {
+    PropertyField::of(u"count", &SDInstProperty::count),
+    PropertyField::of(u"name", &SDInstProperty::name),
+};
 
-QString textAttribute(sdxml::XmlReader &xml, const QString &name)
-{
-    return xml.attribute(name).toString();
-}
+using NetConsField = Field<SDInstNetCons>;
+constexpr NetConsField netConsFields[] = {
+    NetConsField::of(u"id", &SDInstNetCons::id),
+};
 
-// Optional texts are taken only when present and not empty.
-void takeOptional(sdxml::XmlReader &xml, const QString &name, QString &target)
-{
-    const QString value = textAttribute(xml, name);
-    if (!value.isEmpty())
-        target = value;
-}
+using NetField = Field<SDInstNet>;
+constexpr NetField netFields[] = {
+    NetField::of(u"id", &SDInstNet::id),
+    NetField::of(u"netlabel", &SDInstNet::netlabel),
+    NetField::of(u"instlabel", &SDInstNet::instlabel),
+};
 
-// Filtered first, so that a text of characters XML cannot carry only is left out as an empty one is.
-void writeOptional(QXmlStreamWriter &xml, const QString &name, const QString &value)
-{
-    const QString safe = sdxml::safeText(value);
-    if (!safe.isEmpty())
-        xml.writeAttribute(name, safe);
-}
+using PinField = Field<SDInstPin>;
+constexpr PinField pinFields[] = {
+    PinField::of(u"id", &SDInstPin::id),
+    PinField::of(u"netname", &SDInstPin::netname, FieldKind::OptionalText),
+    PinField::of(u"pinlabel", &SDInstPin::pinlabel, FieldKind::OptionalText),
+};
 
-// Writes the entries of a table in ascending key order, so that a file does not change from run to run.
-template <class Key, class Value> void writeSorted(QXmlStreamWriter &xml, const QHash<Key, Value> &table)
-{
-    QList<Key> keys = table.keys();
-    std::sort(keys.begin(), keys.end());
-    for (const Key &key : keys)
-        table.constFind(key)->writeXml(xml);
-}
+using ComponentField = Field<SDInstComponent>;
+constexpr ComponentField componentFields[] = {
+    ComponentField::of(u"id", &SDInstComponent::id),
+    ComponentField::of(u"pageid", &SDInstComponent::pageid),
+    ComponentField::of(u"type", &SDInstComponent::type),
+    ComponentField::of(u"symbolname", &SDInstComponent::symbolname),
+    ComponentField::of(u"pathid", &SDInstComponent::pathid),
+    ComponentField::of(u"path", &SDInstComponent::path),
+    ComponentField::of(u"compname", &SDInstComponent::compname, FieldKind::OptionalText),
+};
+
+using SheetField = Field<SDInstSheet>;
+constexpr SheetField sheetFields[] = {
+    SheetField::of(u"sheetid", &SDInstSheet::sheetid),
+};
+
+using BlockField = Field<SDInstBlock>;
+constexpr BlockField blockFields[] = {
+    BlockField::of(u"id", &SDInstBlock::id),
+    BlockField::of(u"type", &SDInstBlock::type),
+    BlockField::of(u"pathid", &SDInstBlock::pathid),
+    BlockField::of(u"path", &SDInstBlock::path),
+    BlockField::of(u"subcir", &SDInstBlock::subcir),
+    BlockField::of(u"symbol", &SDInstBlock::symbol),
+    BlockField::of(u"symbol1", &SDInstBlock::symbol1, FieldKind::OptionalText),
+    BlockField::of(u"symbol2", &SDInstBlock::symbol2, FieldKind::OptionalText),
+};
+
+using SheetInfoField = Field<SDInstSheetInfo>;
+constexpr SheetInfoField sheetInfoFields[] = {
+    SheetInfoField::of(u"id", &SDInstSheetInfo::id),
+    SheetInfoField::of(u"sheetnr", &SDInstSheetInfo::sheetnr),
+    SheetInfoField::of(u"info", &SDInstSheetInfo::info),
+};
+
+// The element "database" and the element "SDInstance" itself.
+using InstanceField = Field<SDInstance>;
+constexpr InstanceField databaseFields[] = {
+    InstanceField::of(u"designpath", &SDInstance::designpath),
+    InstanceField::of(u"designname", &SDInstance::designname),
+    InstanceField::of(u"id", &SDInstance::id),
+};
+constexpr InstanceField instanceFields[] = {
+    InstanceField::of(u"version", &SDInstance::version),
+};
 
 // Writes the entries of a table keyed by their names in ascending order of the names as written, which are
 // the keys read back: of two names that differ only by characters XML cannot carry, the later in name order
@@ -56,7 +94,7 @@ template <class Value> void writeByWrittenName(QXmlStreamWriter &xml, const QHas
     QList<QString> keys = table.keys();
     std::sort(keys.begin(), keys.end());
     for (const QString &key : std::as_const(keys))
-        written.insert(sdxml::safeText(key), &*table.constFind(key));
+        written.insert(safeText(key), &*table.constFind(key));
     for (const Value *value : std::as_const(written))
         value->writeXml(xml);
 }
@@ -65,9 +103,9 @@ void writeProperties(QXmlStreamWriter &xml, const SDInstPropertyTable &propertie
 {
     if (properties.isEmpty())
         return;
-    xml.writeStartElement("propertylist");
+    startElement(xml, QStringLiteral("propertylist"));
     writeByWrittenName(xml, properties);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
 // Writes a list element holding the records, unless there are none.
@@ -76,118 +114,89 @@ void writeList(QXmlStreamWriter &xml, const QString &name, const QList<Record> &
 {
     if (records.isEmpty())
         return;
-    xml.writeStartElement(name);
+    startElement(xml, name);
     for (const Record &record : records)
         record.writeXml(xml);
-    xml.writeEndElement();
+    endElement(xml);
 }
 
-void writeSheetInfos(QXmlStreamWriter &xml, const QHash<int, SDInstSheetInfo> &sheets)
+// Writes a list element holding the entries of a table in ascending key order, so that a file does not
+// change from run to run.
+template <class Value>
+void writeSorted(QXmlStreamWriter &xml, const QString &name, const QHash<int, Value> &table)
 {
-    xml.writeStartElement("sheetlist");
-    writeSorted(xml, sheets);
-    xml.writeEndElement();
+    startElement(xml, name);
+    forEachSorted(table, [&](const Value &value) { value.writeXml(xml); });
+    endElement(xml);
 }
 
-// Calls read for each child element of the list element the reader stands on whose name is childName;
-// other children are skipped whole.
-template <class Read> void readList(sdxml::XmlReader &xml, const QString &childName, Read read)
+void readProperties(XmlReader &xml, SDInstPropertyTable &properties)
 {
-    while (xml.readNextStartElement()) {
-        if (xml.name() == childName)
-            read();
-        else
-            xml.skipCurrentElement();
-    }
-}
-
-void readProperties(sdxml::XmlReader &xml, SDInstPropertyTable &properties)
-{
-    readList(xml, "property", [&] {
+    readEach(xml, u"property", [&] {
         SDInstProperty property;
         property.readXml(xml);
         properties.insert(property.name, property);
     });
 }
 
-// Appends a record for each child element named childName of the list element the reader stands on.
-template <class Record>
-void appendEach(sdxml::XmlReader &xml, const QString &childName, QList<Record> &records)
+// Appends a record for each child element named child of the list element the reader stands on.
+template <class Record, std::size_t N>
+void appendEach(XmlReader &xml, const char16_t (&child)[N], QList<Record> &records)
 {
-    readList(xml, childName, [&] {
-        Record record;
-        record.readXml(xml);
-        records.append(record);
-    });
+    readEach(xml, child, [&] { nextEntry(records).readXml(xml); });
 }
 
-void readSheetInfo(sdxml::XmlReader &xml, SDInstSheetInfo &info, int depth);
+void readSheetInfo(XmlReader &xml, SDInstSheetInfo &info, int depth);
 
-void readBlock(sdxml::XmlReader &xml, SDInstBlock &block, int depth)
+void readBlock(XmlReader &xml, SDInstBlock &block, int depth)
 {
-    block.id = intAttribute(xml, "id");
-    block.type = intAttribute(xml, "type");
-    block.pathid = intAttribute(xml, "pathid");
-    block.path = textAttribute(xml, "path");
-    block.subcir = textAttribute(xml, "subcir");
-    block.symbol = textAttribute(xml, "symbol");
-    takeOptional(xml, "symbol1", block.symbol1);
-    takeOptional(xml, "symbol2", block.symbol2);
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("pinlist")) {
-            appendEach(xml, "pin", block.pinlist);
-        } else if (xml.name() == QLatin1String("sheetlist") && depth < MaxBlockDepth) {
-            readList(xml, "sheetinfo", [&] {
+    readElement(xml, block, blockFields, [&](QStringView name) {
+        if (is(name, u"pinlist")) {
+            appendEach(xml, u"pin", block.pinlist);
+        } else if (is(name, u"sheetlist") && depth < MaxBlockDepth) {
+            readEach(xml, u"sheetinfo", [&] {
                 SDInstSheetInfo info;
                 readSheetInfo(xml, info, depth + 1);
                 block.sheetlist.insert(info.sheetnr, info);
             });
         } else {
-            xml.skipCurrentElement();
+            return false;
         }
-    }
+        return true;
+    });
 }
 
-void readSheetInfo(sdxml::XmlReader &xml, SDInstSheetInfo &info, int depth)
+void readSheetInfo(XmlReader &xml, SDInstSheetInfo &info, int depth)
 {
-    info.id = intAttribute(xml, "id");
-    info.sheetnr = intAttribute(xml, "sheetnr");
-    info.info = textAttribute(xml, "info");
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("blocklist")) {
-            readList(xml, "block", [&] {
-                SDInstBlock block;
-                readBlock(xml, block, depth);
-                info.blocklist.insert(block.id, block);
-            });
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+    readStartTag(xml, info, sheetInfoFields);
+    readEach(xml, u"blocklist", [&] {
+        readEach(xml, u"block", [&] {
+            SDInstBlock block;
+            readBlock(xml, block, depth);
+            info.blocklist.insert(block.id, block);
+        });
+    });
 }
 
 } // namespace
 
 void SDInstProperty::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement("property");
-    xml.writeAttribute("count", QString::number(count));
-    xml.writeAttribute("name", sdxml::safeText(name));
-    const int written = std::min<qsizetype>(count, values.size());
-    for (int i = 0; i < written; ++i)
-        xml.writeAttribute(QString("value%1").arg(i + 1), sdxml::safeText(values.at(i)));
-    xml.writeEndElement();
+    writeElement(xml, QStringLiteral("property"), *this, propertyFields, [&] {
+        const int written = std::min<qsizetype>(count, values.size());
+        for (int i = 0; i < written; ++i)
+            attrText(xml, QStringLiteral("value%1").arg(i + 1), values.at(i));
+    });
 }
 
-void SDInstProperty::readXml(sdxml::XmlReader &xml)
+void SDInstProperty::readXml(XmlReader &xml)
 {
-    count = intAttribute(xml, "count");
-    name = textAttribute(xml, "name");
+    readStartTag(xml, *this, propertyFields);
     // A missing value attribute reads as an empty value, but a corrupt count never makes more values than
     // the element has attributes.
     const int available = std::min<qsizetype>(count, xml.attributeCount());
     for (int i = 1; i <= available; ++i)
-        values.append(textAttribute(xml, QString("value%1").arg(i)));
+        values.append(xml.attribute(QStringLiteral("value%1").arg(i)).toString());
     if (count > available)
         count = available;
     xml.skipCurrentElement();
@@ -195,172 +204,122 @@ void SDInstProperty::readXml(sdxml::XmlReader &xml)
 
 void SDInstNetCons::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement("netcons");
-    xml.writeAttribute("id", QString::number(id));
-    writeProperties(xml, propertylist);
-    xml.writeEndElement();
+    writeElement(xml, QStringLiteral("netcons"), *this, netConsFields,
+                 [&] { writeProperties(xml, propertylist); });
 }
 
-void SDInstNetCons::readXml(sdxml::XmlReader &xml)
+void SDInstNetCons::readXml(XmlReader &xml)
 {
-    id = intAttribute(xml, "id");
-    readList(xml, "propertylist", [&] { readProperties(xml, propertylist); });
+    readStartTag(xml, *this, netConsFields);
+    readEach(xml, u"propertylist", [&] { readProperties(xml, propertylist); });
 }
 
 void SDInstNet::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement("net");
-    xml.writeAttribute("id", QString::number(id));
-    xml.writeAttribute("netlabel", sdxml::safeText(netlabel));
-    xml.writeAttribute("instlabel", sdxml::safeText(instlabel));
-    writeList(xml, "pointlist", pointlist);
-    xml.writeEndElement();
+    writeElement(xml, QStringLiteral("net"), *this, netFields,
+                 [&] { writeList(xml, QStringLiteral("pointlist"), pointlist); });
 }
 
-void SDInstNet::readXml(sdxml::XmlReader &xml)
+void SDInstNet::readXml(XmlReader &xml)
 {
-    id = intAttribute(xml, "id");
-    netlabel = textAttribute(xml, "netlabel");
-    instlabel = textAttribute(xml, "instlabel");
-    readList(xml, "pointlist", [&] { appendEach(xml, "netcons", pointlist); });
+    readStartTag(xml, *this, netFields);
+    readEach(xml, u"pointlist", [&] { appendEach(xml, u"netcons", pointlist); });
 }
 
 void SDInstPin::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement("pin");
-    xml.writeAttribute("id", QString::number(id));
-    writeOptional(xml, "netname", netname);
-    writeOptional(xml, "pinlabel", pinlabel);
-    writeProperties(xml, propertylist);
-    xml.writeEndElement();
+    writeElement(xml, QStringLiteral("pin"), *this, pinFields, [&] { writeProperties(xml, propertylist); });
 }
 
-void SDInstPin::readXml(sdxml::XmlReader &xml)
+void SDInstPin::readXml(XmlReader &xml)
 {
-    id = intAttribute(xml, "id");
-    takeOptional(xml, "netname", netname);
-    takeOptional(xml, "pinlabel", pinlabel);
-    readList(xml, "propertylist", [&] { readProperties(xml, propertylist); });
+    readStartTag(xml, *this, pinFields);
+    readEach(xml, u"propertylist", [&] { readProperties(xml, propertylist); });
 }
 
 void SDInstComponent::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement("component");
-    xml.writeAttribute("id", QString::number(id));
-    xml.writeAttribute("pageid", QString::number(pageid));
-    xml.writeAttribute("type", QString::number(type));
-    xml.writeAttribute("symbolname", sdxml::safeText(symbolname));
-    xml.writeAttribute("pathid", QString::number(pathid));
-    xml.writeAttribute("path", sdxml::safeText(path));
-    writeOptional(xml, "compname", compname);
-    writeProperties(xml, propertylist);
-    writeList(xml, "pinlist", pinlist);
-    xml.writeEndElement();
+    writeElement(xml, QStringLiteral("component"), *this, componentFields, [&] {
+        writeProperties(xml, propertylist);
+        writeList(xml, QStringLiteral("pinlist"), pinlist);
+    });
 }
 
-void SDInstComponent::readXml(sdxml::XmlReader &xml)
+void SDInstComponent::readXml(XmlReader &xml)
 {
-    id = intAttribute(xml, "id");
-    pageid = intAttribute(xml, "pageid");
-    type = intAttribute(xml, "type");
-    symbolname = textAttribute(xml, "symbolname");
-    pathid = intAttribute(xml, "pathid");
-    path = textAttribute(xml, "path");
-    takeOptional(xml, "compname", compname);
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("propertylist"))
+    readElement(xml, *this, componentFields, [&](QStringView name) {
+        if (is(name, u"propertylist"))
             readProperties(xml, propertylist);
-        else if (xml.name() == QLatin1String("pinlist"))
-            appendEach(xml, "pin", pinlist);
+        else if (is(name, u"pinlist"))
+            appendEach(xml, u"pin", pinlist);
         else
-            xml.skipCurrentElement();
-    }
+            return false;
+        return true;
+    });
 }
 
 void SDInstSheet::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement("sheet");
-    xml.writeAttribute("sheetid", sdxml::safeText(sheetid));
-    writeProperties(xml, propertylist);
-    writeList(xml, "componentlist", componentlist);
-    writeList(xml, "netlist", netlist);
-    xml.writeEndElement();
+    writeElement(xml, QStringLiteral("sheet"), *this, sheetFields, [&] {
+        writeProperties(xml, propertylist);
+        writeList(xml, QStringLiteral("componentlist"), componentlist);
+        writeList(xml, QStringLiteral("netlist"), netlist);
+    });
 }
 
-void SDInstSheet::readXml(sdxml::XmlReader &xml)
+void SDInstSheet::readXml(XmlReader &xml)
 {
-    sheetid = textAttribute(xml, "sheetid");
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("propertylist")) {
+    readElement(xml, *this, sheetFields, [&](QStringView name) {
+        if (is(name, u"propertylist"))
             readProperties(xml, propertylist);
-        } else if (xml.name() == QLatin1String("componentlist")) {
-            appendEach(xml, "component", componentlist);
-        } else if (xml.name() == QLatin1String("netlist")) {
-            appendEach(xml, "net", netlist);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
+        else if (is(name, u"componentlist"))
+            appendEach(xml, u"component", componentlist);
+        else if (is(name, u"netlist"))
+            appendEach(xml, u"net", netlist);
+        else
+            return false;
+        return true;
+    });
 }
 
 void SDInstBlock::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement("block");
-    xml.writeAttribute("id", QString::number(id));
-    xml.writeAttribute("type", QString::number(type));
-    xml.writeAttribute("pathid", QString::number(pathid));
-    xml.writeAttribute("path", sdxml::safeText(path));
-    xml.writeAttribute("subcir", sdxml::safeText(subcir));
-    xml.writeAttribute("symbol", sdxml::safeText(symbol));
-    writeOptional(xml, "symbol1", symbol1);
-    writeOptional(xml, "symbol2", symbol2);
-    writeList(xml, "pinlist", pinlist);
-    if (!sheetlist.isEmpty())
-        writeSheetInfos(xml, sheetlist);
-    xml.writeEndElement();
+    writeElement(xml, QStringLiteral("block"), *this, blockFields, [&] {
+        writeList(xml, QStringLiteral("pinlist"), pinlist);
+        if (!sheetlist.isEmpty())
+            writeSorted(xml, QStringLiteral("sheetlist"), sheetlist);
+    });
 }
 
-void SDInstBlock::readXml(sdxml::XmlReader &xml)
+void SDInstBlock::readXml(XmlReader &xml)
 {
     readBlock(xml, *this, 0);
 }
 
 void SDInstSheetInfo::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement("sheetinfo");
-    xml.writeAttribute("id", QString::number(id));
-    xml.writeAttribute("sheetnr", QString::number(sheetnr));
-    xml.writeAttribute("info", sdxml::safeText(info));
-    if (!blocklist.isEmpty()) {
-        xml.writeStartElement("blocklist");
-        writeSorted(xml, blocklist);
-        xml.writeEndElement();
-    }
-    xml.writeEndElement();
+    writeElement(xml, QStringLiteral("sheetinfo"), *this, sheetInfoFields, [&] {
+        if (!blocklist.isEmpty())
+            writeSorted(xml, QStringLiteral("blocklist"), blocklist);
+    });
 }
 
-void SDInstSheetInfo::readXml(sdxml::XmlReader &xml)
+void SDInstSheetInfo::readXml(XmlReader &xml)
 {
     readSheetInfo(xml, *this, 0);
 }
 
 void SDInstance::writeDatabase(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement("database");
-    xml.writeAttribute("designpath", sdxml::safeText(designpath));
-    xml.writeAttribute("designname", sdxml::safeText(designname));
-    xml.writeAttribute("id", QString::number(id));
-    writeSheetInfos(xml, sheetlist);
-    xml.writeEndElement();
+    writeElement(xml, QStringLiteral("database"), *this, databaseFields,
+                 [&] { writeSorted(xml, QStringLiteral("sheetlist"), sheetlist); });
 }
 
-void SDInstance::readDatabase(sdxml::XmlReader &xml)
+void SDInstance::readDatabase(XmlReader &xml)
 {
-    designname = textAttribute(xml, "designname");
-    designpath = textAttribute(xml, "designpath");
-    id = intAttribute(xml, "id");
-    readList(xml, "sheetlist", [&] {
-        readList(xml, "sheetinfo", [&] {
+    readStartTag(xml, *this, databaseFields);
+    readEach(xml, u"sheetlist", [&] {
+        readEach(xml, u"sheetinfo", [&] {
             SDInstSheetInfo info;
             info.readXml(xml);
             sheetlist.insert(info.sheetnr, info);
@@ -370,25 +329,24 @@ void SDInstance::readDatabase(sdxml::XmlReader &xml)
 
 void SDInstance::writeXml(QXmlStreamWriter &xml) const
 {
-    xml.writeStartElement("SDInstance");
-    xml.writeAttribute("version", sdxml::safeText(version));
-    writeDatabase(xml);
-    writeByWrittenName(xml, instanceSheets);
-    xml.writeEndElement();
+    writeElement(xml, QStringLiteral("SDInstance"), *this, instanceFields, [&] {
+        writeDatabase(xml);
+        writeByWrittenName(xml, instanceSheets);
+    });
 }
 
-void SDInstance::readXml(sdxml::XmlReader &xml)
+void SDInstance::readXml(XmlReader &xml)
 {
-    version = textAttribute(xml, "version");
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("database")) {
+    readElement(xml, *this, instanceFields, [&](QStringView name) {
+        if (is(name, u"database")) {
             readDatabase(xml);
-        } else if (xml.name() == QLatin1String("sheet")) {
+        } else if (is(name, u"sheet")) {
             SDInstSheet sheet;
             sheet.readXml(xml);
             instanceSheets.insert(sheet.sheetid, sheet);
         } else {
-            xml.skipCurrentElement();
+            return false;
         }
-    }
+        return true;
+    });
 }

@@ -2,6 +2,7 @@
 #include "model/sdsavefile.h"
 #include "model/sdschematic.h"
 #include "model/sdxmlcodec.h"
+#include "model/sdxmlfields.h"
 #include "model/sdxmlsplitread.h"
 #include "model/sdxmlwrite.h"
 #include "rules/rufdesignrules.h"
@@ -76,13 +77,78 @@ bool isPlainFileName(const QString &name)
            !name.contains(QLatin1String(".."));
 }
 
-const QString &signalTypeWord(int type)
+QString signalTypeText(int type)
 {
-    static const QString power = QStringLiteral("Power");
-    static const QString ground = QStringLiteral("Ground");
-    static const QString signal = QStringLiteral("Signal");
-    return type == 1 ? power : type == 2 ? ground : signal;
+    return type == 1   ? QStringLiteral("Power")
+           : type == 2 ? QStringLiteral("Ground")
+                       : QStringLiteral("Signal");
 }
+
+int signalTypeCode(QStringView v)
+{
+    return is(v, u"Power") ? 1 : is(v, u"Ground") ? 2 : 0;
+}
+
+// The names a signal and a component are filed under are written for their own.
+using SignalField = Field<SDSignal>;
+constexpr SignalField signalFields[] = {
+    SignalField::of(u"name", &SDSignal::name).writtenApart(),
+    SignalField::of(u"type", &SDSignal::type).coded(signalTypeCode, signalTypeText),
+};
+
+using SignalCompField = Field<SDSignalComp>;
+constexpr SignalCompField signalCompFields[] = {
+    SignalCompField::of(u"reference", &SDSignalComp::reference, FieldKind::SharedText).writtenApart(),
+    SignalCompField::of(u"partname", &SDSignalComp::partName, FieldKind::SharedText),
+};
+
+// A pin of a signal's component, and of a component's page entry.
+struct SignalPin
+{
+    QString pinnr;
+    QString pinname;
+};
+using SignalPinField = Field<SignalPin>;
+constexpr SignalPinField signalPinFields[] = {
+    SignalPinField::of(u"pinnr", &SignalPin::pinnr, FieldKind::SharedText),
+    SignalPinField::of(u"pinname", &SignalPin::pinname, FieldKind::SharedText),
+};
+
+// The position is written apart, as "x y".
+using CompPageField = Field<SDCompPage>;
+constexpr CompPageField compPageFields[] = {
+    CompPageField::of(u"reference", &SDCompPage::reference).writtenApart(),
+    CompPageField::of(u"pagenr", &SDCompPage::pagenr),
+    CompPageField::of(u"scmid", &SDCompPage::scmid),
+};
+
+struct PagePin
+{
+    int pinnr = 0;
+    QString label;
+};
+using PagePinField = Field<PagePin>;
+constexpr PagePinField pagePinFields[] = {
+    PagePinField::of(u"pinnr", &PagePin::pinnr),
+    PagePinField::of(u"label", &PagePin::label, FieldKind::SharedText),
+};
+
+// The name is written as the key the entry is filed under.
+using NetPageField = Field<SDNetPage>;
+constexpr NetPageField netPageFields[] = {
+    NetPageField::of(u"name", &SDNetPage::name).writtenApart(),
+};
+
+struct Placement
+{
+    int scmid = 0;
+    int sheetnr = 0;
+};
+using PlacementField = Field<Placement>;
+constexpr PlacementField placementFields[] = {
+    PlacementField::of(u"scmid", &Placement::scmid),
+    PlacementField::of(u"sheetnr", &Placement::sheetnr),
+};
 
 bool isSafeSignal(const QString &name, const SDSignal &signal)
 {
@@ -103,16 +169,13 @@ void writeSignal(QXmlStreamWriter &xml, const QString &name, const SDSignal &sig
 {
     startElement(xml, QStringLiteral("signal"));
     attrText(xml, QStringLiteral("name"), name);
-    xml.writeAttribute(QStringLiteral("type"), signalTypeWord(signal.type));
+    writeAttributes(xml, signal, signalFields);
     for (auto comp = signal.comps.cbegin(); comp != signal.comps.cend(); ++comp) {
         startElement(xml, QStringLiteral("comp"));
         attrText(xml, QStringLiteral("reference"), comp.key());
-        attrText(xml, QStringLiteral("partname"), comp->partName);
-        for (auto pin = comp->pins.cbegin(); pin != comp->pins.cend(); ++pin) {
-            emptyElement(xml, QStringLiteral("pin"));
-            attrText(xml, QStringLiteral("pinnr"), pin.key());
-            attrText(xml, QStringLiteral("pinname"), pin.value());
-        }
+        writeAttributes(xml, *comp, signalCompFields);
+        for (auto pin = comp->pins.cbegin(); pin != comp->pins.cend(); ++pin)
+            writeElement(xml, QStringLiteral("pin"), SignalPin{pin.key(), pin.value()}, signalPinFields);
         endElement(xml);
     }
     endElement(xml);
@@ -768,47 +831,22 @@ void SDSchematic::readSignalList(XmlReader &xml)
     // Ids run 1, 2, 3 ... in file order. A further list goes on after the highest id held, so no signal
     // loses its id (and no pin or net is left with the id of a signal that is gone).
     int id = signalsById.isEmpty() ? 0 : signalsById.lastKey();
-    readChildren(xml, [&](QStringView element) {
-        if (!is(element, u"signal"))
-            return false;
+    readEach(xml, u"signal", [&] {
         auto *signal = new SDSignal;
-        forEachAttribute(xml, [&](QStringView n, QStringView v) {
-            if (is(n, u"name"))
-                signal->name = v.toString();
-            else if (is(n, u"type"))
-                signal->type = is(v, u"Power") ? 1 : is(v, u"Ground") ? 2 : 0;
-        });
-        readChildren(xml, [&](QStringView child) {
-            if (!is(child, u"comp"))
-                return false;
+        readStartTag(xml, *signal, signalFields);
+        readEach(xml, u"comp", [&] {
             SDSignalComp comp;
-            forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                if (is(n, u"partname"))
-                    comp.partName = shared(v);
-                else if (is(n, u"reference"))
-                    comp.reference = shared(v);
-            });
-            readChildren(xml, [&](QStringView pinElement) {
-                if (!is(pinElement, u"pin"))
-                    return false;
-                QString number, pinName;
-                forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                    if (is(n, u"pinnr"))
-                        number = shared(v);
-                    else if (is(n, u"pinname"))
-                        pinName = shared(v);
-                });
-                toEndTag(xml);
-                comp.pins.insert(number, pinName);
-                return true;
+            readStartTag(xml, comp, signalCompFields);
+            readEach(xml, u"pin", [&] {
+                SignalPin pin;
+                readElement(xml, pin, signalPinFields);
+                comp.pins.insert(pin.pinnr, pin.pinname);
             });
             const QString reference = comp.reference;
             signal->comps.insert(reference, std::move(comp));
-            return true;
         });
         signalsByName.insert(signal->name, signal);
         signalsById.insert(++id, signal);
-        return true;
     });
 }
 
@@ -831,15 +869,11 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
                     continue;
                 startElement(xml, QStringLiteral("comp"));
                 attrText(xml, QStringLiteral("reference"), reference);
-                attrInt(xml, QStringLiteral("pagenr"), page.pagenr);
-                attrInt(xml, QStringLiteral("scmid"), page.scmid);
+                writeAttributes(xml, page, compPageFields);
                 xml.writeAttribute(QStringLiteral("pos"), QString::number(page.x, 'f', 3) + QLatin1Char(' ') +
                                                               QString::number(page.y, 'f', 3));
-                for (auto pin = page.pins.cbegin(); pin != page.pins.cend(); ++pin) {
-                    emptyElement(xml, QStringLiteral("pin"));
-                    attrInt(xml, QStringLiteral("pinnr"), pin.key());
-                    attrText(xml, QStringLiteral("label"), pin.value());
-                }
+                for (auto pin = page.pins.cbegin(); pin != page.pins.cend(); ++pin)
+                    writeElement(xml, QStringLiteral("pin"), PagePin{pin.key(), pin.value()}, pagePinFields);
                 endElement(xml);
                 passOnWritten();
             }
@@ -860,11 +894,9 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
             for (auto it = net.pages.cbegin(); it != net.pages.cend(); ++it)
                 placements.append({it.key(), it.value()});
             std::sort(placements.begin(), placements.end());
-            for (const auto &placement : placements) {
-                emptyElement(xml, QStringLiteral("page"));
-                attrInt(xml, QStringLiteral("scmid"), placement.first);
-                attrInt(xml, QStringLiteral("sheetnr"), placement.second);
-            }
+            for (const auto &placement : placements)
+                writeElement(xml, QStringLiteral("page"), Placement{placement.first, placement.second},
+                             placementFields);
             endElement(xml);
             endElement(xml);
             passOnWritten();
@@ -875,78 +907,38 @@ void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
 
 void SDSchematic::readCompPages(XmlReader &xml)
 {
-    readChildren(xml, [&](QStringView element) {
-        if (!is(element, u"comp"))
-            return false;
+    readEach(xml, u"comp", [&] {
         SDCompPage page;
-        forEachAttribute(xml, [&](QStringView n, QStringView v) {
-            if (is(n, u"reference")) {
-                page.reference = v.toString();
-            } else if (is(n, u"pagenr")) {
-                page.pagenr = toInt(v);
-            } else if (is(n, u"scmid")) {
-                page.scmid = toInt(v);
-            } else if (is(n, u"pos")) {
-                const qsizetype blank = v.indexOf(QLatin1Char(' '));
-                page.x = toReal(blank < 0 ? v : v.left(blank));
-                page.y = blank < 0 ? 0.0 : toReal(v.mid(blank + 1));
-            }
-        });
-        readChildren(xml, [&](QStringView child) {
-            if (!is(child, u"pin"))
-                return false;
-            int number = 0;
-            QString label;
-            forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                if (is(n, u"pinnr"))
-                    number = toInt(v);
-                else if (is(n, u"label"))
-                    label = shared(v);
-            });
-            toEndTag(xml);
-            page.pins.insert(number, label);
-            return true;
+        readStartTag(xml, page, compPageFields);
+        const QStringView pos = xml.attribute(u"pos");
+        const qsizetype blank = pos.indexOf(QLatin1Char(' '));
+        page.x = toReal(blank < 0 ? pos : pos.left(blank));
+        page.y = blank < 0 ? 0.0 : toReal(pos.mid(blank + 1));
+        readEach(xml, u"pin", [&] {
+            PagePin pin;
+            readElement(xml, pin, pagePinFields);
+            page.pins.insert(pin.pinnr, pin.label);
         });
         if (!page.reference.isEmpty()) {
             const QString reference = page.reference;
             compPages.emplace(reference, std::move(page));
         }
-        return true;
     });
 }
 
 void SDSchematic::readNetPages(XmlReader &xml)
 {
-    readChildren(xml, [&](QStringView element) {
-        if (!is(element, u"net"))
-            return false;
+    readEach(xml, u"net", [&] {
         SDNetPage net;
-        forEachAttribute(xml, [&](QStringView n, QStringView v) {
-            if (is(n, u"name"))
-                net.name = v.toString();
-        });
-        readChildren(xml, [&](QStringView child) {
-            if (!is(child, u"pages"))
-                return false;
-            readChildren(xml, [&](QStringView pageElement) {
-                if (!is(pageElement, u"page"))
-                    return false;
-                int scmid = 0;
-                int sheetnr = 0;
-                forEachAttribute(xml, [&](QStringView n, QStringView v) {
-                    if (is(n, u"scmid"))
-                        scmid = toInt(v);
-                    else if (is(n, u"sheetnr"))
-                        sheetnr = toInt(v);
-                });
-                toEndTag(xml);
-                net.addPage(scmid, sheetnr);
-                return true;
+        readStartTag(xml, net, netPageFields);
+        readEach(xml, u"pages", [&] {
+            readEach(xml, u"page", [&] {
+                Placement placement;
+                readElement(xml, placement, placementFields);
+                net.addPage(placement.scmid, placement.sheetnr);
             });
-            return true;
         });
         const QString key = net.name;
         netPages.emplace(key, std::move(net));
-        return true;
     });
 }

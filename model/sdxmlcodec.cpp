@@ -1,4 +1,5 @@
 #include "model/sdxmlcodec.h"
+#include "model/sdxmlfields.h"
 
 #include <QStringList>
 #include <charconv>
@@ -53,6 +54,29 @@ bool sameTable(const SDPropertyTable &a, const SDPropertyTable &b)
     return p.lines.isEmpty() || sameText(p.lines.constFirst(), q.lines.constFirst());
 }
 
+size_t textHash(const QString &text)
+{
+    return qHash(QStringView(text));
+}
+
+// Doubles a pool's table (open addressing, a power of two long) and files its entries again by their
+// hashes; isFree tells a free slot.
+template <class Entry, class IsFree>
+void grow(QList<Entry> &entries, size_t (*hashOf)(const Entry &), IsFree isFree)
+{
+    QList<Entry> old = std::move(entries);
+    entries = QList<Entry>(old.isEmpty() ? firstPoolEntries : old.size() * 2);
+    const size_t mask = size_t(entries.size() - 1);
+    for (Entry &entry : old) {
+        if (isFree(entry))
+            continue;
+        size_t i = hashOf(entry) & mask;
+        while (!isFree(entries.at(qsizetype(i))))
+            i = (i + 1) & mask;
+        entries[qsizetype(i)] = std::move(entry);
+    }
+}
+
 } // namespace
 
 TextPool::TextPool() : previous(currentPool)
@@ -68,19 +92,8 @@ TextPool::~TextPool()
 QString TextPool::take(QStringView text, QString *owned)
 {
     // Half full at most; the table doubles up to its largest size and then takes no more texts.
-    if (used >= entries.size() / 2 && entries.size() < mostPoolEntries) {
-        QList<QString> old = std::move(entries);
-        entries = QList<QString>(old.isEmpty() ? firstPoolEntries : old.size() * 2);
-        const size_t mask = size_t(entries.size() - 1);
-        for (QString &entry : old) {
-            if (entry.isNull())
-                continue;
-            size_t i = qHash(QStringView(entry)) & mask;
-            while (!entries.at(qsizetype(i)).isNull())
-                i = (i + 1) & mask;
-            entries[qsizetype(i)] = std::move(entry);
-        }
-    }
+    if (used >= entries.size() / 2 && entries.size() < mostPoolEntries)
+        grow(entries, textHash, [](const QString &entry) { return entry.isNull(); });
     const size_t mask = size_t(entries.size() - 1);
     for (size_t i = qHash(text) & mask;; i = (i + 1) & mask) {
         QString &entry = entries[qsizetype(i)];
@@ -99,19 +112,8 @@ QString TextPool::take(QStringView text, QString *owned)
 void TextPool::takeTable(SDPropertyTable &table)
 {
     // The same scheme as for texts; a free slot holds an empty table, which is never pooled.
-    if (tablesUsed >= tables.size() / 2 && tables.size() < mostPoolEntries) {
-        QList<SDPropertyTable> old = std::move(tables);
-        tables = QList<SDPropertyTable>(old.isEmpty() ? firstPoolEntries : old.size() * 2);
-        const size_t mask = size_t(tables.size() - 1);
-        for (SDPropertyTable &entry : old) {
-            if (entry.isEmpty())
-                continue;
-            size_t i = tableHash(entry) & mask;
-            while (!tables.at(qsizetype(i)).isEmpty())
-                i = (i + 1) & mask;
-            tables[qsizetype(i)] = std::move(entry);
-        }
-    }
+    if (tablesUsed >= tables.size() / 2 && tables.size() < mostPoolEntries)
+        grow(tables, tableHash, [](const SDPropertyTable &entry) { return entry.isEmpty(); });
     const size_t mask = size_t(tables.size() - 1);
     for (size_t i = tableHash(table) & mask;; i = (i + 1) & mask) {
         SDPropertyTable &entry = tables[qsizetype(i)];
@@ -147,6 +149,21 @@ void shareTable(SDPropertyTable &table)
 {
     if (currentPool && isPooledTable(table))
         currentPool->takeTable(table);
+}
+
+void setText(QString &field, QStringView value)
+{
+    field = value.toString();
+}
+
+void setSharedText(QString &field, QStringView value)
+{
+    field = shared(value);
+}
+
+void clearText(QString &field)
+{
+    field.clear();
 }
 
 double toReal(QStringView v)

@@ -122,6 +122,12 @@ inline void attrText(QXmlStreamWriter &xml, const QString &name, const QString &
 {
     writeTextAttribute(xml, name, v);
 }
+// Left out when the text, without the characters XML cannot carry, is empty.
+inline void attrTextUnlessEmpty(QXmlStreamWriter &xml, const QString &name, const QString &v)
+{
+    if (isSafeText(v) ? !v.isEmpty() : !safeText(v).isEmpty())
+        writeTextAttribute(xml, name, v);
+}
 // The null character is written as an empty value, which reads back as the null character.
 inline void attrChar(QXmlStreamWriter &xml, const QString &name, QChar v)
 {
@@ -204,6 +210,19 @@ template <class Reader, class F> inline void readChildren(Reader &xml, F onChild
             return;
         }
     }
+}
+
+// Reads the content of the current element: read() is called on each child start tag named child and reads
+// it up to its end tag; children of other names are skipped whole.
+template <class Reader, std::size_t N, class F>
+inline void readEach(Reader &xml, const char16_t (&child)[N], F read)
+{
+    readChildren(xml, [&](QStringView name) {
+        if (!is(name, child))
+            return false;
+        read();
+        return true;
+    });
 }
 
 // Moves on to the end tag of the current element, passing over its content, unless already there.

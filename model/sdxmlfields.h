@@ -28,15 +28,16 @@ namespace sdxml {
 
 enum class FieldKind : quint8
 {
-    Int,        // decimal (toInt)
-    Real,       // 'g' form with six significant digits (toReal)
-    RealInt,    // an int read as a real cut toward zero (truncToInt), written as an integer
-    Flag,       // true only for "1" (toFlag), written 1 or 0
-    NonZero,    // a flag true for any integer but 0, written 1 or 0
-    Text,       // a text, written without the characters XML cannot carry
-    SharedText, // the same, held once with its equals while a file is read (shared)
-    Char,       // the first character (toChar); the null character is written as an empty value
-    Coded       // an int in a form of its own: read by decode, written as encode gives it
+    Int,          // decimal (toInt)
+    Real,         // 'g' form with six significant digits (toReal)
+    RealInt,      // an int read as a real cut toward zero (truncToInt), written as an integer
+    Flag,         // true only for "1" (toFlag), written 1 or 0
+    NonZero,      // a flag true for any integer but 0, written 1 or 0
+    Text,         // a text, written without the characters XML cannot carry
+    SharedText,   // the same, held once with its equals while a file is read (shared)
+    OptionalText, // a text, left out of the element when nothing of it would be written
+    Char,         // the first character (toChar); the null character is written as an empty value
+    Coded         // an int in a form of its own: read by decode, written as encode gives it
 };
 
 // Not constexpr: a table whose kind does not fit its member's type fails to compile.
@@ -73,12 +74,19 @@ template <class Member> constexpr FieldKind fits(FieldKind kind)
         return std::is_same_v<Member, bool> ? kind : kindDoesNotFitMember(kind);
     case FieldKind::Text:
     case FieldKind::SharedText:
+    case FieldKind::OptionalText:
         return std::is_same_v<Member, QString> ? kind : kindDoesNotFitMember(kind);
     case FieldKind::Char:
         return std::is_same_v<Member, QChar> ? kind : kindDoesNotFitMember(kind);
     }
     return kindDoesNotFitMember(kind);
 }
+
+// Text fields are set and cleared out of line: a table serves records of any size, and the compiler, seeing
+// a text written into a record too small to hold one (on a branch the record's table never takes), warns.
+void setText(QString &field, QStringView value);
+void setSharedText(QString &field, QStringView value);
+void clearText(QString &field);
 
 template <class Record> struct Field
 {
@@ -104,13 +112,16 @@ template <class Record> struct Field
     int (*decode)(QStringView value) = nullptr;
     QString (*encode)(int value) = nullptr;
 
-    // The field of an attribute. The kind follows from the member's type (int reads as Int, double as Real,
-    // bool as Flag, QString as Text, QChar as Char); a kind of the same type's other forms can be given.
-    template <std::size_t N, class Member>
-    static constexpr Field of(const char16_t (&attribute)[N], Member Record::*target,
+    // The field of an attribute, held in a member of the record or of a record it derives from. The kind
+    // follows from the member's type (int reads as Int, double as Real, bool as Flag, QString as Text, QChar
+    // as Char); a kind of the same type's other forms can be given.
+    template <std::size_t N, class Member, class Owner>
+    static constexpr Field of(const char16_t (&attribute)[N], Member Owner::*target,
                               FieldKind fieldKind = kindOf<Member>())
     {
-        return Field{attribute, qsizetype(N - 1), fits<Member>(fieldKind), target};
+        static_assert(std::is_base_of_v<Owner, Record>, "the member is no member of the record");
+        return Field{attribute, qsizetype(N - 1), fits<Member>(fieldKind),
+                     static_cast<Member Record::*>(target)};
     }
 
     // An int in a form of its own, and what it reads as when absent.
@@ -158,7 +169,8 @@ template <class Record> struct Field
             break;
         case FieldKind::Text:
         case FieldKind::SharedText:
-            (record.*member.text).clear();
+        case FieldKind::OptionalText:
+            clearText(record.*member.text);
             break;
         case FieldKind::Char:
             record.*member.character = QChar();
@@ -185,10 +197,11 @@ template <class Record> struct Field
             record.*member.flag = toInt(value) != 0;
             break;
         case FieldKind::Text:
-            record.*member.text = value.toString();
+        case FieldKind::OptionalText:
+            setText(record.*member.text, value);
             break;
         case FieldKind::SharedText:
-            record.*member.text = shared(value);
+            setSharedText(record.*member.text, value);
             break;
         case FieldKind::Char:
             record.*member.character = toChar(value);
@@ -217,6 +230,9 @@ template <class Record> struct Field
         case FieldKind::Text:
         case FieldKind::SharedText:
             attrText(xml, attribute, record.*member.text);
+            break;
+        case FieldKind::OptionalText:
+            attrTextUnlessEmpty(xml, attribute, record.*member.text);
             break;
         case FieldKind::Char:
             attrChar(xml, attribute, record.*member.character);
@@ -254,13 +270,29 @@ void readAttributes(XmlReader &xml, Record &record, const Field<Record> (&fields
     });
 }
 
+// The start tag of an element: the fields reset and read. The reader stays on the start tag.
+template <class Record, std::size_t N>
+void readStartTag(XmlReader &xml, Record &record, const Field<Record> (&fields)[N])
+{
+    resetFields(record, fields);
+    readAttributes(xml, record, fields);
+}
+
 // An element of attributes only: the fields reset and read; its children are passed over.
 template <class Record, std::size_t N>
 void readElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N])
 {
-    resetFields(record, fields);
-    readAttributes(xml, record, fields);
+    readStartTag(xml, record, fields);
     toEndTag(xml);
+}
+
+// An element of attributes and children: each child start tag is offered to onChild(name), which reads it
+// up to its end tag and returns true, or returns false to have it skipped whole.
+template <class Record, std::size_t N, class F>
+void readElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N], F onChild)
+{
+    readStartTag(xml, record, fields);
+    readChildren(xml, onChild);
 }
 
 template <class Record, std::size_t N>
@@ -282,17 +314,27 @@ void writeElement(QXmlStreamWriter &xml, const QString &element, const Record &r
     endElement(xml);
 }
 
+// An element of attributes and what writeContent() writes inside it.
+template <class Record, std::size_t N, class F>
+void writeElement(QXmlStreamWriter &xml, const QString &element, const Record &record,
+                  const Field<Record> (&fields)[N], F writeContent)
+{
+    startElement(xml, element);
+    writeAttributes(xml, record, fields);
+    writeContent();
+    endElement(xml);
+}
+
 // An element of attributes and a list of child elements of one kind, written in list order.
 template <class Record, std::size_t N, class Child>
 void writeElement(QXmlStreamWriter &xml, const QString &element, const Record &record,
                   const Field<Record> (&fields)[N], const QList<Child> &children,
                   void (*writeChild)(QXmlStreamWriter &, const Child &))
 {
-    startElement(xml, element);
-    writeAttributes(xml, record, fields);
-    for (const Child &child : children)
-        writeChild(xml, child);
-    endElement(xml);
+    writeElement(xml, element, record, fields, [&] {
+        for (const Child &child : children)
+            writeChild(xml, child);
+    });
 }
 
 // An element of attributes and a list of child elements named child; other children are passed over.
@@ -300,14 +342,8 @@ template <class Record, std::size_t N, class Child, std::size_t M>
 void readElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N], const char16_t (&child)[M],
                  QList<Child> &children, void (*readChild)(XmlReader &, Child &))
 {
-    resetFields(record, fields);
-    readAttributes(xml, record, fields);
-    readChildren(xml, [&](QStringView name) {
-        if (!is(name, child))
-            return false;
-        readChild(xml, nextEntry(children));
-        return true;
-    });
+    readStartTag(xml, record, fields);
+    readEach(xml, child, [&] { readChild(xml, nextEntry(children)); });
 }
 
 } // namespace sdxml

@@ -158,21 +158,14 @@ void SDXmlElements::readHatp(XmlReader &xml, SDHatchPoint &point)
 
 void SDXmlElements::writeFrame(QXmlStreamWriter &xml, const SDFrame &frame)
 {
-    startElement(xml, QStringLiteral("FRAME"));
-    writeAttributes(xml, frame, frameFields);
-    // The properties, in the form the reader takes them, so that saving keeps them.
-    writeProperties(xml, frame.properties, QStringLiteral("PROPERTY"));
-    endElement(xml);
+    writeElement(xml, QStringLiteral("FRAME"), frame, frameFields, [&] {
+        // The properties, in the form the reader takes them, so that saving keeps them.
+        writeProperties(xml, frame.properties, QStringLiteral("PROPERTY"));
+    });
 }
 
 void SDXmlElements::readFrame(XmlReader &xml, SDFrame &frame)
 {
-    resetFields(frame, frameFields);
-    readAttributes(xml, frame, frameFields);
-    readChildren(xml, [&](QStringView name) {
-        if (!is(name, u"PROPERTY"))
-            return false;
-        readPropertyInto(xml, frame.properties);
-        return true;
-    });
+    readStartTag(xml, frame, frameFields);
+    readEach(xml, u"PROPERTY", [&] { readPropertyInto(xml, frame.properties); });
 }

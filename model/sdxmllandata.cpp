@@ -139,63 +139,61 @@ constexpr LanDataField lanDataFields[] = {
     LanDataField::of(u"DEFFILL", &SDLanData::deffill),
 };
 
+// The rows of a table in ascending key order, each an element of attributes only.
+template <class Row, std::size_t N>
+void writeRows(QXmlStreamWriter &xml, const QString &element, const QHash<int, Row> &table,
+               const Field<Row> (&fields)[N])
+{
+    forEachSorted(table, [&](const Row &row) { writeElement(xml, element, row, fields); });
+}
+
+// Reads a row and files it under its key, in place of one of the same key.
+template <class Row, std::size_t N>
+void readRow(XmlReader &xml, QHash<int, Row> &table, const Field<Row> (&fields)[N], int Row::*key)
+{
+    Row row;
+    readElement(xml, row, fields);
+    table.insert(row.*key, row);
+}
+
 } // namespace
 
 void SDXmlElements::writeLandata(QXmlStreamWriter &xml, const SDLanData &lan)
 {
-    startElement(xml, QStringLiteral("LANDATA"));
-    writeAttributes(xml, lan, lanDataFields);
-    for (const QHash<int, SDPathEntry> *table : {&lan.pathsS, &lan.pathsB, &lan.pathsL})
-        forEachSorted(*table, [&](const SDPathEntry &row) {
-            writeElement(xml, QStringLiteral("PATH"), row, pathFields);
-        });
-    forEachSorted(lan.fonts, [&](const SDFontEntry &row) { writeFont(xml, row); });
-    forEachSorted(lan.lineWidths, [&](const SDLineWidthEntry &row) {
-        writeElement(xml, QStringLiteral("LINEWIDTH"), row, lineWidthFields);
+    writeElement(xml, QStringLiteral("LANDATA"), lan, lanDataFields, [&] {
+        for (const QHash<int, SDPathEntry> *table : {&lan.pathsS, &lan.pathsB, &lan.pathsL})
+            writeRows(xml, QStringLiteral("PATH"), *table, pathFields);
+        writeRows(xml, QStringLiteral("FONT"), lan.fonts, fontFields);
+        writeRows(xml, QStringLiteral("LINEWIDTH"), lan.lineWidths, lineWidthFields);
+        writeRows(xml, QStringLiteral("LINETYPE"), lan.lineTypes, lineTypeFields);
+        writeRows(xml, QStringLiteral("FILL"), lan.fills, fillFields);
+        writeElement(xml, QStringLiteral("DEFCOLOR"), lan.defcolor, defColorFields);
+        writeElement(xml, QStringLiteral("DEFWIDE"), lan.defwide, defWideFields);
+        writeElement(xml, QStringLiteral("DEFTYPE"), lan.deftype, defWideFields);
+        writeElement(xml, QStringLiteral("DEFFONT"), lan.deffont, defFontFields);
+        writeNotation(xml, lan.notation);
+        writeElement(xml, QStringLiteral("DISPPAR"), lan.disppar, dispParFields);
+        writeElement(xml, QStringLiteral("VARIATION"), lan.variation, variationFields);
+        writeElement(xml, QStringLiteral("NOMOUNT"), lan.nomount, noMountFields);
+        writeElement(xml, QStringLiteral("CONTENTS"), lan.contents, contentsFields);
     });
-    forEachSorted(lan.lineTypes, [&](const SDLineTypeEntry &row) {
-        writeElement(xml, QStringLiteral("LINETYPE"), row, lineTypeFields);
-    });
-    forEachSorted(lan.fills, [&](const SDFillEntry &row) {
-        writeElement(xml, QStringLiteral("FILL"), row, fillFields);
-    });
-    writeElement(xml, QStringLiteral("DEFCOLOR"), lan.defcolor, defColorFields);
-    writeElement(xml, QStringLiteral("DEFWIDE"), lan.defwide, defWideFields);
-    writeElement(xml, QStringLiteral("DEFTYPE"), lan.deftype, defWideFields);
-    writeElement(xml, QStringLiteral("DEFFONT"), lan.deffont, defFontFields);
-    writeNotation(xml, lan.notation);
-    writeElement(xml, QStringLiteral("DISPPAR"), lan.disppar, dispParFields);
-    writeElement(xml, QStringLiteral("VARIATION"), lan.variation, variationFields);
-    writeElement(xml, QStringLiteral("NOMOUNT"), lan.nomount, noMountFields);
-    writeElement(xml, QStringLiteral("CONTENTS"), lan.contents, contentsFields);
-    endElement(xml);
 }
 
 void SDXmlElements::readLandata(XmlReader &xml, SDLanData &lan)
 {
-    resetFields(lan, lanDataFields);
-    readAttributes(xml, lan, lanDataFields);
-    readChildren(xml, [&](QStringView name) {
+    readElement(xml, lan, lanDataFields, [&](QStringView name) {
         if (is(name, u"PATH")) {
             SDPathEntry row;
             readElement(xml, row, pathFields);
             lan.addPath(row);
         } else if (is(name, u"FONT")) {
-            SDFontEntry row;
-            readElement(xml, row, fontFields);
-            lan.fonts.insert(row.fontnr, row);
+            readRow(xml, lan.fonts, fontFields, &SDFontEntry::fontnr);
         } else if (is(name, u"LINEWIDTH")) {
-            SDLineWidthEntry row;
-            readElement(xml, row, lineWidthFields);
-            lan.lineWidths.insert(row.tablenr, row);
+            readRow(xml, lan.lineWidths, lineWidthFields, &SDLineWidthEntry::tablenr);
         } else if (is(name, u"LINETYPE")) {
-            SDLineTypeEntry row;
-            readElement(xml, row, lineTypeFields);
-            lan.lineTypes.insert(row.type, row);
+            readRow(xml, lan.lineTypes, lineTypeFields, &SDLineTypeEntry::type);
         } else if (is(name, u"FILL")) {
-            SDFillEntry row;
-            readElement(xml, row, fillFields);
-            lan.fills.insert(row.number, row);
+            readRow(xml, lan.fills, fillFields, &SDFillEntry::number);
         } else if (is(name, u"DEFCOLOR")) {
             readElement(xml, lan.defcolor, defColorFields);
         } else if (is(name, u"DEFWIDE")) {

@@ -99,12 +99,11 @@ template <class Record, std::size_t N>
 void writeLinesElement(QXmlStreamWriter &xml, const QString &element, const Record &record,
                        const Field<Record> (&fields)[N], const QString &count, const QStringList &lines)
 {
-    startElement(xml, element);
-    writeAttributes(xml, record, fields);
-    attrInt(xml, count, int(lines.size()));
-    for (const QString &line : lines)
-        writeStringLine(xml, line);
-    endElement(xml);
+    writeElement(xml, element, record, fields, [&] {
+        attrInt(xml, count, int(lines.size()));
+        for (const QString &line : lines)
+            writeStringLine(xml, line);
+    });
 }
 
 // The count read from the attributes tells how many lines to take.
@@ -112,8 +111,7 @@ template <class Record, std::size_t N>
 void readLinesElement(XmlReader &xml, Record &record, const Field<Record> (&fields)[N],
                       QStringList Record::*lines, int Record::*count)
 {
-    resetFields(record, fields);
-    readAttributes(xml, record, fields);
+    readStartTag(xml, record, fields);
     readLines(xml, record.*lines, record.*count);
 }
 
@@ -141,18 +139,16 @@ void SDXmlElements::readGrid(XmlReader &xml, SDGrid &grid)
 
 void SDXmlElements::writeSht(QXmlStreamWriter &xml, const SDSheetFormat &sht)
 {
-    startElement(xml, QStringLiteral("SHT"));
-    writeAttributes(xml, sht, sheetFormatFields);
-    writeProperties(xml, sht.properties);
-    writeViews(xml, sht.views);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("SHT"), sht, sheetFormatFields, [&] {
+        writeProperties(xml, sht.properties);
+        writeViews(xml, sht.views);
+    });
 }
 
 void SDXmlElements::readSht(XmlReader &xml, SDSheetFormat &sht)
 {
-    resetFields(sht, sheetFormatFields);
-    readAttributes(xml, sht, sheetFormatFields);
-    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, sht.properties, sht.views); });
+    readElement(xml, sht, sheetFormatFields,
+                [&](QStringView name) { return readPropOrView(xml, name, sht.properties, sht.views); });
 }
 
 void SDXmlElements::writeProp(QXmlStreamWriter &xml, const SDProperty &property, const QString &element)

@@ -17,6 +17,32 @@ constexpr PinField noConnectionPinFields[] = {
     PinField::of(u"dummy", &NoConnectionPin::dummy),
 };
 
+// One entry of a clearance table: the clearance between two net groups.
+struct ClearanceRow
+{
+    QString group1;
+    QString group2;
+    QString clearance;
+};
+using ClearanceField = Field<ClearanceRow>;
+constexpr ClearanceField clearanceFields[] = {
+    ClearanceField::of(u"group1", &ClearanceRow::group1),
+    ClearanceField::of(u"group2", &ClearanceRow::group2),
+    ClearanceField::of(u"clearance", &ClearanceRow::clearance),
+};
+
+// A net group and its colour, as "#rrggbb".
+struct NetGroupRow
+{
+    QString name;
+    QString color;
+};
+using NetGroupField = Field<NetGroupRow>;
+constexpr NetGroupField netGroupFields[] = {
+    NetGroupField::of(u"name", &NetGroupRow::name),
+    NetGroupField::of(u"color", &NetGroupRow::color),
+};
+
 void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const ClearanceTable &table)
 {
     if (table.isEmpty())
@@ -34,12 +60,9 @@ void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const Cl
         for (const QString &key : group.value()) {
             // values() gives the newest first; written oldest first, they are read back in the same order.
             const QList<std::pair<QString, QString>> entries = table.values(key);
-            for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
-                emptyElement(xml, QStringLiteral("NetGroupTable"));
-                xml.writeAttribute(QStringLiteral("group1"), group.key());
-                attrText(xml, QStringLiteral("group2"), entry->first);
-                attrText(xml, QStringLiteral("clearance"), entry->second);
-            }
+            for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry)
+                writeElement(xml, QStringLiteral("NetGroupTable"),
+                             ClearanceRow{group.key(), entry->first, entry->second}, clearanceFields);
         }
     }
     endElement(xml);
@@ -47,21 +70,10 @@ void writeClearanceTable(QXmlStreamWriter &xml, const QString &element, const Cl
 
 void readClearanceTable(XmlReader &xml, ClearanceTable &table)
 {
-    readChildren(xml, [&](QStringView name) {
-        if (!is(name, u"NetGroupTable"))
-            return false;
-        QString group1, group2, clearance;
-        forEachAttribute(xml, [&](QStringView n, QStringView v) {
-            if (is(n, u"group1"))
-                group1 = v.toString();
-            else if (is(n, u"group2"))
-                group2 = v.toString();
-            else if (is(n, u"clearance"))
-                clearance = v.toString();
-        });
-        toEndTag(xml);
-        table.insert(group1, std::make_pair(group2, clearance));
-        return true;
+    readEach(xml, u"NetGroupTable", [&] {
+        ClearanceRow row;
+        readElement(xml, row, clearanceFields);
+        table.insert(row.group1, std::make_pair(row.group2, row.clearance));
     });
 }
 
@@ -93,13 +105,10 @@ void ClearanceMatrix::readXml(XmlReader &xml)
         } else if (is(name, u"internallayer")) {
             readClearanceTable(xml, internal);
         } else if (is(name, u"noconnectionpin")) {
-            readChildren(xml, [&](QStringView child) {
-                if (!is(child, u"component"))
-                    return false;
+            readEach(xml, u"component", [&] {
                 NoConnectionPin pin;
                 readElement(xml, pin, noConnectionPinFields);
                 noConnectionPins.append(pin);
-                return true;
             });
         } else {
             return false;
@@ -122,29 +131,17 @@ void NetGroupColors::writeXml(QXmlStreamWriter &xml) const
         written.insert(safeText(name), value(name));
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
         const QColor color = it.value();
-        emptyElement(xml, QStringLiteral("netgroup"));
-        xml.writeAttribute(QStringLiteral("name"), it.key());
-        xml.writeAttribute(QStringLiteral("color"),
-                           color.isValid() ? color.name() : QStringLiteral("#000000"));
+        const NetGroupRow row{it.key(), color.isValid() ? color.name() : QStringLiteral("#000000")};
+        writeElement(xml, QStringLiteral("netgroup"), row, netGroupFields);
     }
     endElement(xml);
 }
 
 void NetGroupColors::readXml(XmlReader &xml)
 {
-    readChildren(xml, [&](QStringView name) {
-        if (!is(name, u"netgroup"))
-            return false;
-        QString group;
-        QColor color;
-        forEachAttribute(xml, [&](QStringView n, QStringView v) {
-            if (is(n, u"name"))
-                group = v.toString();
-            else if (is(n, u"color"))
-                color = QColor(v.toString());
-        });
-        toEndTag(xml);
-        insert(group, color);
-        return true;
+    readEach(xml, u"netgroup", [&] {
+        NetGroupRow row;
+        readElement(xml, row, netGroupFields);
+        insert(row.name, QColor(row.color));
     });
 }

@@ -1148,6 +1148,147 @@ private slots:
         std::sort(sheets.begin(), sheets.end());
         QCOMPARE(sheets, QList<int>({1, 3}));
     }
+    // The tables beside the sheets, to the letter: the instance database, the signals, the page indexes, the
+    // clearance matrix and the net groups. Read back, the file writes itself again.
+    void tablesWrittenExactly()
+    {
+        SDSchematic design;
+        design.loadInstanceFile(QStringLiteral(QB_TEST_DATA_DIR "/instnc"));
+        SDInstBlock &block = design.instance.sheetlist[1].blocklist[7];
+        block.symbol1 = QStringLiteral("\x01");
+        block.symbol2 = QStringLiteral("S2");
+        addSignal(design, QStringLiteral("VCC"), 1, QStringLiteral("U1"), QStringLiteral("1"));
+        addSignal(design, QStringLiteral("A&B"), 2, QStringLiteral("R<1>"), QStringLiteral("2"));
+        design.compPages.insert("U1", compPage("U1", 1, 4, 12.5, -3, {{2, "B"}}));
+        SDNetPage net; // filed under its key
+        net.addPage(3, 2);
+        net.addPage(3, 1);
+        design.netPages.insert("N1", net);
+        design.clearanceMatrix.reset(new ClearanceMatrix);
+        design.clearanceMatrix->external.insert("G1", {"G2", "0.2"});
+        design.clearanceMatrix->internal.insert("G\x02", {"G1", "0.3"});
+        design.clearanceMatrix->noConnectionPins.append({"d", "G1", "3", "U1"});
+        design.netGroupColors.reset(new NetGroupColors);
+        design.netGroupColors->insert("G1", QColor(Qt::red));
+        design.netGroupColors->insert("G2", QColor());
+        QVERIFY(design.writeXml(path("tables.xml"), QStringLiteral("t"), true));
+        const QByteArray text = fileContent(path("tables.xml"));
+        QCOMPARE(text, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<SDSCM name="t" sheetcount="0" schematictype="VuvareDerizuva" sheets="">
+  <SDInstance version="2.0">
+    <database designpath="/home/proj/top.cir" designname="top" id="1">
+      <sheetlist>
+        <sheetinfo id="10" sheetnr="1" info="S0001">
+          <blocklist>
+            <block id="7" type="2" pathid="3" path="/top/u1" subcir="sub" symbol="SUBSYM" symbol2="S2">
+              <pinlist>
+                <pin id="1" netname="DATA0" pinlabel="D0"/>
+              </pinlist>
+              <sheetlist>
+                <sheetinfo id="20" sheetnr="1" info="S0002"/>
+              </sheetlist>
+            </block>
+            <block id="8" type="2" pathid="4" path="/top/u2" subcir="sub" symbol="SUBSYM" symbol1="A1" symbol2="A2">
+              <sheetlist>
+                <sheetinfo id="21" sheetnr="1" info="S0003"/>
+              </sheetlist>
+            </block>
+          </blocklist>
+        </sheetinfo>
+      </sheetlist>
+    </database>
+    <sheet sheetid="S0001">
+      <propertylist>
+        <property count="1" name="TITLE" value1="Main sheet"/>
+      </propertylist>
+    </sheet>
+    <sheet sheetid="S0002">
+      <componentlist>
+        <component id="5" pageid="1" type="4" symbolname="RES" pathid="2" path="/top/u1/R1">
+          <propertylist>
+            <property count="2" name="note" value1="first line \&#10;continued" value2="second"/>
+            <property count="1" name="reference" value1="R1"/>
+          </propertylist>
+          <pinlist>
+            <pin id="1">
+              <propertylist>
+                <property count="1" name="pinNumber" value1="1"/>
+              </propertylist>
+            </pin>
+          </pinlist>
+        </component>
+      </componentlist>
+      <netlist>
+        <net id="3" netlabel="DATA0" instlabel="LOCAL_A">
+          <pointlist>
+            <netcons id="1"/>
+          </pointlist>
+        </net>
+      </netlist>
+    </sheet>
+    <sheet sheetid="S0003">
+      <componentlist>
+        <component id="5" pageid="1" type="4" symbolname="RES" pathid="2" path="/top/u2/R1" compname="CNAME">
+          <propertylist>
+            <property count="1" name="reference" value1="R101"/>
+          </propertylist>
+        </component>
+      </componentlist>
+      <netlist>
+        <net id="3" netlabel="DATA1" instlabel="LOCAL_A"/>
+      </netlist>
+    </sheet>
+  </SDInstance>
+  <signallist>
+    <signal name="A&amp;B" type="Ground">
+      <comp reference="R&lt;1&gt;" partname="PART">
+        <pin pinnr="2" pinname="IO"/>
+      </comp>
+    </signal>
+    <signal name="VCC" type="Power">
+      <comp reference="U1" partname="PART">
+        <pin pinnr="1" pinname="IO"/>
+      </comp>
+    </signal>
+  </signallist>
+  <comppages>
+    <comp reference="U1" pagenr="1" scmid="4" pos="12.500 -3.000">
+      <pin pinnr="2" label="B"/>
+    </comp>
+  </comppages>
+  <netpages>
+    <net name="N1">
+      <pages>
+        <page scmid="3" sheetnr="1"/>
+        <page scmid="3" sheetnr="2"/>
+      </pages>
+    </net>
+  </netpages>
+  <clearancematrix>
+    <externallayer>
+      <NetGroupTable group1="G1" group2="G2" clearance="0.2"/>
+    </externallayer>
+    <internallayer>
+      <NetGroupTable group1="G" group2="G1" clearance="0.3"/>
+    </internallayer>
+    <noconnectionpin>
+      <component name="U1" pin="3" NetGroupTable="G1" dummy="d"/>
+    </noconnectionpin>
+  </clearancematrix>
+  <netgrouptable>
+    <netgroup name="G1" color="#ff0000"/>
+    <netgroup name="G2" color="#000000"/>
+  </netgrouptable>
+</SDSCM>
+)"));
+
+        SDSchematic back;
+        QString p = path("tables.xml");
+        back.readXml(p);
+        QVERIFY(back.readErrorMessage.isEmpty());
+        QVERIFY(back.writeXml(path("tables2.xml"), QStringLiteral("t"), true));
+        QCOMPARE(fileContent(path("tables2.xml")), text);
+    }
 };
 
 QTEST_MAIN(TestSDXmlDocument)
