@@ -2,6 +2,7 @@
 
 #include "model/sdsortedkeys.h"
 
+#include <QSet>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -108,11 +109,30 @@ void SDSchematic::assignPinSignals()
         return;
     // Reference -> the signals that list it, in ascending id order, so that a pin listed by several signals
     // ends with the highest id.
+    // A sheet read alone from its file holds a small part of the components the netlist lists: only
+    // their references are looked up then, rather than every component of the design.
+    qsizetype components = 0;
+    for (const SDSheet &sheet : std::as_const(sheets))
+        components += sheet.components.size();
+    QSet<QString> wanted;
+    const bool few = components < signalsById.size();
+    if (few) {
+        wanted.reserve(components);
+        for (const SDSheet &sheet : std::as_const(sheets)) {
+            for (const SDComponent &component : sheet.components) {
+                const auto reference = component.properties.constFind(QStringLiteral("reference"));
+                if (reference != component.properties.constEnd() && !reference->lines.isEmpty())
+                    wanted.insert(reference->lines.first());
+            }
+        }
+    }
     QHash<QString, QList<SignalEntry>> byReference;
     for (auto it = signalsById.cbegin(); it != signalsById.cend(); ++it) {
         const SDSignal *signal = it.value();
-        for (auto comp = signal->comps.cbegin(); comp != signal->comps.cend(); ++comp)
-            byReference[comp.key()].append({it.key(), &comp.value()});
+        for (auto comp = signal->comps.cbegin(); comp != signal->comps.cend(); ++comp) {
+            if (!few || wanted.contains(comp.key()))
+                byReference[comp.key()].append({it.key(), &comp.value()});
+        }
     }
     forEachSheet(sheets, [&](SDSheet &sheet) {
         for (SDComponent &component : sheet.components) {

@@ -29,23 +29,6 @@ namespace {
 // How many text outlines are kept for the next sheets at most (a few MB).
 constexpr qsizetype keptTextOutlines = 8192;
 
-// Takes the items of the page that lie at positions that are no numbers or absurdly far out out of the
-// table and deletes them, so that the rest of the sheet shows; returns how many went.
-int leaveOutUnplaceable(QMultiHash<QString, ScmItem *> &items, const QString &page)
-{
-    int dropped = 0;
-    for (auto it = items.find(page); it != items.end() && it.key() == page;) {
-        if (scmIsPlaceable(it.value()->sceneBoundingRect())) {
-            ++it;
-            continue;
-        }
-        delete it.value();
-        it = items.erase(it);
-        ++dropped;
-    }
-    return dropped;
-}
-
 } // namespace
 
 void MainWindow::buildSymbolCache()
@@ -303,14 +286,17 @@ void MainWindow::showPage(int page)
     // Text outlines are kept from sheet to sheet (pin numbers, values and labels recur), up to a bound.
     if (textOutlines.size() > keptTextOutlines)
         textOutlines.clear();
+    int leftOut = 0;
     if (ahead) {
+        leftOut = ahead->leftOut;
         addItems(key, std::move(ahead->items));
     } else {
         ScmSheetBuilder builder(design, textRenderer(), symbolCache(), sheetStyle(), &textOutlines);
-        addItems(key, builder.buildSheet(sheet));
+        ScmItems items = builder.buildSheet(sheet);
+        leftOut = scmLeaveOutUnplaceable(items);
+        addItems(key, std::move(items));
     }
 
-    const int leftOut = leaveOutUnplaceable(sheetItems, key);
     QRectF frame = sheet.sht.rect();
     if (!scmIsPlaceable(frame))
         frame = QRectF();

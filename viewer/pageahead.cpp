@@ -128,6 +128,7 @@ void PageAhead::Job::run()
                 outlines->clear();
             ScmSheetBuilder builder(&scratch, fonts.get(), symbols, source.style, outlines.get());
             built->items = builder.buildSheet(*ready);
+            built->leftOut = scmLeaveOutUnplaceable(built->items);
             built->sheet = std::move(*ready);
         }
     }

@@ -45,7 +45,8 @@ struct PageAheadSource
 struct PageAheadSheet
 {
     SDSheet sheet;
-    ScmItems items;
+    ScmItems items;  // without the items at unusable positions
+    int leftOut = 0; // how many items lay at unusable positions
 };
 
 // Builds the items of one sheet in a thread of its own while the sheet before is on screen, so that paging

@@ -13,6 +13,7 @@
 #include <QPen>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 bool scmIsPlaceable(const QRectF &rect)
@@ -23,6 +24,17 @@ bool scmIsPlaceable(const QRectF &rect)
             return false;
     }
     return true;
+}
+
+int scmLeaveOutUnplaceable(ScmItems &items)
+{
+    const auto kept =
+        std::stable_partition(items.begin(), items.end(), [](const std::unique_ptr<ScmItem> &item) {
+            return scmIsPlaceable(item->sceneBoundingRect());
+        });
+    const int dropped = int(items.end() - kept);
+    items.erase(kept, items.end());
+    return dropped;
 }
 
 namespace {

@@ -35,6 +35,9 @@ using ScmTextOutlines = QHash<QByteArray, std::pair<QPainterPath, QPointF>>;
 // Items made by the sheet builder, owned by the list until they are released (to a scene, which then owns
 // them).
 using ScmItems = std::vector<std::unique_ptr<ScmItem>>;
+// Deletes the items that lie at positions that are no numbers or absurdly far out, so that the rest of a
+// sheet shows; returns how many went.
+int scmLeaveOutUnplaceable(ScmItems &items);
 
 // Builds the scene items of a sheet of a loaded design: components and blocks, nets and buses, texts and
 // figures. It needs no window, so any sheet of any design can be drawn, on screen or not, and it changes

@@ -46,8 +46,18 @@ class TestSDConnectivity : public QObject
     Q_OBJECT
 
 private slots:
+    // Also with a netlist that lists many more components than the sheets in memory hold, as for a sheet
+    // read alone from its file.
+    void pinAndNetSignals_data()
+    {
+        QTest::addColumn<int>("otherSignals");
+        QTest::newRow("the sheet's netlist") << 0;
+        QTest::newRow("a larger design's netlist") << 10;
+    }
+
     void pinAndNetSignals()
     {
+        QFETCH(int, otherSignals);
         SDSchematic design;
         SDSheet sheet;
         sheet.components.insert(
@@ -72,6 +82,8 @@ private slots:
         addSignal(design, "A", {{"U1", {"1", "2"}}, {"R1", {"1"}}});
         addSignal(design, "B", {{"U1", {"3"}}, {"U9", {"1"}}});
         addSignal(design, "C", {{"U2", {"1"}}, {"U1", {"2"}}});
+        for (int i = 0; i < otherSignals; ++i)
+            addSignal(design, QStringLiteral("X%1").arg(i), {{QStringLiteral("U%1").arg(100 + i), {"1"}}});
         for (int run = 0; run < 2; ++run) {
             design.assignPinSignals();
             const SDSheet &s = design.sheets[1];

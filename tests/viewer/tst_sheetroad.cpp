@@ -960,25 +960,45 @@ private slots:
     }
 
     // Elements at positions that are no numbers, or absurdly far out, are left out of the scene with a
-    // warning; the rest of the sheet shows and the scene stays usable.
+    // warning; the rest of the sheet shows and the scene stays usable. Also on a sheet built ahead, from the
+    // design file or from its sheet file.
+    void unusablePositionsLeftOut_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("inlineSheets");
+        QTest::newRow("first sheet") << 1 << true;
+        QTest::newRow("next sheet, inline") << 2 << true;
+        QTest::newRow("next sheet, sheet file") << 2 << false;
+    }
+
     void unusablePositionsLeftOut()
     {
+        QFETCH(int, page);
+        QFETCH(bool, inlineSheets);
         int compId = 0;
-        const QString path = renumberedSample("far", {{1, 1}}, true, [&](QHash<int, SDSheet> &sheets) {
-            SDSheet &sheet = sheets[1];
-            QList<int> ids = sheet.components.keys();
-            std::sort(ids.begin(), ids.end());
-            compId = ids.value(0);
-            sheet.components[compId].x = std::numeric_limits<double>::quiet_NaN();
-            if (!sheet.texts.isEmpty())
-                sheet.texts[0].x = 1e300;
-        });
+        const QString path =
+            renumberedSample(QStringLiteral("far%1%2").arg(page).arg(inlineSheets), {{1, 1}, {2, 2}},
+                             inlineSheets, [&](QHash<int, SDSheet> &sheets) {
+                                 SDSheet &sheet = sheets[page];
+                                 QList<int> ids = sheet.components.keys();
+                                 std::sort(ids.begin(), ids.end());
+                                 compId = ids.value(0);
+                                 sheet.components[compId].x = std::numeric_limits<double>::quiet_NaN();
+                                 if (!sheet.texts.isEmpty())
+                                     sheet.texts[0].x = 1e300;
+                             });
         QVERIFY(!path.isEmpty());
         BoxAnswers boxes({QMessageBox::Ok});
         open(path);
+        if (page != 1) {
+            QVERIFY(boxes.seen.isEmpty());
+            QCOMPARE(window->pageBuiltAhead(), page);
+            action("nextPageAction")->trigger();
+            QCOMPARE(window->currentPageNumber(), page);
+        }
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY2(boxes.seen.first().contains("left out"), qPrintable(boxes.seen.first()));
-        const QList<ScmItem *> shown = items("1");
+        const QList<ScmItem *> shown = items(QString::number(page));
         QVERIFY(shown.size() > 5);
         for (ScmItem *item : shown) {
             const QRectF r = item->sceneBoundingRect();
