@@ -790,6 +790,28 @@ private slots:
 
     // Equal short texts, one-line value lists and one-property pin tables of a file are held once; a change
     // to one record still leaves the others as they were read.
+    // Properties and pins in any order, a name or pin id given again replacing the earlier record; views
+    // stay in file order.
+    void componentRecordsByKey()
+    {
+        Laf laf("COMP S 1 -1 5 1 0 4 0 0 0 1 0 0 1 res.smb\n"
+                "PROP 0 z 1\n1\nENDPROP\nPROP 0 a 1\n2\nENDPROP\nVIEW 9 1 0 1 3 0 0 0 1 0 z\n"
+                "PROP 0 m 1\n3\nENDPROP\nPROP 0 a 1\n4\nENDPROP\nVIEW 1 1 0 1 3 0 0 0 1 0 a\n"
+                "COMPPIN 3 1 0 0 1\nENDCOMPPIN\nCOMPPIN 1 1 0 0 1\nENDCOMPPIN\n"
+                "COMPPIN 2 1 0 0 1\nPROP 0 q 1\n5\nENDPROP\nPROP 0 p 1\n6\nENDPROP\nENDCOMPPIN\n"
+                "COMPPIN 1 7 0 0 1\nENDCOMPPIN\nENDCOMP\nNEXT");
+        const SDComponent c = laf.reader.parseComp(laf.parser);
+        QCOMPARE(laf.next(), QStringLiteral("NEXT"));
+        QCOMPARE(c.properties.keys(), QStringList({"a", "m", "z"}));
+        QCOMPARE(getProperty(c.properties, "a"), QStringLiteral("4"));
+        QCOMPARE(c.views.size(), 2);
+        QCOMPARE(c.views.at(0).id, 9);
+        QCOMPARE(c.pins.keys(), QList<int>({1, 2, 3}));
+        QCOMPARE(c.pins.value(1).bitcount, 7);
+        QCOMPARE(c.pins.value(2).properties.keys(), QStringList({"p", "q"}));
+        QCOMPARE(getProperty(c.pins.value(2).properties, "p"), QStringLiteral("6"));
+    }
+
     void equalRecordsShareStorage()
     {
         const QString comp = QStringLiteral(

@@ -342,6 +342,36 @@ private slots:
         }
     }
 
+    // Properties and pins in any order, a name or pin id given again replacing the earlier record, as a
+    // file not written by this program may hold them; views stay in file order.
+    void recordsByKey()
+    {
+        const auto prop = [](const char *name, const char *value) {
+            return QStringLiteral("<PROP name='%1' linecount='1'><string>%2</string></PROP>")
+                .arg(name, value);
+        };
+        const SDComponent c = readBack(
+            &SDXmlElements::readComp,
+            "<COMP>" + prop("z", "1") + prop("a", "2") + "<VIEW id='9'/>" + prop("m", "3") + prop("a", "4") +
+                "<VIEW id='1'/><COMPPIN pinid='3' bitcount='1'/>"
+                "<COMPPIN pinid='1' bitcount='1'/><COMPPIN pinid='2' bitcount='1'>" +
+                prop("q", "5") + prop("p", "6") + "</COMPPIN><COMPPIN pinid='1' bitcount='7'/></COMP>");
+        QCOMPARE(c.properties.keys(), QStringList({"a", "m", "z"}));
+        QCOMPARE(getProperty(c.properties, "a"), QStringLiteral("4"));
+        QCOMPARE(c.views.size(), 2);
+        QCOMPARE(c.views.at(0).id, 9);
+        QCOMPARE(c.pins.keys(), QList<int>({1, 2, 3}));
+        QCOMPARE(c.pins.value(1).bitcount, 7);
+        QCOMPARE(c.pins.value(2).properties.keys(), QStringList({"p", "q"}));
+        QCOMPARE(getProperty(c.pins.value(2).properties, "p"), QStringLiteral("6"));
+
+        const SDNet net =
+            readBack(&SDXmlElements::readNet, "<NET id='4'>" + prop("netLabel", "B") + prop("netGroup", "G") +
+                                                  prop("netLabel", "C") + "</NET>");
+        QCOMPARE(net.properties.keys(), QStringList({"netGroup", "netLabel"}));
+        QCOMPARE(getProperty(net.properties, "netLabel"), QStringLiteral("C"));
+    }
+
     // Absent attributes read as 0, false, the null character or empty; codes and flags decode exactly.
     void decoding()
     {
