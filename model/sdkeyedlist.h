@@ -113,8 +113,16 @@ public:
         sorted.reserve(qsizetype(std::size(records)));
         for (auto &record : records)
             sorted.append(Entry{std::move(record.first), std::move(record.second)});
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Entry &a, const Entry &b) { return a.key < b.key; });
+        const auto before = [](const Entry &a, const Entry &b) { return a.key < b.key; };
+        if (sorted.size() <= 16) {
+            // A record's few entries: sorted in place, without the buffer a stable sort takes.
+            for (qsizetype i = 1; i < sorted.size(); ++i) {
+                for (qsizetype j = i; j > 0 && before(sorted.at(j), sorted.at(j - 1)); --j)
+                    std::swap(sorted[j], sorted[j - 1]);
+            }
+        } else if (!std::is_sorted(sorted.cbegin(), sorted.cend(), before)) {
+            std::stable_sort(sorted.begin(), sorted.end(), before);
+        }
         // Of a run of equal keys the last entry stays.
         qsizetype kept = 0;
         for (qsizetype i = 0; i < sorted.size(); ++i) {

@@ -2,6 +2,7 @@
 #include "dgimport/sdparse.h"
 #include "lafteststream.h"
 #include "tests/support/childpeak.h"
+#include "tests/support/keyedrecords.h"
 #include "tests/support/randombytes.h"
 
 #include <QDir>
@@ -802,14 +803,9 @@ private slots:
                 "COMPPIN 1 7 0 0 1\nENDCOMPPIN\nENDCOMP\nNEXT");
         const SDComponent c = laf.reader.parseComp(laf.parser);
         QCOMPARE(laf.next(), QStringLiteral("NEXT"));
-        QCOMPARE(c.properties.keys(), QStringList({"a", "m", "z"}));
-        QCOMPARE(getProperty(c.properties, "a"), QStringLiteral("4"));
-        QCOMPARE(c.views.size(), 2);
-        QCOMPARE(c.views.at(0).id, 9);
-        QCOMPARE(c.pins.keys(), QList<int>({1, 2, 3}));
-        QCOMPARE(c.pins.value(1).bitcount, 7);
-        QCOMPARE(c.pins.value(2).properties.keys(), QStringList({"p", "q"}));
-        QCOMPARE(getProperty(c.pins.value(2).properties, "p"), QStringLiteral("6"));
+        QCOMPARE(keyedRecords(c),
+                 QStringLiteral("a=4 m=3 z=1 | views 9 1 | pin 1 bits 7:  | pin 2 bits 1: p=6 q=5 | "
+                                "pin 3 bits 1: "));
     }
 
     void equalRecordsShareStorage()

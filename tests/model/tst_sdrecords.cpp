@@ -388,6 +388,17 @@ private slots:
             QTest::addRow("repeated last keys, %s", how)
                 << QList<int>{7, 7, 7} << QList<int>{7} << QStringList{"3"} << all;
             QTest::addRow("none, %s", how) << QList<int>{} << QList<int>{} << QStringList{} << all;
+            // More keys than a record's few: twenty descending, then one of them again.
+            QList<int> many, ascending;
+            QStringList records;
+            for (int k = 20; k >= 1; --k)
+                many << k;
+            many << 5;
+            for (int k = 1; k <= 20; ++k) {
+                ascending << k;
+                records << QString::number(k == 5 ? 21 : 21 - k);
+            }
+            QTest::addRow("many, %s", how) << many << ascending << records << all;
         }
     }
     void keyedListOrder()

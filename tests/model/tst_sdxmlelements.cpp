@@ -4,6 +4,7 @@
 #include "model/sdxmlelements.h"
 #include "model/sdxmlwrite.h"
 #include "tests/model/sdxmlfixture.h"
+#include "tests/support/keyedrecords.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -356,14 +357,9 @@ private slots:
                 "<VIEW id='1'/><COMPPIN pinid='3' bitcount='1'/>"
                 "<COMPPIN pinid='1' bitcount='1'/><COMPPIN pinid='2' bitcount='1'>" +
                 prop("q", "5") + prop("p", "6") + "</COMPPIN><COMPPIN pinid='1' bitcount='7'/></COMP>");
-        QCOMPARE(c.properties.keys(), QStringList({"a", "m", "z"}));
-        QCOMPARE(getProperty(c.properties, "a"), QStringLiteral("4"));
-        QCOMPARE(c.views.size(), 2);
-        QCOMPARE(c.views.at(0).id, 9);
-        QCOMPARE(c.pins.keys(), QList<int>({1, 2, 3}));
-        QCOMPARE(c.pins.value(1).bitcount, 7);
-        QCOMPARE(c.pins.value(2).properties.keys(), QStringList({"p", "q"}));
-        QCOMPARE(getProperty(c.pins.value(2).properties, "p"), QStringLiteral("6"));
+        QCOMPARE(keyedRecords(c),
+                 QStringLiteral("a=4 m=3 z=1 | views 9 1 | pin 1 bits 7:  | pin 2 bits 1: p=6 q=5 | "
+                                "pin 3 bits 1: "));
 
         const SDNet net =
             readBack(&SDXmlElements::readNet, "<NET id='4'>" + prop("netLabel", "B") + prop("netGroup", "G") +
