@@ -118,16 +118,16 @@ SDFrame SDLafReader::parseFrame(SDParse &parser)
     frame.filetype = code(parser) == "circuit" ? 0 : 1;
     frame.outputflag = flag(parser);
     frame.filepath = text(parser);
+    SDPropertyList properties;
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("PROP")) {
-            SDProperty property = parseProp(parser);
-            const auto key = property.name;
-            frame.properties.insert(key, std::move(property));
+            readProp(parser, properties);
         } else if (word == QLatin1String("ENDFRAME")) {
             break;
         }
     }
+    addProperties(frame.properties, properties);
     return frame;
 }
 

@@ -242,12 +242,11 @@ SDSheet SDLafReader::parseCir(SDParse &parser)
     SDSheet sheet;
     sheet.name = text(parser);
     sheet.sheetnr = integer(parser);
+    SDPropertyList properties;
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("PROP")) {
-            SDProperty property = parseProp(parser);
-            const auto key = property.name;
-            sheet.properties.insert(key, std::move(property));
+            readProp(parser, properties);
         } else if (word == QLatin1String("VIEW")) {
             sheet.views.append(parseView(parser));
         } else if (word == QLatin1String("COMP")) {
@@ -280,6 +279,7 @@ SDSheet SDLafReader::parseCir(SDParse &parser)
             break;
         }
     }
+    addProperties(sheet.properties, properties);
     return sheet;
 }
 
@@ -287,12 +287,11 @@ SDLibCell SDLafReader::parseLib(SDParse &parser)
 {
     SDLibCell cell;
     cell.name = upperText(parser);
+    SDPropertyList properties;
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("PROP")) {
-            SDProperty property = parseProp(parser);
-            const auto key = property.name;
-            cell.properties.insert(key, std::move(property));
+            readProp(parser, properties);
         } else if (word == QLatin1String("VIEW")) {
             cell.views.append(parseView(parser));
         } else if (word == QLatin1String("PIN")) {
@@ -317,6 +316,7 @@ SDLibCell SDLafReader::parseLib(SDParse &parser)
             break;
         }
     }
+    addProperties(cell.properties, properties);
     return cell;
 }
 

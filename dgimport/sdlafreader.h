@@ -53,6 +53,8 @@ public:
 
     // Structure records.
     SDProperty parseProp(SDParse &parser);
+    // Reads a PROP record into the properties of the record being read.
+    void readProp(SDParse &parser, SDPropertyList &properties);
     SDView parseView(SDParse &parser);
     SDSheetFormat parseSht(SDParse &parser);
     SDComponent parseComp(SDParse &parser);

@@ -12,12 +12,11 @@ template <class Pin>
 void readPinRecords(SDLafReader &reader, SDParse &parser, Pin &pin, QLatin1String endWord)
 {
     QVarLengthArray<SDView, 2> views;
+    SDPropertyList properties;
     while (reader.nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("PROP")) {
-            SDProperty property = reader.parseProp(parser);
-            const auto key = property.name;
-            pin.properties.insert(key, std::move(property));
+            reader.readProp(parser, properties);
         } else if (word == QLatin1String("VIEW")) {
             views.append(reader.parseView(parser));
         } else if (word == endWord) {
@@ -25,10 +24,18 @@ void readPinRecords(SDLafReader &reader, SDParse &parser, Pin &pin, QLatin1Strin
         }
     }
     pin.views = exactList(views);
+    addProperties(pin.properties, properties);
     sdxml::shareTable(pin.properties);
 }
 
 } // namespace
+
+void SDLafReader::readProp(SDParse &parser, SDPropertyList &properties)
+{
+    SDProperty property = parseProp(parser);
+    const QString key = property.name;
+    properties.emplace_back(key, std::move(property));
+}
 
 SDProperty SDLafReader::parseProp(SDParse &parser)
 {
@@ -74,18 +81,18 @@ SDSheetFormat SDLafReader::parseSht(SDParse &parser)
     sht.y = number(parser);
     sht.width = number(parser);
     sht.height = number(parser);
+    SDPropertyList properties;
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("PROP")) {
-            SDProperty property = parseProp(parser);
-            const auto key = property.name;
-            sht.properties.insert(key, std::move(property));
+            readProp(parser, properties);
         } else if (word == QLatin1String("VIEW")) {
             sht.views.append(parseView(parser));
         } else if (word == QLatin1String("ENDSHT")) {
             break;
         }
     }
+    addProperties(sht.properties, properties);
     return sht;
 }
 
@@ -108,23 +115,25 @@ SDComponent SDLafReader::parseComp(SDParse &parser)
     component.pathnr = integer(parser);
     component.filename = upperText(parser);
     QVarLengthArray<SDView, 4> views;
+    SDPropertyList properties;
+    QVarLengthArray<std::pair<int, SDCompPin>, 8> pins;
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("PROP")) {
-            SDProperty property = parseProp(parser);
-            const auto key = property.name;
-            component.properties.insert(key, std::move(property));
+            readProp(parser, properties);
         } else if (word == QLatin1String("VIEW")) {
             views.append(parseView(parser));
         } else if (word == QLatin1String("COMPPIN")) {
             SDCompPin pin = parseCompPin(parser);
-            const auto key = pin.pinid;
-            component.pins.insert(key, std::move(pin));
+            const int key = pin.pinid;
+            pins.emplace_back(key, std::move(pin));
         } else if (word == QLatin1String("ENDCOMP")) {
             break;
         }
     }
     component.views = exactList(views);
+    addProperties(component.properties, properties);
+    component.pins.assign(pins);
     return component;
 }
 
@@ -157,19 +166,19 @@ SDNet SDLafReader::parseNet(SDParse &parser)
     net.id = integer(parser);
     net.busflag = flag(parser);
     QVarLengthArray<SDWire, 2> wires;
+    SDPropertyList properties;
     while (nextWord(parser)) {
         const QString &word = parser.text;
         if (word == QLatin1String("WIRE")) {
             wires.append(parseWire(parser));
         } else if (word == QLatin1String("PROP")) {
-            SDProperty property = parseProp(parser);
-            const auto key = property.name;
-            net.properties.insert(key, std::move(property));
+            readProp(parser, properties);
         } else if (word == QLatin1String("ENDNET")) {
             break;
         }
     }
     net.wires = exactList(wires);
+    addProperties(net.properties, properties);
     sdxml::shareTable(net.properties);
     return net;
 }
@@ -187,9 +196,11 @@ SDWire SDLafReader::parseWire(SDParse &parser)
     SDNetPath path;
     QVarLengthArray<SDSignalPoint, 8> points;
     QVarLengthArray<SDView, 2> views;
+    SDPropertyList properties;
     const auto closePath = [&] {
         path.signalPoints = exactList(points);
         path.views = exactList(views);
+        addProperties(path.properties, properties);
         sdxml::shareTable(path.properties);
         paths.append(std::move(path));
         path = SDNetPath();
@@ -200,9 +211,7 @@ SDWire SDLafReader::parseWire(SDParse &parser)
             points.append(parseSigp(parser));
         } else if (word == QLatin1String("PROP")) {
             closePath();
-            SDProperty property = parseProp(parser);
-            const auto key = property.name;
-            path.properties.insert(key, std::move(property));
+            readProp(parser, properties);
         } else if (word == QLatin1String("VIEW")) {
             views.append(parseView(parser));
         } else if (word == QLatin1String("ENDWIRE")) {

@@ -25,21 +25,21 @@ struct SDComponent
     SDPropertyTable properties;
     QList<SDView> views;
     SDKeyedList<int, SDCompPin> pins; // by pinid, ascending
-    int symbolblockflag = 0;          // 0: symbol ("S"), otherwise a hierarchical block ("B")
-    bool outputflag = true;
+    QString filename;                 // the symbol or block file
+    double x = 0;
+    double y = 0;
+    double angle = 0;
+    double scale = 1.0;
+    int symbolblockflag = 0; // 0: symbol ("S"), otherwise a hierarchical block ("B")
     int color = -1;
     int id = 0; // element id within the sheet
     int bitcount = 1;
     int functiontype = 0;
     int comptype = 4; // 32, 64 and 512 are label components
-    double x = 0;
-    double y = 0;
-    double angle = 0;
-    double scale = 1.0;
+    int pathnr = 0;
+    bool outputflag = true;
     bool mirror = false;
     bool contentflag = false;
-    int pathnr = 0;
-    QString filename; // the symbol or block file
 
     // A label component: the part name of such a component names the nets its pins sit on.
     bool isLabelComponent() const { return comptype == 32 || comptype == 64 || comptype == 512; }

@@ -95,6 +95,47 @@ public:
         *it = std::move(record);
         return it;
     }
+    // Removes the record of the key; returns the number of records removed (0 or 1).
+    qsizetype remove(const Key &key)
+    {
+        const qsizetype i = lowerBound(key) - entries.constData();
+        if (i == entries.size() || entries.at(i).key != key)
+            return 0;
+        entries.remove(i);
+        return 1;
+    }
+    // Replaces the records by the given (key, record) pairs, which are moved from and may come in any order:
+    // of equal keys the last given is kept, as inserting them one by one would keep it. One list of exactly
+    // their number is made, in n log n steps however the keys are ordered.
+    template <class Pairs> void assign(Pairs &records)
+    {
+        QList<Entry> sorted;
+        sorted.reserve(qsizetype(std::size(records)));
+        for (auto &record : records)
+            sorted.append(Entry{std::move(record.first), std::move(record.second)});
+        const auto before = [](const Entry &a, const Entry &b) { return a.key < b.key; };
+        if (sorted.size() <= 16) {
+            // A record's few entries: sorted in place, without the buffer a stable sort takes.
+            for (qsizetype i = 1; i < sorted.size(); ++i) {
+                for (qsizetype j = i; j > 0 && before(sorted.at(j), sorted.at(j - 1)); --j)
+                    std::swap(sorted[j], sorted[j - 1]);
+            }
+        } else if (!std::is_sorted(sorted.cbegin(), sorted.cend(), before)) {
+            std::stable_sort(sorted.begin(), sorted.end(), before);
+        }
+        // Of a run of equal keys the last entry stays.
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < sorted.size(); ++i) {
+            if (i + 1 < sorted.size() && !(sorted.at(i).key < sorted.at(i + 1).key))
+                continue;
+            if (kept != i)
+                sorted[kept] = std::move(sorted[i]);
+            ++kept;
+        }
+        sorted.resize(kept);
+        entries = std::move(sorted);
+    }
+    bool isSharedWith(const SDKeyedList &other) const { return entries.isSharedWith(other.entries); }
     const_iterator constFind(const Key &key) const
     {
         const Entry *at = lowerBound(key);

@@ -39,6 +39,17 @@ SDProperty newProperty(const QString &name, const QString &value)
 
 } // namespace
 
+void addProperties(SDPropertyTable &table, SDPropertyList &read)
+{
+    if (table.isEmpty()) {
+        table.assign(read);
+    } else {
+        for (auto &property : read)
+            table.insert(property.first, std::move(property.second));
+    }
+    read.clear();
+}
+
 QString getProperty(const SDPropertyTable &properties, const QString &name)
 {
     const auto it = properties.constFind(name);

@@ -1,22 +1,35 @@
 #pragma once
 
-#include <QHash>
-#include <QMap>
+#include "model/sdkeyedlist.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
+
+#include <utility>
 
 // A named property with one or more text lines (element PROP).
 struct SDProperty
 {
     QStringList lines;       // the value, one entry per text line
-    bool autocreate = false; // created automatically
     QString name;            // also its key in the owning table
     int linecount = 1;       // the number of lines as the source stated it
+    bool autocreate = false; // created automatically
 };
 
-using SDPropertyTable = QMap<QString, SDProperty>;
+// The properties of a record by name, in ascending name order: one list for the table, most records having
+// a few properties each.
+using SDPropertyTable = SDKeyedList<QString, SDProperty>;
+
+// The properties of one record as they are read, by name, made into its table when the record ends.
+using SDPropertyList = QVarLengthArray<std::pair<QString, SDProperty>, 4>;
 
 struct SDNet;
+
+// Adds the properties read for a record to its table, a later one replacing an earlier one of the same
+// name; read is left empty. A table that was empty becomes one list of exactly their number, however the
+// names are ordered.
+void addProperties(SDPropertyTable &table, SDPropertyList &read);
 
 // First line of the named property; empty when it is absent or has no lines.
 QString getProperty(const SDPropertyTable &properties, const QString &name);

@@ -252,6 +252,13 @@ template <class K, class V, class F> inline void forEachSorted(const QMap<K, V> 
         f(value);
 }
 
+// So is a keyed list.
+template <class K, class V, class F> inline void forEachSorted(const SDKeyedList<K, V> &table, F f)
+{
+    for (const V &value : table)
+        f(value);
+}
+
 // The lines of a property or text that are written: the non-empty ones, without unsafe characters.
 QStringList writtenLines(const QStringList &lines);
 

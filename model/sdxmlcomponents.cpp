@@ -19,6 +19,27 @@ QString symbolFileBaseName(const QString &filename)
 
 } // namespace
 
+void SDXmlElements::readPropertyInto(XmlReader &xml, SDPropertyList &properties)
+{
+    SDProperty property;
+    property.lines.clear();
+    readProp(xml, property);
+    const QString key = property.name;
+    properties.emplace_back(key, std::move(property));
+}
+
+bool SDXmlElements::readPropOrView(XmlReader &xml, QStringView name, SDPropertyList &properties,
+                                   ListBuffer<SDView, 4> &views)
+{
+    if (is(name, u"PROP"))
+        readPropertyInto(xml, properties);
+    else if (is(name, u"VIEW"))
+        readView(xml, views.next());
+    else
+        return false;
+    return true;
+}
+
 void SDXmlElements::writeComp(QXmlStreamWriter &xml, const SDComponent &comp)
 {
     startElement(xml, QStringLiteral("COMP"));
@@ -92,17 +113,24 @@ void SDXmlElements::readComp(XmlReader &xml, SDComponent &comp)
         }
     });
     // The pins go to a list that takes exactly their number.
-    QVarLengthArray<SDCompPin, 16> pins;
+    QVarLengthArray<std::pair<int, SDCompPin>, 16> pins;
+    SDPropertyList properties;
+    ListBuffer<SDView, 4> views;
     readChildren(xml, [&](QStringView name) {
         if (!is(name, u"COMPPIN"))
-            return readPropOrView(xml, name, comp.properties, comp.views);
-        readCompPin(xml, pins.emplace_back());
+            return readPropOrView(xml, name, properties, views);
+        SDCompPin &pin = pins.emplace_back().second;
+        readCompPin(xml, pin);
+        pins.back().first = pin.pinid;
         return true;
     });
-    comp.pins.reserve(comp.pins.size() + pins.size());
-    for (SDCompPin &pin : pins) {
-        const int key = pin.pinid;
-        comp.pins.insert(key, std::move(pin));
+    addProperties(comp.properties, properties);
+    views.moveTo(comp.views);
+    if (comp.pins.isEmpty()) {
+        comp.pins.assign(pins);
+    } else {
+        for (auto &pin : pins)
+            comp.pins.insert(pin.first, std::move(pin.second));
     }
 }
 
@@ -136,7 +164,11 @@ void SDXmlElements::readCompPin(XmlReader &xml, SDCompPin &pin)
         else if (is(n, u"connect"))
             pin.connect = toFlag(v);
     });
-    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, pin.properties, pin.views); });
+    SDPropertyList properties;
+    ListBuffer<SDView, 4> views;
+    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, properties, views); });
+    addProperties(pin.properties, properties);
+    views.moveTo(pin.views);
     shareTable(pin.properties);
 }
 
@@ -166,6 +198,10 @@ void SDXmlElements::readPin(XmlReader &xml, SDLibPin &pin)
         else if (is(n, u"bitcount"))
             pin.bitcount = toInt(v);
     });
-    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, pin.properties, pin.views); });
+    SDPropertyList properties;
+    ListBuffer<SDView, 4> views;
+    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, properties, views); });
+    addProperties(pin.properties, properties);
+    views.moveTo(pin.views);
     shareTable(pin.properties);
 }

@@ -14,6 +14,7 @@
 
 namespace sdxml {
 class XmlReader;
+template <class T, qsizetype Prealloc> class ListBuffer;
 }
 class QXmlStreamWriter;
 
@@ -70,6 +71,10 @@ public:
     // Reads a PROP child into properties or a VIEW child onto views; false for a child of another name.
     static bool readPropOrView(sdxml::XmlReader &xml, QStringView name, SDPropertyTable &properties,
                                QList<SDView> &views);
+    // The same two, a PROP going to the properties read for a record (addProperties makes them its table).
+    static void readPropertyInto(sdxml::XmlReader &xml, SDPropertyList &properties);
+    static bool readPropOrView(sdxml::XmlReader &xml, QStringView name, SDPropertyList &properties,
+                               sdxml::ListBuffer<SDView, 4> &views);
 
     // Components and pins.
     static void writeComp(QXmlStreamWriter &xml, const SDComponent &comp);

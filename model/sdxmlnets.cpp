@@ -33,16 +33,18 @@ void SDXmlElements::readNet(XmlReader &xml, SDNet &net)
             net.busflag = toFlag(v);
     });
     ListBuffer<SDWire, 4> wires;
+    SDPropertyList properties;
     readChildren(xml, [&](QStringView name) {
         if (is(name, u"WIRE"))
             readWire(xml, wires.next());
         else if (is(name, u"PROP"))
-            readPropertyInto(xml, net.properties);
+            readPropertyInto(xml, properties);
         else
             return false;
         return true;
     });
     wires.moveTo(net.wires);
+    addProperties(net.properties, properties);
     shareTable(net.properties);
 }
 
@@ -83,13 +85,17 @@ void SDXmlElements::readWire(XmlReader &xml, SDWire &wire)
             return false;
         SDNetPath &path = nextEntry(wire.paths);
         ListBuffer<SDSignalPoint> points;
+        SDPropertyList properties;
+        ListBuffer<SDView, 4> views;
         readChildren(xml, [&](QStringView child) {
             if (!is(child, u"SIGP"))
-                return readPropOrView(xml, child, path.properties, path.views);
+                return readPropOrView(xml, child, properties, views);
             readSigp(xml, points.next());
             return true;
         });
         points.moveTo(path.signalPoints);
+        addProperties(path.properties, properties);
+        views.moveTo(path.views);
         return true;
     });
     wire.computeCorners();

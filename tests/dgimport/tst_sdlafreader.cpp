@@ -2,6 +2,7 @@
 #include "dgimport/sdparse.h"
 #include "lafteststream.h"
 #include "tests/support/childpeak.h"
+#include "tests/support/keyedrecords.h"
 #include "tests/support/randombytes.h"
 
 #include <QDir>
@@ -790,6 +791,23 @@ private slots:
 
     // Equal short texts, one-line value lists and one-property pin tables of a file are held once; a change
     // to one record still leaves the others as they were read.
+    // Properties and pins in any order, a name or pin id given again replacing the earlier record; views
+    // stay in file order.
+    void componentRecordsByKey()
+    {
+        Laf laf("COMP S 1 -1 5 1 0 4 0 0 0 1 0 0 1 res.smb\n"
+                "PROP 0 z 1\n1\nENDPROP\nPROP 0 a 1\n2\nENDPROP\nVIEW 9 1 0 1 3 0 0 0 1 0 z\n"
+                "PROP 0 m 1\n3\nENDPROP\nPROP 0 a 1\n4\nENDPROP\nVIEW 1 1 0 1 3 0 0 0 1 0 a\n"
+                "COMPPIN 3 1 0 0 1\nENDCOMPPIN\nCOMPPIN 1 1 0 0 1\nENDCOMPPIN\n"
+                "COMPPIN 2 1 0 0 1\nPROP 0 q 1\n5\nENDPROP\nPROP 0 p 1\n6\nENDPROP\nENDCOMPPIN\n"
+                "COMPPIN 1 7 0 0 1\nENDCOMPPIN\nENDCOMP\nNEXT");
+        const SDComponent c = laf.reader.parseComp(laf.parser);
+        QCOMPARE(laf.next(), QStringLiteral("NEXT"));
+        QCOMPARE(keyedRecords(c),
+                 QStringLiteral("a=4 m=3 z=1 | views 9 1 | pin 1 bits 7:  | pin 2 bits 1: p=6 q=5 | "
+                                "pin 3 bits 1: "));
+    }
+
     void equalRecordsShareStorage()
     {
         const QString comp = QStringLiteral(

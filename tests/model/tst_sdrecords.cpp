@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 // A property whose stated line count may differ from its lines.
@@ -372,22 +374,51 @@ private slots:
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QList<int>>("ascending");
         QTest::addColumn<QStringList>("records");
-        QTest::newRow("in order") << QList<int>{1, 2, 3} << QList<int>{1, 2, 3} << QStringList{"1", "2", "3"};
-        QTest::newRow("reversed") << QList<int>{3, 2, 1} << QList<int>{1, 2, 3} << QStringList{"3", "2", "1"};
-        QTest::newRow("mixed, negative")
-            << QList<int>{5, -2, 9, 0} << QList<int>{-2, 0, 5, 9} << QStringList{"2", "4", "1", "3"};
-        QTest::newRow("repeated keys")
-            << QList<int>{4, 1, 4, 1, 2} << QList<int>{1, 2, 4} << QStringList{"4", "5", "3"};
-        QTest::newRow("none") << QList<int>{} << QList<int>{} << QStringList{};
+        QTest::addColumn<bool>("all");
+        for (const bool all : {false, true}) {
+            const char *how = all ? "all at once" : "one by one";
+            QTest::addRow("in order, %s", how)
+                << QList<int>{1, 2, 3} << QList<int>{1, 2, 3} << QStringList{"1", "2", "3"} << all;
+            QTest::addRow("reversed, %s", how)
+                << QList<int>{3, 2, 1} << QList<int>{1, 2, 3} << QStringList{"3", "2", "1"} << all;
+            QTest::addRow("mixed, negative, %s", how) << QList<int>{5, -2, 9, 0} << QList<int>{-2, 0, 5, 9}
+                                                      << QStringList{"2", "4", "1", "3"} << all;
+            QTest::addRow("repeated keys, %s", how)
+                << QList<int>{4, 1, 4, 1, 2} << QList<int>{1, 2, 4} << QStringList{"4", "5", "3"} << all;
+            QTest::addRow("repeated last keys, %s", how)
+                << QList<int>{7, 7, 7} << QList<int>{7} << QStringList{"3"} << all;
+            QTest::addRow("none, %s", how) << QList<int>{} << QList<int>{} << QStringList{} << all;
+            // More keys than a record's few: twenty descending, then one of them again.
+            QList<int> many, ascending;
+            QStringList records;
+            for (int k = 20; k >= 1; --k)
+                many << k;
+            many << 5;
+            for (int k = 1; k <= 20; ++k) {
+                ascending << k;
+                records << QString::number(k == 5 ? 21 : 21 - k);
+            }
+            QTest::addRow("many, %s", how) << many << ascending << records << all;
+        }
     }
     void keyedListOrder()
     {
         QFETCH(QList<int>, keys);
         QFETCH(QList<int>, ascending);
         QFETCH(QStringList, records);
+        QFETCH(bool, all);
         SDKeyedList<int, QString> list;
-        for (int i = 0; i < keys.size(); ++i)
-            list.insert(keys.at(i), QString::number(i + 1)); // the record names its place in the input
+        if (all) {
+            // Given at once, as a reader gives the records of one element.
+            std::vector<std::pair<int, QString>> given;
+            for (int i = 0; i < keys.size(); ++i)
+                given.emplace_back(keys.at(i), QString::number(i + 1));
+            list.insert(100, "dropped"); // replaced, not kept
+            list.assign(given);
+        } else {
+            for (int i = 0; i < keys.size(); ++i)
+                list.insert(keys.at(i), QString::number(i + 1)); // the record names its place in the input
+        }
         QCOMPARE(list.keys(), ascending);
         QCOMPARE(list.size(), ascending.size());
         QStringList inOrder;
@@ -416,6 +447,11 @@ private slots:
         QCOMPARE(list.value("C1"), 5);
         QCOMPARE(list.value("R1"), 6);
         QCOMPARE(list.value("U2"), 20);
+        QCOMPARE(list.remove("R1"), 1);
+        QCOMPARE(list.remove("R1"), 0);
+        QCOMPARE(list.remove("A"), 0);
+        QCOMPARE(list.keys(), QStringList({"C1", "S", "U10", "U2"}));
+        list.insert("R1", 6);
 
         // Copies share their data until one of them changes.
         const SDKeyedList<QString, int> copy = list;

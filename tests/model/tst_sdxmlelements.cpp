@@ -4,6 +4,7 @@
 #include "model/sdxmlelements.h"
 #include "model/sdxmlwrite.h"
 #include "tests/model/sdxmlfixture.h"
+#include "tests/support/keyedrecords.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -340,6 +341,31 @@ private slots:
             if (sdxml::toInt(text) != QStringView(text).toInt())
                 QFAIL(qPrintable(text));
         }
+    }
+
+    // Properties and pins in any order, a name or pin id given again replacing the earlier record, as a
+    // file not written by this program may hold them; views stay in file order.
+    void recordsByKey()
+    {
+        const auto prop = [](const char *name, const char *value) {
+            return QStringLiteral("<PROP name='%1' linecount='1'><string>%2</string></PROP>")
+                .arg(name, value);
+        };
+        const SDComponent c = readBack(
+            &SDXmlElements::readComp,
+            "<COMP>" + prop("z", "1") + prop("a", "2") + "<VIEW id='9'/>" + prop("m", "3") + prop("a", "4") +
+                "<VIEW id='1'/><COMPPIN pinid='3' bitcount='1'/>"
+                "<COMPPIN pinid='1' bitcount='1'/><COMPPIN pinid='2' bitcount='1'>" +
+                prop("q", "5") + prop("p", "6") + "</COMPPIN><COMPPIN pinid='1' bitcount='7'/></COMP>");
+        QCOMPARE(keyedRecords(c),
+                 QStringLiteral("a=4 m=3 z=1 | views 9 1 | pin 1 bits 7:  | pin 2 bits 1: p=6 q=5 | "
+                                "pin 3 bits 1: "));
+
+        const SDNet net =
+            readBack(&SDXmlElements::readNet, "<NET id='4'>" + prop("netLabel", "B") + prop("netGroup", "G") +
+                                                  prop("netLabel", "C") + "</NET>");
+        QCOMPARE(net.properties.keys(), QStringList({"netGroup", "netLabel"}));
+        QCOMPARE(getProperty(net.properties, "netLabel"), QStringLiteral("C"));
     }
 
     // Absent attributes read as 0, false, the null character or empty; codes and flags decode exactly.
