@@ -6,7 +6,6 @@
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -134,7 +133,7 @@ constexpr rufFieldHooks<rufBareBoard> conductors = {
     nullptr,
     nullptr,
     [](rufBareBoard &board, rufXmlIn &xml) {
-        rufKeyed::readXmlInto(xml.stream(), board.conductors, &Conductor::conductiveLayerNumber);
+        rufKeyed::readXmlInto(xml, board.conductors, &Conductor::conductiveLayerNumber);
     },
     [](const rufBareBoard &board, QXmlStreamWriter &xml) {
         for (const Conductor &layer : board.conductors)

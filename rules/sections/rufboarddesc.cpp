@@ -6,7 +6,6 @@
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -240,7 +239,7 @@ constexpr rufFieldHooks<rufBoardSpec> gridDefs = {
     nullptr,
     nullptr,
     [](rufBoardSpec &spec, rufXmlIn &xml) {
-        rufKeyed::readXmlInto(xml.stream(), spec.gridDefs, &rufGridDef::gridName);
+        rufKeyed::readXmlInto(xml, spec.gridDefs, &rufGridDef::gridName);
     },
     [](const rufBoardSpec &spec, QXmlStreamWriter &xml) {
         for (const rufGridDef &grid : spec.gridDefs)
