@@ -7,6 +7,11 @@
 #include <type_traits>
 #include <utility>
 
+#ifdef QB_RULES_FAST_READER
+// Trying the switch: the rules read through the model's fast reader itself.
+#include "base/sdxmlreader.h"
+using rufXmlIn = sdxml::XmlReader;
+#else
 // The XML reading the tables need: the attributes of the current start tag looked up by name and the child
 // elements walked. It offers the calls of the model's fast reader under the same names, so that the tables
 // read through either.
@@ -83,6 +88,7 @@ private:
     QXmlStreamAttributes current;
     bool held = false;
 };
+#endif
 
 namespace rufXmlRead {
 
