@@ -132,7 +132,7 @@ void rufEnetDiffPairRouting::readXml(QXmlStreamReader &xml)
             if (routingPairOfText(xml.readElementText(QXmlStreamReader::SkipChildElements), pair))
                 netPairs.append(pair);
         } else if (rufProperty::isPropertyName(xml.name())) {
-            readPropertyXml(xml, properties);
+            rufKeyed::readXmlInto(xml, properties, &rufProperty::name);
         } else {
             xml.skipCurrentElement();
         }
