@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QXmlStreamReader xml(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
         if (!xml.readNextStartElement())
             return 0;
-        rules.readXml(xml);
+        rufXmlRead::element(xml, rules);
     }
     fuzz::checkRulesRoundTrip(rules);
     return 0;

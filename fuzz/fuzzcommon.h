@@ -123,6 +123,7 @@ inline void quietMessages()
 } // namespace fuzz
 
 #include "base/sdxmlreader.h"
+#include "rules/rufxmlin.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -141,14 +142,14 @@ struct ReadsThroughXmlReader<
 };
 
 // Reads the element the stream reader stands on into record, through an XmlReader over the stream reader
-// for a record that reads with one.
+// for a record that reads with one, through the rules' reader for a rule record.
 template <class Record> void readElement(QXmlStreamReader &xml, Record &record)
 {
     if constexpr (ReadsThroughXmlReader<Record>::value) {
         sdxml::XmlReader reader(xml);
         record.readXml(reader);
     } else {
-        record.readXml(xml);
+        rufXmlRead::element(xml, record);
     }
 }
 

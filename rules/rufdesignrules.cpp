@@ -4,7 +4,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -54,11 +53,10 @@ bool rufDesignRules::parse(rufCbParse *parser)
     return true;
 }
 
-void rufDesignRules::readXml(QXmlStreamReader &xml)
+void rufDesignRules::readXml(rufXmlIn &xml)
 {
-    rufXmlIn in(xml);
-    designName = in.attribute(u"designname").toString();
-    rufFields::readChildren(in, *this, topFields, [] { return false; });
+    designName = xml.attribute(u"designname").toString();
+    rufFields::readChildren(xml, *this, topFields, [] { return false; });
 }
 
 void rufDesignRules::writeXml(QXmlStreamWriter &xml) const

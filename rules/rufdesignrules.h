@@ -10,7 +10,6 @@
 
 #include <QString>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 
@@ -25,7 +24,7 @@ public:
     // flag.
     bool parse(rufCbParse *parser);
     // Reads a "designrules" element into this fresh root; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
+    void readXml(rufXmlIn &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
     // The member nets of the net groups of a net-class pair (see rufNetClassMembers); false without a rule

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -324,9 +323,9 @@ private:
         },
         [](Record &record, rufXmlIn &xml) {
             if constexpr (isPointer<M>)
-                (record.*M).renew()->readXml(xml.stream());
+                rufXmlRead::element(xml, *(record.*M).renew());
             else
-                (record.*M).readXml(xml.stream());
+                rufXmlRead::element(xml, record.*M);
         },
         [](const Record &record, QXmlStreamWriter &xml) {
             if constexpr (isPointer<M>) {
@@ -354,7 +353,7 @@ private:
         [](Record &record, rufXmlIn &xml) {
             typename rufFieldsDetail::ListItem<typename rufFieldsDetail::MemberOf<decltype(M)>::Type>::Type
                 item;
-            item.readXml(xml.stream());
+            rufXmlRead::element(xml, item);
             (record.*M).append(std::move(item));
         },
         [](const Record &record, QXmlStreamWriter &xml) {
@@ -366,7 +365,7 @@ private:
     template <auto M, auto Key>
     static constexpr rufSubRecordOps<Record> keyedOps = {
         [](Record &record, rufCbParse *parser) { rufKeyed::parseInto(parser, record.*M, Key); },
-        [](Record &record, rufXmlIn &xml) { rufKeyed::readXmlInto(xml.stream(), record.*M, Key); },
+        [](Record &record, rufXmlIn &xml) { rufKeyed::readXmlInto(xml, record.*M, Key); },
         [](const Record &record, QXmlStreamWriter &xml) {
             for (const auto &item : record.*M)
                 item.writeXml(xml);
@@ -748,10 +747,10 @@ bool readChild(XmlIn &xml, Record &record, const rufField<Record> (&fields)[N])
             field.sub->readXml(record, xml);
             break;
         case rufFieldKind::Properties:
-            rufKeyed::readXmlInto(xml.stream(), record.*field.member.properties, &rufProperty::name);
+            rufKeyed::readXmlInto(xml, record.*field.member.properties, &rufProperty::name);
             break;
         case rufFieldKind::NameList:
-            (record.*field.member.names).append(rufXml::readNameList(xml.stream()));
+            (record.*field.member.names).append(rufXml::readNameList(xml));
             break;
         case rufFieldKind::Custom:
             field.hooks->readElement(record, xml);
@@ -970,6 +969,7 @@ void readXml(rufXmlIn &xml, Record &record, const rufField<Record> (&fields)[N])
     readAttributes(xml, record, fields);
     readChildren(xml, record, fields, [] { return false; });
 }
+// For the readers that still hold the stream reader.
 template <class Record, std::size_t N>
 void readXml(QXmlStreamReader &xml, Record &record, const rufField<Record> (&fields)[N])
 {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "rules/rufxml.h"
+#include "rules/rufxmlin.h"
 
 #include <QString>
 
 #include <utility>
 
-class QXmlStreamReader;
 class rufCbParse;
 
 // Keyed sections: a fresh record is read and stored under its key, replacing a stored record of the same key.
@@ -34,13 +34,19 @@ template <class Map, class Record, class Key> void parseInto(rufCbParse *parser,
 }
 
 // Reads a fresh record from its XML element (the reader on its start tag) into map under record.*key.
+template <class Map, class Record, class Key> void readXmlInto(rufXmlIn &xml, Map &map, Key Record::*key)
+{
+    Record record;
+    rufXmlRead::element(xml, record);
+    const Key recordKey = record.*key;
+    map.insert(recordKey, std::move(record));
+}
+// For the readers that still hold the stream reader.
 template <class Map, class Record, class Key>
 void readXmlInto(QXmlStreamReader &xml, Map &map, Key Record::*key)
 {
-    Record record;
-    record.readXml(xml);
-    const Key recordKey = record.*key;
-    map.insert(recordKey, std::move(record));
+    rufXmlIn in(xml);
+    readXmlInto(in, map, key);
 }
 
 } // namespace rufKeyed

@@ -5,7 +5,6 @@
 #include "rules/rufxml.h"
 #include "rules/sections/rufnetforms.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {

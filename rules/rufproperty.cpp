@@ -4,7 +4,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -100,13 +99,12 @@ bool rufProperty::parse(rufCbParse *parser)
     return true;
 }
 
-void rufProperty::readXml(QXmlStreamReader &xml)
+void rufProperty::readXml(rufXmlIn &xml)
 {
-    rufXmlIn in(xml);
-    type = typeOfName(in.name());
-    name = in.attribute(u"name").toString();
-    value = valueFromText(in.attribute(u"val"), type);
-    in.skipCurrentElement();
+    type = typeOfName(xml.name());
+    name = xml.attribute(u"name").toString();
+    value = valueFromText(xml.attribute(u"val"), type);
+    xml.skipCurrentElement();
 }
 
 void rufProperty::writeXml(QXmlStreamWriter &xml) const

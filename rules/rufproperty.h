@@ -1,10 +1,11 @@
 #pragma once
 
+#include "rules/rufxmlin.h"
+
 #include <QMap>
 #include <QString>
 #include <QVariant>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 
@@ -29,7 +30,7 @@ public:
     // Reads the rest of a property list; the current token is its keyword. Consumes the ")".
     bool parse(rufCbParse *parser);
     // Reads an element whose name begins with "property"; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
+    void readXml(rufXmlIn &xml);
     void writeXml(QXmlStreamWriter &xml) const;
     void setValue(const QVariant &newValue) { value = newValue; }
 

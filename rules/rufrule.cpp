@@ -7,7 +7,6 @@
 #include "rules/rufxml.h"
 
 #include <QDebug>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -27,10 +26,10 @@ void parseStackInto(rufCbParse *parser, QHash<QString, Stack> &stacks, Kind... k
 }
 
 template <class Stack, class... Kind>
-void readStackXmlInto(QXmlStreamReader &xml, QHash<QString, Stack> &stacks, Kind... kind)
+void readStackXmlInto(rufXmlIn &xml, QHash<QString, Stack> &stacks, Kind... kind)
 {
     Stack stack;
-    rufRuleStacks::readXml(xml, stack, kind...);
+    rufRuleStacks::readXml(xml.stream(), stack, kind...); // the stack readers still take the stream reader
     stacks.insert(stack.name, stack);
 }
 
@@ -52,7 +51,7 @@ const rufFieldHooks<rufRule> stackHooks = {
     [](rufRule &rule, rufCbParse *parser) { parseStackInto(parser, rule.*Stacks, Kind...); },
     nullptr,
     nullptr,
-    [](rufRule &rule, rufXmlIn &xml) { readStackXmlInto(xml.stream(), rule.*Stacks, Kind...); },
+    [](rufRule &rule, rufXmlIn &xml) { readStackXmlInto(xml, rule.*Stacks, Kind...); },
     [](const rufRule &rule, QXmlStreamWriter &xml) {
         for (const auto *stack : inKeyOrder(rule.*Stacks))
             rufRuleStacks::writeXml(xml, *stack, Kind...);
@@ -67,9 +66,7 @@ const rufFieldHooks<rufRule> unitHooks = {
     },
     nullptr,
     nullptr,
-    [](rufRule &rule, rufXmlIn &xml) {
-        rufKeyed::readXmlInto(xml.stream(), rule.*Units, &rufDesignRuleUnit::name);
-    },
+    [](rufRule &rule, rufXmlIn &xml) { rufKeyed::readXmlInto(xml, rule.*Units, &rufDesignRuleUnit::name); },
     [](const rufRule &rule, QXmlStreamWriter &xml) {
         for (const rufDesignRuleUnit *unit : inKeyOrder(rule.*Units))
             unit->writeXml(xml);
@@ -96,7 +93,7 @@ const rufFieldHooks<rufRule> clearanceClassListHooks = {
     [](rufRule &rule, rufCbParse *parser) { rule.parseClearanceClassList(parser); },
     nullptr,
     nullptr,
-    [](rufRule &rule, rufXmlIn &xml) { rule.readClearanceClassListXml(xml.stream()); },
+    [](rufRule &rule, rufXmlIn &xml) { rule.readClearanceClassListXml(xml); },
     [](const rufRule &rule, QXmlStreamWriter &xml) {
         if (rule.clearanceClasses.isEmpty())
             return;
@@ -136,9 +133,7 @@ const rufFieldHooks<rufRule> netGroupHooks = {
     },
     nullptr,
     nullptr,
-    [](rufRule &rule, rufXmlIn &xml) {
-        rufKeyed::readXmlInto(xml.stream(), rule.netGroups, &rufNetGroup::name);
-    },
+    [](rufRule &rule, rufXmlIn &xml) { rufKeyed::readXmlInto(xml, rule.netGroups, &rufNetGroup::name); },
     // Of two group names that differ only by a character XML cannot carry, one group is written (the later,
     // as reading the file would keep it).
     [](const rufRule &rule, QXmlStreamWriter &xml) {
@@ -162,7 +157,7 @@ const rufFieldHooks<rufRule> qualifiedPadstackHooks = {
         // The elements stand newest first, as written; each goes behind those of its key read before, so
         // that the record reads back in the order it was written.
         rufQualifiedPadstack padstack;
-        padstack.readXml(xml.stream());
+        padstack.readXml(xml);
         const QPair<int, int> key(padstack.from, padstack.to);
         rule.qualifiedPadstacks.insert(rule.qualifiedPadstacks.upperBound(key), key, padstack);
     },
@@ -336,12 +331,11 @@ void rufRule::parseClearanceClassList(rufCbParse *parser)
     }
 }
 
-void rufRule::readClearanceClassListXml(QXmlStreamReader &xml)
+void rufRule::readClearanceClassListXml(rufXmlIn &xml)
 {
-    rufXmlIn in(xml);
-    while (in.readNextStartElement()) {
-        if (in.name() == QLatin1String("cleranceclass"))
-            clearanceClasses.insert(in.attribute(u"name").toString(), {});
-        in.skipCurrentElement();
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("cleranceclass"))
+            clearanceClasses.insert(xml.attribute(u"name").toString(), {});
+        xml.skipCurrentElement();
     }
 }

@@ -37,7 +37,6 @@
 #include <QString>
 #include <QStringList>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 
@@ -94,6 +93,6 @@ public:
 
     // Readers of the sub-lists that have no record of their own (called through the keyword table).
     void parseClearanceClassList(rufCbParse *parser);
-    void readClearanceClassListXml(QXmlStreamReader &xml);
+    void readClearanceClassListXml(rufXmlIn &xml);
     void parseEnetPairClass(rufCbParse *parser);
 };

@@ -44,7 +44,13 @@ QString rufXml::nameListText(const QStringList &names)
 
 QStringList rufXml::readNameList(QXmlStreamReader &xml)
 {
-    const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+    rufXmlIn in(xml);
+    return readNameList(in);
+}
+
+QStringList rufXml::readNameList(rufXmlIn &xml)
+{
+    const QString text = xml.readElementText();
     QStringList names;
     forEachWord(text, [&](QStringView word) { names.append(word.toString()); });
     return names;

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "base/xmltext.h"
+#include "rules/rufxmlin.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cmath>
-
-class QXmlStreamReader;
 
 // Number and list forms shared by the XML writers and readers of the design rules.
 namespace rufXml {
@@ -54,6 +53,8 @@ using xmlText::safeText;
 // blanks. Empty when no name holds a word.
 QString nameListText(const QStringList &names);
 // The words of a name-list text element; returns on its end tag.
+QStringList readNameList(rufXmlIn &xml);
+// For the readers that still hold the stream reader.
 QStringList readNameList(QXmlStreamReader &xml);
 
 } // namespace rufXml

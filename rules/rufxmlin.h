@@ -4,6 +4,14 @@
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 
+#include <type_traits>
+#include <utility>
+
+#ifdef QB_RULES_FAST_READER
+// Trying the switch: the rules read through the model's fast reader itself.
+#include "base/sdxmlreader.h"
+using rufXmlIn = sdxml::XmlReader;
+#else
 // The XML reading the tables need: the attributes of the current start tag looked up by name and the child
 // elements walked. It offers the calls of the model's fast reader under the same names, so that the tables
 // read through either.
@@ -80,3 +88,38 @@ private:
     QXmlStreamAttributes current;
     bool held = false;
 };
+#endif
+
+namespace rufXmlRead {
+
+template <class Record, class In, class = void> struct TakesReader : std::false_type
+{
+};
+template <class Record, class In>
+struct TakesReader<Record, In, std::void_t<decltype(std::declval<Record &>().readXml(std::declval<In &>()))>>
+    : std::true_type
+{
+};
+
+// Reads the element the reader stands on into record (returns on its end tag). A record whose reader still
+// takes the stream reader itself is given the stream.
+template <class Record, class In> void element(In &xml, Record &record)
+{
+    if constexpr (TakesReader<Record, In>::value)
+        record.readXml(xml);
+    else
+        record.readXml(xml.stream());
+}
+
+// The same from a stream reader standing on the element, for the callers that hold one.
+template <class Record> void element(QXmlStreamReader &xml, Record &record)
+{
+    if constexpr (TakesReader<Record, rufXmlIn>::value) {
+        rufXmlIn in(xml);
+        record.readXml(in);
+    } else {
+        record.readXml(xml);
+    }
+}
+
+} // namespace rufXmlRead

@@ -150,7 +150,7 @@ int main(int argc, char **argv)
     {
         QXmlStreamReader reader(xmlText);
         if (reader.readNextStartElement())
-            back.readXml(reader);
+            rufXmlRead::element(reader, back);
     }
     const qint64 readNs = timer.nsecsElapsed();
 

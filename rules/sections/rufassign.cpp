@@ -6,7 +6,6 @@
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -313,7 +312,7 @@ bool rufCompAssign::parse(rufCbParse *parser)
     return true;
 }
 
-void rufCompAssign::readXml(QXmlStreamReader &xml)
+void rufCompAssign::readXml(rufXmlIn &xml)
 {
     rufFields::readXml(xml, *this, compFields);
 }
@@ -359,7 +358,7 @@ bool rufAssign::parse(rufCbParse *parser)
     return true;
 }
 
-void rufAssign::readXml(QXmlStreamReader &xml)
+void rufAssign::readXml(rufXmlIn &xml)
 {
     while (xml.readNextStartElement()) {
         const QStringView element = xml.name();

@@ -10,7 +10,6 @@
 #include <QPair>
 #include <QString>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 
@@ -91,7 +90,7 @@ public:
     // keyword.
     bool parse(rufCbParse *parser);
     // Reads a "comp" or "auxcomp" element; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
+    void readXml(rufXmlIn &xml);
     // Writes the attributes and children of the element its caller has opened.
     void writeXml(QXmlStreamWriter &xml) const;
 
@@ -135,7 +134,7 @@ public:
     // Reads "(assign ...)" up to and including its ")"; the current token is the keyword.
     bool parse(rufCbParse *parser);
     // Reads an "assign" element into this fresh record; returns on its end tag.
-    void readXml(QXmlStreamReader &xml);
+    void readXml(rufXmlIn &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
     QMap<QString, rufCompAssign> comps;

@@ -6,7 +6,6 @@
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -126,27 +125,11 @@ const PhysicalField physicalFields[] = {
 
 using BoardField = rufField<rufBareBoard>;
 
-// The conductor layers, by number.
-constexpr rufFieldHooks<rufBareBoard> conductors = {
-    [](rufBareBoard &board, rufCbParse *parser) {
-        rufKeyed::parseInto(parser, board.conductors, &Conductor::conductiveLayerNumber);
-    },
-    nullptr,
-    nullptr,
-    [](rufBareBoard &board, rufXmlIn &xml) {
-        rufKeyed::readXmlInto(xml.stream(), board.conductors, &Conductor::conductiveLayerNumber);
-    },
-    [](const rufBareBoard &board, QXmlStreamWriter &xml) {
-        for (const Conductor &layer : board.conductors)
-            layer.writeXml(xml);
-    },
-};
-
 const BoardField boardFields[] = {
     BoardField::number("thickness", "thickness", &rufBareBoard::thickness),
     BoardField::number("thermalconductivity", "thermalconductivity", &rufBareBoard::thermalConductivity),
     BoardField::text("basematerial", "basematerial", &rufBareBoard::baseMaterial),
-    BoardField::custom("conductor", "conductor", conductors).asElement(),
+    BoardField::keyed<&rufBareBoard::conductors, &Conductor::conductiveLayerNumber>("conductor", "conductor"),
     BoardField::list<&rufBareBoard::dielectrics>("dielectric", "dielectric"),
     BoardField::list<&rufBareBoard::physicals>("physical", "physical"),
     BoardField::properties(&rufBareBoard::properties),

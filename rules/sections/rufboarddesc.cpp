@@ -6,7 +6,6 @@
 #include "rules/rufxml.h"
 #include "rules/sections/ruflisthead.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -232,22 +231,6 @@ namespace {
 
 using SpecField = rufField<rufBoardSpec>;
 
-// The grid definitions, by name.
-constexpr rufFieldHooks<rufBoardSpec> gridDefs = {
-    [](rufBoardSpec &spec, rufCbParse *parser) {
-        rufKeyed::parseInto(parser, spec.gridDefs, &rufGridDef::gridName);
-    },
-    nullptr,
-    nullptr,
-    [](rufBoardSpec &spec, rufXmlIn &xml) {
-        rufKeyed::readXmlInto(xml.stream(), spec.gridDefs, &rufGridDef::gridName);
-    },
-    [](const rufBoardSpec &spec, QXmlStreamWriter &xml) {
-        for (const rufGridDef &grid : spec.gridDefs)
-            grid.writeXml(xml);
-    },
-};
-
 // In the order the writer puts them.
 const SpecField specFields[] = {
     SpecField::text("specname", "specname", &rufBoardSpec::specName),
@@ -257,7 +240,7 @@ const SpecField specFields[] = {
     SpecField::record<&rufBoardSpec::drillingRule>("drillingrule", "drillingrule"),
     SpecField::record<&rufBoardSpec::patternWidth>("patternwidth", "patternwidth"),
     SpecField::record<&rufBoardSpec::meshCutoutFigure>("meshcutoutfigure", "meshcutoutfigure"),
-    SpecField::custom("griddef", "griddef", gridDefs).asElement(),
+    SpecField::keyed<&rufBoardSpec::gridDefs, &rufGridDef::gridName>("griddef", "griddef"),
     SpecField::properties(&rufBoardSpec::properties),
 };
 

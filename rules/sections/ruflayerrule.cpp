@@ -8,7 +8,6 @@
 #include "rules/sections/rufsectionread.h"
 
 #include <QStringList>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {

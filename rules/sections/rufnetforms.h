@@ -170,12 +170,6 @@ inline void parseProperty(rufCbParse *parser, rufPropertyTable &table)
     rufKeyed::parseInto(parser, table, &rufProperty::name);
 }
 
-// A property element into table; the reader stands on its start tag.
-inline void readPropertyXml(QXmlStreamReader &xml, rufPropertyTable &table)
-{
-    rufKeyed::readXmlInto(xml, table, &rufProperty::name);
-}
-
 // The attribute of that name when it is present and not empty; false, with value left as it was, otherwise.
 inline bool readText(const QXmlStreamAttributes &attributes, const char *name, QString &value)
 {

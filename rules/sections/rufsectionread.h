@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QXmlStreamReader>
 
 // Reading forms shared by the rule sections. Every form reads its list up to and including its own ")", so
 // a list that is cut short or holds more than its form ends where it ends and never runs into its owner's
@@ -124,21 +123,6 @@ inline constexpr rufFields::ListForms fieldForms = {text, names};
 inline bool keywordIs(const rufCbParse *parser, const char *keyword)
 {
     return parser->token == QLatin1String(keyword);
-}
-
-inline bool elementIs(const QXmlStreamReader &xml, const char *element)
-{
-    return xml.name() == QLatin1String(element);
-}
-
-// Reads every child element of the current one: onChild handles a child and returns true when it consumed
-// it to its end tag, false to have it skipped whole.
-template <class OnChild> void children(QXmlStreamReader &xml, OnChild onChild)
-{
-    while (xml.readNextStartElement()) {
-        if (!onChild())
-            xml.skipCurrentElement();
-    }
 }
 
 } // namespace rufSectionRead

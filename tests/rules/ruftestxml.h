@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/rufxmlin.h"
 #include "tests/rules/rufteststream.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ template <class Record> bool readXmlInto(const QString &text, Record &record)
     if (!xml.readNextStartElement())
         return false;
     const QString element = xml.name().toString();
-    record.readXml(xml);
+    rufXmlRead::element(xml, record);
     return xml.isEndElement() && xml.name() == element && !xml.hasError();
 }
 

@@ -29,7 +29,7 @@ namespace {
 struct Item
 {
     bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
+    void readXml(rufXmlIn &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
     QString name;
@@ -56,7 +56,7 @@ struct Entry : Item
 struct Sample
 {
     bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
+    void readXml(rufXmlIn &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
     QString id;
@@ -85,11 +85,10 @@ bool Item::parse(rufCbParse *parser)
     return true;
 }
 
-void Item::readXml(QXmlStreamReader &xml)
+void Item::readXml(rufXmlIn &xml)
 {
-    rufXmlIn in(xml);
-    rufFields::readAttributes(in, *this, itemFields);
-    rufFields::readChildren(in, *this, itemFields, [] { return false; });
+    rufFields::readAttributes(xml, *this, itemFields);
+    rufFields::readChildren(xml, *this, itemFields, [] { return false; });
 }
 
 void Item::writeXml(QXmlStreamWriter &xml) const
@@ -129,14 +128,13 @@ bool Sample::parse(rufCbParse *parser)
     return true;
 }
 
-void Sample::readXml(QXmlStreamReader &xml)
+void Sample::readXml(rufXmlIn &xml)
 {
-    rufXmlIn in(xml);
-    rufFields::readAttributes(in, *this, fields);
-    rufFields::readChildren(in, *this, fields, [&] {
-        if (in.name() != QLatin1String("special"))
+    rufFields::readAttributes(xml, *this, fields);
+    rufFields::readChildren(xml, *this, fields, [&] {
+        if (xml.name() != QLatin1String("special"))
             return false;
-        special = in.readElementText();
+        special = xml.readElementText();
         return true;
     });
 }
@@ -155,7 +153,7 @@ void Sample::writeXml(QXmlStreamWriter &xml) const
 struct Holder
 {
     bool parse(rufCbParse *parser);
-    void readXml(QXmlStreamReader &xml);
+    void readXml(rufXmlIn &xml);
     void writeXml(QXmlStreamWriter &xml) const;
 
     int level = 0; // 0 none, 1 "LOW", 2 "HIGH"
@@ -197,7 +195,7 @@ bool Holder::parse(rufCbParse *parser)
     return true;
 }
 
-void Holder::readXml(QXmlStreamReader &xml)
+void Holder::readXml(rufXmlIn &xml)
 {
     rufFields::readXml(xml, *this, holderFields);
 }

@@ -430,27 +430,27 @@ void TestRufNetRules::xmlCodes()
     QString written;
     if (element == "net") {
         rufNet net;
-        net.readXml(reader);
+        rufXmlRead::element(reader, net);
         written = xmlOf(net);
     } else if (element == "functerm") {
         rufFuncTerm pin;
-        pin.readXml(reader);
+        rufXmlRead::element(reader, pin);
         written = xmlOf(pin);
     } else if (element == "netclassrule") {
         rufNetClassRule rule;
-        rule.readXml(reader);
+        rufXmlRead::element(reader, rule);
         written = xmlOf(rule);
     } else if (element == "enetdiffpinpair") {
         rufEnetDiffPinPair pair;
-        pair.readXml(reader);
+        rufXmlRead::element(reader, pair);
         written = xmlOf(pair);
     } else if (element == "electricalnet") {
         rufElectricalNet net;
-        net.readXml(reader);
+        rufXmlRead::element(reader, net);
         written = xmlOf(net);
     } else {
         rufEnetDiffPairRouting routing;
-        routing.readXml(reader);
+        rufXmlRead::element(reader, routing);
         written = xmlOf(routing);
     }
     QVERIFY(reader.isEndElement() && reader.name() == element);
