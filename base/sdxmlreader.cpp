@@ -770,8 +770,15 @@ void XmlReader::decodeAttributes()
 
 QStringView XmlReader::attribute(QStringView attributeName)
 {
-    if (qt)
-        return qt->attributes().value(attributeName.toString());
+    if (qt) {
+        // The list shares its values with the stream reader's own, which stay while the tag is current.
+        const QXmlStreamAttributes all = qt->attributes();
+        for (const QXmlStreamAttribute &a : all) {
+            if (a.name() == attributeName)
+                return a.value();
+        }
+        return QStringView();
+    }
     if (!attributesDecoded)
         decodeAttributes();
     for (const Attribute &a : std::as_const(attributes)) {
@@ -875,28 +882,6 @@ qint64 XmlReader::lineNumber() const
     }
     linesCountedTo = to;
     return linesBefore;
-}
-
-QByteArray XmlReader::currentElementBytes()
-{
-    if (type != QXmlStreamReader::StartElement)
-        return (giveUp(), QByteArray());
-    const qsizetype from = tokenStart;
-    if (emptyElement)
-        fastNext();
-    else
-        skipCurrentElement();
-    if (gaveUp)
-        return QByteArray();
-    return QByteArray::fromRawData(reinterpret_cast<const char *>(bytes + from), position - from);
-}
-
-void XmlReader::finishElementReader(QXmlStreamReader &element)
-{
-    // The element read to its end tag and no further: the next token ends the document.
-    if (element.hasError() || !element.isEndElement() ||
-        element.readNext() != QXmlStreamReader::EndDocument || element.hasError())
-        giveUp();
 }
 
 } // namespace sdxml

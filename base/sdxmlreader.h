@@ -158,25 +158,6 @@ public:
     // The stream reader read through; null when the reader reads bytes itself.
     QXmlStreamReader *streamReader() const { return qt; }
 
-    // Lets f(QXmlStreamReader &) read the current element, for readers written for the stream reader only.
-    // f starts on the element's start tag and must end on its end tag; over bytes, f reads a stream reader
-    // over the element's own bytes, and if it does not end on its end tag the reader gives up.
-    template <class F> void readWithStreamReader(F f)
-    {
-        if (qt) {
-            f(*qt);
-            return;
-        }
-        const QByteArray element = currentElementBytes();
-        if (gaveUp)
-            return;
-        QXmlStreamReader reader(element);
-        while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
-        }
-        f(reader);
-        finishElementReader(reader);
-    }
-
 private:
     struct Attribute
     {
@@ -202,8 +183,6 @@ private:
     void decodeAttributes();
     void setName(qsizetype at, qsizetype size);
     void appendText(QString &out, qsizetype from, qsizetype to) const;
-    QByteArray currentElementBytes();
-    void finishElementReader(QXmlStreamReader &element);
 
     QXmlStreamReader *qt = nullptr;
 

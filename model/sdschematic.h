@@ -105,7 +105,6 @@ public:
     // "%1/sht%2.xml": the directory of the master's path and the sheet number in at least three digits.
     static QString sheetFileName(const QString &masterPath, int sheetNr);
     void readDesignRules(sdxml::XmlReader &xml);
-    void readDesignRules(QXmlStreamReader &xml);
     void writeDesignRules(QXmlStreamWriter &xml) const;
     void writeSignalList(QXmlStreamWriter &xml) const;
     void writePageIndexes(QXmlStreamWriter &xml) const;

@@ -767,17 +767,7 @@ void SDSchematic::addReadProblem(const QString &file, qint64 line, const QString
 
 void SDSchematic::readDesignRules(XmlReader &xml)
 {
-    // The rule readers read with a stream reader only.
-    xml.readWithStreamReader([&](QXmlStreamReader &reader) {
-        rufXmlIn in(reader);
-        designRules.renew()->readXml(in);
-    });
-}
-
-void SDSchematic::readDesignRules(QXmlStreamReader &xml)
-{
-    rufXmlIn in(xml);
-    designRules.renew()->readXml(in);
+    designRules.renew()->readXml(xml);
 }
 
 void SDSchematic::writeDesignRules(QXmlStreamWriter &xml) const

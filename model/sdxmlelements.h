@@ -15,7 +15,7 @@
 namespace sdxml {
 class XmlReader;
 template <class T, qsizetype Prealloc> class ListBuffer;
-}
+} // namespace sdxml
 class QXmlStreamWriter;
 
 // Readers and writers of the elements of the XML schematic file below the root. None of them touches a

@@ -83,11 +83,6 @@ public:
     bool parse(rufCbParse *parser) { return Record::codec.parse(Record::codec, self(), parser); }
     // Reads the record's element; returns on its end tag.
     void readXml(rufXmlIn &xml) { Record::codec.readXml(Record::codec, self(), xml); }
-    void readXml(QXmlStreamReader &xml)
-    {
-        rufXmlIn in(xml);
-        readXml(in);
-    }
     void writeXml(QXmlStreamWriter &xml) const { Record::codec.writeXml(Record::codec, self(), xml); }
 
 private:

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -71,8 +70,9 @@ enum class rufNumberFormat : quint8
 
 // Hooks of a Custom field. Its ".ruf" list: parse (the current token is the keyword; consumes the list up to
 // and including its ")"). As an attribute: read (the value, present and not empty) and text (nothing is
-// written for an empty one unless the field is written always). As an element: readElement (the reader on its start tag; returns on its end
-// tag) and writeElement (writes what the element is, or nothing). Hooks a field does not use stay null.
+// written for an empty one unless the field is written always). As an element: readElement (the reader on its
+// start tag; returns on its end tag) and writeElement (writes what the element is, or nothing). Hooks a field
+// does not use stay null.
 template <class Record> struct rufFieldHooks
 {
     void (*parse)(Record &record, rufCbParse *parser);
@@ -323,9 +323,9 @@ private:
         },
         [](Record &record, rufXmlIn &xml) {
             if constexpr (isPointer<M>)
-                rufXmlRead::element(xml, *(record.*M).renew());
+                (record.*M).renew()->readXml(xml);
             else
-                rufXmlRead::element(xml, record.*M);
+                (record.*M).readXml(xml);
         },
         [](const Record &record, QXmlStreamWriter &xml) {
             if constexpr (isPointer<M>) {
@@ -353,7 +353,7 @@ private:
         [](Record &record, rufXmlIn &xml) {
             typename rufFieldsDetail::ListItem<typename rufFieldsDetail::MemberOf<decltype(M)>::Type>::Type
                 item;
-            rufXmlRead::element(xml, item);
+            item.readXml(xml);
             (record.*M).append(std::move(item));
         },
         [](const Record &record, QXmlStreamWriter &xml) {
@@ -968,13 +968,6 @@ void readXml(rufXmlIn &xml, Record &record, const rufField<Record> (&fields)[N])
 {
     readAttributes(xml, record, fields);
     readChildren(xml, record, fields, [] { return false; });
-}
-// For the readers that still hold the stream reader.
-template <class Record, std::size_t N>
-void readXml(QXmlStreamReader &xml, Record &record, const rufField<Record> (&fields)[N])
-{
-    rufXmlIn in(xml);
-    readXml(in, record, fields);
 }
 
 // Writes the element with the table's attributes and children.

@@ -37,16 +37,9 @@ template <class Map, class Record, class Key> void parseInto(rufCbParse *parser,
 template <class Map, class Record, class Key> void readXmlInto(rufXmlIn &xml, Map &map, Key Record::*key)
 {
     Record record;
-    rufXmlRead::element(xml, record);
+    record.readXml(xml);
     const Key recordKey = record.*key;
     map.insert(recordKey, std::move(record));
-}
-// For the readers that still hold the stream reader.
-template <class Map, class Record, class Key>
-void readXmlInto(QXmlStreamReader &xml, Map &map, Key Record::*key)
-{
-    rufXmlIn in(xml);
-    readXmlInto(in, map, key);
 }
 
 } // namespace rufKeyed

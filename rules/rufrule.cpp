@@ -29,7 +29,7 @@ template <class Stack, class... Kind>
 void readStackXmlInto(rufXmlIn &xml, QHash<QString, Stack> &stacks, Kind... kind)
 {
     Stack stack;
-    rufRuleStacks::readXml(xml.stream(), stack, kind...); // the stack readers still take the stream reader
+    rufRuleStacks::readXml(xml, stack, kind...);
     stacks.insert(stack.name, stack);
 }
 
@@ -116,7 +116,7 @@ const rufFieldHooks<rufRule> panelRuleHooks = {
     nullptr,
     nullptr,
     [](rufRule &rule, rufXmlIn &xml) {
-        rufClearanceEntry::readXmlList(xml.stream(), "clearance", rule.panelClearances);
+        rufClearanceEntry::readXmlList(xml, "clearance", rule.panelClearances);
     },
     [](const rufRule &rule, QXmlStreamWriter &xml) {
         if (rule.panelClearances.isEmpty())

@@ -1,7 +1,5 @@
 #include "rules/rufxml.h"
 
-#include <QXmlStreamReader>
-
 namespace {
 
 // The separators of a name-list text: ASCII white space only. A name read from a rule file may hold a
@@ -40,12 +38,6 @@ QString rufXml::nameListText(const QStringList &names)
         });
     }
     return text;
-}
-
-QStringList rufXml::readNameList(QXmlStreamReader &xml)
-{
-    rufXmlIn in(xml);
-    return readNameList(in);
 }
 
 QStringList rufXml::readNameList(rufXmlIn &xml)

@@ -54,7 +54,5 @@ using xmlText::safeText;
 QString nameListText(const QStringList &names);
 // The words of a name-list text element; returns on its end tag.
 QStringList readNameList(rufXmlIn &xml);
-// For the readers that still hold the stream reader.
-QStringList readNameList(QXmlStreamReader &xml);
 
 } // namespace rufXml

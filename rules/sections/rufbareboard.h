@@ -8,7 +8,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 

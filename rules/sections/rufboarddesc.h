@@ -12,7 +12,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 

@@ -63,12 +63,6 @@ bool rufClearanceClassMatrix::parse(rufCbParse *parser)
     return true;
 }
 
-void rufClearanceClassMatrix::readXml(QXmlStreamReader &reader)
-{
-    rufXmlIn xml(reader);
-    readXml(xml);
-}
-
 void rufClearanceClassMatrix::readXml(rufXmlIn &xml)
 {
     while (xml.readNextStartElement()) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "rules/rufxmlin.h"
+
 #include <QHash>
 #include <QPair>
 #include <QString>
 
-class QXmlStreamReader;
-class rufXmlIn;
 class QXmlStreamWriter;
 class rufCbParse;
 
@@ -30,7 +30,6 @@ public:
     bool parse(rufCbParse *parser);
     // Reads a "clearanceclassmatrix" element; returns on its end tag.
     void readXml(rufXmlIn &xml);
-    void readXml(QXmlStreamReader &xml);
     // Writes nothing for an empty matrix; the elements in ascending order of their class pairs.
     void writeXml(QXmlStreamWriter &xml) const;
 

@@ -156,12 +156,6 @@ bool rufClearanceEntry::parse(rufCbParse *parser)
     return true;
 }
 
-void rufClearanceEntry::readXml(QXmlStreamReader &xml)
-{
-    rufXmlIn in(xml);
-    readXml(in);
-}
-
 void rufClearanceEntry::readXml(rufXmlIn &xml)
 {
     rufFields::reset(*this, entryFields);
@@ -215,13 +209,6 @@ void rufClearanceEntry::parseList(rufCbParse *parser, const char *entryKeyword,
         else
             parser->skipList();
     });
-}
-
-void rufClearanceEntry::readXmlList(QXmlStreamReader &xml, const char *entryElement,
-                                    QList<rufClearanceEntry> &entries)
-{
-    rufXmlIn in(xml);
-    readXmlList(in, entryElement, entries);
 }
 
 void rufClearanceEntry::readXmlList(rufXmlIn &xml, const char *entryElement,

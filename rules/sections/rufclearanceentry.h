@@ -7,7 +7,6 @@
 
 #include <variant>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 
@@ -63,7 +62,6 @@ public:
     bool parse(rufCbParse *parser);
     // Reads the entry's element (whatever its name); returns on its end tag.
     void readXml(rufXmlIn &xml);
-    void readXml(QXmlStreamReader &xml);
     // Writes the entry as one empty element of the owner's name.
     void writeXml(const QString &elementName, QXmlStreamWriter &xml) const;
 
@@ -71,8 +69,6 @@ public:
     // sub-list is skipped; up to and including the list's ")".
     static void parseList(rufCbParse *parser, const char *entryKeyword, QList<rufClearanceEntry> &entries);
     // Reads an element of entries: every child named entryElement is appended, any other skipped.
-    static void readXmlList(QXmlStreamReader &xml, const char *entryElement,
-                            QList<rufClearanceEntry> &entries);
     static void readXmlList(rufXmlIn &xml, const char *entryElement, QList<rufClearanceEntry> &entries);
     // Reads one entry (the current token is its keyword) and appends it.
     static void parseInto(rufCbParse *parser, QList<rufClearanceEntry> &entries);

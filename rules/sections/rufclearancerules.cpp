@@ -109,7 +109,8 @@ const BuildupViaField buildupViaFields[] = {
     rufEntryListField<&rufBuildupViaRule::sameNetClearances, rufEntryNames::sameNetClearance>(),
 };
 
-// "(compdrcgroup NAME (compdirection DIR))": the first named group is group1, every later one replaces group2.
+// "(compdrcgroup NAME (compdirection DIR))": the first named group is group1, every later one replaces
+// group2.
 void parseGroup(C &clearance, rufCbParse *parser)
 {
     QString name;
@@ -185,5 +186,5 @@ const rufCodec<rufTestRule> rufTestRule::codec =
 const rufCodec<rufSolderResistRule> rufSolderResistRule::codec =
     rufFields::codec<solderResistFields>("solderresistrule");
 
-const rufCodec<rufBuildupViaRule> rufBuildupViaRule::codec = rufFields::codec<buildupViaFields>("buildupviarule");
-
+const rufCodec<rufBuildupViaRule> rufBuildupViaRule::codec =
+    rufFields::codec<buildupViaFields>("buildupviarule");

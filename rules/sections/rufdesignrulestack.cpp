@@ -171,12 +171,6 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStack
     return true;
 }
 
-void rufRuleStacks::readXml(QXmlStreamReader &reader, rufUnitRuleStack &stack, UnitStackKind kind)
-{
-    rufXmlIn xml(reader);
-    readXml(xml, stack, kind);
-}
-
 void rufRuleStacks::readXml(rufXmlIn &xml, rufUnitRuleStack &stack, UnitStackKind kind)
 {
     readStackXml(xml, stack, unitStackNameAttribute(kind), "layerdesignruleunit", [&](rufXmlIn &in) {
@@ -205,12 +199,6 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufTraceRuleStack &stack)
     return true;
 }
 
-void rufRuleStacks::readXml(QXmlStreamReader &reader, rufTraceRuleStack &stack)
-{
-    rufXmlIn xml(reader);
-    readXml(xml, stack);
-}
-
 void rufRuleStacks::readXml(rufXmlIn &xml, rufTraceRuleStack &stack)
 {
     readLayersXml(xml, stack, "tracerulestackname", "layertracerule", traceFields);
@@ -237,12 +225,6 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack)
             stack.layers.insert(space.layer, space);
     });
     return true;
-}
-
-void rufRuleStacks::readXml(QXmlStreamReader &reader, rufDiffPairSpaceRuleStack &stack)
-{
-    rufXmlIn xml(reader);
-    readXml(xml, stack);
 }
 
 void rufRuleStacks::readXml(rufXmlIn &xml, rufDiffPairSpaceRuleStack &stack)

@@ -5,7 +5,6 @@
 #include <QMap>
 #include <QString>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 
@@ -72,17 +71,14 @@ enum UnitStackKind
 
 bool parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStackKind kind);
 void readXml(rufXmlIn &xml, rufUnitRuleStack &stack, UnitStackKind kind);
-void readXml(QXmlStreamReader &xml, rufUnitRuleStack &stack, UnitStackKind kind);
 void writeXml(QXmlStreamWriter &xml, const rufUnitRuleStack &stack, UnitStackKind kind);
 
 bool parse(rufCbParse *parser, rufTraceRuleStack &stack);
 void readXml(rufXmlIn &xml, rufTraceRuleStack &stack);
-void readXml(QXmlStreamReader &xml, rufTraceRuleStack &stack);
 void writeXml(QXmlStreamWriter &xml, const rufTraceRuleStack &stack);
 
 bool parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack);
 void readXml(rufXmlIn &xml, rufDiffPairSpaceRuleStack &stack);
-void readXml(QXmlStreamReader &xml, rufDiffPairSpaceRuleStack &stack);
 void writeXml(QXmlStreamWriter &xml, const rufDiffPairSpaceRuleStack &stack);
 
 bool parse(rufCbParse *parser, rufDiffPairDesignRuleStack &stack);

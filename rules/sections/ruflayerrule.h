@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 

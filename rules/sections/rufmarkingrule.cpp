@@ -60,8 +60,8 @@ using Field = rufField<R>;
 template <QSet<int> R::*Angles>
 const rufFieldHooks<R> angleHooks = {
     [](R &rule, rufCbParse *parser) {
-        rufSectionRead::values(parser,
-                               [&](const QString &value) { (rule.*Angles).insert(value.toInt(nullptr, 10)); });
+        rufSectionRead::values(
+            parser, [&](const QString &value) { (rule.*Angles).insert(value.toInt(nullptr, 10)); });
     },
     [](R &rule, QStringView value) { readAngles(value, rule.*Angles); },
     [](const R &rule) { return anglesText(rule.*Angles); },

@@ -223,7 +223,8 @@ const Field fields[] = {
     Field::custom(junctionListElement, junctionListElement,
                   namedListHooks<&rufNet::junctionList, junctionListElement, junction>)
         .asElement(),
-    Field::custom(viaListElement, viaListElement, namedListHooks<&rufNet::viaList, viaListElement, junctionVia>)
+    Field::custom(viaListElement, viaListElement,
+                  namedListHooks<&rufNet::viaList, viaListElement, junctionVia>)
         .asElement(),
     Field::custom("orderedpinlist", "orderedpinlist", orderedPinListHooks).asElement(),
     Field::custom("nettermgroup", nullptr, netTermGroupHooks),

@@ -9,8 +9,6 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
-#include <QXmlStreamAttributes>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <type_traits>
@@ -168,16 +166,6 @@ inline void readPinOfFuncTerm(rufCbParse *parser, QString &component, QString &p
 inline void parseProperty(rufCbParse *parser, rufPropertyTable &table)
 {
     rufKeyed::parseInto(parser, table, &rufProperty::name);
-}
-
-// The attribute of that name when it is present and not empty; false, with value left as it was, otherwise.
-inline bool readText(const QXmlStreamAttributes &attributes, const char *name, QString &value)
-{
-    const QStringView text = attributes.value(QLatin1String(name));
-    if (text.isEmpty())
-        return false;
-    value = text.toString();
-    return true;
 }
 
 } // namespace rufNetForms

@@ -95,12 +95,6 @@ bool rufPatternWidth::parse(rufCbParse *parser)
     return true;
 }
 
-void rufPatternWidth::readXml(QXmlStreamReader &reader)
-{
-    rufXmlIn xml(reader);
-    readXml(xml);
-}
-
 void rufPatternWidth::readXml(rufXmlIn &xml)
 {
     pattern = patternOfWord(xml.attribute(u"pattern"));

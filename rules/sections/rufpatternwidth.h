@@ -1,13 +1,13 @@
 #pragma once
 
+#include "rules/rufxmlin.h"
+
 #include <QList>
 #include <QString>
 
 class QTextStream;
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
-class rufXmlIn;
 
 // One allowed pattern width with its shape.
 class rufAllowedPattern
@@ -48,7 +48,6 @@ public:
     bool parse(rufCbParse *parser);
     // Reads the figure's element, whichever its kind; returns on its end tag.
     void readXml(rufXmlIn &xml);
-    void readXml(QXmlStreamReader &xml);
     // Writes the figure's rule-file list, which parse() reads back to the same figure. A level other than 0
     // starts the list on a new line indented by that many blanks (none when negative); each width list goes
     // on a line of its own two blanks further in, or after a blank when that comes to level 0.

@@ -3,7 +3,6 @@
 #include "rules/rufcodec.h"
 #include <QString>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 class rufCbParse;
 

@@ -210,7 +210,6 @@ private slots:
     void plainForm();
     void refused_data();
     void refused();
-    void elementForStreamReader();
     void sameDesign_data();
     void sameDesign();
     void sameSheetFile_data();
@@ -314,40 +313,6 @@ void TestSdXmlReader::refused()
     QVERIFY(xml.atEnd());
 }
 
-// An element handed to a reader written for QXmlStreamReader: read to its end tag, the own reader goes on
-// after it; left part way, the own reader gives up.
-void TestSdXmlReader::elementForStreamReader()
-{
-    const QByteArray input = "<a>\n<r x='1'><b/>text &amp; more<c>t</c></r><e/><z/></a>";
-    for (const bool whole : {true, false}) {
-        XmlReader xml(input.constData(), input.size());
-        QVERIFY(xml.readNextStartElement());
-        QVERIFY(xml.readNextStartElement());
-        QCOMPARE(xml.name(), u"r");
-        QString seen;
-        xml.readWithStreamReader([&](QXmlStreamReader &stream) {
-            seen = stream.attributes().value(QLatin1String("x")).toString();
-            if (whole)
-                stream.skipCurrentElement();
-            else
-                stream.readNextStartElement();
-        });
-        QCOMPARE(seen, QStringLiteral("1"));
-        QCOMPARE(xml.refused(), !whole);
-        if (whole) {
-            QVERIFY(xml.isEndElement());
-            QCOMPARE(xml.name(), u"r");
-            QVERIFY(xml.readNextStartElement());
-            QCOMPARE(xml.name(), u"e");
-            // An empty element too.
-            xml.readWithStreamReader([&](QXmlStreamReader &stream) { stream.skipCurrentElement(); });
-            QVERIFY(!xml.refused());
-            QVERIFY(xml.readNextStartElement());
-            QCOMPARE(xml.name(), u"z");
-        }
-    }
-}
-
 void TestSdXmlReader::sameDesign_data()
 {
     QTest::addColumn<QByteArray>("master");
@@ -374,6 +339,9 @@ void TestSdXmlReader::sameDesign_data()
         QByteArray badRules = written;
         QTest::newRow("rules not plain " + n)
             << badRules.replace("<designrules", "<designrules x='&#1;'") << threads;
+        QByteArray rulesComment = written;
+        QTest::newRow("comment inside the rules " + n)
+            << rulesComment.replace("</designrules>", "<!-- c --></designrules>") << threads;
         QTest::newRow("cut off " + n) << written.left(written.size() * 2 / 3) << threads;
         // The stream reader finds a badly encoded byte before it reports the sheets that stand before it.
         QByteArray badByte = written;
