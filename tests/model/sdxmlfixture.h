@@ -120,7 +120,7 @@ inline SDSheet fullSheet(int sheetnr = 3, const QString &name = QStringLiteral("
     comp.pins.clear();
     s.components.insert(comp.id, comp);
 
-    s.circles.append({false, 1, 2, 3, 10, 20, 5});
+    s.circles.append({{false, 1, 2, 3}, 10, 20, 5});
     SDLine line;
     line.display = false;
     line.linetype = 1;
