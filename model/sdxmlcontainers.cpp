@@ -31,10 +31,12 @@ template <class Container> void writeTexts(QXmlStreamWriter &xml, const Containe
     }
 }
 
-// Reads a child that sheets and cells share into the container; false for any other name.
-template <class Container> bool readCommonChild(XmlReader &xml, QStringView name, Container &c)
+// Reads a child that sheets and cells share into the container (its properties into those read for it,
+// made its table once all are read); false for any other name.
+template <class Container>
+bool readCommonChild(XmlReader &xml, QStringView name, Container &c, SDPropertyList &properties)
 {
-    if (SDXmlElements::readPropOrView(xml, name, c.properties, c.views))
+    if (SDXmlElements::readPropOrView(xml, name, properties, c.views))
         return true;
     if (is(name, u"TEXT"))
         SDXmlElements::readText(xml, c.texts.emplaceBack());
@@ -96,6 +98,7 @@ void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
             sheet.sheetnr = toInt(v);
     });
     // Children the writer never produces are skipped whole, so they cannot end the sheet early.
+    SDPropertyList properties;
     readChildren(xml, [&](QStringView name) {
         if (is(name, u"COMP")) {
             SDComponent comp;
@@ -113,10 +116,11 @@ void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
         } else if (is(name, u"LANDATA")) {
             readLandata(xml, sheet.landata);
         } else {
-            return readCommonChild(xml, name, sheet);
+            return readCommonChild(xml, name, sheet, properties);
         }
         return true;
     });
+    addProperties(sheet.properties, properties);
     // The nets' bus entries have their corners now: the bus ends that meet them are joined to them.
     sheet.joinBusWireEnds();
 }
@@ -143,6 +147,7 @@ void SDXmlElements::readLib(XmlReader &xml, SDLibCell &cell)
         if (is(n, u"name"))
             cell.name = v.toString();
     });
+    SDPropertyList properties;
     readChildren(xml, [&](QStringView name) {
         if (is(name, u"PIN")) {
             SDLibPin pin;
@@ -151,6 +156,7 @@ void SDXmlElements::readLib(XmlReader &xml, SDLibCell &cell)
             cell.pins[key] = std::move(pin);
             return true;
         }
-        return readCommonChild(xml, name, cell);
+        return readCommonChild(xml, name, cell, properties);
     });
+    addProperties(cell.properties, properties);
 }

@@ -66,13 +66,12 @@ public:
     static void writeProperties(QXmlStreamWriter &xml, const SDPropertyTable &properties,
                                 const QString &element = QStringLiteral("PROP"));
     static void writeViews(QXmlStreamWriter &xml, const QList<SDView> &views);
-    // Reads one PROP into a fresh property and files it by name, replacing one of the same name.
-    static void readPropertyInto(sdxml::XmlReader &xml, SDPropertyTable &properties);
-    // Reads a PROP child into properties or a VIEW child onto views; false for a child of another name.
-    static bool readPropOrView(sdxml::XmlReader &xml, QStringView name, SDPropertyTable &properties,
-                               QList<SDView> &views);
-    // The same two, a PROP going to the properties read for a record (addProperties makes them its table).
+    // Reads one PROP into a fresh property, appended to the properties read for a record (addProperties
+    // makes them its table, a later one of a name replacing an earlier one).
     static void readPropertyInto(sdxml::XmlReader &xml, SDPropertyList &properties);
+    // Reads a PROP child into properties or a VIEW child onto views; false for a child of another name.
+    static bool readPropOrView(sdxml::XmlReader &xml, QStringView name, SDPropertyList &properties,
+                               QList<SDView> &views);
     static bool readPropOrView(sdxml::XmlReader &xml, QStringView name, SDPropertyList &properties,
                                sdxml::ListBuffer<SDView, 4> &views);
 

@@ -167,5 +167,7 @@ void SDXmlElements::writeFrame(QXmlStreamWriter &xml, const SDFrame &frame)
 void SDXmlElements::readFrame(XmlReader &xml, SDFrame &frame)
 {
     readStartTag(xml, frame, frameFields);
-    readEach(xml, u"PROPERTY", [&] { readPropertyInto(xml, frame.properties); });
+    SDPropertyList properties;
+    readEach(xml, u"PROPERTY", [&] { readPropertyInto(xml, properties); });
+    addProperties(frame.properties, properties);
 }

@@ -147,8 +147,11 @@ void SDXmlElements::writeSht(QXmlStreamWriter &xml, const SDSheetFormat &sht)
 
 void SDXmlElements::readSht(XmlReader &xml, SDSheetFormat &sht)
 {
+    // Collected first, so that a long table is sorted once rather than by one insertion each.
+    SDPropertyList properties;
     readElement(xml, sht, sheetFormatFields,
-                [&](QStringView name) { return readPropOrView(xml, name, sht.properties, sht.views); });
+                [&](QStringView name) { return readPropOrView(xml, name, properties, sht.views); });
+    addProperties(sht.properties, properties);
 }
 
 void SDXmlElements::writeProp(QXmlStreamWriter &xml, const SDProperty &property, const QString &element)
@@ -187,16 +190,7 @@ void SDXmlElements::writeViews(QXmlStreamWriter &xml, const QList<SDView> &views
         writeView(xml, view);
 }
 
-void SDXmlElements::readPropertyInto(XmlReader &xml, SDPropertyTable &properties)
-{
-    SDProperty property;
-    property.lines.clear();
-    readProp(xml, property);
-    const QString key = property.name;
-    properties.insert(key, property);
-}
-
-bool SDXmlElements::readPropOrView(XmlReader &xml, QStringView name, SDPropertyTable &properties,
+bool SDXmlElements::readPropOrView(XmlReader &xml, QStringView name, SDPropertyList &properties,
                                    QList<SDView> &views)
 {
     if (is(name, u"PROP"))
