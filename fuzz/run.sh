@@ -82,7 +82,9 @@ for h in "${harnesses[@]}"; do
   # in its feature bookkeeping (fuzz_ruf, fuzz_textlayout); without it they run two to three times the
   # inputs and reach more coverage in the same time.
   # New inputs go to the work corpus; the saved corpus (seeds and regression inputs) is read first.
-  if ! (cd "$build" && "$build/fuzz/$h" "${limit[@]}" -timeout=1 -rss_limit_mb="$(rssBound "$h")" \
+  # -timeout=5: the slowest saved inputs take 0.2 s under the sanitizers on an idle machine and over a second
+  # on a loaded two-core one; a real hang still stops the run.
+  if ! (cd "$build" && "$build/fuzz/$h" "${limit[@]}" -timeout=5 -rss_limit_mb="$(rssBound "$h")" \
           -malloc_limit_mb="$(rssBound "$h")" -max_len="$(maxLength "$h")" -entropic=0 -print_final_stats=1 \
           -dict="$root/fuzz/dict/$(dictionary "$h").dict" -artifact_prefix="$artifacts" \
           "$work" "$saved" 2>"$build/$h.log"); then
