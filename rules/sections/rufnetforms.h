@@ -162,10 +162,4 @@ inline void readPinOfFuncTerm(rufCbParse *parser, QString &component, QString &p
     });
 }
 
-// A property list into table; the current token is its keyword.
-inline void parseProperty(rufCbParse *parser, rufPropertyTable &table)
-{
-    rufKeyed::parseInto(parser, table, &rufProperty::name);
-}
-
 } // namespace rufNetForms
