@@ -95,6 +95,7 @@ void SDXmlElements::readWire(XmlReader &xml, SDWire &wire)
         });
         points.moveTo(path.signalPoints);
         addProperties(path.properties, properties);
+        shareTable(path.properties);
         views.moveTo(path.views);
         return true;
     });

@@ -451,8 +451,8 @@ private slots:
         QCOMPARE(p.linecount, 3);
     }
 
-    // While a file is read, pins and nets whose one property is equal in every member share one table;
-    // each still reads as it would alone, and changing one leaves the other as it was.
+    // While a file is read, pins, nets and wire paths whose one property is equal in every member share one
+    // table; each still reads as it would alone, and changing one leaves the other as it was.
     void sharedTables_data()
     {
         QTest::addColumn<QString>("first");
@@ -481,8 +481,9 @@ private slots:
         QFETCH(bool, share);
         const QString comp = "<COMP id='1'><COMPPIN pinid='1'>" + first + "</COMPPIN><COMPPIN pinid='2'>" +
                              second + "</COMPPIN></COMP>";
-        const QString cir =
-            "<CIR name='s'><NET id='1'>" + first + "</NET><NET id='2'>" + second + "</NET></CIR>";
+        const QString cir = "<CIR name='s'><NET id='1'>" + first + "</NET><NET id='2'>" + second +
+                            "</NET><NET id='3'><WIRE><NETPATH>" + first + "<SIGP x='1'/></NETPATH><NETPATH>" +
+                            second + "<SIGP x='2'/></NETPATH></WIRE></NET></CIR>";
         const SDComponent alone = readBack(&SDXmlElements::readComp, comp);
         const SDSheet aloneSheet = readBack(&SDXmlElements::readCir, cir);
         sdxml::TextPool pool;
@@ -494,6 +495,9 @@ private slots:
                  written(&SDXmlElements::writeCir, aloneSheet));
         QCOMPARE(pooled.pins[1].properties.isSharedWith(pooled.pins[2].properties), share);
         QCOMPARE(pooledSheet.nets[1].properties.isSharedWith(pooledSheet.nets[2].properties), share);
+        const QList<SDNetPath> paths = pooledSheet.nets.value(3).wires.value(0).paths;
+        QCOMPARE(paths.size(), 2);
+        QCOMPARE(paths.at(0).properties.isSharedWith(paths.at(1).properties), share);
 
         const QString before = written(&SDXmlElements::writeCompPin, pooled.pins.value(2));
         setReference(pooled.pins[1].properties, QStringLiteral("R1"));
