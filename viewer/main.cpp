@@ -1,6 +1,7 @@
 #include "dgimport/sdlafreader.h"
 #include "peer/scmpcbswitch.h"
 #include "viewer/configuration.h"
+#include "viewer/designread.h"
 #include "viewer/mainwindow.h"
 #include "viewer/stagetimes.h"
 #include "viewer/startup.h"
@@ -14,6 +15,8 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QRemoteObjectHost>
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -33,6 +36,15 @@ int main(int argc, char **argv)
     parser.setApplicationDescription("Quorbeline");
     parser.process(app);
 
+    const QStringList arguments = parser.positionalArguments();
+    // A project directory is a directory; an existing XML file given instead (the bundled sample, a design
+    // opened from a file manager) is opened as a schematic: it is read while the window is set up.
+    const QFileInfo argument(arguments.value(0));
+    const QString problem = arguments.size() == 1 ? commandLineProblem(arguments.first()) : QString();
+    std::unique_ptr<DesignRead> designRead;
+    if (problem.isEmpty() && arguments.size() == 1 && argument.isFile())
+        designRead = std::make_unique<DesignRead>(argument.absoluteFilePath());
+
     ScmPcbSwitch pcbSwitch;
     QRemoteObjectHost host(QUrl(QStringLiteral("local:replica")), QUrl(),
                            QRemoteObjectHost::BuiltInSchemasOnly);
@@ -49,16 +61,11 @@ int main(int argc, char **argv)
     stagetimes::lap("start");
     stagetimes::watch(window.sheetView());
 
-    const QStringList arguments = parser.positionalArguments();
-    // A project directory is a directory; an existing XML file given instead (the bundled sample, a design
-    // opened from a file manager) is opened as a schematic.
-    const QFileInfo argument(arguments.value(0));
-    const QString problem = arguments.size() == 1 ? commandLineProblem(arguments.first()) : QString();
     if (!problem.isEmpty()) {
         QMessageBox::warning(&window, QObject::tr("ERROR"), problem);
     } else if (arguments.size() == 1 && argument.isFile()) {
         QString path = argument.absoluteFilePath();
-        window.readXml(path);
+        window.readXml(path, designRead.get());
     } else if (arguments.size() == 1) {
         storeProjectArgument(appConfig, arguments.first());
         window.onExtractFromDg();
