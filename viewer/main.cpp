@@ -21,11 +21,16 @@
 int main(int argc, char **argv)
 {
     stagetimes::start();
+    // Designs built over a work directory read its ".laf" record files.
+    installLafReader();
+    // A design file named on the command line is read from the start, on a thread of its own, while Qt, the
+    // window and the rest of the start are set up.
+    std::unique_ptr<DesignRead> designRead;
+    if (const QString early = designFileArgument(argc, argv); !early.isEmpty())
+        designRead = std::make_unique<DesignRead>(early);
     QApplication app(argc, argv);
     QGuiApplication::setWindowIcon(QIcon(resourcePath + "/quorbeline.png"));
     setVersionNumbers(QStringLiteral("6.0.0"));
-    // Designs built over a work directory read its ".laf" record files.
-    installLafReader();
 
     // The command line is handled before the remote object is put on the local node: a copy started only to
     // print its version must not take the node over from a copy that is running.
@@ -38,12 +43,9 @@ int main(int argc, char **argv)
 
     const QStringList arguments = parser.positionalArguments();
     // A project directory is a directory; an existing XML file given instead (the bundled sample, a design
-    // opened from a file manager) is opened as a schematic: it is read while the window is set up.
+    // opened from a file manager) is opened as a schematic.
     const QFileInfo argument(arguments.value(0));
     const QString problem = arguments.size() == 1 ? commandLineProblem(arguments.first()) : QString();
-    std::unique_ptr<DesignRead> designRead;
-    if (problem.isEmpty() && arguments.size() == 1 && argument.isFile())
-        designRead = std::make_unique<DesignRead>(argument.absoluteFilePath());
 
     ScmPcbSwitch pcbSwitch;
     QRemoteObjectHost host(QUrl(QStringLiteral("local:replica")), QUrl(),
@@ -66,6 +68,7 @@ int main(int argc, char **argv)
     } else if (arguments.size() == 1 && argument.isFile()) {
         QString path = argument.absoluteFilePath();
         window.readXml(path, designRead.get());
+        designRead.reset();
     } else if (arguments.size() == 1) {
         storeProjectArgument(appConfig, arguments.first());
         window.onExtractFromDg();
