@@ -1,6 +1,7 @@
 #include "dgimport/sdlafreader.h"
 #include "peer/scmpcbswitch.h"
 #include "viewer/configuration.h"
+#include "viewer/designread.h"
 #include "viewer/mainwindow.h"
 #include "viewer/stagetimes.h"
 #include "viewer/startup.h"
@@ -15,14 +16,21 @@
 #include <QMessageBox>
 #include <QRemoteObjectHost>
 
+#include <memory>
+
 int main(int argc, char **argv)
 {
     stagetimes::start();
+    // Designs built over a work directory read its ".laf" record files.
+    installLafReader();
+    // A design file named on the command line is read from the start, on a thread of its own, while Qt, the
+    // window and the rest of the start are set up.
+    std::unique_ptr<DesignRead> designRead;
+    if (const QString early = designFileArgument(argc, argv); !early.isEmpty())
+        designRead = std::make_unique<DesignRead>(early);
     QApplication app(argc, argv);
     QGuiApplication::setWindowIcon(QIcon(resourcePath + "/quorbeline.png"));
     setVersionNumbers(QStringLiteral("6.0.0"));
-    // Designs built over a work directory read its ".laf" record files.
-    installLafReader();
 
     // The command line is handled before the remote object is put on the local node: a copy started only to
     // print its version must not take the node over from a copy that is running.
@@ -32,6 +40,12 @@ int main(int argc, char **argv)
     parser.addVersionOption();
     parser.setApplicationDescription("Quorbeline");
     parser.process(app);
+
+    const QStringList arguments = parser.positionalArguments();
+    // A project directory is a directory; an existing XML file given instead (the bundled sample, a design
+    // opened from a file manager) is opened as a schematic.
+    const QFileInfo argument(arguments.value(0));
+    const QString problem = arguments.size() == 1 ? commandLineProblem(arguments.first()) : QString();
 
     ScmPcbSwitch pcbSwitch;
     QRemoteObjectHost host(QUrl(QStringLiteral("local:replica")), QUrl(),
@@ -49,16 +63,12 @@ int main(int argc, char **argv)
     stagetimes::lap("start");
     stagetimes::watch(window.sheetView());
 
-    const QStringList arguments = parser.positionalArguments();
-    // A project directory is a directory; an existing XML file given instead (the bundled sample, a design
-    // opened from a file manager) is opened as a schematic.
-    const QFileInfo argument(arguments.value(0));
-    const QString problem = arguments.size() == 1 ? commandLineProblem(arguments.first()) : QString();
     if (!problem.isEmpty()) {
         QMessageBox::warning(&window, QObject::tr("ERROR"), problem);
     } else if (arguments.size() == 1 && argument.isFile()) {
         QString path = argument.absoluteFilePath();
-        window.readXml(path);
+        window.readXml(path, designRead.get());
+        designRead.reset();
     } else if (arguments.size() == 1) {
         storeProjectArgument(appConfig, arguments.first());
         window.onExtractFromDg();

@@ -44,6 +44,7 @@ class QTreeWidget;
 class QModelIndex;
 class QPagedPaintDevice;
 
+class DesignRead;
 class DlgComponents;
 class DlgNets;
 class HelpLauncher;
@@ -82,8 +83,9 @@ public:
     int sendModeValue() const { return static_cast<int>(peerSelection.sendMode()); }
 
     // Opens one XML schematic (clearing the loaded designs first, after asking); the path may be replaced by
-    // the master file of a sheet file.
-    void readXml(QString &path);
+    // the master file of a sheet file. A read of the same file started beforehand (started) is taken instead
+    // of reading the file again.
+    void readXml(QString &path, DesignRead *started = nullptr);
     // Loads the design of a file (or takes the one just read, fresh, known by file when that is given), or
     // takes it when loaded already, and shows a sheet of it (page 0: the first).
     void loadDesign(QString &path, int page, std::unique_ptr<SDSchematic> fresh = {},
@@ -341,7 +343,7 @@ private:
     void updateNetTree(int page);
     // Reads a design file with the progress shown; on failure tells the user why and gives nothing, and
     // path is as given. first is the sheet the read proposes to show.
-    std::unique_ptr<SDSchematic> readDesignFile(QString &path, int &first);
+    std::unique_ptr<SDSchematic> readDesignFile(QString &path, int &first, DesignRead *started = nullptr);
     // Asks whether the loaded designs may be cleared.
     bool askToClear();
     // Clears the loaded designs, the docks and the page combo; with levels also the hierarchy visited.

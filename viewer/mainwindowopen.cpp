@@ -4,6 +4,7 @@
 #include "model/sdschematic.h"
 #include "stroketext/bdtextrenderer.h"
 #include "viewer/configuration.h"
+#include "viewer/designread.h"
 #include "viewer/mainwindow.h"
 #include "viewer/progressadapter.h"
 #include "viewer/scmitem.h"
@@ -142,7 +143,7 @@ void MainWindow::openXml()
     requestDesignName(designName());
 }
 
-void MainWindow::readXml(QString &path)
+void MainWindow::readXml(QString &path, DesignRead *started)
 {
     if (path.isEmpty())
         return;
@@ -154,7 +155,7 @@ void MainWindow::readXml(QString &path)
     // The design on screen goes only once the new one has been read: a file that cannot be read, or that
     // changes while it is read, leaves it as it was.
     int first = 0;
-    std::unique_ptr<SDSchematic> fresh = readDesignFile(path, first);
+    std::unique_ptr<SDSchematic> fresh = readDesignFile(path, first, started);
     if (!fresh)
         return;
     if (session.hasDesigns())
@@ -244,13 +245,18 @@ void MainWindow::showReadWarning(const QString &text)
     box.exec();
 }
 
-std::unique_ptr<SDSchematic> MainWindow::readDesignFile(QString &path, int &first)
+std::unique_ptr<SDSchematic> MainWindow::readDesignFile(QString &path, int &first, DesignRead *started)
 {
     WaitCursor cursor;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    auto design = std::make_unique<SDSchematic>();
     const QString asked = path;
-    first = design->readXml(path, readingProgress(progressBar), 0, true);
+    std::unique_ptr<SDSchematic> design;
+    if (started && started->file() == path)
+        design = started->take(path, first, readingProgress(progressBar));
+    if (!design) {
+        design = std::make_unique<SDSchematic>();
+        first = design->readXml(path, readingProgress(progressBar), 0, true);
+    }
     // Reading ends with the signal pass, after the reader's last report.
     stagetimes::lap("signal pass");
     if (first != 0)

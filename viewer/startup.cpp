@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QSplashScreen>
@@ -64,4 +65,17 @@ QString commandLineProblem(const QString &argument)
                                            "(\".xml\") and no Design Gateway project directory.")
             .arg(shown);
     return QString();
+}
+
+QString designFileArgument(int argc, const char *const *argv)
+{
+    // Anything beginning with '-' is left to the command-line parser (the version option, an option it
+    // does not know); so are more arguments than one.
+    if (argc != 2 || !argv[1] || argv[1][0] == '-' || argv[1][0] == '\0')
+        return QString();
+    const QString argument = QFile::decodeName(argv[1]);
+    const QFileInfo info(argument);
+    if (!info.isFile() || !commandLineProblem(argument).isEmpty())
+        return QString();
+    return info.absoluteFilePath();
 }

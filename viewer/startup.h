@@ -15,3 +15,6 @@ void storeProjectArgument(Configuration &config, const QString &projectDir);
 // directory that is no Design Gateway project (no "*.sht" sheet files), a file that is no ".xml" file. Empty
 // when the argument can be used.
 QString commandLineProblem(const QString &argument);
+// The design file that the command line names, as an absolute path, when it can be known before the
+// application object exists: exactly one argument, no option, an existing ".xml" file. Empty otherwise.
+QString designFileArgument(int argc, const char *const *argv);

@@ -188,32 +188,38 @@ private slots:
 
     // A control character in a setting (a net-group name, a path) is dropped instead of failing the save;
     // names that become one after dropping it are written once.
-    // The one command-line argument: what cannot be used gets a message instead of an empty window.
+    // The one command-line argument: what cannot be used gets a message instead of an empty window. Only a
+    // schematic file is read before the application is set up.
     void commandLineProblems_data()
     {
         QTest::addColumn<QString>("entry"); // created in a temporary directory: "dir/", "file"
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("start"); // of the message; empty: none
+        QTest::addColumn<bool>("readEarly");
         QTest::newRow("missing") << QString() << "nothing.xml"
-                                 << "The path\n";
+                                 << "The path\n" << false;
         QTest::newRow("schematic file") << "d.xml"
                                         << "d.xml"
-                                        << "";
+                                        << "" << true;
         QTest::newRow("other file") << "notes.txt"
                                     << "notes.txt"
-                                    << "The file\n";
+                                    << "The file\n" << false;
         QTest::newRow("project") << "top.cir/1.sht"
                                  << "top.cir"
-                                 << "";
+                                 << "" << false;
         QTest::newRow("directory without sheets") << "empty.cir/x.txt"
                                                   << "empty.cir"
-                                                  << "The directory\n";
+                                                  << "The directory\n" << false;
+        QTest::newRow("directory named .xml") << "d.xml/1.sht"
+                                              << "d.xml"
+                                              << "" << false;
     }
     void commandLineProblems()
     {
         QFETCH(QString, entry);
         QFETCH(QString, argument);
         QFETCH(QString, start);
+        QFETCH(bool, readEarly);
         QTemporaryDir dir;
         if (!entry.isEmpty()) {
             QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(entry)).path()));
@@ -224,6 +230,14 @@ private slots:
             QCOMPARE(message, QString());
         else
             QVERIFY2(message.startsWith(start) && message.contains(argument), qPrintable(message));
+
+        const QByteArray path = QFile::encodeName(dir.filePath(argument));
+        const char *alone[] = {"quorbeline", path.constData()};
+        QCOMPARE(designFileArgument(2, alone),
+                 readEarly ? QFileInfo(dir.filePath(argument)).absoluteFilePath() : QString());
+        // More arguments, or an option, are the parser's to judge.
+        const char *more[] = {"quorbeline", path.constData(), path.constData()};
+        QCOMPARE(designFileArgument(3, more), QString());
     }
 
     void controlCharactersInSettings()

@@ -2,6 +2,7 @@
 // from their sheet files when they are shown.
 #include "model/netgroupcolors.h"
 #include "model/sdschematic.h"
+#include "viewer/designread.h"
 #include "viewer/designsession.h"
 
 #include <QDir>
@@ -298,6 +299,68 @@ private slots:
         QCOMPARE(amp->sheets.keys(), QList<int>({1}));
         QVERIFY(amp->sheets.value(1).components.isEmpty());
         QVERIFY(!session.pageFrames().contains("1"));
+    }
+
+    // A design read on a thread of its own while the window is set up gives what a read on the window's
+    // thread gives: the same sheets, signals and problems, the path the reader left (the master of a sheet
+    // file), the sheet to show and the reader's reports in their order. It is taken once; a read never
+    // taken is waited for.
+    void readOnItsOwnThread_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expectedPath");
+        const QString files = writeSample("thread", true, false);
+        const QString sheetTwo = SDSchematic::sheetFileName(files, 2);
+        const QString notSchematic = temp.path() + "/thread/notes.xml";
+        QFile notes(notSchematic);
+        QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("<notes/>\n") > 0);
+        notes.close();
+        QTest::newRow("inline sheets") << sampleDir + "/sample.xml" << sampleDir + "/sample.xml";
+        QTest::newRow("master of sheet files") << files << files;
+        QTest::newRow("sheet file") << sheetTwo << files;
+        QTest::newRow("no schematic") << notSchematic << notSchematic;
+        QTest::newRow("missing") << temp.path() + "/thread/gone.xml" << temp.path() + "/thread/gone.xml";
+    }
+
+    void readOnItsOwnThread()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, expectedPath);
+        using Reports = QList<SDProgressStep>;
+        const auto recorder = [](Reports &into) {
+            return [&into](int done, int total, const QString &name) { into.append({done, total, name}); };
+        };
+        Reports direct;
+        SDSchematic here;
+        QString herePath = file;
+        const int hereFirst = here.readXml(herePath, recorder(direct), 0, true);
+
+        Reports handed;
+        DesignRead read(file);
+        QCOMPARE(read.file(), file);
+        QString path = file;
+        int first = -1;
+        const std::unique_ptr<SDSchematic> design = read.take(path, first, recorder(handed));
+        QVERIFY(design);
+        QCOMPARE(design->thread(), QThread::currentThread());
+        QCOMPARE(path, expectedPath);
+        QCOMPARE(path, herePath);
+        QCOMPARE(first, hereFirst);
+        QCOMPARE(handed, direct);
+        QCOMPARE(design->sheets.keys(), here.sheets.keys());
+        QCOMPARE(design->cells.keys(), here.cells.keys());
+        QCOMPARE(design->signalsById.keys(), here.signalsById.keys());
+        QCOMPARE(design->loaded, here.loaded);
+        QCOMPARE(design->readDiagnostics.size(), here.readDiagnostics.size());
+        for (qsizetype i = 0; i < here.readDiagnostics.size(); ++i)
+            QCOMPARE(design->readDiagnostics.at(i).message, here.readDiagnostics.at(i).message);
+        for (auto sheet = here.sheets.cbegin(); sheet != here.sheets.cend(); ++sheet)
+            QCOMPARE(references(*design, sheet.key()), references(here, sheet.key()));
+
+        QString again = file;
+        QVERIFY(!read.take(again, first));
+        QCOMPARE(again, file);
+        DesignRead untaken(file);
     }
 
     // Clearing deletes the designs, fonts and symbols and forgets the sheets; the file chosen last, the
