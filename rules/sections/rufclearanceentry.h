@@ -128,3 +128,15 @@ rufField<typename rufEntryListDetail::OwnerOf<decltype(M)>::Type> rufEntryListFi
     using Record = typename rufEntryListDetail::OwnerOf<decltype(M)>::Type;
     return rufField<Record>::custom(Name, Name, rufEntryListDetail::Hooks<M, Name>::hooks).asElement();
 }
+
+// The "clearance" entries that the placement, hole, test, build-up-via and marking rules hold beside their
+// own fields.
+struct rufClearanceList
+{
+    QList<rufClearanceEntry> clearances;
+};
+
+// The row of the clearances, placed in each owner's table where the owner writes them.
+inline const rufField<rufClearanceList> rufClearanceRows[] = {
+    rufEntryListField<&rufClearanceList::clearances, rufEntryNames::clearance>(),
+};
