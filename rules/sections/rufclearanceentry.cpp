@@ -136,11 +136,13 @@ bool parseEntry(rufClearanceEntry &entry, rufCbParse *parser)
                     },
                     [&] { parser->skipList(); });
                 if (afterPadstack)
-                    offerPair(entry.pair, rufPadstackElement{pendingPadstack,
-                                                             rufClearanceEntry::elementTypeFromName(names[0])});
+                    offerPair(entry.pair,
+                              rufPadstackElement{pendingPadstack,
+                                                 rufClearanceEntry::elementTypeFromName(names[0])});
                 else
-                    offerPair(entry.pair, rufElementTypePair{rufClearanceEntry::elementTypeFromName(names[0]),
-                                                             rufClearanceEntry::elementTypeFromName(names[1])});
+                    offerPair(entry.pair,
+                              rufElementTypePair{rufClearanceEntry::elementTypeFromName(names[0]),
+                                                 rufClearanceEntry::elementTypeFromName(names[1])});
                 afterPadstack = false;
             } else if (rufSectionRead::keywordIs(parser, "padstack")) {
                 const QString name = rufSectionRead::text(parser);
@@ -191,8 +193,10 @@ void readEntryXml(rufClearanceEntry &entry, rufXmlIn &xml)
 void writePair(const rufClearanceEntry &entry, QXmlStreamWriter &xml)
 {
     if (const rufElementTypePair *elements = entry.elementPair()) {
-        xml.writeAttribute(QStringLiteral("element1"), rufClearanceEntry::elementTypeName(elements->element1));
-        xml.writeAttribute(QStringLiteral("element2"), rufClearanceEntry::elementTypeName(elements->element2));
+        xml.writeAttribute(QStringLiteral("element1"),
+                           rufClearanceEntry::elementTypeName(elements->element1));
+        xml.writeAttribute(QStringLiteral("element2"),
+                           rufClearanceEntry::elementTypeName(elements->element2));
     } else if (const rufPadstackElement *padstackAndElement = entry.padstackElement()) {
         xml.writeAttribute(QStringLiteral("padstack"), rufXml::safeText(padstackAndElement->padstack));
         xml.writeAttribute(QStringLiteral("element"),

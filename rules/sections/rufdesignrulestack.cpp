@@ -154,15 +154,16 @@ const rufFieldHooks<rufDiffPairDesignRuleStack> designLayers = {
 
 // The fields of a stack: its name, the first value of its list and the attribute NameAttribute, and its
 // layers, the "layer" lists and the child elements LayerElement.
-template <class Stack, const char *NameAttribute, const char *LayerElement, const rufFieldHooks<Stack> &Layers>
+template <class Stack, const char *NameAttribute, const char *LayerElement,
+          const rufFieldHooks<Stack> &Layers>
 const rufField<Stack> stackFields[] = {
     rufField<Stack>::text(nullptr, NameAttribute, &Stack::name).writtenAlways(),
     rufField<Stack>::custom("layer", LayerElement, Layers).asElement(),
 };
 
 // The codec of a stack kind: the name, then every list of the table; other lists are skipped.
-template <const auto &Fields, class Stack = typename std::remove_const_t<
-                                  std::remove_extent_t<std::remove_reference_t<decltype(Fields)>>>::RecordType>
+template <const auto &Fields, class Stack = typename std::remove_const_t<std::remove_extent_t<
+                                  std::remove_reference_t<decltype(Fields)>>>::RecordType>
 constexpr rufCodec<Stack> stackCodec(const char *element)
 {
     return rufFields::codec<Fields>(element).withParse([](Stack &stack, rufCbParse *parser) {
@@ -195,9 +196,9 @@ const rufCodec<rufUnitRuleStack> rufRuleStacks::boardStackCodec =
     stackCodec<stackFields<rufUnitRuleStack, boardStackName, unitLayerElement, unitLayers<boardUnitKeyword>>>(
         "boarddesignrulestack");
 template <>
-const rufCodec<rufTraceRuleStack> rufTraceRuleStack::codec =
-    stackCodec<stackFields<rufTraceRuleStack, traceStackName, traceLayerElement,
-                           recordLayers<rufLayerTraceRule>>>("tracerulestack");
+const rufCodec<rufTraceRuleStack> rufTraceRuleStack::codec = stackCodec<
+    stackFields<rufTraceRuleStack, traceStackName, traceLayerElement, recordLayers<rufLayerTraceRule>>>(
+    "tracerulestack");
 template <>
 const rufCodec<rufDiffPairSpaceRuleStack> rufDiffPairSpaceRuleStack::codec =
     stackCodec<stackFields<rufDiffPairSpaceRuleStack, spaceStackName, spaceLayerElement,
