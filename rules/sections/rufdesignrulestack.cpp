@@ -215,8 +215,10 @@ const rufCodec<rufLayerTraceRule> rufLayerTraceRule::codec =
         });
 
 const rufCodec<rufDiffPairSpace> rufDiffPairSpace::codec =
-    rufFields::codec<spaceFields>("diffpairspace").withParse([](rufDiffPairSpace &space, rufCbParse *parser) {
-        bool hasSpace = false;
-        space.layer = parseLayerFields(parser, space, spaceFields, QLatin1String("diffpairspace"), &hasSpace);
-        return hasSpace;
-    });
+    rufFields::codec<spaceFields>("diffpairspace")
+        .withParse([](rufDiffPairSpace &record, rufCbParse *parser) {
+            bool hasSpace = false;
+            record.layer =
+                parseLayerFields(parser, record, spaceFields, QLatin1String("diffpairspace"), &hasSpace);
+            return hasSpace;
+        });
