@@ -6,12 +6,11 @@
 #include <QList>
 
 // The build-up-via rule ("buildupviarule"): clearances and same-net clearances.
-class rufBuildupViaRule : public rufTableRecord<rufBuildupViaRule>
+class rufBuildupViaRule : public rufClearanceList, public rufTableRecord<rufBuildupViaRule>
 {
 public:
     // Element "buildupviarule".
     static const rufCodec<rufBuildupViaRule> codec;
 
-    QList<rufClearanceEntry> clearances;
     QList<rufClearanceEntry> sameNetClearances;
 };

@@ -13,20 +13,19 @@ namespace {
 
 using ElementField = rufField<rufMatrixElement>;
 
-// The XML form of an element; its rule-file list names the classes in a form of its own.
+// The classes are named in the rule file in a form of their own.
 const ElementField elementFields[] = {
     ElementField::text(nullptr, "clearanceclass1", &rufMatrixElement::clearanceClass1).writtenAlways(),
     ElementField::text(nullptr, "clearanceclass2", &rufMatrixElement::clearanceClass2).writtenAlways(),
-    ElementField::text(nullptr, "designrulestackref", &rufMatrixElement::designRuleStack),
+    ElementField::text("designrulestack", "designrulestackref", &rufMatrixElement::designRuleStack),
 };
 
-} // namespace
-
-bool rufMatrixElement::parse(rufCbParse *parser)
+// "(clearanceclass NAME)": the first name, then the second; both are set once both are named.
+bool parseElement(rufMatrixElement &element, rufCbParse *parser)
 {
     QString first;
     QString second;
-    rufSectionRead::lists(parser, [&] {
+    while (parser->nextKeyword()) {
         if (rufSectionRead::keywordIs(parser, "clearanceclass")) {
             const QString name = rufSectionRead::text(parser);
             if (first.isEmpty())
@@ -34,55 +33,60 @@ bool rufMatrixElement::parse(rufCbParse *parser)
             else
                 second = name;
             if (!first.isEmpty() && !second.isEmpty()) {
-                clearanceClass1 = first;
-                clearanceClass2 = second;
+                element.clearanceClass1 = first;
+                element.clearanceClass2 = second;
             }
-        } else if (rufSectionRead::keywordIs(parser, "designrulestack")) {
-            designRuleStack = rufSectionRead::text(parser);
-        } else {
+        } else if (!rufFields::parse(parser, element, elementFields, rufSectionRead::fieldForms)) {
             parser->skipList();
         }
-    });
+    }
     return true;
 }
 
-bool rufClearanceClassMatrix::parse(rufCbParse *parser)
+using M = rufClearanceClassMatrix;
+
+void insertElement(M &matrix, const rufMatrixElement &element)
 {
-    rufSectionRead::lists(parser, [&] {
-        if (!rufSectionRead::keywordIs(parser, "matrixelement")) {
-            parser->skipList();
-            return;
-        }
+    matrix.elements.insert(qMakePair(element.clearanceClass1, element.clearanceClass2), element);
+}
+
+const rufFieldHooks<M> elementHooks = {
+    [](M &matrix, rufCbParse *parser) {
         rufMatrixElement element;
         element.parse(parser);
         rufKeyed::filterKey(element.clearanceClass1);
         rufKeyed::filterKey(element.clearanceClass2);
         if (!element.designRuleStack.isEmpty())
-            elements.insert(qMakePair(element.clearanceClass1, element.clearanceClass2), element);
-    });
-    return true;
-}
+            insertElement(matrix, element);
+    },
+    nullptr,
+    nullptr,
+    [](M &matrix, rufXmlIn &xml) {
+        rufMatrixElement element;
+        element.readXml(xml);
+        insertElement(matrix, element);
+    },
+    [](const M &matrix, QXmlStreamWriter &xml) {
+        QList<QPair<QString, QString>> keys = matrix.elements.keys();
+        std::sort(keys.begin(), keys.end());
+        for (const QPair<QString, QString> &key : std::as_const(keys))
+            matrix.elements.constFind(key)->writeXml(xml);
+    },
+};
 
-void rufClearanceClassMatrix::readXml(rufXmlIn &xml)
-{
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("matrixelement")) {
-            rufMatrixElement element;
-            rufFields::readAttributes(xml, element, elementFields);
-            elements.insert(qMakePair(element.clearanceClass1, element.clearanceClass2), element);
-        }
-        xml.skipCurrentElement();
-    }
-}
+const rufField<M> matrixFields[] = {
+    rufField<M>::custom("matrixelement", "matrixelement", elementHooks).asElement(),
+};
+
+} // namespace
+
+const rufCodec<rufMatrixElement> rufMatrixElement::codec =
+    rufFields::codec<elementFields>("matrixelement").withParse(parseElement);
+
+const rufCodec<M> M::codec = rufFields::codec<matrixFields>("clearanceclassmatrix");
 
 void rufClearanceClassMatrix::writeXml(QXmlStreamWriter &xml) const
 {
-    if (elements.isEmpty())
-        return;
-    QList<QPair<QString, QString>> keys = elements.keys();
-    std::sort(keys.begin(), keys.end());
-    xml.writeStartElement(QStringLiteral("clearanceclassmatrix"));
-    for (const QPair<QString, QString> &key : std::as_const(keys))
-        rufFields::writeXml(xml, QLatin1String("matrixelement"), *elements.constFind(key), elementFields);
-    xml.writeEndElement();
+    if (!elements.isEmpty())
+        rufTableRecord::writeXml(xml);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufxmlin.h"
+#include "rules/rufcodec.h"
 
 #include <QHash>
 #include <QPair>
@@ -10,27 +10,28 @@ class QXmlStreamWriter;
 class rufCbParse;
 
 // The rule stack that applies between two clearance classes.
-class rufMatrixElement
+class rufMatrixElement : public rufTableRecord<rufMatrixElement>
 {
 public:
-    // Reads "(matrixelement (clearanceclass A) (clearanceclass B) (designrulestack S))" up to and including
-    // its ")". The classes are kept only when both are named; a third class replaces the second.
-    bool parse(rufCbParse *parser);
+    // "(matrixelement (clearanceclass A) (clearanceclass B) (designrulestack S))" and element
+    // "matrixelement". The classes are kept only when both are named; a third class replaces the second.
+    static const rufCodec<rufMatrixElement> codec;
 
     QString clearanceClass1;
     QString clearanceClass2;
     QString designRuleStack;
 };
 
-// The clearance-class matrix ("clearanceclassmatrix"): elements by the ordered pair of their classes.
-class rufClearanceClassMatrix
+// The clearance-class matrix ("clearanceclassmatrix"): elements by the ordered pair of their classes, an
+// element read later replacing one of the same pair.
+class rufClearanceClassMatrix : public rufTableRecord<rufClearanceClassMatrix>
 {
 public:
-    // Reads the matrix list up to and including its ")"; elements without a rule stack are dropped.
-    bool parse(rufCbParse *parser);
-    // Reads a "clearanceclassmatrix" element; returns on its end tag.
-    void readXml(rufXmlIn &xml);
-    // Writes nothing for an empty matrix; the elements in ascending order of their class pairs.
+    // Elements without a rule stack are dropped from the rule file (and kept from XML); the elements are
+    // written in ascending order of their class pairs.
+    static const rufCodec<rufClearanceClassMatrix> codec;
+
+    // Writes nothing for an empty matrix.
     void writeXml(QXmlStreamWriter &xml) const;
 
     QHash<QPair<QString, QString>, rufMatrixElement> elements;

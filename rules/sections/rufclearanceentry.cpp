@@ -110,17 +110,19 @@ QString rufClearanceEntry::elementTypeName(int code)
     return QLatin1String(elementTypeNames[code - rufElementFirst]);
 }
 
-bool rufClearanceEntry::parse(rufCbParse *parser)
+namespace {
+
+// The first value is the distance. A padstack list followed directly by an element list or by a second
+// padstack list makes a padstack-element or padstack pair; any item between them breaks the pairing.
+bool parseEntry(rufClearanceEntry &entry, rufCbParse *parser)
 {
-    // The first value is the distance. A padstack list followed directly by an element list or by a second
-    // padstack list makes a padstack-element or padstack pair; any item between them breaks the pairing.
     QString pendingPadstack;
     bool afterPadstack = false;
     rufSectionRead::list(
         parser,
         [&](int index) {
             if (index == 0)
-                distance = parser->token.toDouble();
+                entry.distance = parser->token.toDouble();
             afterPadstack = false;
         },
         [&] {
@@ -134,15 +136,18 @@ bool rufClearanceEntry::parse(rufCbParse *parser)
                     },
                     [&] { parser->skipList(); });
                 if (afterPadstack)
-                    offerPair(pair, rufPadstackElement{pendingPadstack, elementTypeFromName(names[0])});
+                    offerPair(entry.pair,
+                              rufPadstackElement{pendingPadstack,
+                                                 rufClearanceEntry::elementTypeFromName(names[0])});
                 else
-                    offerPair(pair, rufElementTypePair{elementTypeFromName(names[0]),
-                                                       elementTypeFromName(names[1])});
+                    offerPair(entry.pair,
+                              rufElementTypePair{rufClearanceEntry::elementTypeFromName(names[0]),
+                                                 rufClearanceEntry::elementTypeFromName(names[1])});
                 afterPadstack = false;
             } else if (rufSectionRead::keywordIs(parser, "padstack")) {
                 const QString name = rufSectionRead::text(parser);
                 if (afterPadstack) {
-                    offerPair(pair, rufPadstackPair{pendingPadstack, name});
+                    offerPair(entry.pair, rufPadstackPair{pendingPadstack, name});
                     afterPadstack = false;
                 } else {
                     pendingPadstack = name;
@@ -156,12 +161,13 @@ bool rufClearanceEntry::parse(rufCbParse *parser)
     return true;
 }
 
-void rufClearanceEntry::readXml(rufXmlIn &xml)
+// The distance from the table, the pair by its first attribute, also when that is empty: the writer writes an
+// element type it does not know, or an empty padstack name, as an empty value, and the rest of the pair must
+// come back.
+void readEntryXml(rufClearanceEntry &entry, rufXmlIn &xml)
 {
-    rufFields::reset(*this, entryFields);
-    rufFields::readAttributes(xml, *this, entryFields);
-    // A pair is known by its first attribute, also when that is empty: the writer writes an element type it
-    // does not know, or an empty padstack name, as an empty value, and the rest of the pair must come back.
+    rufFields::reset(entry, entryFields);
+    rufFields::readAttributes(xml, entry, entryFields);
     QStringView values[PairAttributeCount];
     bool present[PairAttributeCount] = {};
     xml.forEachAttribute([&](QStringView name, QStringView value) {
@@ -173,30 +179,46 @@ void rufClearanceEntry::readXml(rufXmlIn &xml)
             }
         }
     });
-    const auto type = [&](int i) { return elementTypeFromName(values[i].toString()); };
+    const auto type = [&](int i) { return rufClearanceEntry::elementTypeFromName(values[i].toString()); };
     if (present[Element1])
-        pair = rufElementTypePair{type(Element1), type(Element2)};
+        entry.pair = rufElementTypePair{type(Element1), type(Element2)};
     else if (present[Padstack])
-        pair = rufPadstackElement{values[Padstack].toString(), type(Element)};
+        entry.pair = rufPadstackElement{values[Padstack].toString(), type(Element)};
     else if (present[Padstack1])
-        pair = rufPadstackPair{values[Padstack1].toString(), values[Padstack2].toString()};
+        entry.pair = rufPadstackPair{values[Padstack1].toString(), values[Padstack2].toString()};
     xml.skipCurrentElement();
 }
+
+// The pair's attributes follow the table's (an entry has no children).
+void writePair(const rufClearanceEntry &entry, QXmlStreamWriter &xml)
+{
+    if (const rufElementTypePair *elements = entry.elementPair()) {
+        xml.writeAttribute(QStringLiteral("element1"),
+                           rufClearanceEntry::elementTypeName(elements->element1));
+        xml.writeAttribute(QStringLiteral("element2"),
+                           rufClearanceEntry::elementTypeName(elements->element2));
+    } else if (const rufPadstackElement *padstackAndElement = entry.padstackElement()) {
+        xml.writeAttribute(QStringLiteral("padstack"), rufXml::safeText(padstackAndElement->padstack));
+        xml.writeAttribute(QStringLiteral("element"),
+                           rufClearanceEntry::elementTypeName(padstackAndElement->element));
+    } else if (const rufPadstackPair *padstacks = entry.padstackPair()) {
+        xml.writeAttribute(QStringLiteral("padstack1"), rufXml::safeText(padstacks->padstack1));
+        xml.writeAttribute(QStringLiteral("padstack2"), rufXml::safeText(padstacks->padstack2));
+    }
+}
+
+} // namespace
+
+const rufCodec<rufClearanceEntry> rufClearanceEntry::codec = rufFields::codec<entryFields>("clearance")
+                                                                 .withParse(parseEntry)
+                                                                 .withReadXml(readEntryXml)
+                                                                 .withMore(writePair);
 
 void rufClearanceEntry::writeXml(const QString &elementName, QXmlStreamWriter &xml) const
 {
     xml.writeStartElement(elementName);
     rufFields::writeAttributes(xml, *this, entryFields);
-    if (const rufElementTypePair *elements = elementPair()) {
-        xml.writeAttribute(QStringLiteral("element1"), elementTypeName(elements->element1));
-        xml.writeAttribute(QStringLiteral("element2"), elementTypeName(elements->element2));
-    } else if (const rufPadstackElement *padstackAndElement = padstackElement()) {
-        xml.writeAttribute(QStringLiteral("padstack"), rufXml::safeText(padstackAndElement->padstack));
-        xml.writeAttribute(QStringLiteral("element"), elementTypeName(padstackAndElement->element));
-    } else if (const rufPadstackPair *padstacks = padstackPair()) {
-        xml.writeAttribute(QStringLiteral("padstack1"), rufXml::safeText(padstacks->padstack1));
-        xml.writeAttribute(QStringLiteral("padstack2"), rufXml::safeText(padstacks->padstack2));
-    }
+    writePair(*this, xml);
     xml.writeEndElement();
 }
 

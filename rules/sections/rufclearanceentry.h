@@ -47,21 +47,21 @@ using rufClearancePair =
 // One minimum distance between two element types, a padstack and an element type, or two padstacks. The
 // owner names the list under which the entry stands ("clearance", "heightclearance", ...); the body is the
 // same whatever its name. An entry holds one pair at most; an entry without any keeps its distance alone.
-class rufClearanceEntry
+class rufClearanceEntry : public rufTableRecord<rufClearanceEntry>
 {
 public:
+    // The distance is the table's; the pair, of three forms, is read and written beside it. The codec reads
+    // "(KEYWORD DISTANCE (element T1 T2))", "(KEYWORD DISTANCE (padstack P) (element T))" or
+    // "(KEYWORD DISTANCE (padstack P1) (padstack P2))" whatever the owner's keyword (an entry naming several
+    // pairs keeps the one of the first kind in the order element pair, padstack-element pair, padstack pair,
+    // the last of that kind), and the entry's element whatever its name; its element is "clearance".
+    static const rufCodec<rufClearanceEntry> codec;
+
     // Code of an element-type name (exact, case-sensitive); 5000 for any other text.
     static int elementTypeFromName(const QString &name);
     // Name of a code 5001..5040; empty for any other code.
     static QString elementTypeName(int code);
 
-    // Reads "(KEYWORD DISTANCE (element T1 T2))", "(KEYWORD DISTANCE (padstack P) (element T))" or
-    // "(KEYWORD DISTANCE (padstack P1) (padstack P2))" up to and including its ")"; the current token is the
-    // owner's keyword. An entry naming several pairs keeps the one of the first kind in the order element
-    // pair, padstack-element pair, padstack pair (the last of that kind). Always true.
-    bool parse(rufCbParse *parser);
-    // Reads the entry's element (whatever its name); returns on its end tag.
-    void readXml(rufXmlIn &xml);
     // Writes the entry as one empty element of the owner's name.
     void writeXml(const QString &elementName, QXmlStreamWriter &xml) const;
 
@@ -128,3 +128,15 @@ rufField<typename rufEntryListDetail::OwnerOf<decltype(M)>::Type> rufEntryListFi
     using Record = typename rufEntryListDetail::OwnerOf<decltype(M)>::Type;
     return rufField<Record>::custom(Name, Name, rufEntryListDetail::Hooks<M, Name>::hooks).asElement();
 }
+
+// The "clearance" entries that the placement, hole, test, build-up-via and marking rules hold beside their
+// own fields.
+struct rufClearanceList
+{
+    QList<rufClearanceEntry> clearances;
+};
+
+// The row of the clearances, placed in each owner's table where the owner writes them.
+inline const rufField<rufClearanceList> rufClearanceRows[] = {
+    rufEntryListField<&rufClearanceList::clearances, rufEntryNames::clearance>(),
+};

@@ -49,7 +49,7 @@ const ClearanceField clearanceFields[] = {
 using PlacementField = rufField<rufPlacementRule>;
 
 const PlacementField placementFields[] = {
-    rufEntryListField<&rufPlacementRule::clearances, rufEntryNames::clearance>(),
+    PlacementField::rowsOf<rufClearanceRows>(),
     rufEntryListField<&rufPlacementRule::heightClearances, rufEntryNames::heightClearance>(),
     PlacementField::list<&rufPlacementRule::compDrcGroupClearances>("compdrcgroupclearance",
                                                                     "compdrcgroupclearance"),
@@ -60,14 +60,14 @@ using HoleField = rufField<rufHoleRule>;
 const HoleField holeFields[] = {
     HoleField::number("interstitialholeclearance", "interstitialholeclearance",
                       &rufHoleRule::interstitialHoleClearance),
-    rufEntryListField<&rufHoleRule::clearances, rufEntryNames::clearance>(),
+    HoleField::rowsOf<rufClearanceRows>(),
 };
 
 using TestField = rufField<rufTestRule>;
 
 const TestField testFields[] = {
     TestField::number("probegap", "probegap", &rufTestRule::probeGap),
-    rufEntryListField<&rufTestRule::clearances, rufEntryNames::clearance>(),
+    TestField::rowsOf<rufClearanceRows>(),
 };
 
 constexpr char flowName[] = "flow";
@@ -105,7 +105,7 @@ const SolderResistField solderResistFields[] = {
 using BuildupViaField = rufField<rufBuildupViaRule>;
 
 const BuildupViaField buildupViaFields[] = {
-    rufEntryListField<&rufBuildupViaRule::clearances, rufEntryNames::clearance>(),
+    BuildupViaField::rowsOf<rufClearanceRows>(),
     rufEntryListField<&rufBuildupViaRule::sameNetClearances, rufEntryNames::sameNetClearance>(),
 };
 

@@ -5,6 +5,8 @@
 #include "rules/rufxml.h"
 #include "rules/sections/rufsectionread.h"
 
+#include <type_traits>
+
 namespace {
 
 // Layer numbers are unsigned; a negative or non-numeric number gives 0.
@@ -13,20 +15,23 @@ uint layerNumber(QStringView text)
     return text.toUInt(nullptr, 10);
 }
 
-// The number of a layer record: the first value of its rule-file list, the attribute "layer" in XML.
-template <class Layer>
-const rufFieldHooks<Layer> layerHooks = {
+// The layer number that the trace and spacing layers share.
+const rufFieldHooks<rufStackLayer> layerHooks = {
     nullptr,
-    [](Layer &record, QStringView value) { record.layer = layerNumber(value); },
-    [](const Layer &record) { return QString::number(record.layer); },
+    [](rufStackLayer &record, QStringView value) { record.layer = layerNumber(value); },
+    [](const rufStackLayer &record) { return QString::number(record.layer); },
     nullptr,
     nullptr,
+};
+
+const rufField<rufStackLayer> layerRows[] = {
+    rufField<rufStackLayer>::custom(nullptr, "layer", layerHooks),
 };
 
 using TraceField = rufField<rufLayerTraceRule>;
 
 const TraceField traceFields[] = {
-    TraceField::custom(nullptr, "layer", layerHooks<rufLayerTraceRule>),
+    TraceField::rowsOf<layerRows>(),
     TraceField::number("width", "width", &rufLayerTraceRule::width).writtenAlways(),
     TraceField::number("minwidth", "minwidth", &rufLayerTraceRule::minWidth).writtenAlways(),
     TraceField::number("minlandoverlap", "minlandoverlap", &rufLayerTraceRule::minLandOverlap)
@@ -38,7 +43,7 @@ const TraceField traceFields[] = {
 using SpaceField = rufField<rufDiffPairSpace>;
 
 const SpaceField spaceFields[] = {
-    SpaceField::custom(nullptr, "layer", layerHooks<rufDiffPairSpace>),
+    SpaceField::rowsOf<layerRows>(),
     SpaceField::number("diffpairspace", "space", &rufDiffPairSpace::space).writtenAlways(),
 };
 
@@ -64,88 +69,143 @@ template <class SubList> uint parseLayer(rufCbParse *parser, SubList subList)
     return layer;
 }
 
-// A layer list whose sub-lists are the table's; returns its number.
+// A layer list whose sub-lists are the table's; returns its number. *seen tells whether the list held the
+// sub-list of the keyword required.
 template <class Layer, std::size_t N>
-uint parseLayerFields(rufCbParse *parser, Layer &record, const rufField<Layer> (&fields)[N])
+uint parseLayerFields(rufCbParse *parser, Layer &record, const rufField<Layer> (&fields)[N],
+                      QLatin1String required = QLatin1String(), bool *seen = nullptr)
 {
     return parseLayer(parser, [&] {
+        if (seen && parser->token == required)
+            *seen = true;
         if (!rufFields::parse(parser, record, fields, rufSectionRead::fieldForms))
             parser->skipList();
     });
 }
 
-// Reads a stack: the name, then every "layer" list through readLayer; other lists are skipped.
-template <class Stack, class ReadLayer> void parseStack(rufCbParse *parser, Stack &stack, ReadLayer readLayer)
-{
-    rufSectionRead::named(parser, stack.name, [&] {
-        if (parser->token == QLatin1String("layer"))
-            readLayer();
-        else
-            parser->skipList();
-    });
-}
-
-// Reads a stack element: the name attribute, then every child named layerElement through readLayer, which
-// reads the child's attributes; every child is skipped to its end tag.
-template <class Stack, class ReadLayer>
-void readStackXml(rufXmlIn &xml, Stack &stack, const char *nameAttribute, const char *layerElement,
-                  ReadLayer readLayer)
-{
-    stack.name = rufFields::attributeOf(xml, QLatin1String(nameAttribute)).toString();
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String(layerElement))
-            readLayer(xml);
+// The layers of a unit stack: "(layer N (UnitKeyword NAME))", a layer without a unit getting the empty name,
+// and the element "layerdesignruleunit" with the attributes "layer" and "unit".
+template <const char *UnitKeyword>
+const rufFieldHooks<rufUnitRuleStack> unitLayers = {
+    [](rufUnitRuleStack &stack, rufCbParse *parser) {
+        QString unit;
+        const uint layer = parseLayer(parser, [&] {
+            if (parser->token == QLatin1String(UnitKeyword))
+                unit = rufSectionRead::text(parser);
+            else
+                parser->skipList();
+        });
+        stack.layers.insert(layer, unit);
+    },
+    nullptr,
+    nullptr,
+    [](rufUnitRuleStack &stack, rufXmlIn &xml) {
+        stack.layers.insert(layerNumber(xml.attribute(u"layer")), xml.attribute(u"unit").toString());
         xml.skipCurrentElement();
-    }
-}
+    },
+    [](const rufUnitRuleStack &stack, QXmlStreamWriter &xml) {
+        for (auto layer = stack.layers.cbegin(); layer != stack.layers.cend(); ++layer) {
+            xml.writeStartElement(QStringLiteral("layerdesignruleunit"));
+            xml.writeAttribute(QStringLiteral("layer"), QString::number(layer.key()));
+            xml.writeAttribute(QStringLiteral("unit"), rufXml::safeText(layer.value()));
+            xml.writeEndElement();
+        }
+    },
+};
 
-// Writes a stack element: the name attribute, then one child per layer in ascending layer order.
-template <class Stack, class WriteLayer>
-void writeStackXml(QXmlStreamWriter &xml, const Stack &stack, const char *element, const char *nameAttribute,
-                   WriteLayer writeLayer)
-{
-    xml.writeStartElement(QLatin1String(element));
-    xml.writeAttribute(QLatin1String(nameAttribute), rufXml::safeText(stack.name));
-    for (auto layer = stack.layers.cbegin(); layer != stack.layers.cend(); ++layer)
-        writeLayer(layer.key(), layer.value());
-    xml.writeEndElement();
-}
-
-// The XML of a stack of layer records read and written by their table.
-template <class Layer, std::size_t N>
-void readLayersXml(rufXmlIn &xml, rufDesignRuleStack<Layer> &stack, const char *nameAttribute,
-                   const char *layerElement, const rufField<Layer> (&fields)[N])
-{
-    readStackXml(xml, stack, nameAttribute, layerElement, [&](rufXmlIn &in) {
+// The layers of a stack of layer records, each read and written by the record's codec and stored under its
+// number (a layer list its parse() refuses is not stored); a layer is written with the number it is held
+// under.
+template <class Layer>
+const rufFieldHooks<rufDesignRuleStack<Layer>> recordLayers = {
+    [](rufDesignRuleStack<Layer> &stack, rufCbParse *parser) {
         Layer record;
-        rufFields::readAttributes(in, record, fields);
+        if (record.parse(parser))
+            stack.layers.insert(record.layer, record);
+    },
+    nullptr,
+    nullptr,
+    [](rufDesignRuleStack<Layer> &stack, rufXmlIn &xml) {
+        Layer record;
+        record.readXml(xml);
         stack.layers.insert(record.layer, record);
+    },
+    [](const rufDesignRuleStack<Layer> &stack, QXmlStreamWriter &xml) {
+        for (auto layer = stack.layers.cbegin(); layer != stack.layers.cend(); ++layer) {
+            Layer written = layer.value();
+            written.layer = layer.key();
+            written.writeXml(xml);
+        }
+    },
+};
+
+// "(layer N (width W) (space S))", the two lists in either order; rule file only.
+const rufFieldHooks<rufDiffPairDesignRuleStack> designLayers = {
+    [](rufDiffPairDesignRuleStack &stack, rufCbParse *parser) {
+        rufDiffPairDesign design;
+        const uint layer = parseLayerFields(parser, design, designFields);
+        stack.layers.insert(layer, design);
+    },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+// The fields of a stack: its name, the first value of its list and the attribute NameAttribute, and its
+// layers, the "layer" lists and the child elements LayerElement.
+template <class Stack, const char *NameAttribute, const char *LayerElement,
+          const rufFieldHooks<Stack> &Layers>
+const rufField<Stack> stackFields[] = {
+    rufField<Stack>::text(nullptr, NameAttribute, &Stack::name).writtenAlways(),
+    rufField<Stack>::custom("layer", LayerElement, Layers).asElement(),
+};
+
+// The codec of a stack kind: the name, then every list of the table; other lists are skipped.
+template <const auto &Fields, class Stack = typename std::remove_const_t<std::remove_extent_t<
+                                  std::remove_reference_t<decltype(Fields)>>>::RecordType>
+constexpr rufCodec<Stack> stackCodec(const char *element)
+{
+    return rufFields::codec<Fields>(element).withParse([](Stack &stack, rufCbParse *parser) {
+        rufSectionRead::named(parser, stack.name, [&] {
+            if (!rufFields::parse(parser, stack, Fields))
+                parser->skipList();
+        });
+        return true;
     });
 }
 
-template <class Layer, std::size_t N>
-void writeLayersXml(QXmlStreamWriter &xml, const rufDesignRuleStack<Layer> &stack, const char *element,
-                    const char *nameAttribute, const char *layerElement, const rufField<Layer> (&fields)[N])
-{
-    writeStackXml(xml, stack, element, nameAttribute, [&](uint layer, const Layer &record) {
-        // The layer is the map's key.
-        Layer written = record;
-        written.layer = layer;
-        rufFields::writeXml(xml, QLatin1String(layerElement), written, fields);
-    });
-}
-
-const char *unitStackElement(rufRuleStacks::UnitStackKind kind)
-{
-    return kind == rufRuleStacks::BoardStack ? "boarddesignrulestack" : "designrulestack";
-}
-
-const char *unitStackNameAttribute(rufRuleStacks::UnitStackKind kind)
-{
-    return kind == rufRuleStacks::BoardStack ? "boarddesignrulestackname" : "designrulestackname";
-}
+constexpr char unitKeyword[] = "unit";
+constexpr char boardUnitKeyword[] = "boardunit";
+constexpr char designStackName[] = "designrulestackname";
+constexpr char boardStackName[] = "boarddesignrulestackname";
+constexpr char traceStackName[] = "tracerulestackname";
+constexpr char spaceStackName[] = "diffpairspacerulestackname";
+constexpr char unitLayerElement[] = "layerdesignruleunit";
+constexpr char traceLayerElement[] = "layertracerule";
+constexpr char spaceLayerElement[] = "diffpairspace";
+constexpr char noName[] = "";
 
 } // namespace
+
+template <>
+const rufCodec<rufUnitRuleStack> rufUnitRuleStack::codec =
+    stackCodec<stackFields<rufUnitRuleStack, designStackName, unitLayerElement, unitLayers<unitKeyword>>>(
+        "designrulestack");
+const rufCodec<rufUnitRuleStack> rufRuleStacks::boardStackCodec =
+    stackCodec<stackFields<rufUnitRuleStack, boardStackName, unitLayerElement, unitLayers<boardUnitKeyword>>>(
+        "boarddesignrulestack");
+template <>
+const rufCodec<rufTraceRuleStack> rufTraceRuleStack::codec = stackCodec<
+    stackFields<rufTraceRuleStack, traceStackName, traceLayerElement, recordLayers<rufLayerTraceRule>>>(
+    "tracerulestack");
+template <>
+const rufCodec<rufDiffPairSpaceRuleStack> rufDiffPairSpaceRuleStack::codec =
+    stackCodec<stackFields<rufDiffPairSpaceRuleStack, spaceStackName, spaceLayerElement,
+                           recordLayers<rufDiffPairSpace>>>("diffpairspacerulestack");
+template <>
+const rufCodec<rufDiffPairDesignRuleStack> rufDiffPairDesignRuleStack::codec =
+    stackCodec<stackFields<rufDiffPairDesignRuleStack, noName, noName, designLayers>>("");
 
 const rufCodec<rufLayerTraceRule> rufLayerTraceRule::codec =
     rufFields::codec<traceFields>("layertracerule")
@@ -154,97 +214,11 @@ const rufCodec<rufLayerTraceRule> rufLayerTraceRule::codec =
             return true;
         });
 
-bool rufRuleStacks::parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStackKind kind)
-{
-    const QLatin1String unitKeyword(kind == BoardStack ? "boardunit" : "unit");
-    parseStack(parser, stack, [&] {
-        // "(layer N (unit NAME))"; a layer without a unit gets the empty name.
-        QString unit;
-        const uint layer = parseLayer(parser, [&] {
-            if (parser->token == unitKeyword)
-                unit = rufSectionRead::text(parser);
-            else
-                parser->skipList();
+const rufCodec<rufDiffPairSpace> rufDiffPairSpace::codec =
+    rufFields::codec<spaceFields>("diffpairspace")
+        .withParse([](rufDiffPairSpace &record, rufCbParse *parser) {
+            bool hasSpace = false;
+            record.layer =
+                parseLayerFields(parser, record, spaceFields, QLatin1String("diffpairspace"), &hasSpace);
+            return hasSpace;
         });
-        stack.layers.insert(layer, unit);
-    });
-    return true;
-}
-
-void rufRuleStacks::readXml(rufXmlIn &xml, rufUnitRuleStack &stack, UnitStackKind kind)
-{
-    readStackXml(xml, stack, unitStackNameAttribute(kind), "layerdesignruleunit", [&](rufXmlIn &in) {
-        stack.layers.insert(layerNumber(in.attribute(u"layer")), in.attribute(u"unit").toString());
-    });
-}
-
-void rufRuleStacks::writeXml(QXmlStreamWriter &xml, const rufUnitRuleStack &stack, UnitStackKind kind)
-{
-    writeStackXml(xml, stack, unitStackElement(kind), unitStackNameAttribute(kind),
-                  [&](uint layer, const QString &unit) {
-                      xml.writeStartElement(QStringLiteral("layerdesignruleunit"));
-                      xml.writeAttribute(QStringLiteral("layer"), QString::number(layer));
-                      xml.writeAttribute(QStringLiteral("unit"), rufXml::safeText(unit));
-                      xml.writeEndElement();
-                  });
-}
-
-bool rufRuleStacks::parse(rufCbParse *parser, rufTraceRuleStack &stack)
-{
-    parseStack(parser, stack, [&] {
-        rufLayerTraceRule rule;
-        rule.parse(parser);
-        stack.layers.insert(rule.layer, rule);
-    });
-    return true;
-}
-
-void rufRuleStacks::readXml(rufXmlIn &xml, rufTraceRuleStack &stack)
-{
-    readLayersXml(xml, stack, "tracerulestackname", "layertracerule", traceFields);
-}
-
-void rufRuleStacks::writeXml(QXmlStreamWriter &xml, const rufTraceRuleStack &stack)
-{
-    writeLayersXml(xml, stack, "tracerulestack", "tracerulestackname", "layertracerule", traceFields);
-}
-
-bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack)
-{
-    parseStack(parser, stack, [&] {
-        // "(layer N (diffpairspace S))"; a layer without its spacing is not stored.
-        rufDiffPairSpace space;
-        bool hasSpace = false;
-        space.layer = parseLayer(parser, [&] {
-            if (parser->token == QLatin1String("diffpairspace"))
-                hasSpace = true;
-            if (!rufFields::parse(parser, space, spaceFields, rufSectionRead::fieldForms))
-                parser->skipList();
-        });
-        if (hasSpace)
-            stack.layers.insert(space.layer, space);
-    });
-    return true;
-}
-
-void rufRuleStacks::readXml(rufXmlIn &xml, rufDiffPairSpaceRuleStack &stack)
-{
-    readLayersXml(xml, stack, "diffpairspacerulestackname", "diffpairspace", spaceFields);
-}
-
-void rufRuleStacks::writeXml(QXmlStreamWriter &xml, const rufDiffPairSpaceRuleStack &stack)
-{
-    writeLayersXml(xml, stack, "diffpairspacerulestack", "diffpairspacerulestackname", "diffpairspace",
-                   spaceFields);
-}
-
-bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairDesignRuleStack &stack)
-{
-    parseStack(parser, stack, [&] {
-        // "(layer N (width W) (space S))", the two lists in either order.
-        rufDiffPairDesign design;
-        const uint layer = parseLayerFields(parser, design, designFields);
-        stack.layers.insert(layer, design);
-    });
-    return true;
-}

@@ -8,15 +8,21 @@
 class QXmlStreamWriter;
 class rufCbParse;
 
+// The number of one layer of a stack of layer records: the first value of its rule-file list and the
+// attribute "layer".
+struct rufStackLayer
+{
+    uint layer = 0;
+};
+
 // The trace-width rule of one layer of a trace-rule stack: "(layer N (width W) (minwidth A) (minlandoverlap
 // B) (maxwirewidth C) (minwirewidth D))".
-class rufLayerTraceRule : public rufTableRecord<rufLayerTraceRule>
+class rufLayerTraceRule : public rufStackLayer, public rufTableRecord<rufLayerTraceRule>
 {
 public:
     // The layer list (its keyword is "layer") and element "layertracerule".
     static const rufCodec<rufLayerTraceRule> codec;
 
-    uint layer = 0;
     double width = 0;
     double minWidth = 0;
     double minLandOverlap = 0;
@@ -25,9 +31,13 @@ public:
 };
 
 // The differential-pair spacing of one layer: "(layer N (diffpairspace S))".
-struct rufDiffPairSpace
+class rufDiffPairSpace : public rufStackLayer, public rufTableRecord<rufDiffPairSpace>
 {
-    uint layer = 0;
+public:
+    // The layer list and element "diffpairspace"; parse() is false for a layer list without its spacing,
+    // which a stack does not store.
+    static const rufCodec<rufDiffPairSpace> codec;
+
     double space = 0;
 };
 
@@ -40,10 +50,14 @@ struct rufDiffPairDesign
 
 // A named layer rule stack: one value per conductive layer number (a later layer of the same number replaces
 // the earlier). An ordered map: a stack holds a few layers, and a small map costs far less than a hash table;
-// it is written in ascending layer order.
-template <class V> class rufDesignRuleStack
+// it is written in ascending layer order. Every kind reads its name first and then its layer lists up to and
+// including the stack's ")"; its element holds the name as an attribute and a child per layer.
+template <class V> class rufDesignRuleStack : public rufTableRecord<rufDesignRuleStack<V>>
 {
 public:
+    // The kind's list and element (for the unit stacks, "designrulestack"; see rufRuleStacks).
+    static const rufCodec<rufDesignRuleStack> codec;
+
     QString name;
     QMap<uint, V> layers;
 };
@@ -57,30 +71,55 @@ typedef rufDesignRuleStack<rufDiffPairSpace> rufDiffPairSpaceRuleStack;
 // "diffpairdesignrulestack": rule file only, no XML form.
 typedef rufDesignRuleStack<rufDiffPairDesign> rufDiffPairDesignRuleStack;
 
-// Readers and writers of the stack kinds. Every reader takes the stack's name first and reads its layer
-// lists up to and including the stack's ")"; the XML readers are called on the stack's start tag and return
-// on its end tag.
+template <> const rufCodec<rufUnitRuleStack> rufUnitRuleStack::codec;
+template <> const rufCodec<rufTraceRuleStack> rufTraceRuleStack::codec;
+template <> const rufCodec<rufDiffPairSpaceRuleStack> rufDiffPairSpaceRuleStack::codec;
+template <> const rufCodec<rufDiffPairDesignRuleStack> rufDiffPairDesignRuleStack::codec;
+
+// The stacks as their owner reads and writes them: the two unit stack kinds are one record under two
+// element names, "(layer N (unit NAME))" in a design-rule stack and "(layer N (boardunit NAME))" in a board
+// stack.
 namespace rufRuleStacks {
 
-// The two kinds of unit stacks.
 enum UnitStackKind
 {
-    DesignStack, // "designrulestack", "(layer N (unit NAME))"
-    BoardStack   // "boarddesignrulestack", "(layer N (boardunit NAME))"
+    DesignStack, // "designrulestack"
+    BoardStack   // "boarddesignrulestack"
 };
 
-bool parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStackKind kind);
-void readXml(rufXmlIn &xml, rufUnitRuleStack &stack, UnitStackKind kind);
-void writeXml(QXmlStreamWriter &xml, const rufUnitRuleStack &stack, UnitStackKind kind);
+// The board kind's codec; the design kind's is rufUnitRuleStack::codec.
+extern const rufCodec<rufUnitRuleStack> boardStackCodec;
 
-bool parse(rufCbParse *parser, rufTraceRuleStack &stack);
-void readXml(rufXmlIn &xml, rufTraceRuleStack &stack);
-void writeXml(QXmlStreamWriter &xml, const rufTraceRuleStack &stack);
+inline const rufCodec<rufUnitRuleStack> &codec(UnitStackKind kind)
+{
+    return kind == BoardStack ? boardStackCodec : rufUnitRuleStack::codec;
+}
 
-bool parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack);
-void readXml(rufXmlIn &xml, rufDiffPairSpaceRuleStack &stack);
-void writeXml(QXmlStreamWriter &xml, const rufDiffPairSpaceRuleStack &stack);
+inline bool parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStackKind kind)
+{
+    return codec(kind).parse(codec(kind), stack, parser);
+}
+inline void readXml(rufXmlIn &xml, rufUnitRuleStack &stack, UnitStackKind kind)
+{
+    codec(kind).readXml(codec(kind), stack, xml);
+}
+inline void writeXml(QXmlStreamWriter &xml, const rufUnitRuleStack &stack, UnitStackKind kind)
+{
+    codec(kind).writeXml(codec(kind), stack, xml);
+}
 
-bool parse(rufCbParse *parser, rufDiffPairDesignRuleStack &stack);
+// The other kinds, by their own codec.
+template <class V> bool parse(rufCbParse *parser, rufDesignRuleStack<V> &stack)
+{
+    return stack.parse(parser);
+}
+template <class V> void readXml(rufXmlIn &xml, rufDesignRuleStack<V> &stack)
+{
+    stack.readXml(xml);
+}
+template <class V> void writeXml(QXmlStreamWriter &xml, const rufDesignRuleStack<V> &stack)
+{
+    stack.writeXml(xml);
+}
 
 } // namespace rufRuleStacks

@@ -74,7 +74,7 @@ const Field fields[] = {
     Field::custom("textangle", "textangle", angleHooks<&R::textAngle>).writtenAlways(),
     Field::custom("textanglesidea", "textanglesidea", angleHooks<&R::textAngleSideA>).writtenAlways(),
     Field::custom("textanglesideb", "textanglesideb", angleHooks<&R::textAngleSideB>).writtenAlways(),
-    rufEntryListField<&R::clearances, rufEntryNames::clearance>(),
+    Field::rowsOf<rufClearanceRows>(),
     Field::list<&R::textSizes>("textsize", "textsize"),
 };
 

@@ -19,13 +19,12 @@ public:
 };
 
 // The marking rule ("markingrule"): clearances, text sizes and the allowed text angles.
-class rufMarkingRule : public rufTableRecord<rufMarkingRule>
+class rufMarkingRule : public rufClearanceList, public rufTableRecord<rufMarkingRule>
 {
 public:
     // Element "markingrule"; the angle sets are written in ascending order.
     static const rufCodec<rufMarkingRule> codec;
 
-    QList<rufClearanceEntry> clearances;
     QList<rufTextSize> textSizes;
     QSet<int> textAngleSideA;
     QSet<int> textAngleSideB;

@@ -28,7 +28,7 @@ QString shapeWord(int shape)
 
 using AllowedField = rufField<rufAllowedPattern>;
 
-// The XML form of an allowed pattern; its rule-file list is read by parseWidth().
+// The width is the first value of the rule-file list, read by parseWidth().
 const AllowedField allowedFields[] = {
     AllowedField::number(nullptr, "distance", &rufAllowedPattern::width).writtenAlways(),
     AllowedField::custom(nullptr, "shape",
@@ -47,12 +47,11 @@ int patternOfWord(QStringView word)
 }
 
 // "(width V (shape WORD))". A width without a shape list is a circle; "(width)" gives no pattern.
-void parseWidth(rufCbParse *parser, QList<rufAllowedPattern> &patterns)
+bool parseWidth(rufAllowedPattern &pattern, rufCbParse *parser)
 {
     rufRead::ListHead head(parser);
     QString value;
     const bool hasValue = head.value(value);
-    rufAllowedPattern pattern;
     pattern.width = value.toDouble();
     while (head.nextKeyword()) {
         if (parser->token == QLatin1String("shape"))
@@ -60,8 +59,67 @@ void parseWidth(rufCbParse *parser, QList<rufAllowedPattern> &patterns)
         else
             parser->skipList();
     }
-    if (hasValue)
-        patterns.append(pattern);
+    return hasValue;
+}
+
+using F = rufPatternWidth;
+
+// The mode is the figure's first value in the rule file.
+const rufFieldHooks<F> patternHooks = {
+    nullptr,
+    [](F &figure, QStringView value) { figure.pattern = patternOfWord(value); },
+    [](const F &figure) { return patternWord(figure.pattern); },
+    nullptr,
+    nullptr,
+};
+
+const rufFieldHooks<F> allowedHooks = {
+    [](F &figure, rufCbParse *parser) {
+        rufAllowedPattern allowed;
+        if (allowed.parse(parser))
+            figure.allowedPatterns.append(allowed);
+    },
+    nullptr,
+    nullptr,
+    [](F &figure, rufXmlIn &xml) {
+        figure.allowedPatterns.append(rufAllowedPattern());
+        figure.allowedPatterns.last().readXml(xml);
+    },
+    [](const F &figure, QXmlStreamWriter &xml) {
+        for (const rufAllowedPattern &allowed : figure.allowedPatterns)
+            allowed.writeXml(xml);
+    },
+};
+
+const rufField<F> figureFields[] = {
+    rufField<F>::custom(nullptr, "pattern", patternHooks),
+    rufField<F>::custom("width", "allowedpattern", allowedHooks).asElement(),
+};
+
+bool parseFigure(F &figure, rufCbParse *parser)
+{
+    rufRead::ListHead head(parser);
+    QString word;
+    head.value(word);
+    figure.pattern = patternOfWord(word);
+    while (head.nextKeyword()) {
+        if (!rufFields::parse(parser, figure, figureFields))
+            parser->skipList();
+    }
+    return true;
+}
+
+// A figure without its mode attribute, or with an empty one, is restricted.
+void readFigureXml(F &figure, rufXmlIn &xml)
+{
+    figure.pattern = rufPatternWidth::Restricted;
+    rufFields::readXml(xml, figure, figureFields);
+}
+
+// Both kinds read the same list and element.
+constexpr rufCodec<F> figureCodec(const char *element)
+{
+    return rufFields::codec<figureFields>(element).withParse(parseFigure).withReadXml(readFigureXml);
 }
 
 // A line end and the indentation of a list at that level; nothing at level 0.
@@ -76,37 +134,16 @@ void newLine(QTextStream &out, int level)
 
 } // namespace
 
+const rufCodec<rufAllowedPattern> rufAllowedPattern::codec =
+    rufFields::codec<allowedFields>("allowedpattern").withParse(parseWidth);
+
+const rufCodec<rufPatternWidth> rufPatternWidth::codec = figureCodec("patternwidth");
+
+const rufCodec<rufPatternWidth> rufMeshCutoutFigure::meshCodec = figureCodec("meshcutoutfigure");
+
 rufPatternWidth::~rufPatternWidth() = default;
 
 rufMeshCutoutFigure::~rufMeshCutoutFigure() = default;
-
-bool rufPatternWidth::parse(rufCbParse *parser)
-{
-    rufRead::ListHead head(parser);
-    QString word;
-    head.value(word);
-    pattern = patternOfWord(word);
-    while (head.nextKeyword()) {
-        if (parser->token == QLatin1String("width"))
-            parseWidth(parser, allowedPatterns);
-        else
-            parser->skipList();
-    }
-    return true;
-}
-
-void rufPatternWidth::readXml(rufXmlIn &xml)
-{
-    pattern = patternOfWord(xml.attribute(u"pattern"));
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("allowedpattern")) {
-            rufAllowedPattern allowed;
-            rufFields::readAttributes(xml, allowed, allowedFields);
-            allowedPatterns.append(allowed);
-        }
-        xml.skipCurrentElement();
-    }
-}
 
 // Every width carries its shape list, also in a mesh-cutout figure, and is set off from the word before: the
 // reader takes a shape only from "(shape WORD)", and "RESTRICTED(width" for one word.
@@ -134,21 +171,12 @@ void rufMeshCutoutFigure::writeRuf(QTextStream &out, int level) const
     writeRufAs(out, level, QLatin1String("meshCutoutFigure"));
 }
 
-void rufPatternWidth::writeXmlAs(QXmlStreamWriter &xml, const QString &element) const
-{
-    xml.writeStartElement(element);
-    xml.writeAttribute(QStringLiteral("pattern"), patternWord(pattern));
-    for (const rufAllowedPattern &allowed : allowedPatterns)
-        rufFields::writeXml(xml, QLatin1String("allowedpattern"), allowed, allowedFields);
-    xml.writeEndElement();
-}
-
 void rufPatternWidth::writeXml(QXmlStreamWriter &xml) const
 {
-    writeXmlAs(xml, QStringLiteral("patternwidth"));
+    codec.writeXml(codec, *this, xml);
 }
 
 void rufMeshCutoutFigure::writeXml(QXmlStreamWriter &xml) const
 {
-    writeXmlAs(xml, QStringLiteral("meshcutoutfigure"));
+    meshCodec.writeXml(meshCodec, *this, xml);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/rufxmlin.h"
+#include "rules/rufcodec.h"
 
 #include <QList>
 #include <QString>
@@ -10,9 +10,13 @@ class QXmlStreamWriter;
 class rufCbParse;
 
 // One allowed pattern width with its shape.
-class rufAllowedPattern
+class rufAllowedPattern : public rufTableRecord<rufAllowedPattern>
 {
 public:
+    // "(width V (shape WORD))" and element "allowedpattern"; parse() is false for "(width)", which gives no
+    // pattern.
+    static const rufCodec<rufAllowedPattern> codec;
+
     enum Shape
     {
         Circle = 3500,
@@ -25,9 +29,9 @@ public:
 };
 
 // A pattern figure of the board spec: the allowed pattern widths under a pattern mode. The figure kinds
-// (pattern width, mesh cutout) share one reader and differ in the element they write; a copy made through
-// clone() keeps its kind.
-class rufPatternWidth
+// (pattern width, mesh cutout) share one table and one reader and differ in the element they write; a copy
+// made through clone() keeps its kind.
+class rufPatternWidth : public rufTableRecord<rufPatternWidth>
 {
 public:
     enum Pattern
@@ -43,11 +47,10 @@ public:
 
     virtual rufPatternWidth *clone() const { return new rufPatternWidth(*this); }
 
-    // Reads "(patternwidth WORD (width V (shape WORD)) ...)" or the same list of a mesh-cutout figure, up to
-    // and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads the figure's element, whichever its kind; returns on its end tag.
-    void readXml(rufXmlIn &xml);
+    // "(patternwidth WORD (width V (shape WORD)) ...)" and element "patternwidth". Its parse() and readXml()
+    // read the list and the element of either kind.
+    static const rufCodec<rufPatternWidth> codec;
+
     // Writes the figure's rule-file list, which parse() reads back to the same figure. A level other than 0
     // starts the list on a new line indented by that many blanks (none when negative); each width list goes
     // on a line of its own two blanks further in, or after a blank when that comes to level 0.
@@ -59,7 +62,6 @@ public:
 
 protected:
     void writeRufAs(QTextStream &out, int level, QLatin1String keyword) const;
-    void writeXmlAs(QXmlStreamWriter &xml, const QString &element) const;
 };
 
 // The mesh-cutout figure of the board spec: a pattern figure written as "meshcutoutfigure".
@@ -72,6 +74,9 @@ public:
     ~rufMeshCutoutFigure() override;
 
     rufMeshCutoutFigure *clone() const override { return new rufMeshCutoutFigure(*this); }
+
+    // The figure's table written as element "meshcutoutfigure".
+    static const rufCodec<rufPatternWidth> meshCodec;
 
     void writeRuf(QTextStream &out, int level) const override;
     void writeXml(QXmlStreamWriter &xml) const override;

@@ -46,13 +46,12 @@ public:
 };
 
 // The placement rule ("placementrule"): clearances, height clearances and component-group clearances.
-class rufPlacementRule : public rufTableRecord<rufPlacementRule>
+class rufPlacementRule : public rufClearanceList, public rufTableRecord<rufPlacementRule>
 {
 public:
     // Element "placementrule".
     static const rufCodec<rufPlacementRule> codec;
 
-    QList<rufClearanceEntry> clearances;
     QList<rufClearanceEntry> heightClearances;
     QList<rufCompDrcGroupClearance> compDrcGroupClearances;
 };

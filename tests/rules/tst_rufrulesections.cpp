@@ -29,6 +29,8 @@ private slots:
 
     void listsEndAtTheirOwnClose_data();
     void listsEndAtTheirOwnClose();
+    void ruleStacks_data();
+    void ruleStacks();
     void truncatedFile();
     void applicationReadXml();
     void readXmlAnyOrderSkipsUnknown();
@@ -482,6 +484,48 @@ void TestRufRuleSections::listsEndAtTheirOwnClose()
     else if (!rule.qualifiedTestpads.isEmpty())
         rule.qualifiedTestpads.first().writeXml(writer);
     QCOMPARE(text, xml);
+}
+
+void TestRufRuleSections::ruleStacks_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("xml");
+
+    // Layers are written in layer order; a later layer of a number replaces the earlier.
+    QTest::newRow("unit stack")
+        << QByteArray("(designrulestack S (layer 1 (unit U1)) (layer -1 (unit U0)) (layer 3) "
+                      "(layer 1 (unit U3) (boardunit X)) (other 1))")
+        << R"(<designrulestack designrulestackname="S"><layerdesignruleunit layer="0" unit="U0"/>)"
+           R"(<layerdesignruleunit layer="1" unit="U3"/><layerdesignruleunit layer="3" unit=""/>)"
+           R"(</designrulestack>)";
+    QTest::newRow("board stack") << QByteArray("(boarddesignrulestack B (layer 1 (boardunit BU) (unit X)))")
+                                 << R"(<boarddesignrulestack boarddesignrulestackname="B">)"
+                                    R"(<layerdesignruleunit layer="1" unit="BU"/></boarddesignrulestack>)";
+    QTest::newRow("trace stack")
+        << QByteArray("(tracerulestack T (layer 2 (width 0.1) (x 1) (minwirewidth 0.05 9)) (layer 1))")
+        << R"(<tracerulestack tracerulestackname="T"><layertracerule layer="1" width="0.000000" )"
+           R"(minwidth="0.000000" minlandoverlap="0.000000" maxwirewidth="0.000000" minwirewidth="0.000000"/>)"
+           R"(<layertracerule layer="2" width="0.100000" minwidth="0.000000" minlandoverlap="0.000000" )"
+           R"(maxwirewidth="0.000000" minwirewidth="0.050000"/></tracerulestack>)";
+    // A spacing layer without its spacing is not stored.
+    QTest::newRow("spacing stack")
+        << QByteArray("(diffpairspacerulestack D (layer 2 (diffpairspace 0.1)) (layer 1 (x 1)) (layer 3))")
+        << R"(<diffpairspacerulestack diffpairspacerulestackname="D">)"
+           R"(<diffpairspace layer="2" space="0.100000"/></diffpairspacerulestack>)";
+}
+
+void TestRufRuleSections::ruleStacks()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, xml);
+    const rufRule rule = ruleOf("(rule " + list + " (voltage 7))");
+    QCOMPARE(rule.voltage, 7.0);
+    const QString written = xmlOf(rule);
+    QVERIFY2(written.contains(xml), qPrintable(written));
+    // The element reads back to the same stack.
+    rufRule back;
+    QVERIFY(readXmlInto(written, back));
+    QCOMPARE(xmlOf(back), written);
 }
 
 void TestRufRuleSections::truncatedFile()
