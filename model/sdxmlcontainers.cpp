@@ -1,5 +1,6 @@
 #include "model/sdxmlcodec.h"
 #include "model/sdxmlelements.h"
+#include "model/sdxmlfields.h"
 #include "model/sdxmlwrite.h"
 
 using namespace sdxml;
@@ -57,49 +58,51 @@ bool readCommonChild(XmlReader &xml, QStringView name, Container &c, SDPropertyL
     return true;
 }
 
+using SheetField = Field<SDSheet>;
+constexpr SheetField sheetFields[] = {
+    SheetField::of(u"name", &SDSheet::name),
+    SheetField::of(u"sheetnr", &SDSheet::sheetnr),
+};
+
+// The name is written in upper case.
+using CellField = Field<SDLibCell>;
+constexpr CellField cellFields[] = {
+    CellField::of(u"name", &SDLibCell::name).writtenApart(),
+};
+
 } // namespace
 
 void SDXmlElements::writeCir(QXmlStreamWriter &xml, const SDSheet &sheet)
 {
-    startElement(xml, QStringLiteral("CIR"));
-    attrText(xml, QStringLiteral("name"), sheet.name);
-    attrInt(xml, QStringLiteral("sheetnr"), sheet.sheetnr);
-    writeLandata(xml, sheet.landata);
-    writeZone(xml, sheet.zone);
-    writeProperties(xml, sheet.properties);
-    writeViews(xml, sheet.views);
-    writeGrid(xml, sheet.grid);
-    writeSht(xml, sheet.sht);
-    forEachSorted(sheet.components, [&](const SDComponent &comp) {
-        writeComp(xml, comp);
-        passOnWritten();
+    writeElement(xml, QStringLiteral("CIR"), sheet, sheetFields, [&] {
+        writeLandata(xml, sheet.landata);
+        writeZone(xml, sheet.zone);
+        writeProperties(xml, sheet.properties);
+        writeViews(xml, sheet.views);
+        writeGrid(xml, sheet.grid);
+        writeSht(xml, sheet.sht);
+        forEachSorted(sheet.components, [&](const SDComponent &comp) {
+            writeComp(xml, comp);
+            passOnWritten();
+        });
+        writeFigures(xml, sheet);
+        for (const SDFrame &frame : sheet.frames)
+            writeFrame(xml, frame);
+        writeTexts(xml, sheet);
+        const auto writeOneNet = [&](const SDNet &net) {
+            writeNet(xml, net);
+            passOnWritten();
+        };
+        forEachSorted(sheet.nets, writeOneNet);
+        forEachSorted(sheet.buses, writeOneNet);
     });
-    writeFigures(xml, sheet);
-    for (const SDFrame &frame : sheet.frames)
-        writeFrame(xml, frame);
-    writeTexts(xml, sheet);
-    const auto writeOneNet = [&](const SDNet &net) {
-        writeNet(xml, net);
-        passOnWritten();
-    };
-    forEachSorted(sheet.nets, writeOneNet);
-    forEachSorted(sheet.buses, writeOneNet);
-    endElement(xml);
 }
 
 void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
 {
-    sheet.name.clear();
-    sheet.sheetnr = 0;
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"name"))
-            sheet.name = v.toString();
-        else if (is(n, u"sheetnr"))
-            sheet.sheetnr = toInt(v);
-    });
     // Children the writer never produces are skipped whole, so they cannot end the sheet early.
     SDPropertyList properties;
-    readChildren(xml, [&](QStringView name) {
+    readElement(xml, sheet, sheetFields, [&](QStringView name) {
         if (is(name, u"COMP")) {
             SDComponent comp;
             readComp(xml, comp);
@@ -127,28 +130,23 @@ void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
 
 void SDXmlElements::writeLib(QXmlStreamWriter &xml, const SDLibCell &cell)
 {
-    startElement(xml, QStringLiteral("LIB"));
-    attrText(xml, QStringLiteral("name"), cell.name.toUpper());
-    writeSht(xml, cell.sht);
-    writeZone(xml, cell.zone);
-    writeGrid(xml, cell.grid);
-    writeProperties(xml, cell.properties);
-    writeViews(xml, cell.views);
-    writeFigures(xml, cell);
-    writeTexts(xml, cell);
-    forEachSorted(cell.pins, [&](const SDLibPin &pin) { writePin(xml, pin); });
-    endElement(xml);
+    writeElement(xml, QStringLiteral("LIB"), cell, cellFields, [&] {
+        attrText(xml, QStringLiteral("name"), cell.name.toUpper());
+        writeSht(xml, cell.sht);
+        writeZone(xml, cell.zone);
+        writeGrid(xml, cell.grid);
+        writeProperties(xml, cell.properties);
+        writeViews(xml, cell.views);
+        writeFigures(xml, cell);
+        writeTexts(xml, cell);
+        forEachSorted(cell.pins, [&](const SDLibPin &pin) { writePin(xml, pin); });
+    });
 }
 
 void SDXmlElements::readLib(XmlReader &xml, SDLibCell &cell)
 {
-    cell.name.clear();
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"name"))
-            cell.name = v.toString();
-    });
     SDPropertyList properties;
-    readChildren(xml, [&](QStringView name) {
+    readElement(xml, cell, cellFields, [&](QStringView name) {
         if (is(name, u"PIN")) {
             SDLibPin pin;
             readPin(xml, pin);
