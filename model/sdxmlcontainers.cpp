@@ -58,6 +58,19 @@ bool readCommonChild(XmlReader &xml, QStringView name, Container &c, SDPropertyL
     return true;
 }
 
+// Reads the element of a sheet or cell: its attributes, then each child, offered first to readOwnChild (false
+// for a name not its own) and then read as one that sheets and cells share. Children the writer never
+// produces are skipped whole, so they cannot end the element early.
+template <class Container, std::size_t N, class F>
+void readContainer(XmlReader &xml, Container &c, const Field<Container> (&fields)[N], F readOwnChild)
+{
+    SDPropertyList properties;
+    readElement(xml, c, fields, [&](QStringView name) {
+        return readOwnChild(name) || readCommonChild(xml, name, c, properties);
+    });
+    addProperties(c.properties, properties);
+}
+
 using SheetField = Field<SDSheet>;
 constexpr SheetField sheetFields[] = {
     SheetField::of(u"name", &SDSheet::name),
@@ -100,9 +113,7 @@ void SDXmlElements::writeCir(QXmlStreamWriter &xml, const SDSheet &sheet)
 
 void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
 {
-    // Children the writer never produces are skipped whole, so they cannot end the sheet early.
-    SDPropertyList properties;
-    readElement(xml, sheet, sheetFields, [&](QStringView name) {
+    readContainer(xml, sheet, sheetFields, [&](QStringView name) {
         if (is(name, u"COMP")) {
             SDComponent comp;
             readComp(xml, comp);
@@ -119,11 +130,10 @@ void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
         } else if (is(name, u"LANDATA")) {
             readLandata(xml, sheet.landata);
         } else {
-            return readCommonChild(xml, name, sheet, properties);
+            return false;
         }
         return true;
     });
-    addProperties(sheet.properties, properties);
     // The nets' bus entries have their corners now: the bus ends that meet them are joined to them.
     sheet.joinBusWireEnds();
 }
@@ -145,16 +155,13 @@ void SDXmlElements::writeLib(QXmlStreamWriter &xml, const SDLibCell &cell)
 
 void SDXmlElements::readLib(XmlReader &xml, SDLibCell &cell)
 {
-    SDPropertyList properties;
-    readElement(xml, cell, cellFields, [&](QStringView name) {
-        if (is(name, u"PIN")) {
-            SDLibPin pin;
-            readPin(xml, pin);
-            const int key = pin.id;
-            cell.pins[key] = std::move(pin);
-            return true;
-        }
-        return readCommonChild(xml, name, cell, properties);
+    readContainer(xml, cell, cellFields, [&](QStringView name) {
+        if (!is(name, u"PIN"))
+            return false;
+        SDLibPin pin;
+        readPin(xml, pin);
+        const int key = pin.id;
+        cell.pins[key] = std::move(pin);
+        return true;
     });
-    addProperties(cell.properties, properties);
 }
