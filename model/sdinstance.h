@@ -59,16 +59,21 @@ struct SDInstPin
     void readXml(sdxml::XmlReader &xml);
 };
 
-struct SDInstComponent
+// What component and block instances share: their pins and where they stand in the hierarchy.
+struct SDInstPlaced
 {
-    SDInstPropertyTable propertylist; // "reference" carries the reference
     QList<SDInstPin> pinlist;
-    int id = 0; // the component's id in the sheet
-    int pageid = 0;
+    int id = 0; // the component's or block's id in the sheet
     int type = 0;
     int pathid = 0;
-    QString symbolname;
     QString path;
+};
+
+struct SDInstComponent : SDInstPlaced
+{
+    SDInstPropertyTable propertylist; // "reference" carries the reference
+    int pageid = 0;
+    QString symbolname;
     QString compname;
 
     void writeXml(QXmlStreamWriter &xml) const;
@@ -102,14 +107,9 @@ struct SDInstSheetInfo
 };
 
 // One placed block instance.
-struct SDInstBlock
+struct SDInstBlock : SDInstPlaced
 {
     QHash<int, SDInstSheetInfo> sheetlist; // the sub-design's sheets in this instance, by sheetnr
-    QList<SDInstPin> pinlist;
-    int id = 0;
-    int type = 0;
-    int pathid = 0;
-    QString path;
     QString subcir;
     QString symbol;
     QString symbol1;

@@ -5,6 +5,7 @@
 #include "model/sdxmlfields.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace sdxml;
 
@@ -108,18 +109,6 @@ void writeProperties(QXmlStreamWriter &xml, const SDInstPropertyTable &propertie
     endElement(xml);
 }
 
-// Writes a list element holding the records, unless there are none.
-template <class Record>
-void writeList(QXmlStreamWriter &xml, const QString &name, const QList<Record> &records)
-{
-    if (records.isEmpty())
-        return;
-    startElement(xml, name);
-    for (const Record &record : records)
-        record.writeXml(xml);
-    endElement(xml);
-}
-
 // Writes a list element holding the entries of a table in ascending key order, so that a file does not
 // change from run to run.
 template <class Value>
@@ -139,29 +128,117 @@ void readProperties(XmlReader &xml, SDInstPropertyTable &properties)
     });
 }
 
-// Appends a record for each child element named child of the list element the reader stands on.
-template <class Record, std::size_t N>
-void appendEach(XmlReader &xml, const char16_t (&child)[N], QList<Record> &records)
+// A list element of a record holding child records of one kind: written in list order unless empty, read
+// by appending a record for each child element of its name.
+template <class Record, class Child> struct ListOf
 {
-    readEach(xml, child, [&] { nextEntry(records).readXml(xml); });
+    Name element;
+    Name child;
+    QList<Child> Record::*records;
+
+    void write(QXmlStreamWriter &xml, const Record &record) const
+    {
+        const QList<Child> &list = record.*records;
+        if (list.isEmpty())
+            return;
+        startElement(xml, element.toString());
+        for (const Child &entry : list)
+            entry.writeXml(xml);
+        endElement(xml);
+    }
+    // False, with nothing read, for a child element of another name.
+    bool read(XmlReader &xml, QStringView name, Record &record) const
+    {
+        if (!element.is(name))
+            return false;
+        readChildren(xml, [&](QStringView entry) {
+            if (!child.is(entry))
+                return false;
+            nextEntry(record.*records).readXml(xml);
+            return true;
+        });
+        return true;
+    }
+};
+
+template <class Record, class Child, std::size_t N, std::size_t M>
+constexpr ListOf<Record, Child> listOf(const char16_t (&element)[N], const char16_t (&child)[M],
+                                       QList<Child> Record::*records)
+{
+    return {Name::of(element), Name::of(child), records};
 }
+
+// The element of an instance record: its attributes, its property list when it has one, and its lists, each
+// written in this order and read in any order; other children are passed over.
+template <class Record, std::size_t F, class... Lists> struct InstElement
+{
+    Name element;
+    const Field<Record> (&fields)[F];
+    SDInstPropertyTable Record::*properties; // none: nullptr
+    std::tuple<Lists...> lists;
+
+    void write(QXmlStreamWriter &xml, const Record &record) const
+    {
+        writeElement(xml, element.toString(), record, fields, [&] {
+            if (properties)
+                writeProperties(xml, record.*properties);
+            std::apply([&](const Lists &...list) { (list.write(xml, record), ...); }, lists);
+        });
+    }
+
+    void read(XmlReader &xml, Record &record) const
+    {
+        readElement(xml, record, fields, [&](QStringView name) {
+            if (properties && is(name, u"propertylist")) {
+                readProperties(xml, record.*properties);
+                return true;
+            }
+            return std::apply([&](const Lists &...list) { return (list.read(xml, name, record) || ...); },
+                              lists);
+        });
+    }
+};
+
+// Records without a property list give nullptr, which tells nothing of the record's type.
+template <class T> struct NotDeducedType
+{
+    using type = T;
+};
+template <class T> using NotDeduced = typename NotDeducedType<T>::type;
+
+template <class Record, std::size_t N, std::size_t F, class... Lists>
+constexpr InstElement<Record, F, Lists...>
+instElement(const char16_t (&element)[N], const Field<Record> (&fields)[F],
+            NotDeduced<SDInstPropertyTable Record::*> properties, Lists... lists)
+{
+    return {Name::of(element), fields, properties, std::tuple<Lists...>(lists...)};
+}
+
+constexpr auto netConsElement = instElement(u"netcons", netConsFields, &SDInstNetCons::propertylist);
+constexpr auto netElement =
+    instElement(u"net", netFields, nullptr, listOf(u"pointlist", u"netcons", &SDInstNet::pointlist));
+constexpr auto pinElement = instElement(u"pin", pinFields, &SDInstPin::propertylist);
+constexpr auto pinList = listOf(u"pinlist", u"pin", &SDInstPlaced::pinlist);
+constexpr auto componentElement =
+    instElement(u"component", componentFields, &SDInstComponent::propertylist, pinList);
+constexpr auto sheetElement = instElement(u"sheet", sheetFields, &SDInstSheet::propertylist,
+                                          listOf(u"componentlist", u"component", &SDInstSheet::componentlist),
+                                          listOf(u"netlist", u"net", &SDInstSheet::netlist));
 
 void readSheetInfo(XmlReader &xml, SDInstSheetInfo &info, int depth);
 
 void readBlock(XmlReader &xml, SDInstBlock &block, int depth)
 {
     readElement(xml, block, blockFields, [&](QStringView name) {
-        if (is(name, u"pinlist")) {
-            appendEach(xml, u"pin", block.pinlist);
-        } else if (is(name, u"sheetlist") && depth < MaxBlockDepth) {
-            readEach(xml, u"sheetinfo", [&] {
-                SDInstSheetInfo info;
-                readSheetInfo(xml, info, depth + 1);
-                block.sheetlist.insert(info.sheetnr, info);
-            });
-        } else {
+        if (pinList.read(xml, name, block))
+            return true;
+        if (!is(name, u"sheetlist") || depth >= MaxBlockDepth)
             return false;
-        }
+        readEach(xml, u"sheetinfo", [&] {
+            SDInstSheetInfo info;
+            readSheetInfo(xml, info, depth + 1);
+            block.sheetlist.insert(info.sheetnr, info);
+        });
         return true;
     });
 }
@@ -204,88 +281,58 @@ void SDInstProperty::readXml(XmlReader &xml)
 
 void SDInstNetCons::writeXml(QXmlStreamWriter &xml) const
 {
-    writeElement(xml, QStringLiteral("netcons"), *this, netConsFields,
-                 [&] { writeProperties(xml, propertylist); });
+    netConsElement.write(xml, *this);
 }
 
 void SDInstNetCons::readXml(XmlReader &xml)
 {
-    readStartTag(xml, *this, netConsFields);
-    readEach(xml, u"propertylist", [&] { readProperties(xml, propertylist); });
+    netConsElement.read(xml, *this);
 }
 
 void SDInstNet::writeXml(QXmlStreamWriter &xml) const
 {
-    writeElement(xml, QStringLiteral("net"), *this, netFields,
-                 [&] { writeList(xml, QStringLiteral("pointlist"), pointlist); });
+    netElement.write(xml, *this);
 }
 
 void SDInstNet::readXml(XmlReader &xml)
 {
-    readStartTag(xml, *this, netFields);
-    readEach(xml, u"pointlist", [&] { appendEach(xml, u"netcons", pointlist); });
+    netElement.read(xml, *this);
 }
 
 void SDInstPin::writeXml(QXmlStreamWriter &xml) const
 {
-    writeElement(xml, QStringLiteral("pin"), *this, pinFields, [&] { writeProperties(xml, propertylist); });
+    pinElement.write(xml, *this);
 }
 
 void SDInstPin::readXml(XmlReader &xml)
 {
-    readStartTag(xml, *this, pinFields);
-    readEach(xml, u"propertylist", [&] { readProperties(xml, propertylist); });
+    pinElement.read(xml, *this);
 }
 
 void SDInstComponent::writeXml(QXmlStreamWriter &xml) const
 {
-    writeElement(xml, QStringLiteral("component"), *this, componentFields, [&] {
-        writeProperties(xml, propertylist);
-        writeList(xml, QStringLiteral("pinlist"), pinlist);
-    });
+    componentElement.write(xml, *this);
 }
 
 void SDInstComponent::readXml(XmlReader &xml)
 {
-    readElement(xml, *this, componentFields, [&](QStringView name) {
-        if (is(name, u"propertylist"))
-            readProperties(xml, propertylist);
-        else if (is(name, u"pinlist"))
-            appendEach(xml, u"pin", pinlist);
-        else
-            return false;
-        return true;
-    });
+    componentElement.read(xml, *this);
 }
 
 void SDInstSheet::writeXml(QXmlStreamWriter &xml) const
 {
-    writeElement(xml, QStringLiteral("sheet"), *this, sheetFields, [&] {
-        writeProperties(xml, propertylist);
-        writeList(xml, QStringLiteral("componentlist"), componentlist);
-        writeList(xml, QStringLiteral("netlist"), netlist);
-    });
+    sheetElement.write(xml, *this);
 }
 
 void SDInstSheet::readXml(XmlReader &xml)
 {
-    readElement(xml, *this, sheetFields, [&](QStringView name) {
-        if (is(name, u"propertylist"))
-            readProperties(xml, propertylist);
-        else if (is(name, u"componentlist"))
-            appendEach(xml, u"component", componentlist);
-        else if (is(name, u"netlist"))
-            appendEach(xml, u"net", netlist);
-        else
-            return false;
-        return true;
-    });
+    sheetElement.read(xml, *this);
 }
 
 void SDInstBlock::writeXml(QXmlStreamWriter &xml) const
 {
     writeElement(xml, QStringLiteral("block"), *this, blockFields, [&] {
-        writeList(xml, QStringLiteral("pinlist"), pinlist);
+        pinList.write(xml, *this);
         if (!sheetlist.isEmpty())
             writeSorted(xml, QStringLiteral("sheetlist"), sheetlist);
     });

@@ -1,5 +1,6 @@
 #include "model/sdxmlcodec.h"
 #include "model/sdxmlelements.h"
+#include "model/sdxmlfields.h"
 #include "model/sdxmlwrite.h"
 
 using namespace sdxml;
@@ -57,49 +58,62 @@ bool readCommonChild(XmlReader &xml, QStringView name, Container &c, SDPropertyL
     return true;
 }
 
+// Reads the element of a sheet or cell: its attributes, then each child, offered first to readOwnChild (false
+// for a name not its own) and then read as one that sheets and cells share. Children the writer never
+// produces are skipped whole, so they cannot end the element early.
+template <class Container, std::size_t N, class F>
+void readContainer(XmlReader &xml, Container &c, const Field<Container> (&fields)[N], F readOwnChild)
+{
+    SDPropertyList properties;
+    readElement(xml, c, fields, [&](QStringView name) {
+        return readOwnChild(name) || readCommonChild(xml, name, c, properties);
+    });
+    addProperties(c.properties, properties);
+}
+
+using SheetField = Field<SDSheet>;
+constexpr SheetField sheetFields[] = {
+    SheetField::of(u"name", &SDSheet::name),
+    SheetField::of(u"sheetnr", &SDSheet::sheetnr),
+};
+
+// The name is written in upper case.
+using CellField = Field<SDLibCell>;
+constexpr CellField cellFields[] = {
+    CellField::of(u"name", &SDLibCell::name).writtenApart(),
+};
+
 } // namespace
 
 void SDXmlElements::writeCir(QXmlStreamWriter &xml, const SDSheet &sheet)
 {
-    startElement(xml, QStringLiteral("CIR"));
-    attrText(xml, QStringLiteral("name"), sheet.name);
-    attrInt(xml, QStringLiteral("sheetnr"), sheet.sheetnr);
-    writeLandata(xml, sheet.landata);
-    writeZone(xml, sheet.zone);
-    writeProperties(xml, sheet.properties);
-    writeViews(xml, sheet.views);
-    writeGrid(xml, sheet.grid);
-    writeSht(xml, sheet.sht);
-    forEachSorted(sheet.components, [&](const SDComponent &comp) {
-        writeComp(xml, comp);
-        passOnWritten();
+    writeElement(xml, QStringLiteral("CIR"), sheet, sheetFields, [&] {
+        writeLandata(xml, sheet.landata);
+        writeZone(xml, sheet.zone);
+        writeProperties(xml, sheet.properties);
+        writeViews(xml, sheet.views);
+        writeGrid(xml, sheet.grid);
+        writeSht(xml, sheet.sht);
+        forEachSorted(sheet.components, [&](const SDComponent &comp) {
+            writeComp(xml, comp);
+            passOnWritten();
+        });
+        writeFigures(xml, sheet);
+        for (const SDFrame &frame : sheet.frames)
+            writeFrame(xml, frame);
+        writeTexts(xml, sheet);
+        const auto writeOneNet = [&](const SDNet &net) {
+            writeNet(xml, net);
+            passOnWritten();
+        };
+        forEachSorted(sheet.nets, writeOneNet);
+        forEachSorted(sheet.buses, writeOneNet);
     });
-    writeFigures(xml, sheet);
-    for (const SDFrame &frame : sheet.frames)
-        writeFrame(xml, frame);
-    writeTexts(xml, sheet);
-    const auto writeOneNet = [&](const SDNet &net) {
-        writeNet(xml, net);
-        passOnWritten();
-    };
-    forEachSorted(sheet.nets, writeOneNet);
-    forEachSorted(sheet.buses, writeOneNet);
-    endElement(xml);
 }
 
 void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
 {
-    sheet.name.clear();
-    sheet.sheetnr = 0;
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"name"))
-            sheet.name = v.toString();
-        else if (is(n, u"sheetnr"))
-            sheet.sheetnr = toInt(v);
-    });
-    // Children the writer never produces are skipped whole, so they cannot end the sheet early.
-    SDPropertyList properties;
-    readChildren(xml, [&](QStringView name) {
+    readContainer(xml, sheet, sheetFields, [&](QStringView name) {
         if (is(name, u"COMP")) {
             SDComponent comp;
             readComp(xml, comp);
@@ -116,47 +130,38 @@ void SDXmlElements::readCir(XmlReader &xml, SDSheet &sheet)
         } else if (is(name, u"LANDATA")) {
             readLandata(xml, sheet.landata);
         } else {
-            return readCommonChild(xml, name, sheet, properties);
+            return false;
         }
         return true;
     });
-    addProperties(sheet.properties, properties);
     // The nets' bus entries have their corners now: the bus ends that meet them are joined to them.
     sheet.joinBusWireEnds();
 }
 
 void SDXmlElements::writeLib(QXmlStreamWriter &xml, const SDLibCell &cell)
 {
-    startElement(xml, QStringLiteral("LIB"));
-    attrText(xml, QStringLiteral("name"), cell.name.toUpper());
-    writeSht(xml, cell.sht);
-    writeZone(xml, cell.zone);
-    writeGrid(xml, cell.grid);
-    writeProperties(xml, cell.properties);
-    writeViews(xml, cell.views);
-    writeFigures(xml, cell);
-    writeTexts(xml, cell);
-    forEachSorted(cell.pins, [&](const SDLibPin &pin) { writePin(xml, pin); });
-    endElement(xml);
+    writeElement(xml, QStringLiteral("LIB"), cell, cellFields, [&] {
+        attrText(xml, QStringLiteral("name"), cell.name.toUpper());
+        writeSht(xml, cell.sht);
+        writeZone(xml, cell.zone);
+        writeGrid(xml, cell.grid);
+        writeProperties(xml, cell.properties);
+        writeViews(xml, cell.views);
+        writeFigures(xml, cell);
+        writeTexts(xml, cell);
+        forEachSorted(cell.pins, [&](const SDLibPin &pin) { writePin(xml, pin); });
+    });
 }
 
 void SDXmlElements::readLib(XmlReader &xml, SDLibCell &cell)
 {
-    cell.name.clear();
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"name"))
-            cell.name = v.toString();
+    readContainer(xml, cell, cellFields, [&](QStringView name) {
+        if (!is(name, u"PIN"))
+            return false;
+        SDLibPin pin;
+        readPin(xml, pin);
+        const int key = pin.id;
+        cell.pins[key] = std::move(pin);
+        return true;
     });
-    SDPropertyList properties;
-    readChildren(xml, [&](QStringView name) {
-        if (is(name, u"PIN")) {
-            SDLibPin pin;
-            readPin(xml, pin);
-            const int key = pin.id;
-            cell.pins[key] = std::move(pin);
-            return true;
-        }
-        return readCommonChild(xml, name, cell, properties);
-    });
-    addProperties(cell.properties, properties);
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 // The attributes of an element, each declared once in a table: its name, its member, its kind and the value
 // it reads as when it is absent. The same table resets the record, reads the attributes of the element's
@@ -82,6 +83,23 @@ template <class Member> constexpr FieldKind fits(FieldKind kind)
     return kindDoesNotFitMember(kind);
 }
 
+// The name of an attribute or element, a literal: compared with what is read, written without a copy.
+struct Name
+{
+    const char16_t *text;
+    qsizetype size;
+
+    template <std::size_t N> static constexpr Name of(const char16_t (&literal)[N])
+    {
+        return Name{literal, qsizetype(N - 1)};
+    }
+    bool is(QStringView name) const
+    {
+        return name.size() == size && std::memcmp(name.utf16(), text, size_t(size) * 2) == 0;
+    }
+    QString toString() const { return QString::fromRawData(reinterpret_cast<const QChar *>(text), size); }
+};
+
 // Text fields are set and cleared out of line: a table serves records of any size, and the compiler, seeing
 // a text written into a record too small to hold one (on a branch the record's table never takes), warns.
 void setText(QString &field, QStringView value);
@@ -103,8 +121,7 @@ template <class Record> struct Field
         QChar Record::*character;
     };
 
-    const char16_t *name;
-    qsizetype size;
+    Name name;
     FieldKind kind;
     Target member;
     int byDefault = 0; // what an absent Int, RealInt or Coded reads as (the others read as 0, false or empty)
@@ -120,8 +137,7 @@ template <class Record> struct Field
                               FieldKind fieldKind = kindOf<Member>())
     {
         static_assert(std::is_base_of_v<Owner, Record>, "the member is no member of the record");
-        return Field{attribute, qsizetype(N - 1), fits<Member>(fieldKind),
-                     static_cast<Member Record::*>(target)};
+        return Field{Name::of(attribute), fits<Member>(fieldKind), static_cast<Member Record::*>(target)};
     }
 
     // An int in a form of its own, and what it reads as when absent.
@@ -141,15 +157,6 @@ template <class Record> struct Field
         Field field = *this;
         field.written = false;
         return field;
-    }
-
-    bool names(QStringView attribute) const
-    {
-        return attribute.size() == size && std::memcmp(attribute.utf16(), name, size_t(size) * 2) == 0;
-    }
-    QString attributeName() const
-    {
-        return QString::fromRawData(reinterpret_cast<const QChar *>(name), size);
     }
 
     void reset(Record &record) const
@@ -214,7 +221,7 @@ template <class Record> struct Field
 
     void write(QXmlStreamWriter &xml, const Record &record) const
     {
-        const QString attribute = attributeName();
+        const QString attribute = name.toString();
         switch (kind) {
         case FieldKind::Int:
         case FieldKind::RealInt:
@@ -244,6 +251,26 @@ template <class Record> struct Field
     }
 };
 
+// A table that joins two: for records that begin with the attributes they share with others (a table of the
+// base record's fields, made for each record that derives from it), followed by their own.
+template <class Record, std::size_t N> struct FieldTable
+{
+    Field<Record> fields[N];
+};
+
+template <class Record, std::size_t N, std::size_t M, std::size_t... I, std::size_t... J>
+constexpr FieldTable<Record, N + M> joinFields(const Field<Record> (&head)[N], const Field<Record> (&tail)[M],
+                                               std::index_sequence<I...>, std::index_sequence<J...>)
+{
+    return {{head[I]..., tail[J]...}};
+}
+
+template <class Record, std::size_t N, std::size_t M>
+constexpr FieldTable<Record, N + M> joinFields(const Field<Record> (&head)[N], const Field<Record> (&tail)[M])
+{
+    return joinFields(head, tail, std::make_index_sequence<N>(), std::make_index_sequence<M>());
+}
+
 // Sets every field of the table to what it reads as when absent; the record's other members stay.
 template <class Record, std::size_t N> void resetFields(Record &record, const Field<Record> (&fields)[N])
 {
@@ -262,7 +289,7 @@ void readAttributes(XmlReader &xml, Record &record, const Field<Record> (&fields
         for (std::size_t tried = 0; tried < N; ++tried) {
             const Field<Record> &field = fields[next];
             next = next + 1 == N ? 0 : next + 1;
-            if (field.names(attribute)) {
+            if (field.name.is(attribute)) {
                 field.read(record, value);
                 return;
             }

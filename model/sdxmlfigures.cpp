@@ -40,32 +40,31 @@ QString fileTypeText(int filetype)
     return filetype == 0 ? QStringLiteral("circuit") : QStringLiteral("sjis");
 }
 
-// CIRC, LINE and HAT begin with the same attributes; a circle's linewidth reads as a real cut toward zero.
+// CIRC, LINE and HAT begin with the attributes of their stroke; a circle's linewidth reads as a real cut
+// toward zero.
+template <class Figure, FieldKind lineWidth = FieldKind::Int>
+constexpr Field<Figure> strokeFields[] = {
+    Field<Figure>::of(u"display", &SDStroke::display),
+    Field<Figure>::of(u"linetype", &SDStroke::linetype),
+    Field<Figure>::of(u"color", &SDStroke::color),
+    Field<Figure>::of(u"linewidth", &SDStroke::linewidth, lineWidth),
+};
+
 using CircleField = Field<SDCircle>;
-constexpr CircleField circleFields[] = {
-    CircleField::of(u"display", &SDCircle::display),
-    CircleField::of(u"linetype", &SDCircle::linetype),
-    CircleField::of(u"color", &SDCircle::color),
-    CircleField::of(u"linewidth", &SDCircle::linewidth, FieldKind::RealInt),
+constexpr CircleField circleCentreFields[] = {
     CircleField::of(u"cx", &SDCircle::cx),
     CircleField::of(u"cy", &SDCircle::cy),
     CircleField::of(u"radius", &SDCircle::radius),
 };
+constexpr auto circleFields = joinFields(strokeFields<SDCircle, FieldKind::RealInt>, circleCentreFields);
 
-using LineField = Field<SDLine>;
-constexpr LineField lineFields[] = {
-    LineField::of(u"display", &SDLine::display),
-    LineField::of(u"linetype", &SDLine::linetype),
-    LineField::of(u"color", &SDLine::color),
-    LineField::of(u"linewidth", &SDLine::linewidth),
-};
+constexpr auto &lineFields = strokeFields<SDLine>;
 
 using HatchField = Field<SDHatch>;
-constexpr HatchField hatchFields[] = {
-    HatchField::of(u"display", &SDHatch::display),     HatchField::of(u"linetype", &SDHatch::linetype),
-    HatchField::of(u"color", &SDHatch::color),         HatchField::of(u"linewidth", &SDHatch::linewidth),
+constexpr HatchField hatchPaintFields[] = {
     HatchField::of(u"painttype", &SDHatch::painttype),
 };
+constexpr auto hatchFields = joinFields(strokeFields<SDHatch>, hatchPaintFields);
 
 using PointField = Field<SDLinePoint>;
 constexpr PointField pointFields[] = {
@@ -108,12 +107,12 @@ constexpr FrameField frameFields[] = {
 
 void SDXmlElements::writeCirc(QXmlStreamWriter &xml, const SDCircle &circle)
 {
-    writeElement(xml, QStringLiteral("CIRC"), circle, circleFields);
+    writeElement(xml, QStringLiteral("CIRC"), circle, circleFields.fields);
 }
 
 void SDXmlElements::readCirc(XmlReader &xml, SDCircle &circle)
 {
-    readElement(xml, circle, circleFields);
+    readElement(xml, circle, circleFields.fields);
 }
 
 void SDXmlElements::writeLine(QXmlStreamWriter &xml, const SDLine &line)
@@ -138,12 +137,12 @@ void SDXmlElements::readPoint(XmlReader &xml, SDLinePoint &point)
 
 void SDXmlElements::writeHat(QXmlStreamWriter &xml, const SDHatch &hatch)
 {
-    writeElement(xml, QStringLiteral("HAT"), hatch, hatchFields, hatch.points, writeHatp);
+    writeElement(xml, QStringLiteral("HAT"), hatch, hatchFields.fields, hatch.points, writeHatp);
 }
 
 void SDXmlElements::readHat(XmlReader &xml, SDHatch &hatch)
 {
-    readElement(xml, hatch, hatchFields, u"HATP", hatch.points, readHatp);
+    readElement(xml, hatch, hatchFields.fields, u"HATP", hatch.points, readHatp);
 }
 
 void SDXmlElements::writeHatp(QXmlStreamWriter &xml, const SDHatchPoint &point)

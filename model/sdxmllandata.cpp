@@ -147,75 +147,103 @@ void writeRows(QXmlStreamWriter &xml, const QString &element, const QHash<int, R
     forEachSorted(table, [&](const Row &row) { writeElement(xml, element, row, fields); });
 }
 
-// Reads a row and files it under its key, in place of one of the same key.
-template <class Row, std::size_t N>
-void readRow(XmlReader &xml, QHash<int, Row> &table, const Field<Row> (&fields)[N], int Row::*key)
+// A child element of LANDATA: how it is written from the drawing settings and read into them.
+struct LanChild
 {
-    Row row;
-    readElement(xml, row, fields);
-    table.insert(row.*key, row);
+    Name name;
+    void (*write)(QXmlStreamWriter &xml, const QString &element, const SDLanData &lan);
+    void (*read)(XmlReader &xml, SDLanData &lan);
+};
+
+// A default record of the drawing settings, an element of attributes only.
+template <auto Member, const auto &fields>
+void writeRecord(QXmlStreamWriter &xml, const QString &element, const SDLanData &lan)
+{
+    writeElement(xml, element, lan.*Member, fields);
 }
+
+template <auto Member, const auto &fields> void readRecord(XmlReader &xml, SDLanData &lan)
+{
+    readElement(xml, lan.*Member, fields);
+}
+
+template <auto Member, const auto &fields, std::size_t N> constexpr LanChild record(const char16_t (&name)[N])
+{
+    return {Name::of(name), writeRecord<Member, fields>, readRecord<Member, fields>};
+}
+
+// A table of rows by key: each row read is filed under its key, in place of one of the same key.
+template <auto Table, const auto &fields>
+void writeTable(QXmlStreamWriter &xml, const QString &element, const SDLanData &lan)
+{
+    writeRows(xml, element, lan.*Table, fields);
+}
+
+template <auto Table, const auto &fields, auto Key> void readTableRow(XmlReader &xml, SDLanData &lan)
+{
+    typename std::remove_reference_t<decltype(lan.*Table)>::mapped_type row;
+    readElement(xml, row, fields);
+    (lan.*Table).insert(row.*Key, row);
+}
+
+template <auto Table, const auto &fields, auto Key, std::size_t N>
+constexpr LanChild table(const char16_t (&name)[N])
+{
+    return {Name::of(name), writeTable<Table, fields>, readTableRow<Table, fields, Key>};
+}
+
+// The path rows go into the table their identflag selects, and are written table by table.
+void writePaths(QXmlStreamWriter &xml, const QString &element, const SDLanData &lan)
+{
+    for (const QHash<int, SDPathEntry> *paths : {&lan.pathsS, &lan.pathsB, &lan.pathsL})
+        writeRows(xml, element, *paths, pathFields);
+}
+
+void readPath(XmlReader &xml, SDLanData &lan)
+{
+    SDPathEntry row;
+    readElement(xml, row, pathFields);
+    lan.addPath(row);
+}
+
+// The children of LANDATA in the order they are written.
+constexpr LanChild lanChildren[] = {
+    {Name::of(u"PATH"), writePaths, readPath},
+    table<&SDLanData::fonts, fontFields, &SDFontEntry::fontnr>(u"FONT"),
+    table<&SDLanData::lineWidths, lineWidthFields, &SDLineWidthEntry::tablenr>(u"LINEWIDTH"),
+    table<&SDLanData::lineTypes, lineTypeFields, &SDLineTypeEntry::type>(u"LINETYPE"),
+    table<&SDLanData::fills, fillFields, &SDFillEntry::number>(u"FILL"),
+    record<&SDLanData::defcolor, defColorFields>(u"DEFCOLOR"),
+    record<&SDLanData::defwide, defWideFields>(u"DEFWIDE"),
+    record<&SDLanData::deftype, defWideFields>(u"DEFTYPE"),
+    record<&SDLanData::deffont, defFontFields>(u"DEFFONT"),
+    record<&SDLanData::notation, notationFields>(u"NOTATION"),
+    record<&SDLanData::disppar, dispParFields>(u"DISPPAR"),
+    record<&SDLanData::variation, variationFields>(u"VARIATION"),
+    record<&SDLanData::nomount, noMountFields>(u"NOMOUNT"),
+    record<&SDLanData::contents, contentsFields>(u"CONTENTS"),
+};
 
 } // namespace
 
 void SDXmlElements::writeLandata(QXmlStreamWriter &xml, const SDLanData &lan)
 {
     writeElement(xml, QStringLiteral("LANDATA"), lan, lanDataFields, [&] {
-        for (const QHash<int, SDPathEntry> *table : {&lan.pathsS, &lan.pathsB, &lan.pathsL})
-            writeRows(xml, QStringLiteral("PATH"), *table, pathFields);
-        writeRows(xml, QStringLiteral("FONT"), lan.fonts, fontFields);
-        writeRows(xml, QStringLiteral("LINEWIDTH"), lan.lineWidths, lineWidthFields);
-        writeRows(xml, QStringLiteral("LINETYPE"), lan.lineTypes, lineTypeFields);
-        writeRows(xml, QStringLiteral("FILL"), lan.fills, fillFields);
-        writeElement(xml, QStringLiteral("DEFCOLOR"), lan.defcolor, defColorFields);
-        writeElement(xml, QStringLiteral("DEFWIDE"), lan.defwide, defWideFields);
-        writeElement(xml, QStringLiteral("DEFTYPE"), lan.deftype, defWideFields);
-        writeElement(xml, QStringLiteral("DEFFONT"), lan.deffont, defFontFields);
-        writeNotation(xml, lan.notation);
-        writeElement(xml, QStringLiteral("DISPPAR"), lan.disppar, dispParFields);
-        writeElement(xml, QStringLiteral("VARIATION"), lan.variation, variationFields);
-        writeElement(xml, QStringLiteral("NOMOUNT"), lan.nomount, noMountFields);
-        writeElement(xml, QStringLiteral("CONTENTS"), lan.contents, contentsFields);
+        for (const LanChild &child : lanChildren)
+            child.write(xml, child.name.toString(), lan);
     });
 }
 
 void SDXmlElements::readLandata(XmlReader &xml, SDLanData &lan)
 {
     readElement(xml, lan, lanDataFields, [&](QStringView name) {
-        if (is(name, u"PATH")) {
-            SDPathEntry row;
-            readElement(xml, row, pathFields);
-            lan.addPath(row);
-        } else if (is(name, u"FONT")) {
-            readRow(xml, lan.fonts, fontFields, &SDFontEntry::fontnr);
-        } else if (is(name, u"LINEWIDTH")) {
-            readRow(xml, lan.lineWidths, lineWidthFields, &SDLineWidthEntry::tablenr);
-        } else if (is(name, u"LINETYPE")) {
-            readRow(xml, lan.lineTypes, lineTypeFields, &SDLineTypeEntry::type);
-        } else if (is(name, u"FILL")) {
-            readRow(xml, lan.fills, fillFields, &SDFillEntry::number);
-        } else if (is(name, u"DEFCOLOR")) {
-            readElement(xml, lan.defcolor, defColorFields);
-        } else if (is(name, u"DEFWIDE")) {
-            readElement(xml, lan.defwide, defWideFields);
-        } else if (is(name, u"DEFTYPE")) {
-            readElement(xml, lan.deftype, defWideFields);
-        } else if (is(name, u"DEFFONT")) {
-            readElement(xml, lan.deffont, defFontFields);
-        } else if (is(name, u"NOTATION")) {
-            readElement(xml, lan.notation, notationFields);
-        } else if (is(name, u"DISPPAR")) {
-            readElement(xml, lan.disppar, dispParFields);
-        } else if (is(name, u"VARIATION")) {
-            readElement(xml, lan.variation, variationFields);
-        } else if (is(name, u"NOMOUNT")) {
-            readElement(xml, lan.nomount, noMountFields);
-        } else if (is(name, u"CONTENTS")) {
-            readElement(xml, lan.contents, contentsFields);
-        } else {
-            return false;
+        for (const LanChild &child : lanChildren) {
+            if (child.name.is(name)) {
+                child.read(xml, lan);
+                return true;
+            }
         }
-        return true;
+        return false;
     });
 }
 
