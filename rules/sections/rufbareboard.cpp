@@ -4,7 +4,6 @@
 #include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufxml.h"
-#include "rules/sections/ruflisthead.h"
 
 #include <QXmlStreamWriter>
 
@@ -14,7 +13,7 @@ namespace {
 template <class Layer, quint32 Layer::*M>
 constexpr rufFieldHooks<Layer> layerNumber = {
     nullptr,
-    [](Layer &layer, QStringView value) { layer.*M = rufRead::toUInt(value); },
+    [](Layer &layer, QStringView value) { layer.*M = rufFields::toUInt(value); },
     [](const Layer &layer) { return QString::number(layer.*M); },
     nullptr,
     nullptr,
@@ -26,14 +25,14 @@ template <class Layer, std::size_t N, class OnValue>
 void parseLayer(rufCbParse *parser, Layer &layer, const rufField<Layer> (&fields)[N], int values,
                 OnValue onValue)
 {
-    rufRead::ListHead head(parser);
+    rufFields::ListHead head(parser);
     QString text;
     for (int i = 0; i < values; ++i) {
         head.value(text);
         onValue(i, text);
     }
     while (head.nextKeyword()) {
-        if (!rufFields::parse(parser, layer, fields, rufRead::fieldForms))
+        if (!rufFields::parse(parser, layer, fields, rufFields::headForms))
             parser->skipList();
     }
 }
@@ -44,7 +43,8 @@ using ConductorField = rufField<Conductor>;
 // "(place above)", any other word below; always written. An element without it is below.
 constexpr rufFieldHooks<Conductor> conductorPlace = {
     [](Conductor &layer, rufCbParse *parser) {
-        layer.place = rufRead::scalar(parser) == QLatin1String("above") ? Conductor::Above : Conductor::Below;
+        layer.place =
+            rufFields::readListValue(parser) == QLatin1String("above") ? Conductor::Above : Conductor::Below;
     },
     [](Conductor &layer, QStringView word) {
         layer.place = word == QLatin1String("above") ? Conductor::Above : Conductor::Below;
@@ -59,7 +59,7 @@ constexpr rufFieldHooks<Conductor> conductorPlace = {
 // "(embedmode DISABLE)" gives 0, any other word 1; only 0 is written.
 constexpr rufFieldHooks<Conductor> embedMode = {
     [](Conductor &layer, rufCbParse *parser) {
-        layer.embedMode = rufRead::scalar(parser) == QLatin1String("DISABLE") ? 0 : 1;
+        layer.embedMode = rufFields::readListValue(parser) == QLatin1String("DISABLE") ? 0 : 1;
     },
     [](Conductor &layer, QStringView word) { layer.embedMode = word == QLatin1String("DISABLE") ? 0 : 1; },
     [](const Conductor &layer) { return layer.embedMode == 0 ? QStringLiteral("DISABLE") : QString(); },
@@ -141,7 +141,7 @@ const rufCodec<rufConductorLayer> rufConductorLayer::codec =
     rufFields::codec<conductorFields>("conductor")
         .withParse([](rufConductorLayer &layer, rufCbParse *parser) {
             parseLayer(parser, layer, conductorFields, 1, [&](int, const QString &text) {
-                layer.conductiveLayerNumber = rufRead::toUInt(text);
+                layer.conductiveLayerNumber = rufFields::toUInt(text);
             });
             return true;
         })
@@ -156,7 +156,7 @@ const rufCodec<rufDielectricLayer> rufDielectricLayer::codec =
     rufFields::codec<dielectricFields>("dielectric")
         .withParse([](rufDielectricLayer &layer, rufCbParse *parser) {
             parseLayer(parser, layer, dielectricFields, 2, [&](int index, const QString &text) {
-                (index == 0 ? layer.from : layer.to) = rufRead::toUInt(text);
+                (index == 0 ? layer.from : layer.to) = rufFields::toUInt(text);
             });
             return true;
         })
@@ -171,7 +171,7 @@ const rufCodec<rufPhysicalLayer> rufPhysicalLayer::codec =
                 if (index == 0)
                     layer.place = physicalPlaceOfWord(text);
                 else
-                    layer.conductiveLayerNumber = rufRead::toUInt(text);
+                    layer.conductiveLayerNumber = rufFields::toUInt(text);
             });
             return true;
         })
@@ -183,4 +183,4 @@ const rufCodec<rufPhysicalLayer> rufPhysicalLayer::codec =
         });
 
 const rufCodec<rufBareBoard> rufBareBoard::codec =
-    rufFields::codec<boardFields>("bareboard").withForms(rufRead::fieldForms);
+    rufFields::codec<boardFields>("bareboard").withForms(rufFields::headForms);

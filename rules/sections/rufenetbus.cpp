@@ -1,8 +1,6 @@
 #include "rules/sections/rufenetbus.h"
 
-#include "rules/sections/rufnetforms.h"
-
-using namespace rufNetForms;
+#include "rules/ruffields.h"
 
 namespace {
 
@@ -26,4 +24,4 @@ const Field fields[] = {
 } // namespace
 
 const rufCodec<rufEnetBus> rufEnetBus::codec = rufFields::codec<fields>("enetbus").withHead(
-    [](R &bus, rufCbParse *parser) { return readHead(parser, bus.enetBusId); });
+    [](R &bus, rufCbParse *parser) { return rufFields::readHead(parser, bus.enetBusId); });

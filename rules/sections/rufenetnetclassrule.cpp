@@ -1,8 +1,6 @@
 #include "rules/sections/rufenetnetclassrule.h"
 
-#include "rules/sections/rufnetforms.h"
-
-using namespace rufNetForms;
+#include "rules/ruffields.h"
 
 namespace {
 
@@ -34,5 +32,5 @@ const Field fields[] = {
 const rufCodec<rufEnetNetClassRule> rufEnetNetClassRule::codec =
     rufFields::codec<fields>("enetnetclassrule")
         .withHead([](rufEnetNetClassRule &record, rufCbParse *parser) {
-            return readHead(parser, record.enetNetClassId);
+            return rufFields::readHead(parser, record.enetNetClassId);
         });

@@ -1,9 +1,7 @@
 #include "rules/sections/rufenetpath.h"
 
-#include "rules/sections/rufnetforms.h"
+#include "rules/ruffields.h"
 #include "rules/sections/rufpinpairends.h"
-
-using namespace rufNetForms;
 
 namespace {
 
@@ -38,5 +36,5 @@ const rufCodec<rufActivePinPair> rufActivePinPair::codec = rufFields::codec<acti
 
 const rufCodec<rufEnetPath> rufEnetPath::codec =
     rufFields::codec<fields>("enetpath").withHead([](rufEnetPath &record, rufCbParse *parser) {
-        return readHead(parser, record.enetPathId);
+        return rufFields::readHead(parser, record.enetPathId);
     });

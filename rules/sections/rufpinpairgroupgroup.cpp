@@ -1,8 +1,6 @@
 #include "rules/sections/rufpinpairgroupgroup.h"
 
-#include "rules/sections/rufnetforms.h"
-
-using namespace rufNetForms;
+#include "rules/ruffields.h"
 
 namespace {
 
@@ -22,5 +20,6 @@ const Field fields[] = {
 
 const rufCodec<rufPinPairGroupGroup> rufPinPairGroupGroup::codec =
     rufFields::codec<fields>("pinpairgroupgroup")
-        .withHead(
-            [](rufPinPairGroupGroup &record, rufCbParse *parser) { return readHead(parser, record.name); });
+        .withHead([](rufPinPairGroupGroup &record, rufCbParse *parser) {
+            return rufFields::readHead(parser, record.name);
+        });
