@@ -3,7 +3,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
-#include "rules/sections/rufsectionread.h"
 
 #include <QList>
 
@@ -26,9 +25,9 @@ bool rufMatrixElement::parse(rufCbParse *parser)
 {
     QString first;
     QString second;
-    rufSectionRead::lists(parser, [&] {
-        if (rufSectionRead::keywordIs(parser, "clearanceclass")) {
-            const QString name = rufSectionRead::text(parser);
+    rufFields::walkLists(parser, [&] {
+        if (rufFields::keywordIs(parser, "clearanceclass")) {
+            const QString name = rufFields::firstValueText(parser);
             if (first.isEmpty())
                 first = name;
             else
@@ -37,8 +36,8 @@ bool rufMatrixElement::parse(rufCbParse *parser)
                 clearanceClass1 = first;
                 clearanceClass2 = second;
             }
-        } else if (rufSectionRead::keywordIs(parser, "designrulestack")) {
-            designRuleStack = rufSectionRead::text(parser);
+        } else if (rufFields::keywordIs(parser, "designrulestack")) {
+            designRuleStack = rufFields::firstValueText(parser);
         } else {
             parser->skipList();
         }
@@ -48,8 +47,8 @@ bool rufMatrixElement::parse(rufCbParse *parser)
 
 bool rufClearanceClassMatrix::parse(rufCbParse *parser)
 {
-    rufSectionRead::lists(parser, [&] {
-        if (!rufSectionRead::keywordIs(parser, "matrixelement")) {
+    rufFields::walkLists(parser, [&] {
+        if (!rufFields::keywordIs(parser, "matrixelement")) {
             parser->skipList();
             return;
         }

@@ -1,8 +1,8 @@
 #include "rules/sections/rufclearanceentry.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufxml.h"
-#include "rules/sections/rufsectionread.h"
 
 #include <QHash>
 #include <QXmlStreamWriter>
@@ -116,7 +116,7 @@ bool rufClearanceEntry::parse(rufCbParse *parser)
     // padstack list makes a padstack-element or padstack pair; any item between them breaks the pairing.
     QString pendingPadstack;
     bool afterPadstack = false;
-    rufSectionRead::list(
+    rufFields::walkList(
         parser,
         [&](int index) {
             if (index == 0)
@@ -124,9 +124,9 @@ bool rufClearanceEntry::parse(rufCbParse *parser)
             afterPadstack = false;
         },
         [&] {
-            if (rufSectionRead::keywordIs(parser, "element")) {
+            if (rufFields::keywordIs(parser, "element")) {
                 QString names[2];
-                rufSectionRead::list(
+                rufFields::walkList(
                     parser,
                     [&](int index) {
                         if (index < 2)
@@ -139,8 +139,8 @@ bool rufClearanceEntry::parse(rufCbParse *parser)
                     offerPair(pair, rufElementTypePair{elementTypeFromName(names[0]),
                                                        elementTypeFromName(names[1])});
                 afterPadstack = false;
-            } else if (rufSectionRead::keywordIs(parser, "padstack")) {
-                const QString name = rufSectionRead::text(parser);
+            } else if (rufFields::keywordIs(parser, "padstack")) {
+                const QString name = rufFields::firstValueText(parser);
                 if (afterPadstack) {
                     offerPair(pair, rufPadstackPair{pendingPadstack, name});
                     afterPadstack = false;
@@ -203,8 +203,8 @@ void rufClearanceEntry::writeXml(const QString &elementName, QXmlStreamWriter &x
 void rufClearanceEntry::parseList(rufCbParse *parser, const char *entryKeyword,
                                   QList<rufClearanceEntry> &entries)
 {
-    rufSectionRead::lists(parser, [&] {
-        if (rufSectionRead::keywordIs(parser, entryKeyword))
+    rufFields::walkLists(parser, [&] {
+        if (rufFields::keywordIs(parser, entryKeyword))
             parseInto(parser, entries);
         else
             parser->skipList();

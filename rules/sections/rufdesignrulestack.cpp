@@ -3,7 +3,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 #include "rules/rufxml.h"
-#include "rules/sections/rufsectionread.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ const DesignField designFields[] = {
 template <class SubList> uint parseLayer(rufCbParse *parser, SubList subList)
 {
     uint layer = 0;
-    rufSectionRead::list(
+    rufFields::walkList(
         parser,
         [&](int index) {
             if (index == 0)
@@ -69,7 +68,7 @@ template <class Layer, std::size_t N>
 uint parseLayerFields(rufCbParse *parser, Layer &record, const rufField<Layer> (&fields)[N])
 {
     return parseLayer(parser, [&] {
-        if (!rufFields::parse(parser, record, fields, rufSectionRead::fieldForms))
+        if (!rufFields::parse(parser, record, fields, rufFields::valueForms))
             parser->skipList();
     });
 }
@@ -77,7 +76,7 @@ uint parseLayerFields(rufCbParse *parser, Layer &record, const rufField<Layer> (
 // Reads a stack: the name, then every "layer" list through readLayer; other lists are skipped.
 template <class Stack, class ReadLayer> void parseStack(rufCbParse *parser, Stack &stack, ReadLayer readLayer)
 {
-    rufSectionRead::named(parser, stack.name, [&] {
+    rufFields::walkNamed(parser, stack.name, [&] {
         if (parser->token == QLatin1String("layer"))
             readLayer();
         else
@@ -162,7 +161,7 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufUnitRuleStack &stack, UnitStack
         QString unit;
         const uint layer = parseLayer(parser, [&] {
             if (parser->token == unitKeyword)
-                unit = rufSectionRead::text(parser);
+                unit = rufFields::firstValueText(parser);
             else
                 parser->skipList();
         });
@@ -218,7 +217,7 @@ bool rufRuleStacks::parse(rufCbParse *parser, rufDiffPairSpaceRuleStack &stack)
         space.layer = parseLayer(parser, [&] {
             if (parser->token == QLatin1String("diffpairspace"))
                 hasSpace = true;
-            if (!rufFields::parse(parser, space, spaceFields, rufSectionRead::fieldForms))
+            if (!rufFields::parse(parser, space, spaceFields, rufFields::valueForms))
                 parser->skipList();
         });
         if (hasSpace)

@@ -3,7 +3,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 #include "rules/rufxml.h"
-#include "rules/sections/ruflisthead.h"
 
 #include <QTextStream>
 
@@ -49,14 +48,14 @@ int patternOfWord(QStringView word)
 // "(width V (shape WORD))". A width without a shape list is a circle; "(width)" gives no pattern.
 void parseWidth(rufCbParse *parser, QList<rufAllowedPattern> &patterns)
 {
-    rufRead::ListHead head(parser);
+    rufFields::ListHead head(parser);
     QString value;
     const bool hasValue = head.value(value);
     rufAllowedPattern pattern;
     pattern.width = value.toDouble();
     while (head.nextKeyword()) {
         if (parser->token == QLatin1String("shape"))
-            pattern.shape = shapeOfWord(rufRead::scalar(parser));
+            pattern.shape = shapeOfWord(rufFields::readListValue(parser));
         else
             parser->skipList();
     }
@@ -82,7 +81,7 @@ rufMeshCutoutFigure::~rufMeshCutoutFigure() = default;
 
 bool rufPatternWidth::parse(rufCbParse *parser)
 {
-    rufRead::ListHead head(parser);
+    rufFields::ListHead head(parser);
     QString word;
     head.value(word);
     pattern = patternOfWord(word);
