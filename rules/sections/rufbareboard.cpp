@@ -80,17 +80,23 @@ const ConductorField conductorFields[] = {
     ConductorField::properties(&Conductor::properties),
 };
 
+// The fields a dielectric and a physical layer share, in the order the writer puts them.
+using MaterialField = rufField<rufLayerMaterial>;
+const MaterialField materialRows[] = {
+    MaterialField::number("thickness", "thickness", &rufLayerMaterial::thickness),
+    MaterialField::number("dielectricconstant", "dielectricconstant", &rufLayerMaterial::dielectricConstant),
+    MaterialField::number("losstangent", "losstangent", &rufLayerMaterial::lossTangent),
+    MaterialField::text("material", "material", &rufLayerMaterial::material),
+    MaterialField::properties(&rufLayerMaterial::properties),
+};
+
 using Dielectric = rufDielectricLayer;
 using DielectricField = rufField<Dielectric>;
 
 const DielectricField dielectricFields[] = {
     DielectricField::custom(nullptr, "from", layerNumber<Dielectric, &Dielectric::from>),
     DielectricField::custom(nullptr, "to", layerNumber<Dielectric, &Dielectric::to>),
-    DielectricField::number("thickness", "thickness", &Dielectric::thickness),
-    DielectricField::number("dielectricconstant", "dielectricconstant", &Dielectric::dielectricConstant),
-    DielectricField::number("losstangent", "losstangent", &Dielectric::lossTangent),
-    DielectricField::text("material", "material", &Dielectric::material),
-    DielectricField::properties(&Dielectric::properties),
+    DielectricField::rowsOf<materialRows>(),
 };
 
 using Physical = rufPhysicalLayer;
@@ -116,12 +122,17 @@ const PhysicalField physicalFields[] = {
     PhysicalField::custom(nullptr, "place", physicalPlace),
     PhysicalField::custom(nullptr, "conductivelayernumber",
                           layerNumber<Physical, &Physical::conductiveLayerNumber>),
-    PhysicalField::number("thickness", "thickness", &Physical::thickness),
-    PhysicalField::number("dielectricconstant", "dielectricconstant", &Physical::dielectricConstant),
-    PhysicalField::number("losstangent", "losstangent", &Physical::lossTangent),
-    PhysicalField::text("material", "material", &Physical::material),
-    PhysicalField::properties(&Physical::properties),
+    PhysicalField::rowsOf<materialRows>(),
 };
+
+// The element of a layer with a place: an element without "place" is below.
+template <class Layer, const auto &Fields> void readPlacedLayerXml(Layer &layer, rufXmlIn &xml)
+{
+    rufFields::readAttributes(xml, layer, Fields);
+    if (xml.attribute(u"place").isEmpty())
+        layer.place = Layer::Below;
+    rufFields::readChildren(xml, layer, Fields, [] { return false; });
+}
 
 using BoardField = rufField<rufBareBoard>;
 
@@ -145,12 +156,7 @@ const rufCodec<rufConductorLayer> rufConductorLayer::codec =
             });
             return true;
         })
-        .withReadXml([](rufConductorLayer &layer, rufXmlIn &xml) {
-            rufFields::readAttributes(xml, layer, conductorFields);
-            if (xml.attribute(u"place").isEmpty())
-                layer.place = rufConductorLayer::Below;
-            rufFields::readChildren(xml, layer, conductorFields, [] { return false; });
-        });
+        .withReadXml(readPlacedLayerXml<rufConductorLayer, conductorFields>);
 
 const rufCodec<rufDielectricLayer> rufDielectricLayer::codec =
     rufFields::codec<dielectricFields>("dielectric")
@@ -159,9 +165,6 @@ const rufCodec<rufDielectricLayer> rufDielectricLayer::codec =
                 (index == 0 ? layer.from : layer.to) = rufFields::toUInt(text);
             });
             return true;
-        })
-        .withReadXml([](rufDielectricLayer &layer, rufXmlIn &xml) {
-            rufFields::readXml(xml, layer, dielectricFields);
         });
 
 const rufCodec<rufPhysicalLayer> rufPhysicalLayer::codec =
@@ -175,12 +178,7 @@ const rufCodec<rufPhysicalLayer> rufPhysicalLayer::codec =
             });
             return true;
         })
-        .withReadXml([](rufPhysicalLayer &layer, rufXmlIn &xml) {
-            rufFields::readAttributes(xml, layer, physicalFields);
-            if (xml.attribute(u"place").isEmpty())
-                layer.place = rufPhysicalLayer::Below;
-            rufFields::readChildren(xml, layer, physicalFields, [] { return false; });
-        });
+        .withReadXml(readPlacedLayerXml<rufPhysicalLayer, physicalFields>);
 
 const rufCodec<rufBareBoard> rufBareBoard::codec =
     rufFields::codec<boardFields>("bareboard").withForms(rufFields::headForms);
