@@ -16,8 +16,7 @@ const Field fields[] = {
     Field::nameList("electricalnetlist", "electricalnetlist", &R::electricalNetList).readWholeList(),
     Field::nameList("enetpathlist", "enetpathlist", &R::enetPathList).readWholeList(),
     Field::nameList("pinpairgrouplist", "pinpairgrouplist", &R::pinPairGroupList).readWholeList(),
-    Field::switchNumber("samedelay", "samedelay", &R::sameDelay, "samedelaytolerance", "samedelaytolerance",
-                        &R::sameDelayTolerance),
+    Field::rowsOf<rufSameDelayRows>(),
     Field::properties(&R::properties),
 };
 

@@ -2,6 +2,8 @@
 
 #include "rules/ruffields.h"
 
+#include <QString>
+
 // The limits an enet bus, an enet pair and an enet net-class rule share: characteristic impedance,
 // crosstalk, pin-pair delay and length, same-length tolerance and overshoot.
 struct rufEnetLimits
@@ -34,4 +36,73 @@ inline const rufField<rufEnetLimits> rufEnetLimitRows[] = {
     rufField<rufEnetLimits>::number("mincharimp", "mincharimp", &rufEnetLimits::mincharimp),
     rufField<rufEnetLimits>::number("pinpairmindelay", "pinpairmindelay", &rufEnetLimits::pinpairmindelay),
     rufField<rufEnetLimits>::number("pinpairminleng", "pinpairminleng", &rufEnetLimits::pinpairminleng),
+};
+
+// A same-delay requirement: "(samedelay ON (samedelaytolerance N))" and element "samedelay" with "switch" and
+// "samedelaytolerance".
+struct rufSameDelay
+{
+    bool sameDelay = false;
+    double sameDelayTolerance = 0;
+};
+
+inline const rufField<rufSameDelay> rufSameDelayRows[] = {
+    rufField<rufSameDelay>::switchNumber("samedelay", "samedelay", &rufSameDelay::sameDelay,
+                                         "samedelaytolerance", "samedelaytolerance",
+                                         &rufSameDelay::sameDelayTolerance),
+};
+
+// A shield net: "(shield ON (net NAME))" and element "shield" with "switch" and "net"; with NetAlways the
+// net is written, when the shield is on, also when it is empty.
+struct rufShield
+{
+    bool shield = false;
+    QString shieldNet;
+};
+
+template <bool NetAlways>
+inline const rufField<rufShield> rufShieldRows[] = {
+    rufField<rufShield>::switchText("shield", "shield", &rufShield::shield, "net", "net",
+                                    &rufShield::shieldNet)
+        .writtenAlways(NetAlways),
+};
+
+// The keywords of the same-length tolerance: a pin-pair group spells it "samelengthtolerance", a group of
+// them "samelengtolerance".
+inline constexpr char rufSameLengthToleranceKeyword[] = "samelengthtolerance";
+inline constexpr char rufSameLengToleranceKeyword[] = "samelengtolerance";
+
+// A same-length requirement of a pin-pair group and of a group of them: "(sameleng ON (KEYWORD N))", the
+// tolerance's keyword the record's own, and element "sameleng" with "switch" and "samelengtolerance".
+struct rufSameLeng
+{
+    bool sameLeng = false;
+    double sameLengthTolerance = 0;
+};
+
+template <const char *ToleranceKeyword>
+inline const rufField<rufSameLeng> rufSameLengRows[] = {
+    rufField<rufSameLeng>::switchNumber("sameleng", "sameleng", &rufSameLeng::sameLeng, ToleranceKeyword,
+                                        "samelengtolerance", &rufSameLeng::sameLengthTolerance),
+};
+
+// The attributes of the pin pairs' same-length tolerance: "samelengthtolerance" of an electrical net,
+// "tolerance" of a net.
+inline constexpr char rufSameLengthToleranceAttribute[] = "samelengthtolerance";
+inline constexpr char rufToleranceAttribute[] = "tolerance";
+
+// The same length of the pin pairs of a net and of an electrical net: "(pinpairsameleng ON
+// (samelengthtolerance N))" and element "pinpairsameleng" with "switch" and the record's attribute of the
+// tolerance.
+struct rufPinPairSameLeng
+{
+    bool pinPairSameLeng = false;
+    double sameLengthTolerance = 0;
+};
+
+template <const char *ToleranceAttribute>
+inline const rufField<rufPinPairSameLeng> rufPinPairSameLengRows[] = {
+    rufField<rufPinPairSameLeng>::switchNumber("pinpairsameleng", "pinpairsameleng",
+                                               &rufPinPairSameLeng::pinPairSameLeng, "samelengthtolerance",
+                                               ToleranceAttribute, &rufPinPairSameLeng::sameLengthTolerance),
 };

@@ -21,9 +21,8 @@ const Field fields[] = {
     Field::number("period", "period", &R::period),
     Field::number("risetime", "risetime", &R::risetime),
     Field::number("voltamplitute", "voltamplitude", &R::voltamplitude),
-    Field::switchText("shield", "shield", &R::shield, "net", "net", &R::shieldNet),
-    Field::switchNumber("samedelay", "samedelay", &R::sameDelay, "samedelaytolerance", "samedelaytolerance",
-                        &R::sameDelayTolerance),
+    Field::rowsOf<rufShieldRows<false>>(),
+    Field::rowsOf<rufSameDelayRows>(),
     Field::properties(&R::properties),
 };
 

@@ -25,8 +25,7 @@ const Field fields[] = {
     Field::number("pinpairminleng", "pinpairminleng", &R::pinpairminleng),
     Field::nameList("electricalnetlist", "electricalnetlist", &R::electricalNetList).readWholeList(),
     Field::record<&R::activePinPair>("activepinpair", "activepinpair"),
-    Field::switchNumber("samedelay", "samedelay", &R::sameDelay, "samedelaytolerance", "samedelaytolerance",
-                        &R::sameDelayTolerance),
+    Field::rowsOf<rufSameDelayRows>(),
     Field::properties(&R::properties),
 };
 

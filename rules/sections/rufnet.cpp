@@ -215,9 +215,8 @@ const Field fields[] = {
     Field::text("clearanceclass", "clearanceclass", &rufNet::clearanceclass),
     Field::custom("pinlist", "pinlist", pinListHooks).asElement(),
     Field::custom("priorlayer", "priorlayer", rufFields::priorLayerHooks<rufNet>).asElement(),
-    Field::switchNumber("pinpairsameleng", "pinpairsameleng", &rufNet::pinPairSameLeng, "samelengthtolerance",
-                        "tolerance", &rufNet::sameLengthTolerance),
-    Field::switchText("shield", "shield", &rufNet::shield, "net", "net", &rufNet::shieldNet).writtenAlways(),
+    Field::rowsOf<rufPinPairSameLengRows<rufToleranceAttribute>>(),
+    Field::rowsOf<rufShieldRows<true>>(),
     Field::custom(junctionListElement, junctionListElement,
                   namedListHooks<&rufNet::junctionList, junctionListElement, junction>)
         .asElement(),

@@ -39,7 +39,7 @@ const Field fields[] = {
     Field::number("risetime", "risetime", &R::risetime),
     Field::number("voltamplitute", "voltamplitude", &R::voltamplitude),
     Field::number("maxxtalk", "maxxtalk", &R::maxxtalk),
-    Field::switchText("shield", "shield", &R::shield, "net", "net", &R::shieldNet),
+    Field::rowsOf<rufShieldRows<false>>(),
     Field::custom("priorlayer", "priorlayer", rufFields::priorLayerHooks<R>).asElement(),
     Field::properties(&R::properties),
 };

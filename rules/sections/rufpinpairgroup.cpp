@@ -80,10 +80,8 @@ const GroupField groupFields[] = {
     GroupField::number("pinpairminleng", "pinpairminleng", &rufPinPairGroup::pinpairminleng),
     GroupField::record<&rufPinPairGroup::pinPairList>("pinpairlist", "pinpairlist"),
     GroupField::properties(&rufPinPairGroup::properties),
-    GroupField::switchNumber("samedelay", "samedelay", &rufPinPairGroup::sameDelay, "samedelaytolerance",
-                             "samedelaytolerance", &rufPinPairGroup::sameDelayTolerance),
-    GroupField::switchNumber("sameleng", "sameleng", &rufPinPairGroup::sameLeng, "samelengthtolerance",
-                             "samelengtolerance", &rufPinPairGroup::sameLengthTolerance),
+    GroupField::rowsOf<rufSameDelayRows>(),
+    GroupField::rowsOf<rufSameLengRows<rufSameLengthToleranceKeyword>>(),
 };
 
 } // namespace

@@ -11,8 +11,7 @@ using Field = rufField<R>;
 const Field fields[] = {
     Field::text(nullptr, "pinpairgrpgrpname", &R::name).writtenAlways(),
     Field::nameList("list", "pinpairgrplist", &R::list),
-    Field::switchNumber("sameleng", "sameleng", &R::sameLeng, "samelengtolerance", "samelengtolerance",
-                        &R::sameLengthTolerance),
+    Field::rowsOf<rufSameLengRows<rufSameLengToleranceKeyword>>(),
     Field::properties(&R::properties),
 };
 
