@@ -51,7 +51,7 @@ const NetField netFields[] = {
     NetField::number("voltamplitude", "voltamplitude", &rufElectricalNet::voltamplitude),
     NetField::custom("rgb", "rgb", rufFields::rgbHooks<rufElectricalNet, false>),
     NetField::rowsOf<rufSameDelayRows>(),
-    NetField::rowsOf<rufPinPairSameLengRows<rufSameLengthToleranceAttribute>>(),
+    NetField::rowsOf<rufPinPairSameLengRows<rufSameLengthTolerance>>(),
     NetField::rowsOf<rufShieldRows<false>>(),
     NetField::nameList("list", "list", &rufElectricalNet::netList),
     NetField::record<&rufElectricalNet::enetPinPair>("enetpinpair", "enetpinpair"),

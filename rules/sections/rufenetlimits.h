@@ -67,13 +67,25 @@ inline const rufField<rufShield> rufShieldRows[] = {
         .writtenAlways(NetAlways),
 };
 
-// The keywords of the same-length tolerance: a pin-pair group spells it "samelengthtolerance", a group of
-// them "samelengtolerance".
-inline constexpr char rufSameLengthToleranceKeyword[] = "samelengthtolerance";
-inline constexpr char rufSameLengToleranceKeyword[] = "samelengtolerance";
+// A same-length switch, "(KEYWORD ON (TOLERANCEKEYWORD N))" and element KEYWORD with "switch" and
+// TOLERANCEATTRIBUTE, over a record with its flag On and its member sameLengthTolerance. The spellings differ
+// by record: a pin-pair group's tolerance is "samelengthtolerance" in the rule file, a group of them
+// "samelengtolerance"; both write "samelengtolerance". The pin pairs of an electrical net write
+// "samelengthtolerance", those of a net "tolerance".
+template <class Switch, bool Switch::*On, const char *Keyword, const char *ToleranceKeyword,
+          const char *ToleranceAttribute>
+inline const rufField<Switch> rufSameLengthRows[] = {
+    rufField<Switch>::switchNumber(Keyword, Keyword, On, ToleranceKeyword, ToleranceAttribute,
+                                   &Switch::sameLengthTolerance),
+};
 
-// A same-length requirement of a pin-pair group and of a group of them: "(sameleng ON (KEYWORD N))", the
-// tolerance's keyword the record's own, and element "sameleng" with "switch" and "samelengtolerance".
+inline constexpr char rufSameLengKeyword[] = "sameleng";
+inline constexpr char rufPinPairSameLengKeyword[] = "pinpairsameleng";
+inline constexpr char rufSameLengthTolerance[] = "samelengthtolerance";
+inline constexpr char rufSameLengTolerance[] = "samelengtolerance";
+inline constexpr char rufTolerance[] = "tolerance";
+
+// The same length of the pin pairs of a pin-pair group and of a group of them.
 struct rufSameLeng
 {
     bool sameLeng = false;
@@ -81,19 +93,11 @@ struct rufSameLeng
 };
 
 template <const char *ToleranceKeyword>
-inline const rufField<rufSameLeng> rufSameLengRows[] = {
-    rufField<rufSameLeng>::switchNumber("sameleng", "sameleng", &rufSameLeng::sameLeng, ToleranceKeyword,
-                                        "samelengtolerance", &rufSameLeng::sameLengthTolerance),
-};
+inline const auto &rufSameLengRows =
+    rufSameLengthRows<rufSameLeng, &rufSameLeng::sameLeng, rufSameLengKeyword, ToleranceKeyword,
+                      rufSameLengTolerance>;
 
-// The attributes of the pin pairs' same-length tolerance: "samelengthtolerance" of an electrical net,
-// "tolerance" of a net.
-inline constexpr char rufSameLengthToleranceAttribute[] = "samelengthtolerance";
-inline constexpr char rufToleranceAttribute[] = "tolerance";
-
-// The same length of the pin pairs of a net and of an electrical net: "(pinpairsameleng ON
-// (samelengthtolerance N))" and element "pinpairsameleng" with "switch" and the record's attribute of the
-// tolerance.
+// The same length of the pin pairs of a net and of an electrical net.
 struct rufPinPairSameLeng
 {
     bool pinPairSameLeng = false;
@@ -101,8 +105,6 @@ struct rufPinPairSameLeng
 };
 
 template <const char *ToleranceAttribute>
-inline const rufField<rufPinPairSameLeng> rufPinPairSameLengRows[] = {
-    rufField<rufPinPairSameLeng>::switchNumber("pinpairsameleng", "pinpairsameleng",
-                                               &rufPinPairSameLeng::pinPairSameLeng, "samelengthtolerance",
-                                               ToleranceAttribute, &rufPinPairSameLeng::sameLengthTolerance),
-};
+inline const auto &rufPinPairSameLengRows =
+    rufSameLengthRows<rufPinPairSameLeng, &rufPinPairSameLeng::pinPairSameLeng, rufPinPairSameLengKeyword,
+                      rufSameLengthTolerance, ToleranceAttribute>;

@@ -215,7 +215,7 @@ const Field fields[] = {
     Field::text("clearanceclass", "clearanceclass", &rufNet::clearanceclass),
     Field::custom("pinlist", "pinlist", pinListHooks).asElement(),
     Field::custom("priorlayer", "priorlayer", rufFields::priorLayerHooks<rufNet>).asElement(),
-    Field::rowsOf<rufPinPairSameLengRows<rufToleranceAttribute>>(),
+    Field::rowsOf<rufPinPairSameLengRows<rufTolerance>>(),
     Field::rowsOf<rufShieldRows<true>>(),
     Field::custom(junctionListElement, junctionListElement,
                   namedListHooks<&rufNet::junctionList, junctionListElement, junction>)

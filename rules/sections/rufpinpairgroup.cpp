@@ -81,7 +81,7 @@ const GroupField groupFields[] = {
     GroupField::record<&rufPinPairGroup::pinPairList>("pinpairlist", "pinpairlist"),
     GroupField::properties(&rufPinPairGroup::properties),
     GroupField::rowsOf<rufSameDelayRows>(),
-    GroupField::rowsOf<rufSameLengRows<rufSameLengthToleranceKeyword>>(),
+    GroupField::rowsOf<rufSameLengRows<rufSameLengthTolerance>>(),
 };
 
 } // namespace

@@ -11,7 +11,7 @@ using Field = rufField<R>;
 const Field fields[] = {
     Field::text(nullptr, "pinpairgrpgrpname", &R::name).writtenAlways(),
     Field::nameList("list", "pinpairgrplist", &R::list),
-    Field::rowsOf<rufSameLengRows<rufSameLengToleranceKeyword>>(),
+    Field::rowsOf<rufSameLengRows<rufSameLengTolerance>>(),
     Field::properties(&R::properties),
 };
 
