@@ -179,34 +179,19 @@ template <class Record> struct rufField
         field.member = target;
         return field;
     }
-    static rufField integer(const char *rufKeyword, const char *xmlName, int Record::*target)
+    // A scalar field of a kind over a member of its type; the kinds by name below.
+    template <rufFieldKind Kind, class T>
+    static rufField scalar(const char *rufKeyword, const char *xmlName, T Record::*target)
     {
-        return make(rufKeyword, xmlName, rufFieldKind::Int, target);
+        return make(rufKeyword, xmlName, Kind, target);
     }
-    static rufField number(const char *rufKeyword, const char *xmlName, double Record::*target)
-    {
-        return make(rufKeyword, xmlName, rufFieldKind::Double, target);
-    }
-    static rufField text(const char *rufKeyword, const char *xmlName, QString Record::*target)
-    {
-        return make(rufKeyword, xmlName, rufFieldKind::Text, target);
-    }
-    static rufField flag(const char *rufKeyword, const char *xmlName, bool Record::*target)
-    {
-        return make(rufKeyword, xmlName, rufFieldKind::Flag, target);
-    }
-    static rufField mark(const char *rufKeyword, const char *xmlName, bool Record::*target)
-    {
-        return make(rufKeyword, xmlName, rufFieldKind::Mark, target);
-    }
-    static rufField nameList(const char *rufKeyword, const char *xmlName, QStringList Record::*target)
-    {
-        return make(rufKeyword, xmlName, rufFieldKind::NameList, target);
-    }
-    static rufField character(const char *rufKeyword, const char *xmlName, QChar Record::*target)
-    {
-        return make(rufKeyword, xmlName, rufFieldKind::Character, target);
-    }
+    static constexpr auto integer = &scalar<rufFieldKind::Int, int>;
+    static constexpr auto number = &scalar<rufFieldKind::Double, double>;
+    static constexpr auto text = &scalar<rufFieldKind::Text, QString>;
+    static constexpr auto flag = &scalar<rufFieldKind::Flag, bool>;
+    static constexpr auto mark = &scalar<rufFieldKind::Mark, bool>;
+    static constexpr auto nameList = &scalar<rufFieldKind::NameList, QStringList>;
+    static constexpr auto character = &scalar<rufFieldKind::Character, QChar>;
     // The record's free properties: lists and elements whose names begin with "property".
     static rufField properties(rufPropertyTable Record::*target)
     {
@@ -217,99 +202,79 @@ template <class Record> struct rufField
                                  const char *valueRufKeyword, const char *valueXmlName,
                                  double Record::*valueTarget)
     {
-        rufField field = make(rufKeyword, xmlName, rufFieldKind::Switch, target);
-        field.valueKeyword = QLatin1String(valueRufKeyword);
-        field.valueName = QLatin1String(valueXmlName);
-        field.valueNumber = valueTarget;
-        return field;
+        return make(rufKeyword, xmlName, rufFieldKind::Switch, target)
+            .template with<&rufField::valueNumber>(valueTarget)
+            .withValue(valueRufKeyword, valueXmlName);
     }
     // As switchNumber with a text; "always" writes the text also when it is not set.
     static rufField switchText(const char *rufKeyword, const char *xmlName, bool Record::*target,
                                const char *valueRufKeyword, const char *valueXmlName,
                                QString Record::*valueTarget)
     {
-        rufField field = make(rufKeyword, xmlName, rufFieldKind::SwitchText, target);
-        field.valueKeyword = QLatin1String(valueRufKeyword);
-        field.valueName = QLatin1String(valueXmlName);
-        field.valueText = valueTarget;
-        return field;
+        return make(rufKeyword, xmlName, rufFieldKind::SwitchText, target)
+            .template with<&rufField::valueText>(valueTarget)
+            .withValue(valueRufKeyword, valueXmlName);
     }
     template <auto M> static rufField record(const char *rufKeyword, const char *xmlName)
     {
-        rufField field = make(rufKeyword, xmlName, rufFieldKind::Record, {});
-        field.sub = &recordOps<M>;
-        return field;
+        return subRecords(rufKeyword, xmlName, rufFieldKind::Record, recordOps<M>);
     }
     // A QMap of sub-records by their key member Key: each list or element stores a fresh one under its key
     // (a key read from the rule file is filtered as rufKeyed does).
     template <auto M, auto Key> static rufField keyed(const char *rufKeyword, const char *xmlName)
     {
-        rufField field = make(rufKeyword, xmlName, rufFieldKind::RecordList, {});
-        field.sub = &keyedOps<M, Key>;
-        return field;
+        return subRecords(rufKeyword, xmlName, rufFieldKind::RecordList, keyedOps<M, Key>);
     }
     template <auto M> static rufField list(const char *rufKeyword, const char *xmlName)
     {
-        rufField field = make(rufKeyword, xmlName, rufFieldKind::RecordList, {});
-        field.sub = &listOps<M>;
-        return field;
+        return subRecords(rufKeyword, xmlName, rufFieldKind::RecordList, listOps<M>);
     }
     // The rows of Table, a table of a base of the record shared with other records, read and written here.
     template <const auto &Table> static rufField rowsOf()
     {
         using Base = typename std::remove_const_t<
             std::remove_extent_t<std::remove_reference_t<decltype(Table)>>>::RecordType;
-        rufField field = make("", "", rufFieldKind::Rows, {});
-        field.rows = &rufRowOpsFor<Record, Base, Table>::ops;
-        return field;
+        return make("", "", rufFieldKind::Rows, {})
+            .template with<&rufField::rows>(&rufRowOpsFor<Record, Base, Table>::ops);
     }
     // An attribute by its hooks; with asElement(), an element.
     static rufField custom(const char *rufKeyword, const char *xmlName,
                            const rufFieldHooks<Record> &fieldHooks)
     {
-        rufField field = make(rufKeyword, xmlName, rufFieldKind::Custom, {});
-        field.hooks = &fieldHooks;
-        return field;
+        return make(rufKeyword, xmlName, rufFieldKind::Custom, {})
+            .template with<&rufField::hooks>(&fieldHooks);
     }
 
-    rufField writtenAlways() const
-    {
-        rufField field = *this;
-        field.always = true;
-        return field;
-    }
-    rufField asElement() const
-    {
-        rufField field = *this;
-        field.element = true;
-        return field;
-    }
-    rufField readWholeList() const
-    {
-        rufField field = *this;
-        field.wholeList = true;
-        return field;
-    }
-    rufField inFormat(rufNumberFormat numberFormat) const
-    {
-        rufField field = *this;
-        field.format = numberFormat;
-        return field;
-    }
-    rufField byDefault(double defaultValue) const
-    {
-        rufField field = *this;
-        field.defaultNumber = defaultValue;
-        return field;
-    }
+    rufField writtenAlways(bool on = true) const { return with<&rufField::always>(on); }
+    rufField asElement() const { return with<&rufField::element>(true); }
+    rufField readWholeList() const { return with<&rufField::wholeList>(true); }
+    rufField inFormat(rufNumberFormat numberFormat) const { return with<&rufField::format>(numberFormat); }
+    rufField byDefault(double defaultValue) const { return with<&rufField::defaultNumber>(defaultValue); }
     rufField byDefault(const char *defaultValue) const
     {
-        rufField field = *this;
-        field.defaultText = QLatin1String(defaultValue);
-        return field;
+        return with<&rufField::defaultText>(QLatin1String(defaultValue));
     }
 
 private:
+    static rufField subRecords(const char *rufKeyword, const char *xmlName, rufFieldKind fieldKind,
+                               const rufSubRecordOps<Record> &ops)
+    {
+        return make(rufKeyword, xmlName, fieldKind, {}).template with<&rufField::sub>(&ops);
+    }
+    // A copy with one member set.
+    template <auto Member, class Value> rufField with(Value value) const
+    {
+        rufField field = *this;
+        field.*Member = value;
+        return field;
+    }
+    // A switch's value keyword and attribute.
+    rufField withValue(const char *valueRufKeyword, const char *valueXmlName) const
+    {
+        return with<&rufField::valueKeyword>(QLatin1String(valueRufKeyword))
+            .template with<&rufField::valueName>(QLatin1String(valueXmlName));
+    }
+
     template <auto M> using MemberType = typename rufFieldsDetail::MemberOf<decltype(M)>::Type;
     template <auto M> static constexpr bool isPointer = rufFieldsDetail::Held<MemberType<M>>::pointer;
 
@@ -441,28 +406,256 @@ inline void readSwitchText(rufCbParse *parser, bool &flag, QLatin1String keyword
     });
 }
 
+// Reads the rest of the current list (its keyword is the current token) up to its ")" or the end of the
+// file: each sub-list keyword goes to onList, which must consume that sub-list; every other token (atom,
+// quoted string, comment or stray character) to onToken with its kind.
+template <class OnToken, class OnList> void walkTokens(rufCbParse *parser, OnToken onToken, OnList onList)
+{
+    while (!parser->atEnd()) {
+        const int kind = parser->nextToken();
+        if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
+            return;
+        if (kind == rufCbParse::KeywordToken)
+            onList();
+        else
+            onToken(kind);
+    }
+}
+
+// As walkTokens, with every sub-list skipped whole.
+template <class OnToken> void readValues(rufCbParse *parser, OnToken onToken)
+{
+    walkTokens(parser, onToken, [parser] { parser->skipList(); });
+}
+
+// As walkTokens, with only the values: each atom or quoted string goes to onValue with its position among
+// the list's values (0 for the first); comments and stray characters are passed over.
+template <class OnValue, class OnList> void walkList(rufCbParse *parser, OnValue onValue, OnList onList)
+{
+    int index = 0;
+    walkTokens(
+        parser,
+        [&](int kind) {
+            if (kind == rufCbParse::AtomToken || (kind == rufCbParse::StringToken && !parser->isComment))
+                onValue(index++);
+        },
+        onList);
+}
+
+// A list whose values are all passed over and whose sub-lists go to onList.
+template <class OnList> void walkLists(rufCbParse *parser, OnList onList)
+{
+    walkList(
+        parser, [](int) {}, onList);
+}
+
+// "(keyword NAME ...)": the first value becomes name; each sub-list keyword goes to onList, which must
+// consume that sub-list.
+template <class OnList> void walkNamed(rufCbParse *parser, QString &name, OnList onList)
+{
+    walkList(
+        parser,
+        [&](int index) {
+            if (index == 0)
+                name = parser->token;
+        },
+        onList);
+}
+
+// The first value of "(name VALUE)", wherever it stands among the list's sub-lists (which are skipped),
+// converted by convert(token); fallback when the list holds none.
+template <class T, class Convert> T firstValue(rufCbParse *parser, T fallback, Convert convert)
+{
+    T value = fallback;
+    walkList(
+        parser,
+        [&](int index) {
+            if (index == 0)
+                value = convert(parser->token);
+        },
+        [parser] { parser->skipList(); });
+    return value;
+}
+
+// "(name VALUE)": the text of the first value; empty when the list holds none.
+inline QString firstValueText(rufCbParse *parser)
+{
+    return firstValue(parser, QString(), [](const QString &token) { return token; });
+}
+
+// "(name NUMBER)": 0 when the value is missing or no number.
+inline double firstValueNumber(rufCbParse *parser)
+{
+    return firstValue(parser, 0.0, [](const QString &token) { return token.toDouble(); });
+}
+
+inline int firstValueInt(rufCbParse *parser)
+{
+    return firstValue(parser, 0, [](const QString &token) { return token.toInt(nullptr, 10); });
+}
+
+// "(name ON)": true when the value is exactly "ON".
+inline bool firstValueIsOn(rufCbParse *parser)
+{
+    return firstValue(parser, false, [](const QString &token) { return token == QLatin1String("ON"); });
+}
+
+// "(name A B C)": every value in file order, sub-lists skipped.
+template <class OnValue> void forEachValue(rufCbParse *parser, OnValue onValue)
+{
+    walkList(
+        parser, [&](int) { onValue(parser->token); }, [parser] { parser->skipList(); });
+}
+
+// "(name A B C)": appends every value to names.
+inline void appendValues(rufCbParse *parser, QStringList &names)
+{
+    forEachValue(parser, [&](const QString &name) { names.append(name); });
+}
+
+inline bool keywordIs(const rufCbParse *parser, const char *keyword)
+{
+    return parser->token == QLatin1String(keyword);
+}
+
+// The positional values at the head of a list, "(keyword V1 V2 ... (sub ...) ...)", then its sub-lists.
+class ListHead
+{
+public:
+    explicit ListHead(rufCbParse *listParser) : parser(listParser) {}
+
+    // Reads the next positional value into text (whatever its kind). False, with text empty, once the head
+    // has ended: at the list's ")", at the end of the file, or at the first sub-list, which nextKeyword()
+    // then returns first.
+    bool value(QString &text)
+    {
+        text.clear();
+        while (state == InHead) {
+            switch (parser->nextToken()) {
+            case rufCbParse::KeywordToken:
+                state = KeywordPending;
+                return false;
+            case rufCbParse::CloseToken:
+            case rufCbParse::EndOfFileToken:
+                state = Closed;
+                return false;
+            case rufCbParse::UnexpectedToken:
+                continue; // carries no text
+            default:
+                text = parser->token;
+                atom = parser->isAtom;
+                return true;
+            }
+        }
+        return false;
+    }
+    // True when the last value read was an atom (not a quoted string or a comment).
+    bool wasAtom() const { return atom; }
+
+    // The next sub-list of the list (its keyword is then the current token); false at the list's ")" or at
+    // the end of the file. Positional values still unread are passed over.
+    bool nextKeyword()
+    {
+        if (state == Closed)
+            return false;
+        if (state == KeywordPending) {
+            state = InBody;
+            return true;
+        }
+        state = InBody;
+        if (parser->nextKeyword())
+            return true;
+        state = Closed;
+        return false;
+    }
+
+    // Consumes the rest of the list, up to and including its ")".
+    void finish()
+    {
+        if (state == KeywordPending)
+            parser->skipList();
+        if (state != Closed)
+            parser->skipList();
+        state = Closed;
+    }
+
+private:
+    enum State
+    {
+        InHead,
+        KeywordPending,
+        InBody,
+        Closed
+    };
+
+    rufCbParse *parser;
+    State state = InHead;
+    bool atom = false;
+};
+
 // "(name VALUE ...)": the text of the first value, empty for "(name)" and when a sub-list stands first; the
 // whole list is consumed up to its own ")", whatever else it holds.
 inline QString readListValue(rufCbParse *parser)
 {
-    for (;;) {
-        switch (parser->nextToken()) {
-        case rufCbParse::CloseToken:
-        case rufCbParse::EndOfFileToken:
-            return QString();
-        case rufCbParse::UnexpectedToken:
-            continue; // carries no text
-        case rufCbParse::KeywordToken:
-            parser->skipList(); // a list in place of the value carries none
-            parser->skipList();
-            return QString();
-        default: {
-            QString text = parser->token;
-            parser->skipList();
-            return text;
-        }
-        }
-    }
+    ListHead head(parser);
+    QString text;
+    head.value(text);
+    head.finish();
+    return text;
+}
+
+// "(name A B)": the texts of A and B (empty where the list is cut short); the whole list is consumed.
+inline void readListPair(rufCbParse *parser, QString &first, QString &second)
+{
+    ListHead head(parser);
+    head.value(first);
+    head.value(second);
+    head.finish();
+}
+
+// "(name A B ...)": appends every value of the list's head; the whole list is consumed.
+inline void readHeadNames(rufCbParse *parser, QStringList &names)
+{
+    ListHead head(parser);
+    QString text;
+    while (head.value(text))
+        names.append(text);
+    head.finish();
+}
+
+// The name token after a keyword, whatever its kind; false when the list or the file ends at once ("(net)").
+inline bool readHead(rufCbParse *parser, QString &text)
+{
+    const int kind = parser->nextToken();
+    if (kind == rufCbParse::CloseToken || kind == rufCbParse::EndOfFileToken)
+        return false;
+    text = parser->token;
+    if (parser->isKeyword)
+        parser->skipList(); // a list in place of the name carries no name
+    return true;
+}
+
+// Bytes of the rule file that stand for UTF-8 text.
+inline QString fromUtf8Bytes(const QString &latin1)
+{
+    return QString::fromUtf8(latin1.toLatin1());
+}
+
+// Numbers of the rule file and of XML, in base 10: 0 when the text is not one.
+inline quint32 toUInt(QStringView text)
+{
+    return text.toUInt(nullptr, 10);
+}
+inline int toInt(QStringView text)
+{
+    return text.toInt(nullptr, 10);
+}
+template <class Number> Number toNumber(QStringView text)
+{
+    if constexpr (std::is_unsigned_v<Number>)
+        return toUInt(text);
+    else
+        return toInt(text);
 }
 
 // "(name (list A B ...) ...)": the names of every inner "list" are appended.
@@ -547,6 +740,106 @@ inline const rufFieldHooks<Record> wordHooks = {
     nullptr,
     nullptr,
 };
+
+// "(priorlayer N)" or "(priorlayer N M)": the first value, then the second when it is an atom; each in base
+// 10, 0 when it is no number.
+template <class Number> void parsePriorLayer(rufCbParse *parser, Number &first, Number &second)
+{
+    int count = 0;
+    readValues(parser, [&](int) {
+        if (count == 0)
+            first = toNumber<Number>(parser->token);
+        else if (count == 1 && parser->isAtom)
+            second = toNumber<Number>(parser->token);
+        ++count;
+    });
+}
+
+// The prior layers of a record (members conductive1 and conductive2): "(priorlayer N M)" and element
+// "priorlayer" with "conductive1", and "conductive2" when that is set; nothing is written while the first
+// layer is not set.
+template <class Record>
+inline const rufFieldHooks<Record> priorLayerHooks = {
+    [](Record &record, rufCbParse *parser) {
+        parsePriorLayer(parser, record.conductive1, record.conductive2);
+    },
+    nullptr,
+    nullptr,
+    [](Record &record, rufXmlIn &xml) {
+        using Number = decltype(record.conductive1);
+        record.conductive1 = toNumber<Number>(xml.attribute(u"conductive1"));
+        const QStringView text = xml.attribute(u"conductive2");
+        if (!text.isEmpty())
+            record.conductive2 = toNumber<Number>(text);
+        xml.skipCurrentElement();
+    },
+    [](const Record &record, QXmlStreamWriter &xml) {
+        if (record.conductive1 == 0)
+            return;
+        xml.writeStartElement(QStringLiteral("priorlayer"));
+        xml.writeAttribute(QStringLiteral("conductive1"), QString::number(record.conductive1));
+        if (record.conductive2 != 0)
+            xml.writeAttribute(QStringLiteral("conductive2"), QString::number(record.conductive2));
+        xml.writeEndElement();
+    },
+};
+
+// Attribute "rgb", "R G B": split at single blanks, empty parts kept; parts one to three in list order, a
+// missing part reads as 0.
+inline void readRgb(QStringView text, int (&rgb)[3])
+{
+    const QList<QStringView> parts = text.split(QLatin1Char(' '));
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = i < parts.size() ? toInt(parts.at(i)) : 0;
+}
+
+// "(name A B C)": up to three values in list order, each an int in base 10; missing values read as 0.
+inline void readRgb(rufCbParse *parser, int (&rgb)[3])
+{
+    int values[3] = {0, 0, 0};
+    int count = 0;
+    readValues(parser, [&](int kind) {
+        if (!parser->isComment && kind != rufCbParse::UnexpectedToken && count < 3)
+            values[count++] = toInt(parser->token);
+    });
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = values[i];
+}
+
+// "R G B" when any of the three is not 0 (or, with positiveOnly, greater than 0); else empty.
+inline QString rgbText(const int (&rgb)[3], bool positiveOnly)
+{
+    const bool set =
+        positiveOnly ? (rgb[0] > 0 || rgb[1] > 0 || rgb[2] > 0) : (rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0);
+    return set ? QStringLiteral("%1 %2 %3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2]) : QString();
+}
+
+// The colour of a record (member rgb): "(rgb R G B)" and attribute "rgb", written when any of the three is
+// not 0 (or, with PositiveOnly, greater than 0).
+template <class Record, bool PositiveOnly>
+inline const rufFieldHooks<Record> rgbHooks = {
+    [](Record &record, rufCbParse *parser) { readRgb(parser, record.rgb); },
+    [](Record &record, QStringView value) { readRgb(value, record.rgb); },
+    [](const Record &record) { return rgbText(record.rgb, PositiveOnly); },
+    nullptr,
+    nullptr,
+};
+
+// "(functerm COMP PIN ...)" inside a pin pair or a pin-pair end: the component and the pin; what else the
+// list holds is read over.
+inline void readPinOfFuncTerm(rufCbParse *parser, QString &component, QString &pin)
+{
+    component.clear();
+    pin.clear();
+    int count = 0;
+    readValues(parser, [&](int) {
+        if (count == 0)
+            component = parser->token;
+        else if (count == 1)
+            pin = parser->token;
+        ++count;
+    });
+}
 
 // The value of the current start tag's attribute of that name; a null view when there is none.
 template <class XmlIn> QStringView attributeOf(XmlIn &xml, QLatin1String attributeName)
@@ -908,6 +1201,11 @@ struct ListForms
     // "(name A B ...)": appends the names.
     void (*names)(rufCbParse *parser, QStringList &names);
 };
+
+// The forms of the sections that take a list's first value wherever it stands and every value as a name.
+inline constexpr ListForms valueForms = {firstValueText, appendValues};
+// The forms of the sections that take the values at a list's head only.
+inline constexpr ListForms headForms = {readListValue, readHeadNames};
 
 // As parse(), with the scalar fields (Int, Double, Text, Flag, Mark, Character, NameList) read by forms.
 template <class Record, std::size_t N>

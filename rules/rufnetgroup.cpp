@@ -3,7 +3,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 #include "rules/rufxml.h"
-#include "rules/sections/rufnetforms.h"
 
 #include <QXmlStreamWriter>
 
@@ -154,13 +153,13 @@ double &rufNetGroup::limitWidth(int limit)
 
 const rufCodec<rufNetGroup> rufNetGroup::codec =
     rufFields::codec<groupFields>("netgroup").withHead([](rufNetGroup &group, rufCbParse *parser) {
-        return rufNetForms::readHead(parser, group.name);
+        return rufFields::readHead(parser, group.name);
     });
 
 const rufCodec<rufNetGroupGroup> rufNetGroupGroup::codec =
     rufFields::codec<groupGroupFields>("netgroupgroup")
         .withHead([](rufNetGroupGroup &group, rufCbParse *parser) {
-            return rufNetForms::readHead(parser, group.name);
+            return rufFields::readHead(parser, group.name);
         });
 
 bool rufNetClassMembers(const rufNetGroupMap &groups, const QString &rowGroup, const QString &columnGroup,

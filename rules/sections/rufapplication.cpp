@@ -2,7 +2,6 @@
 
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
-#include "rules/sections/rufsectionread.h"
 
 #include <QXmlStreamWriter>
 
@@ -37,7 +36,7 @@ using Field = rufField<R>;
 // "(name ON)" switches on, any other value leaves the switch; an attribute sets it to (value is "ON").
 template <bool R::*M>
 constexpr rufFieldHooks<R> onSwitch = {
-    [](R &rule, rufCbParse *parser) { rule.*M |= rufSectionRead::isOn(parser); },
+    [](R &rule, rufCbParse *parser) { rule.*M |= rufFields::firstValueIsOn(parser); },
     [](R &rule, QStringView value) { rule.*M = value == QLatin1String("ON"); },
     [](const R &rule) { return rule.*M ? QStringLiteral("ON") : QString(); },
     nullptr,
@@ -48,7 +47,7 @@ constexpr rufFieldHooks<R> onSwitch = {
 template <int R::*M, const auto &Table>
 constexpr rufFieldHooks<R> priority = {
     [](R &rule, rufCbParse *parser) {
-        const QString word = rufSectionRead::text(parser);
+        const QString word = rufFields::firstValueText(parser);
         if (!word.isEmpty())
             rule.*M = rufFields::codeOfWord(Table, word, rule.*M);
     },
@@ -93,15 +92,15 @@ const Field fields[] = {
 
 bool rufClearancePriority::parse(rufCbParse *parser)
 {
-    rufSectionRead::list(
+    rufFields::walkList(
         parser,
         [&](int index) {
             if (index == 0)
                 value = parser->token.toInt(nullptr, 10);
         },
         [&] {
-            if (rufSectionRead::keywordIs(parser, "class"))
-                classCode = rufFields::codeOfWord(classWords, rufSectionRead::text(parser), 0);
+            if (rufFields::keywordIs(parser, "class"))
+                classCode = rufFields::codeOfWord(classWords, rufFields::firstValueText(parser), 0);
             else
                 parser->skipList();
         });
@@ -124,4 +123,4 @@ void rufClearancePriority::writeXml(QXmlStreamWriter &xml) const
 }
 
 const rufCodec<rufApplication> rufApplication::codec =
-    rufFields::codec<fields>("application").withForms(rufSectionRead::fieldForms);
+    rufFields::codec<fields>("application").withForms(rufFields::valueForms);

@@ -4,7 +4,6 @@
 #include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufxml.h"
-#include "rules/sections/ruflisthead.h"
 
 #include <QXmlStreamWriter>
 
@@ -45,7 +44,7 @@ QString sideWord(int code, int sideA)
 template <class Part>
 const rufFieldHooks<Part> placementLayerHooks = {
     [](Part &part, rufCbParse *parser) {
-        part.placementLayer = sideOfRufWord(rufRead::scalar(parser), Part::SideA);
+        part.placementLayer = sideOfRufWord(rufFields::readListValue(parser), Part::SideA);
     },
     [](Part &part, QStringView value) { part.placementLayer = sideOfXmlWord(value, Part::SideA); },
     [](const Part &part) {
@@ -115,13 +114,13 @@ void readPartXml(rufXmlIn &xml, Part &part, const rufField<Part> (&fields)[N])
 // "(destination NAME (part P))": a destination without a part enters nothing.
 void parseDestination(rufCbParse *parser, QHash<QString, QString> &destinations)
 {
-    rufRead::ListHead head(parser);
+    rufFields::ListHead head(parser);
     QString name;
     head.value(name);
     rufKeyed::filterKey(name);
     while (head.nextKeyword()) {
         if (parser->token == QLatin1String("part"))
-            destinations.insert(name, rufRead::scalar(parser));
+            destinations.insert(name, rufFields::readListValue(parser));
         else
             parser->skipList();
     }
@@ -130,7 +129,7 @@ void parseDestination(rufCbParse *parser, QHash<QString, QString> &destinations)
 // "(auxcomp ID (pinmap (pin A B) ...))" inside a component assignment.
 void parseAuxCompPinMap(rufCbParse *parser, QMap<QString, QList<QPair<QString, QString>>> &pinMaps)
 {
-    rufRead::ListHead head(parser);
+    rufFields::ListHead head(parser);
     QString id;
     head.value(id);
     rufKeyed::filterKey(id);
@@ -143,7 +142,7 @@ void parseAuxCompPinMap(rufCbParse *parser, QMap<QString, QList<QPair<QString, Q
         while (parser->nextKeyword()) {
             if (parser->token == QLatin1String("pin")) {
                 QPair<QString, QString> pair;
-                rufRead::scalarPair(parser, pair.first, pair.second);
+                rufFields::readListPair(parser, pair.first, pair.second);
                 pins.append(pair);
             } else {
                 parser->skipList();
@@ -248,7 +247,7 @@ const CompField compFields[] = {
 const rufFieldHooks<rufCapacitorAssign> netAssignHooks = {
     [](rufCapacitorAssign &capacitor, rufCbParse *parser) {
         QPair<QString, QString> nets;
-        rufRead::scalarPair(parser, nets.first, nets.second);
+        rufFields::readListPair(parser, nets.first, nets.second);
         capacitor.netAssigns.append(nets);
     },
     nullptr,
@@ -276,7 +275,7 @@ const JumperField jumperFields[] = {
 
 // The lists of an entry after its head: each into its field, any other skipped.
 template <class Entry, std::size_t N>
-void parseEntryBody(rufRead::ListHead &head, rufCbParse *parser, Entry &entry,
+void parseEntryBody(rufFields::ListHead &head, rufCbParse *parser, Entry &entry,
                     const rufField<Entry> (&fields)[N])
 {
     while (head.nextKeyword()) {
@@ -286,11 +285,11 @@ void parseEntryBody(rufRead::ListHead &head, rufCbParse *parser, Entry &entry,
 }
 
 // The number at the head of "(capacitor N ...)" or "(jumper N ...)"; 0 when it is none.
-int headNumber(rufRead::ListHead &head)
+int headNumber(rufFields::ListHead &head)
 {
     QString text;
     head.value(text);
-    return rufRead::toInt(text);
+    return rufFields::toInt(text);
 }
 
 } // namespace
@@ -306,7 +305,7 @@ const rufCodec<rufDestinationInfo> rufDestinationInfo::codec =
 
 bool rufCompAssign::parse(rufCbParse *parser)
 {
-    rufRead::ListHead head(parser);
+    rufFields::ListHead head(parser);
     head.value(componentId);
     parseEntryBody(head, parser, *this, compFields);
     return true;
@@ -326,7 +325,7 @@ void rufCompAssign::writeXml(QXmlStreamWriter &xml) const
 const rufCodec<rufCapacitorAssign> rufCapacitorAssign::codec =
     rufFields::codec<capacitorFields>("capacitor")
         .withParse([](rufCapacitorAssign &capacitor, rufCbParse *parser) {
-            rufRead::ListHead head(parser);
+            rufFields::ListHead head(parser);
             capacitor.capacitorNumber = headNumber(head);
             parseEntryBody(head, parser, capacitor, capacitorFields);
             return true;
@@ -334,7 +333,7 @@ const rufCodec<rufCapacitorAssign> rufCapacitorAssign::codec =
 
 const rufCodec<rufJumperAssign> rufJumperAssign::codec =
     rufFields::codec<jumperFields>("jumper").withParse([](rufJumperAssign &jumper, rufCbParse *parser) {
-        rufRead::ListHead head(parser);
+        rufFields::ListHead head(parser);
         jumper.jumperNumber = headNumber(head);
         parseEntryBody(head, parser, jumper, jumperFields);
         return true;

@@ -4,7 +4,6 @@
 #include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufxml.h"
-#include "rules/sections/ruflisthead.h"
 
 #include <QXmlStreamWriter>
 
@@ -14,7 +13,7 @@ namespace {
 template <class Layer, quint32 Layer::*M>
 constexpr rufFieldHooks<Layer> layerNumber = {
     nullptr,
-    [](Layer &layer, QStringView value) { layer.*M = rufRead::toUInt(value); },
+    [](Layer &layer, QStringView value) { layer.*M = rufFields::toUInt(value); },
     [](const Layer &layer) { return QString::number(layer.*M); },
     nullptr,
     nullptr,
@@ -26,14 +25,14 @@ template <class Layer, std::size_t N, class OnValue>
 void parseLayer(rufCbParse *parser, Layer &layer, const rufField<Layer> (&fields)[N], int values,
                 OnValue onValue)
 {
-    rufRead::ListHead head(parser);
+    rufFields::ListHead head(parser);
     QString text;
     for (int i = 0; i < values; ++i) {
         head.value(text);
         onValue(i, text);
     }
     while (head.nextKeyword()) {
-        if (!rufFields::parse(parser, layer, fields, rufRead::fieldForms))
+        if (!rufFields::parse(parser, layer, fields, rufFields::headForms))
             parser->skipList();
     }
 }
@@ -44,7 +43,8 @@ using ConductorField = rufField<Conductor>;
 // "(place above)", any other word below; always written. An element without it is below.
 constexpr rufFieldHooks<Conductor> conductorPlace = {
     [](Conductor &layer, rufCbParse *parser) {
-        layer.place = rufRead::scalar(parser) == QLatin1String("above") ? Conductor::Above : Conductor::Below;
+        layer.place =
+            rufFields::readListValue(parser) == QLatin1String("above") ? Conductor::Above : Conductor::Below;
     },
     [](Conductor &layer, QStringView word) {
         layer.place = word == QLatin1String("above") ? Conductor::Above : Conductor::Below;
@@ -59,7 +59,7 @@ constexpr rufFieldHooks<Conductor> conductorPlace = {
 // "(embedmode DISABLE)" gives 0, any other word 1; only 0 is written.
 constexpr rufFieldHooks<Conductor> embedMode = {
     [](Conductor &layer, rufCbParse *parser) {
-        layer.embedMode = rufRead::scalar(parser) == QLatin1String("DISABLE") ? 0 : 1;
+        layer.embedMode = rufFields::readListValue(parser) == QLatin1String("DISABLE") ? 0 : 1;
     },
     [](Conductor &layer, QStringView word) { layer.embedMode = word == QLatin1String("DISABLE") ? 0 : 1; },
     [](const Conductor &layer) { return layer.embedMode == 0 ? QStringLiteral("DISABLE") : QString(); },
@@ -80,17 +80,23 @@ const ConductorField conductorFields[] = {
     ConductorField::properties(&Conductor::properties),
 };
 
+// The fields a dielectric and a physical layer share, in the order the writer puts them.
+using MaterialField = rufField<rufLayerMaterial>;
+const MaterialField materialRows[] = {
+    MaterialField::number("thickness", "thickness", &rufLayerMaterial::thickness),
+    MaterialField::number("dielectricconstant", "dielectricconstant", &rufLayerMaterial::dielectricConstant),
+    MaterialField::number("losstangent", "losstangent", &rufLayerMaterial::lossTangent),
+    MaterialField::text("material", "material", &rufLayerMaterial::material),
+    MaterialField::properties(&rufLayerMaterial::properties),
+};
+
 using Dielectric = rufDielectricLayer;
 using DielectricField = rufField<Dielectric>;
 
 const DielectricField dielectricFields[] = {
     DielectricField::custom(nullptr, "from", layerNumber<Dielectric, &Dielectric::from>),
     DielectricField::custom(nullptr, "to", layerNumber<Dielectric, &Dielectric::to>),
-    DielectricField::number("thickness", "thickness", &Dielectric::thickness),
-    DielectricField::number("dielectricconstant", "dielectricconstant", &Dielectric::dielectricConstant),
-    DielectricField::number("losstangent", "losstangent", &Dielectric::lossTangent),
-    DielectricField::text("material", "material", &Dielectric::material),
-    DielectricField::properties(&Dielectric::properties),
+    DielectricField::rowsOf<materialRows>(),
 };
 
 using Physical = rufPhysicalLayer;
@@ -116,12 +122,17 @@ const PhysicalField physicalFields[] = {
     PhysicalField::custom(nullptr, "place", physicalPlace),
     PhysicalField::custom(nullptr, "conductivelayernumber",
                           layerNumber<Physical, &Physical::conductiveLayerNumber>),
-    PhysicalField::number("thickness", "thickness", &Physical::thickness),
-    PhysicalField::number("dielectricconstant", "dielectricconstant", &Physical::dielectricConstant),
-    PhysicalField::number("losstangent", "losstangent", &Physical::lossTangent),
-    PhysicalField::text("material", "material", &Physical::material),
-    PhysicalField::properties(&Physical::properties),
+    PhysicalField::rowsOf<materialRows>(),
 };
+
+// The element of a layer with a place: an element without "place" is below.
+template <class Layer, const auto &Fields> void readPlacedLayerXml(Layer &layer, rufXmlIn &xml)
+{
+    rufFields::readAttributes(xml, layer, Fields);
+    if (xml.attribute(u"place").isEmpty())
+        layer.place = Layer::Below;
+    rufFields::readChildren(xml, layer, Fields, [] { return false; });
+}
 
 using BoardField = rufField<rufBareBoard>;
 
@@ -141,27 +152,19 @@ const rufCodec<rufConductorLayer> rufConductorLayer::codec =
     rufFields::codec<conductorFields>("conductor")
         .withParse([](rufConductorLayer &layer, rufCbParse *parser) {
             parseLayer(parser, layer, conductorFields, 1, [&](int, const QString &text) {
-                layer.conductiveLayerNumber = rufRead::toUInt(text);
+                layer.conductiveLayerNumber = rufFields::toUInt(text);
             });
             return true;
         })
-        .withReadXml([](rufConductorLayer &layer, rufXmlIn &xml) {
-            rufFields::readAttributes(xml, layer, conductorFields);
-            if (xml.attribute(u"place").isEmpty())
-                layer.place = rufConductorLayer::Below;
-            rufFields::readChildren(xml, layer, conductorFields, [] { return false; });
-        });
+        .withReadXml(readPlacedLayerXml<rufConductorLayer, conductorFields>);
 
 const rufCodec<rufDielectricLayer> rufDielectricLayer::codec =
     rufFields::codec<dielectricFields>("dielectric")
         .withParse([](rufDielectricLayer &layer, rufCbParse *parser) {
             parseLayer(parser, layer, dielectricFields, 2, [&](int index, const QString &text) {
-                (index == 0 ? layer.from : layer.to) = rufRead::toUInt(text);
+                (index == 0 ? layer.from : layer.to) = rufFields::toUInt(text);
             });
             return true;
-        })
-        .withReadXml([](rufDielectricLayer &layer, rufXmlIn &xml) {
-            rufFields::readXml(xml, layer, dielectricFields);
         });
 
 const rufCodec<rufPhysicalLayer> rufPhysicalLayer::codec =
@@ -171,16 +174,11 @@ const rufCodec<rufPhysicalLayer> rufPhysicalLayer::codec =
                 if (index == 0)
                     layer.place = physicalPlaceOfWord(text);
                 else
-                    layer.conductiveLayerNumber = rufRead::toUInt(text);
+                    layer.conductiveLayerNumber = rufFields::toUInt(text);
             });
             return true;
         })
-        .withReadXml([](rufPhysicalLayer &layer, rufXmlIn &xml) {
-            rufFields::readAttributes(xml, layer, physicalFields);
-            if (xml.attribute(u"place").isEmpty())
-                layer.place = rufPhysicalLayer::Below;
-            rufFields::readChildren(xml, layer, physicalFields, [] { return false; });
-        });
+        .withReadXml(readPlacedLayerXml<rufPhysicalLayer, physicalFields>);
 
 const rufCodec<rufBareBoard> rufBareBoard::codec =
-    rufFields::codec<boardFields>("bareboard").withForms(rufRead::fieldForms);
+    rufFields::codec<boardFields>("bareboard").withForms(rufFields::headForms);

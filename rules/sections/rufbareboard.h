@@ -34,24 +34,30 @@ public:
     int embedMode = 1; // 0 for "DISABLE"
 };
 
-// One dielectric layer, from one conductor layer to another.
-class rufDielectricLayer : public rufTableRecord<rufDielectricLayer>
+// What a dielectric and a physical layer share: thickness, dielectric constant, loss tangent, material and
+// properties.
+struct rufLayerMaterial
 {
-public:
-    // "(dielectric FROM TO ...)" and element "dielectric".
-    static const rufCodec<rufDielectricLayer> codec;
-
     QString material;
     rufPropertyTable properties;
-    quint32 from = 0;
-    quint32 to = 0;
     double thickness = 0;
     double dielectricConstant = 0;
     double lossTangent = 0;
 };
 
+// One dielectric layer, from one conductor layer to another.
+class rufDielectricLayer : public rufTableRecord<rufDielectricLayer>, public rufLayerMaterial
+{
+public:
+    // "(dielectric FROM TO ...)" and element "dielectric".
+    static const rufCodec<rufDielectricLayer> codec;
+
+    quint32 from = 0;
+    quint32 to = 0;
+};
+
 // One physical layer, above or below a conductor layer.
-class rufPhysicalLayer : public rufTableRecord<rufPhysicalLayer>
+class rufPhysicalLayer : public rufTableRecord<rufPhysicalLayer>, public rufLayerMaterial
 {
 public:
     enum Place
@@ -63,12 +69,7 @@ public:
     // "(physical PLACE N ...)" and element "physical".
     static const rufCodec<rufPhysicalLayer> codec;
 
-    QString material;
-    rufPropertyTable properties;
     quint32 conductiveLayerNumber = 0;
-    double thickness = 0;
-    double dielectricConstant = 0;
-    double lossTangent = 0;
     int place = Above;
 };
 

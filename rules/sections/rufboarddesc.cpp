@@ -4,7 +4,6 @@
 #include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufxml.h"
-#include "rules/sections/ruflisthead.h"
 
 #include <QXmlStreamWriter>
 
@@ -15,7 +14,7 @@ void parseDoublePair(rufCbParse *parser, double &x, double &y)
 {
     QString first;
     QString second;
-    rufRead::scalarPair(parser, first, second);
+    rufFields::readListPair(parser, first, second);
     x = first.toDouble();
     y = second.toDouble();
 }
@@ -24,9 +23,9 @@ void parseUIntPair(rufCbParse *parser, quint32 &a, quint32 &b)
 {
     QString first;
     QString second;
-    rufRead::scalarPair(parser, first, second);
-    a = rufRead::toUInt(first);
-    b = rufRead::toUInt(second);
+    rufFields::readListPair(parser, first, second);
+    a = rufFields::toUInt(first);
+    b = rufFields::toUInt(second);
 }
 
 // An empty element with two attributes.
@@ -44,8 +43,9 @@ using BasicField = rufField<rufBasicParameter>;
 // "(placementlayer SINGLE)", any other word both sides; always written.
 constexpr rufFieldHooks<rufBasicParameter> placementLayer = {
     [](rufBasicParameter &basic, rufCbParse *parser) {
-        basic.placementLayer = rufRead::scalar(parser) == QLatin1String("SINGLE") ? rufBasicParameter::Single
-                                                                                  : rufBasicParameter::Both;
+        basic.placementLayer = rufFields::readListValue(parser) == QLatin1String("SINGLE")
+                                   ? rufBasicParameter::Single
+                                   : rufBasicParameter::Both;
     },
     [](rufBasicParameter &basic, QStringView word) {
         basic.placementLayer =
@@ -85,8 +85,8 @@ constexpr rufFieldHooks<rufBasicParameter> coreLayer = {
     nullptr,
     nullptr,
     [](rufBasicParameter &basic, rufXmlIn &xml) {
-        basic.coreLayerFrom = rufRead::toUInt(xml.attribute(u"from"));
-        basic.coreLayerTo = rufRead::toUInt(xml.attribute(u"to"));
+        basic.coreLayerFrom = rufFields::toUInt(xml.attribute(u"from"));
+        basic.coreLayerTo = rufFields::toUInt(xml.attribute(u"to"));
         xml.skipCurrentElement();
     },
     [](const rufBasicParameter &basic, QXmlStreamWriter &xml) {
@@ -143,17 +143,17 @@ const GridDefField gridDefFields[] = {
 } // namespace
 
 const rufCodec<rufBasicParameter> rufBasicParameter::codec =
-    rufFields::codec<basicFields>("basicparameter").withForms(rufRead::fieldForms);
+    rufFields::codec<basicFields>("basicparameter").withForms(rufFields::headForms);
 
 const rufCodec<rufDefaultGrid> rufDefaultGrid::codec =
-    rufFields::codec<gridFields>("defaultgrid").withForms(rufRead::fieldForms);
+    rufFields::codec<gridFields>("defaultgrid").withForms(rufFields::headForms);
 
 const rufCodec<rufGridDef> rufGridDef::codec =
     rufFields::codec<gridDefFields>("griddef").withParse([](rufGridDef &grid, rufCbParse *parser) {
-        rufRead::ListHead head(parser);
+        rufFields::ListHead head(parser);
         head.value(grid.gridName);
         while (head.nextKeyword()) {
-            if (!rufFields::parse(parser, grid, gridDefFields, rufRead::fieldForms))
+            if (!rufFields::parse(parser, grid, gridDefFields, rufFields::headForms))
                 parser->skipList();
         }
         return true;
@@ -189,7 +189,7 @@ constexpr rufFieldHooks<rufDrillingRule> allowedPairs = {
     nullptr,
     [](rufDrillingRule &rule, rufXmlIn &xml) {
         rule.allowed.append(
-            qMakePair(rufRead::toUInt(xml.attribute(u"from")), rufRead::toUInt(xml.attribute(u"to"))));
+            qMakePair(rufFields::toUInt(xml.attribute(u"from")), rufFields::toUInt(xml.attribute(u"to"))));
         xml.skipCurrentElement();
     },
     [](const rufDrillingRule &rule, QXmlStreamWriter &xml) {
@@ -211,7 +211,7 @@ const DrillingField drillingFields[] = {
 const rufCodec<rufDrillingRule> rufDrillingRule::codec =
     rufFields::codec<drillingFields>("drillingrule")
         .withParse([](rufDrillingRule &rule, rufCbParse *parser) {
-            rufRead::ListHead head(parser);
+            rufFields::ListHead head(parser);
             QString word;
             head.value(word);
             rule.ruleType = word == QLatin1String("INTERSTITIAL") ? rufDrillingRule::Interstitial
@@ -247,4 +247,4 @@ const SpecField specFields[] = {
 } // namespace
 
 const rufCodec<rufBoardSpec> rufBoardSpec::codec =
-    rufFields::codec<specFields>("boardspec").withForms(rufRead::fieldForms);
+    rufFields::codec<specFields>("boardspec").withForms(rufFields::headForms);

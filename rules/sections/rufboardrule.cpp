@@ -3,7 +3,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 #include "rules/rufxml.h"
-#include "rules/sections/rufsectionread.h"
 
 #include <QXmlStreamWriter>
 
@@ -16,7 +15,7 @@ using Field = rufField<R>;
 // text, which the XML reader decodes.
 template <QString R::*M>
 constexpr rufFieldHooks<R> utf8Text = {
-    [](R &rule, rufCbParse *parser) { rule.*M = rufSectionRead::text(parser); },
+    [](R &rule, rufCbParse *parser) { rule.*M = rufFields::firstValueText(parser); },
     [](R &rule, QStringView value) { rule.*M = QString::fromUtf8(value.toLatin1()); },
     [](const R &rule) { return rufXml::isWritten(rule.*M) ? rufXml::safeText(rule.*M) : QString(); },
     nullptr,
@@ -26,15 +25,15 @@ constexpr rufFieldHooks<R> utf8Text = {
 // "(parallellimit D (width W))".
 void parseLimit(rufCbParse *parser, double &distance, double &width)
 {
-    rufSectionRead::list(
+    rufFields::walkList(
         parser,
         [&](int index) {
             if (index == 0)
                 distance = parser->token.toDouble();
         },
         [&] {
-            if (rufSectionRead::keywordIs(parser, "width"))
-                width = rufSectionRead::number(parser);
+            if (rufFields::keywordIs(parser, "width"))
+                width = rufFields::firstValueNumber(parser);
             else
                 parser->skipList();
         });
@@ -126,14 +125,14 @@ const Field fields[] = {
 
 const rufCodec<rufBoardRule> rufBoardRule::codec =
     rufFields::codec<fields>("board").withParse([](rufBoardRule &rule, rufCbParse *parser) {
-        rufSectionRead::lists(parser, [&] {
-            if (rufFields::parse(parser, rule, fields, rufSectionRead::fieldForms))
+        rufFields::walkLists(parser, [&] {
+            if (rufFields::parse(parser, rule, fields, rufFields::valueForms))
                 return;
-            if (rufSectionRead::keywordIs(parser, "thermalpadrule")) {
+            if (rufFields::keywordIs(parser, "thermalpadrule")) {
                 // "(thermalpadrule (minbridge N))"
-                rufSectionRead::lists(parser, [&] {
-                    if (rufSectionRead::keywordIs(parser, "minbridge"))
-                        rule.minBridge = rufSectionRead::integer(parser);
+                rufFields::walkLists(parser, [&] {
+                    if (rufFields::keywordIs(parser, "minbridge"))
+                        rule.minBridge = rufFields::firstValueInt(parser);
                     else
                         parser->skipList();
                 });

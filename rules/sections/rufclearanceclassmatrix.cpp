@@ -3,7 +3,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
-#include "rules/sections/rufsectionread.h"
 
 #include <QList>
 
@@ -26,8 +25,8 @@ bool parseElement(rufMatrixElement &element, rufCbParse *parser)
     QString first;
     QString second;
     while (parser->nextKeyword()) {
-        if (rufSectionRead::keywordIs(parser, "clearanceclass")) {
-            const QString name = rufSectionRead::text(parser);
+        if (rufFields::keywordIs(parser, "clearanceclass")) {
+            const QString name = rufFields::firstValueText(parser);
             if (first.isEmpty())
                 first = name;
             else
@@ -36,7 +35,7 @@ bool parseElement(rufMatrixElement &element, rufCbParse *parser)
                 element.clearanceClass1 = first;
                 element.clearanceClass2 = second;
             }
-        } else if (!rufFields::parse(parser, element, elementFields, rufSectionRead::fieldForms)) {
+        } else if (!rufFields::parse(parser, element, elementFields, rufFields::valueForms)) {
             parser->skipList();
         }
     }

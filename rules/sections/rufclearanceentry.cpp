@@ -1,8 +1,8 @@
 #include "rules/sections/rufclearanceentry.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/rufxml.h"
-#include "rules/sections/rufsectionread.h"
 
 #include <QHash>
 #include <QXmlStreamWriter>
@@ -118,7 +118,7 @@ bool parseEntry(rufClearanceEntry &entry, rufCbParse *parser)
 {
     QString pendingPadstack;
     bool afterPadstack = false;
-    rufSectionRead::list(
+    rufFields::walkList(
         parser,
         [&](int index) {
             if (index == 0)
@@ -126,9 +126,9 @@ bool parseEntry(rufClearanceEntry &entry, rufCbParse *parser)
             afterPadstack = false;
         },
         [&] {
-            if (rufSectionRead::keywordIs(parser, "element")) {
+            if (rufFields::keywordIs(parser, "element")) {
                 QString names[2];
-                rufSectionRead::list(
+                rufFields::walkList(
                     parser,
                     [&](int index) {
                         if (index < 2)
@@ -144,8 +144,8 @@ bool parseEntry(rufClearanceEntry &entry, rufCbParse *parser)
                               rufElementTypePair{rufClearanceEntry::elementTypeFromName(names[0]),
                                                  rufClearanceEntry::elementTypeFromName(names[1])});
                 afterPadstack = false;
-            } else if (rufSectionRead::keywordIs(parser, "padstack")) {
-                const QString name = rufSectionRead::text(parser);
+            } else if (rufFields::keywordIs(parser, "padstack")) {
+                const QString name = rufFields::firstValueText(parser);
                 if (afterPadstack) {
                     offerPair(entry.pair, rufPadstackPair{pendingPadstack, name});
                     afterPadstack = false;
@@ -225,8 +225,8 @@ void rufClearanceEntry::writeXml(const QString &elementName, QXmlStreamWriter &x
 void rufClearanceEntry::parseList(rufCbParse *parser, const char *entryKeyword,
                                   QList<rufClearanceEntry> &entries)
 {
-    rufSectionRead::lists(parser, [&] {
-        if (rufSectionRead::keywordIs(parser, entryKeyword))
+    rufFields::walkLists(parser, [&] {
+        if (rufFields::keywordIs(parser, entryKeyword))
             parseInto(parser, entries);
         else
             parser->skipList();

@@ -4,7 +4,6 @@
 #include "rules/sections/rufbuildupviarule.h"
 #include "rules/sections/rufholerule.h"
 #include "rules/sections/rufplacementrule.h"
-#include "rules/sections/rufsectionread.h"
 #include "rules/sections/rufsolderresistrule.h"
 #include "rules/sections/ruftestrule.h"
 
@@ -41,9 +40,9 @@ const ClearanceField clearanceFields[] = {
     ClearanceField::number(nullptr, "distance", &C::distance)
         .inFormat(rufNumberFormat::Fixed5)
         .writtenAlways(),
-    ClearanceField::custom(
-        "placementlayer", "placementlayer",
-        rufFields::wordHooks<C, &C::placementLayer, placementLayerWords, C::BothSides, rufSectionRead::text>),
+    ClearanceField::custom("placementlayer", "placementlayer",
+                           rufFields::wordHooks<C, &C::placementLayer, placementLayerWords, C::BothSides,
+                                                rufFields::firstValueText>),
 };
 
 using PlacementField = rufField<rufPlacementRule>;
@@ -116,10 +115,10 @@ void parseGroup(C &clearance, rufCbParse *parser)
     QString name;
     bool hasDirection = false;
     int direction = rufCompDrcGroup::All;
-    rufSectionRead::named(parser, name, [&] {
+    rufFields::walkNamed(parser, name, [&] {
         if (parser->token == QLatin1String("compdirection")) {
-            direction =
-                rufFields::codeOfWord(directionWords, rufSectionRead::text(parser), rufCompDrcGroup::All);
+            direction = rufFields::codeOfWord(directionWords, rufFields::firstValueText(parser),
+                                              rufCompDrcGroup::All);
             hasDirection = true;
         } else {
             parser->skipList();
@@ -141,7 +140,7 @@ void parseGroup(C &clearance, rufCbParse *parser)
 const rufCodec<C> C::codec =
     rufFields::codec<clearanceFields>("compdrcgroupclearance")
         .withParse([](C &clearance, rufCbParse *parser) {
-            rufSectionRead::list(
+            rufFields::walkList(
                 parser,
                 [&](int index) {
                     if (index == 0)
@@ -178,10 +177,10 @@ const rufCodec<C> C::codec =
 const rufCodec<rufPlacementRule> rufPlacementRule::codec = rufFields::codec<placementFields>("placementrule");
 
 const rufCodec<rufHoleRule> rufHoleRule::codec =
-    rufFields::codec<holeFields>("holerule").withForms(rufSectionRead::fieldForms);
+    rufFields::codec<holeFields>("holerule").withForms(rufFields::valueForms);
 
 const rufCodec<rufTestRule> rufTestRule::codec =
-    rufFields::codec<testFields>("testrule").withForms(rufSectionRead::fieldForms);
+    rufFields::codec<testFields>("testrule").withForms(rufFields::valueForms);
 
 const rufCodec<rufSolderResistRule> rufSolderResistRule::codec =
     rufFields::codec<solderResistFields>("solderresistrule");

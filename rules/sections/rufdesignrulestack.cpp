@@ -3,7 +3,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 #include "rules/rufxml.h"
-#include "rules/sections/rufsectionread.h"
 
 #include <type_traits>
 
@@ -59,7 +58,7 @@ const DesignField designFields[] = {
 template <class SubList> uint parseLayer(rufCbParse *parser, SubList subList)
 {
     uint layer = 0;
-    rufSectionRead::list(
+    rufFields::walkList(
         parser,
         [&](int index) {
             if (index == 0)
@@ -78,7 +77,7 @@ uint parseLayerFields(rufCbParse *parser, Layer &record, const rufField<Layer> (
     return parseLayer(parser, [&] {
         if (seen && parser->token == required)
             *seen = true;
-        if (!rufFields::parse(parser, record, fields, rufSectionRead::fieldForms))
+        if (!rufFields::parse(parser, record, fields, rufFields::valueForms))
             parser->skipList();
     });
 }
@@ -91,7 +90,7 @@ const rufFieldHooks<rufUnitRuleStack> unitLayers = {
         QString unit;
         const uint layer = parseLayer(parser, [&] {
             if (parser->token == QLatin1String(UnitKeyword))
-                unit = rufSectionRead::text(parser);
+                unit = rufFields::firstValueText(parser);
             else
                 parser->skipList();
         });
@@ -167,7 +166,7 @@ template <const auto &Fields, class Stack = typename std::remove_const_t<std::re
 constexpr rufCodec<Stack> stackCodec(const char *element)
 {
     return rufFields::codec<Fields>(element).withParse([](Stack &stack, rufCbParse *parser) {
-        rufSectionRead::named(parser, stack.name, [&] {
+        rufFields::walkNamed(parser, stack.name, [&] {
             if (!rufFields::parse(parser, stack, Fields))
                 parser->skipList();
         });

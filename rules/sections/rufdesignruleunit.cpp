@@ -1,8 +1,8 @@
 #include "rules/sections/rufdesignruleunit.h"
 
 #include "rules/rufcbparse.h"
+#include "rules/ruffields.h"
 #include "rules/sections/rufdiffpairstackgrouping.h"
-#include "rules/sections/rufsectionread.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ const GroupingField groupingFields[] = {
 
 const rufCodec<rufDesignRuleUnit> rufDesignRuleUnit::codec =
     rufFields::codec<unitFields>("designruleunit").withParse([](U &unit, rufCbParse *parser) {
-        rufSectionRead::named(parser, unit.name, [&] {
+        rufFields::walkNamed(parser, unit.name, [&] {
             if (!rufFields::parse(parser, unit, unitFields))
                 parser->skipList();
         });
@@ -42,14 +42,14 @@ const rufCodec<rufDesignRuleUnit> rufDesignRuleUnit::codec =
 const rufCodec<rufDiffPairStackGrouping> rufDiffPairStackGrouping::codec =
     rufFields::codec<groupingFields>("diffpairdesignrulestackgrouping")
         .withParse([](rufDiffPairStackGrouping &stackGrouping, rufCbParse *parser) {
-            rufSectionRead::list(
+            rufFields::walkList(
                 parser,
                 [&](int index) {
                     if (index == 0)
                         stackGrouping.grouping = parser->token == QLatin1String("ON");
                 },
                 [&] {
-                    if (!rufFields::parse(parser, stackGrouping, groupingFields, rufSectionRead::fieldForms))
+                    if (!rufFields::parse(parser, stackGrouping, groupingFields, rufFields::valueForms))
                         parser->skipList();
                 });
             return true;

@@ -1,9 +1,7 @@
 #include "rules/sections/rufelectricalnet.h"
 
-#include "rules/sections/rufnetforms.h"
+#include "rules/ruffields.h"
 #include "rules/sections/rufpinpairends.h"
-
-using namespace rufNetForms;
 
 const rufCodeWord rufTopologyStyleWords[10] = {
     {rufTopologyDaisyChain, "DAISYCHAIN"},
@@ -51,14 +49,10 @@ const NetField netFields[] = {
     NetField::number("period", "period", &rufElectricalNet::period),
     NetField::number("riesetime", "risetime", &rufElectricalNet::risetime),
     NetField::number("voltamplitude", "voltamplitude", &rufElectricalNet::voltamplitude),
-    NetField::custom("rgb", "rgb", rgbHooks<rufElectricalNet, false>),
-    NetField::switchNumber("samedelay", "samedelay", &rufElectricalNet::sameDelay, "samedelaytolerance",
-                           "samedelaytolerance", &rufElectricalNet::sameDelayTolerance),
-    NetField::switchNumber("pinpairsameleng", "pinpairsameleng", &rufElectricalNet::pinPairSameLeng,
-                           "samelengthtolerance", "samelengthtolerance",
-                           &rufElectricalNet::sameLengthTolerance),
-    NetField::switchText("shield", "shield", &rufElectricalNet::shield, "net", "net",
-                         &rufElectricalNet::shieldNet),
+    NetField::custom("rgb", "rgb", rufFields::rgbHooks<rufElectricalNet, false>),
+    NetField::rowsOf<rufSameDelayRows>(),
+    NetField::rowsOf<rufPinPairSameLengRows<rufSameLengthTolerance>>(),
+    NetField::rowsOf<rufShieldRows<false>>(),
     NetField::nameList("list", "list", &rufElectricalNet::netList),
     NetField::record<&rufElectricalNet::enetPinPair>("enetpinpair", "enetpinpair"),
     NetField::properties(&rufElectricalNet::properties),
@@ -74,12 +68,12 @@ const PairField pairFields[] = {
 
 bool rufPinPairEnd::parse(rufCbParse *parser)
 {
-    if (!readHead(parser, netName))
+    if (!rufFields::readHead(parser, netName))
         return true;
     while (parser->nextKeyword()) {
         const QString &keyword = parser->token;
         if (keyword == QLatin1String("functerm"))
-            readPinOfFuncTerm(parser, funcTerm.functionid, funcTerm.terminal);
+            rufFields::readPinOfFuncTerm(parser, funcTerm.functionid, funcTerm.terminal);
         else if (keyword == QLatin1String("junction"))
             junction = parser->readValueText();
         else if (keyword == QLatin1String("junctionvia"))
@@ -124,5 +118,5 @@ const rufCodec<rufEnetPinPair> rufEnetPinPair::codec = rufFields::codec<pairFiel
 
 const rufCodec<rufElectricalNet> rufElectricalNet::codec =
     rufFields::codec<netFields>("electricalnet").withHead([](rufElectricalNet &record, rufCbParse *parser) {
-        return readHead(parser, record.name);
+        return rufFields::readHead(parser, record.name);
     });

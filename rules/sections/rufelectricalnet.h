@@ -3,6 +3,7 @@
 #include "base/copyingptr.h"
 #include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
+#include "rules/sections/rufenetlimits.h"
 #include "rules/sections/rufpinpair.h"
 
 #include <QString>
@@ -78,7 +79,10 @@ public:
 
 // An electrical net with its limits, shield, topology style, via count, colour and optional pin pair. Copies
 // are deep: a copy owns its own pin pair.
-class rufElectricalNet : public rufTableRecord<rufElectricalNet>
+class rufElectricalNet : public rufTableRecord<rufElectricalNet>,
+                         public rufSameDelay,
+                         public rufPinPairSameLeng,
+                         public rufShield
 {
 public:
     // "(electricalnet NAME ...)" and element "electricalnet".
@@ -86,12 +90,6 @@ public:
 
     QString name;
     QStringList netList;
-    bool sameDelay = false;
-    double sameDelayTolerance = 0;
-    bool pinPairSameLeng = false;
-    double sameLengthTolerance = 0;
-    bool shield = false;
-    QString shieldNet;
     QString stimulus;
     QString enetNetClass;
     rufPropertyTable properties;

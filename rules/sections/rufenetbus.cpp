@@ -1,8 +1,6 @@
 #include "rules/sections/rufenetbus.h"
 
-#include "rules/sections/rufnetforms.h"
-
-using namespace rufNetForms;
+#include "rules/ruffields.h"
 
 namespace {
 
@@ -18,12 +16,11 @@ const Field fields[] = {
     Field::nameList("electricalnetlist", "electricalnetlist", &R::electricalNetList).readWholeList(),
     Field::nameList("enetpathlist", "enetpathlist", &R::enetPathList).readWholeList(),
     Field::nameList("pinpairgrouplist", "pinpairgrouplist", &R::pinPairGroupList).readWholeList(),
-    Field::switchNumber("samedelay", "samedelay", &R::sameDelay, "samedelaytolerance", "samedelaytolerance",
-                        &R::sameDelayTolerance),
+    Field::rowsOf<rufSameDelayRows>(),
     Field::properties(&R::properties),
 };
 
 } // namespace
 
 const rufCodec<rufEnetBus> rufEnetBus::codec = rufFields::codec<fields>("enetbus").withHead(
-    [](R &bus, rufCbParse *parser) { return readHead(parser, bus.enetBusId); });
+    [](R &bus, rufCbParse *parser) { return rufFields::readHead(parser, bus.enetBusId); });

@@ -9,7 +9,7 @@
 
 // A bus of electrical nets: the electrical nets, enet paths and pin-pair groups that form it, with delay,
 // length, impedance, crosstalk and overshoot limits for them.
-class rufEnetBus : public rufTableRecord<rufEnetBus>, public rufEnetLimits
+class rufEnetBus : public rufTableRecord<rufEnetBus>, public rufEnetLimits, public rufSameDelay
 {
 public:
     // "(enetbus ID ...)" and element "enetbus".
@@ -22,6 +22,4 @@ public:
     QStringList electricalNetList;
     QStringList enetPathList;
     QStringList pinPairGroupList;
-    bool sameDelay = false;
-    double sameDelayTolerance = 0;
 };

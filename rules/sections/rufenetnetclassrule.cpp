@@ -1,8 +1,6 @@
 #include "rules/sections/rufenetnetclassrule.h"
 
-#include "rules/sections/rufnetforms.h"
-
-using namespace rufNetForms;
+#include "rules/ruffields.h"
 
 namespace {
 
@@ -23,9 +21,8 @@ const Field fields[] = {
     Field::number("period", "period", &R::period),
     Field::number("risetime", "risetime", &R::risetime),
     Field::number("voltamplitute", "voltamplitude", &R::voltamplitude),
-    Field::switchText("shield", "shield", &R::shield, "net", "net", &R::shieldNet),
-    Field::switchNumber("samedelay", "samedelay", &R::sameDelay, "samedelaytolerance", "samedelaytolerance",
-                        &R::sameDelayTolerance),
+    Field::rowsOf<rufShieldRows<false>>(),
+    Field::rowsOf<rufSameDelayRows>(),
     Field::properties(&R::properties),
 };
 
@@ -34,5 +31,5 @@ const Field fields[] = {
 const rufCodec<rufEnetNetClassRule> rufEnetNetClassRule::codec =
     rufFields::codec<fields>("enetnetclassrule")
         .withHead([](rufEnetNetClassRule &record, rufCbParse *parser) {
-            return readHead(parser, record.enetNetClassId);
+            return rufFields::readHead(parser, record.enetNetClassId);
         });

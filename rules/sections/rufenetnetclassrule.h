@@ -9,17 +9,16 @@
 // The rules of a class of electrical nets: impedance, crosstalk, overshoot, pin-pair delay and length,
 // same-length tolerance, stub and net length limits, signal values and the via count, with a shield, a
 // same-delay switch, a stimulus and a comment.
-class rufEnetNetClassRule : public rufTableRecord<rufEnetNetClassRule>, public rufEnetLimits
+class rufEnetNetClassRule : public rufTableRecord<rufEnetNetClassRule>,
+                            public rufEnetLimits,
+                            public rufShield,
+                            public rufSameDelay
 {
 public:
     // "(enetnetclassrule ID ...)" and element "enetnetclassrule".
     static const rufCodec<rufEnetNetClassRule> codec;
 
     QString enetNetClassId;
-    bool shield = false;
-    QString shieldNet;
-    bool sameDelay = false;
-    double sameDelayTolerance = 0;
     rufPropertyTable properties;
     QString stimulus;
     QString comment;

@@ -1,11 +1,9 @@
 #include "rules/sections/rufenetpair.h"
 
-#include "rules/sections/rufnetforms.h"
+#include "rules/ruffields.h"
 #include "rules/sections/rufpinpairends.h"
 
 #include <QDebug>
-
-using namespace rufNetForms;
 
 namespace {
 
@@ -106,7 +104,7 @@ void placeHalf(rufEnetPairPinPair &pairPinPair, const QString &netName, const ru
 const rufFieldHooks<rufEnetPairPinPair> halfHooks = {
     [](rufEnetPairPinPair &pairPinPair, rufCbParse *parser) {
         QString netName;
-        if (!readHead(parser, netName))
+        if (!rufFields::readHead(parser, netName))
             return;
         bool found = false;
         rufPinPair pinPair;
@@ -167,8 +165,7 @@ const Field fields[] = {
     Field::custom("mindiffpairimpedance", "mindiffpairimpedance", minImpedanceHooks),
     Field::text("clearanceclass", nullptr, &R::clearanceClass),
     Field::nameList("electricalnetlist", "electricalnetlist", &R::electricalNetList).readWholeList(),
-    Field::switchNumber("samedelay", "samedelay", &R::sameDelay, "samedelaytolerance", "samedelaytolerance",
-                        &R::sameDelayTolerance),
+    Field::rowsOf<rufSameDelayRows>(),
     Field::record<&R::routing>("enetdiffpairrouting", "enetdiffpairrouting"),
     Field::record<&R::pairPinPair>("enetpairpinpair", "enetpairpinpair"),
     Field::list<&R::diffPinPairs>("enetdiffpinpair", "enetdiffpinpair"),
@@ -185,7 +182,7 @@ const rufCodec<rufEnetDiffPinPair> rufEnetDiffPinPair::codec =
     rufFields::codec<pinPairFields>("enetdiffpinpair")
         .withHead([](rufEnetDiffPinPair &pinPair, rufCbParse *parser) {
             QString word;
-            if (!readHead(parser, word))
+            if (!rufFields::readHead(parser, word))
                 return false;
             pinPair.pinType = rufFields::codeOfWord(pinTypeWords, word, pinPair.pinType);
             return true;
@@ -196,7 +193,9 @@ const rufCodec<rufEnetPairPinPair> rufEnetPairPinPair::codec =
 
 const rufCodec<rufEnetPair> rufEnetPair::codec =
     rufFields::codec<fields>("enetpair")
-        .withHead([](rufEnetPair &pair, rufCbParse *parser) { return readHead(parser, pair.enetPairId); })
+        .withHead([](rufEnetPair &pair, rufCbParse *parser) {
+            return rufFields::readHead(parser, pair.enetPairId);
+        })
         .withOtherLists([](rufEnetPair &, rufCbParse *parser) {
             qDebug().noquote() << "Overread enetPair" << rufCbParse::debugText(parser->token);
             return false;

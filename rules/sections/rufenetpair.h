@@ -67,7 +67,7 @@ public:
 
 // A differential pair of electrical nets with its limits, rule stacks, routing, differential pin pairs and
 // pin-pair part. Copies are deep: a copy owns its own routing and pin-pair part.
-class rufEnetPair : public rufTableRecord<rufEnetPair>, public rufEnetLimits
+class rufEnetPair : public rufTableRecord<rufEnetPair>, public rufEnetLimits, public rufSameDelay
 {
 public:
     // "(enetpair ID ...)" and element "enetpair".
@@ -80,8 +80,6 @@ public:
     QString diffpairdesignrulestack;
     QStringList electricalNetList;
     rufPropertyTable properties;
-    bool sameDelay = false;
-    double sameDelayTolerance = 0;
     CopyingPtr<rufEnetDiffPairRouting> routing; // null when there is none
     QList<rufEnetDiffPinPair> diffPinPairs;     // in file order
     CopyingPtr<rufEnetPairPinPair> pairPinPair; // null when there is none

@@ -1,9 +1,7 @@
 #include "rules/sections/rufenetpath.h"
 
-#include "rules/sections/rufnetforms.h"
+#include "rules/ruffields.h"
 #include "rules/sections/rufpinpairends.h"
-
-using namespace rufNetForms;
 
 namespace {
 
@@ -27,8 +25,7 @@ const Field fields[] = {
     Field::number("pinpairminleng", "pinpairminleng", &R::pinpairminleng),
     Field::nameList("electricalnetlist", "electricalnetlist", &R::electricalNetList).readWholeList(),
     Field::record<&R::activePinPair>("activepinpair", "activepinpair"),
-    Field::switchNumber("samedelay", "samedelay", &R::sameDelay, "samedelaytolerance", "samedelaytolerance",
-                        &R::sameDelayTolerance),
+    Field::rowsOf<rufSameDelayRows>(),
     Field::properties(&R::properties),
 };
 
@@ -38,5 +35,5 @@ const rufCodec<rufActivePinPair> rufActivePinPair::codec = rufFields::codec<acti
 
 const rufCodec<rufEnetPath> rufEnetPath::codec =
     rufFields::codec<fields>("enetpath").withHead([](rufEnetPath &record, rufCbParse *parser) {
-        return readHead(parser, record.enetPathId);
+        return rufFields::readHead(parser, record.enetPathId);
     });

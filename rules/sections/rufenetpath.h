@@ -4,6 +4,7 @@
 #include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufelectricalnet.h"
+#include "rules/sections/rufenetlimits.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,7 @@ public:
 
 // A path of electrical nets with an optional active pin pair and pin-pair delay and length limits. Copies are
 // deep: a copy owns its own active pin pair.
-class rufEnetPath : public rufTableRecord<rufEnetPath>
+class rufEnetPath : public rufTableRecord<rufEnetPath>, public rufSameDelay
 {
 public:
     // "(enetpath ID ...)" and element "enetpath".
@@ -31,8 +32,6 @@ public:
     CopyingPtr<rufActivePinPair> activePinPair; // null when there is none
     QStringList electricalNetList;
     QString comment;
-    bool sameDelay = false;
-    double sameDelayTolerance = 0;
     rufPropertyTable properties;
     QString enetPathId;
     double pinpairmaxdelay = 0;

@@ -3,7 +3,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 #include "rules/rufxml.h"
-#include "rules/sections/ruflisthead.h"
 
 #include <QXmlStreamWriter>
 
@@ -17,7 +16,7 @@ void parseFootprintSpecs(rufCbParse *parser, QStringList &specs)
             parser->skipList();
             continue;
         }
-        rufRead::ListHead head(parser);
+        rufFields::ListHead head(parser);
         QString name;
         if (head.value(name) && head.wasAtom())
             specs.append(name);
@@ -35,8 +34,8 @@ void parseDestinationMarks(rufCbParse *parser, QList<QPair<QString, QString>> &m
         }
         QString id;
         QString dest;
-        rufRead::scalarPair(parser, id, dest);
-        marks.append(qMakePair(rufRead::fromUtf8Bytes(id), rufRead::fromUtf8Bytes(dest)));
+        rufFields::readListPair(parser, id, dest);
+        marks.append(qMakePair(rufFields::fromUtf8Bytes(id), rufFields::fromUtf8Bytes(dest)));
     }
 }
 
@@ -53,7 +52,8 @@ using Field = rufField<R>;
 // The rule file's board-unit words, any other one a database unit; in XML any other word is millimetres.
 constexpr rufFieldHooks<R> boardUnit = {
     [](R &header, rufCbParse *parser) {
-        header.boardUnit = rufFields::codeOfWord(boardUnitWords, rufRead::scalar(parser), R::UnitDBUnit);
+        header.boardUnit =
+            rufFields::codeOfWord(boardUnitWords, rufFields::readListValue(parser), R::UnitDBUnit);
     },
     [](R &header, QStringView word) {
         header.boardUnit = rufFields::codeOfWord(boardUnitWords, word, R::UnitMM);
@@ -68,7 +68,9 @@ constexpr rufFieldHooks<R> boardUnit = {
 
 // The rule file's comment is UTF-8 text.
 constexpr rufFieldHooks<R> comment = {
-    [](R &header, rufCbParse *parser) { header.comment = rufRead::fromUtf8Bytes(rufRead::scalar(parser)); },
+    [](R &header, rufCbParse *parser) {
+        header.comment = rufFields::fromUtf8Bytes(rufFields::readListValue(parser));
+    },
     [](R &header, QStringView value) { header.comment = value.toString(); },
     [](const R &header) {
         return rufXml::isWritten(header.comment) ? rufXml::safeText(header.comment) : QString();
@@ -79,9 +81,9 @@ constexpr rufFieldHooks<R> comment = {
 
 constexpr rufFieldHooks<R> conductorLayers = {
     [](R &header, rufCbParse *parser) {
-        header.numberOfConductorLayer = rufRead::toUInt(rufRead::scalar(parser));
+        header.numberOfConductorLayer = rufFields::toUInt(rufFields::readListValue(parser));
     },
-    [](R &header, QStringView value) { header.numberOfConductorLayer = rufRead::toUInt(value); },
+    [](R &header, QStringView value) { header.numberOfConductorLayer = rufFields::toUInt(value); },
     [](const R &header) {
         return header.numberOfConductorLayer != 0 ? QString::number(header.numberOfConductorLayer)
                                                   : QString();
@@ -158,7 +160,7 @@ void readEmptyAttributes(rufXmlIn &xml, R &header)
 
 const rufCodec<rufHeader> rufHeader::codec =
     rufFields::codec<fields>("header")
-        .withForms(rufRead::fieldForms)
+        .withForms(rufFields::headForms)
         .withReadXml([](R &header, rufXmlIn &xml) {
             rufFields::readAttributes(xml, header, fields);
             readEmptyAttributes(xml, header);

@@ -5,7 +5,6 @@
 #include "rules/rufxml.h"
 #include "rules/sections/rufqualifiedpadstack.h"
 #include "rules/sections/rufqualifiedtestpad.h"
-#include "rules/sections/rufsectionread.h"
 
 #include <QStringList>
 #include <QXmlStreamWriter>
@@ -18,7 +17,7 @@ using LayerField = rufField<rufLayerRule>;
 // piece.
 constexpr rufFieldHooks<rufLayerRule> availableMaterial = {
     [](rufLayerRule &layer, rufCbParse *parser) {
-        rufSectionRead::values(
+        rufFields::forEachValue(
             parser, [&](const QString &value) { layer.availableMaterial.append(value.toInt(nullptr, 10)); });
     },
     [](rufLayerRule &layer, QStringView numbers) {
@@ -42,15 +41,15 @@ constexpr rufFieldHooks<rufLayerRule> availableMaterial = {
 // written.
 constexpr rufFieldHooks<rufLayerRule> direction = {
     [](rufLayerRule &layer, rufCbParse *parser) {
-        rufSectionRead::list(
+        rufFields::walkList(
             parser,
             [&](int index) {
                 if (index == 0)
                     layer.direction = parser->token.toInt(nullptr, 10);
             },
             [&] {
-                if (rufSectionRead::keywordIs(parser, "allowviolation"))
-                    layer.allowViolation = rufSectionRead::number(parser);
+                if (rufFields::keywordIs(parser, "allowviolation"))
+                    layer.allowViolation = rufFields::firstValueNumber(parser);
                 else
                     parser->skipList();
             });
@@ -84,8 +83,8 @@ const LayerField layerFields[] = {
 template <class Record, std::size_t N>
 void parseNamed(rufCbParse *parser, Record &record, QString &name, const rufField<Record> (&fields)[N])
 {
-    rufSectionRead::named(parser, name, [&] {
-        if (!rufFields::parse(parser, record, fields, rufSectionRead::fieldForms))
+    rufFields::walkNamed(parser, name, [&] {
+        if (!rufFields::parse(parser, record, fields, rufFields::valueForms))
             parser->skipList();
     });
 }
@@ -94,14 +93,14 @@ void parseNamed(rufCbParse *parser, Record &record, QString &name, const rufFiel
 
 const rufCodec<rufLayerRule> rufLayerRule::codec =
     rufFields::codec<layerFields>("layer").withParse([](rufLayerRule &layer, rufCbParse *parser) {
-        rufSectionRead::list(
+        rufFields::walkList(
             parser,
             [&](int index) {
                 if (index == 0)
                     layer.conductiveLayerNumber = parser->token.toInt(nullptr, 10);
             },
             [&] {
-                if (!rufFields::parse(parser, layer, layerFields, rufSectionRead::fieldForms))
+                if (!rufFields::parse(parser, layer, layerFields, rufFields::valueForms))
                     parser->skipList();
             });
         return true;
@@ -151,7 +150,7 @@ using TestpadField = rufField<rufQualifiedTestpad>;
 // "(placementlayer A)"; the word is always written.
 constexpr rufFieldHooks<rufQualifiedTestpad> placementLayer = {
     [](rufQualifiedTestpad &testpad, rufCbParse *parser) {
-        testpad.placementLayer = testpadLayerOfWord(rufSectionRead::text(parser));
+        testpad.placementLayer = testpadLayerOfWord(rufFields::firstValueText(parser));
     },
     [](rufQualifiedTestpad &testpad, QStringView word) { testpad.placementLayer = testpadLayerOfWord(word); },
     [](const rufQualifiedTestpad &testpad) { return testpadLayerWord(testpad.placementLayer); },

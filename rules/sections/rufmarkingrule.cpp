@@ -3,7 +3,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 #include "rules/rufxml.h"
-#include "rules/sections/rufsectionread.h"
 
 #include <QStringList>
 #include <QXmlStreamWriter>
@@ -60,7 +59,7 @@ using Field = rufField<R>;
 template <QSet<int> R::*Angles>
 const rufFieldHooks<R> angleHooks = {
     [](R &rule, rufCbParse *parser) {
-        rufSectionRead::values(
+        rufFields::forEachValue(
             parser, [&](const QString &value) { (rule.*Angles).insert(value.toInt(nullptr, 10)); });
     },
     [](R &rule, QStringView value) { readAngles(value, rule.*Angles); },
@@ -81,7 +80,7 @@ const Field fields[] = {
 } // namespace
 
 const rufCodec<rufTextSize> rufTextSize::codec =
-    rufFields::codec<sizeFields>("textsize").withForms(rufSectionRead::fieldForms);
+    rufFields::codec<sizeFields>("textsize").withForms(rufFields::valueForms);
 
 const rufCodec<rufMarkingRule> rufMarkingRule::codec =
-    rufFields::codec<fields>("markingrule").withForms(rufSectionRead::fieldForms);
+    rufFields::codec<fields>("markingrule").withForms(rufFields::valueForms);

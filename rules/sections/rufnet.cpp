@@ -1,8 +1,6 @@
 #include "rules/sections/rufnet.h"
 
-#include "rules/sections/rufnetforms.h"
-
-using namespace rufNetForms;
+#include "rules/ruffields.h"
 
 namespace {
 
@@ -189,7 +187,7 @@ const Field fields[] = {
     Field::number("voltage", "voltage", &rufNet::voltage),
     Field::text("shieldtracerulestk", "shieldtrcrulestk", &rufNet::shieldtrcrulestk),
     Field::number("maxstub", "maxstub", &rufNet::maxstub),
-    Field::custom("rgb", "rgb", rgbHooks<rufNet, true>),
+    Field::custom("rgb", "rgb", rufFields::rgbHooks<rufNet, true>),
     Field::custom("priorlayermode", "priorlayermode",
                   wordHooks<&rufNet::priorlayermode, rufNet::PriorLayerNone, priorLayerModeWords>),
     Field::custom("tbranch", "tbranch", wordHooks<&rufNet::tbranch, rufNet::TBranchNone, tbranchWords>),
@@ -216,10 +214,9 @@ const Field fields[] = {
     Field::text("netclassrule", "netclassrule", &rufNet::netclassrule),
     Field::text("clearanceclass", "clearanceclass", &rufNet::clearanceclass),
     Field::custom("pinlist", "pinlist", pinListHooks).asElement(),
-    Field::custom("priorlayer", "priorlayer", priorLayerHooks<rufNet>).asElement(),
-    Field::switchNumber("pinpairsameleng", "pinpairsameleng", &rufNet::pinPairSameLeng, "samelengthtolerance",
-                        "tolerance", &rufNet::sameLengthTolerance),
-    Field::switchText("shield", "shield", &rufNet::shield, "net", "net", &rufNet::shieldNet).writtenAlways(),
+    Field::custom("priorlayer", "priorlayer", rufFields::priorLayerHooks<rufNet>).asElement(),
+    Field::rowsOf<rufPinPairSameLengRows<rufTolerance>>(),
+    Field::rowsOf<rufShieldRows<true>>(),
     Field::custom(junctionListElement, junctionListElement,
                   namedListHooks<&rufNet::junctionList, junctionListElement, junction>)
         .asElement(),
@@ -235,4 +232,4 @@ const Field fields[] = {
 } // namespace
 
 const rufCodec<rufNet> rufNet::codec = rufFields::codec<fields>("net").withHead(
-    [](rufNet &record, rufCbParse *parser) { return readHead(parser, record.name); });
+    [](rufNet &record, rufCbParse *parser) { return rufFields::readHead(parser, record.name); });

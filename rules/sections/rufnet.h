@@ -2,6 +2,7 @@
 
 #include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
+#include "rules/sections/rufenetlimits.h"
 #include "rules/sections/rufpinpair.h"
 
 #include <QList>
@@ -11,7 +12,7 @@
 // The routing and electrical rules of one named net: rule stacks and classes, prior layers, limits, shield,
 // T-branch, test-pad and loop settings, counts, a colour, its pins in three lists, its pin pairs, its
 // junction and via names.
-class rufNet : public rufTableRecord<rufNet>
+class rufNet : public rufTableRecord<rufNet>, public rufPinPairSameLeng, public rufShield
 {
 public:
     enum PriorLayerMode
@@ -48,10 +49,6 @@ public:
     QString samenetdesignrulestack;
     unsigned int conductive1 = 0; // prior layers
     unsigned int conductive2 = 0;
-    bool pinPairSameLeng = false;
-    double sameLengthTolerance = 0;
-    bool shield = false;
-    QString shieldNet;
     rufPropertyTable properties;
     QStringList junctionList;
     QStringList viaList;

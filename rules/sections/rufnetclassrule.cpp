@@ -1,8 +1,6 @@
 #include "rules/sections/rufnetclassrule.h"
 
-#include "rules/sections/rufnetforms.h"
-
-using namespace rufNetForms;
+#include "rules/ruffields.h"
 
 namespace {
 
@@ -41,8 +39,8 @@ const Field fields[] = {
     Field::number("risetime", "risetime", &R::risetime),
     Field::number("voltamplitute", "voltamplitude", &R::voltamplitude),
     Field::number("maxxtalk", "maxxtalk", &R::maxxtalk),
-    Field::switchText("shield", "shield", &R::shield, "net", "net", &R::shieldNet),
-    Field::custom("priorlayer", "priorlayer", priorLayerHooks<R>).asElement(),
+    Field::rowsOf<rufShieldRows<false>>(),
+    Field::custom("priorlayer", "priorlayer", rufFields::priorLayerHooks<R>).asElement(),
     Field::properties(&R::properties),
 };
 
@@ -50,5 +48,5 @@ const Field fields[] = {
 
 const rufCodec<rufNetClassRule> rufNetClassRule::codec =
     rufFields::codec<fields>("netclassrule").withHead([](rufNetClassRule &record, rufCbParse *parser) {
-        return readHead(parser, record.netClassId);
+        return rufFields::readHead(parser, record.netClassId);
     });

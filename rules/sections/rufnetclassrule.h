@@ -2,13 +2,14 @@
 
 #include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
+#include "rules/sections/rufenetlimits.h"
 
 #include <QString>
 
 // The rules of a class of nets: trace and pin-pair lengths, same-length tolerance, shield and parallel
 // limits, delay, stub, impedance and crosstalk limits, signal values, via counts, a shield and the prior
 // layers.
-class rufNetClassRule : public rufTableRecord<rufNetClassRule>
+class rufNetClassRule : public rufTableRecord<rufNetClassRule>, public rufShield
 {
 public:
     enum PriorLayerMode
@@ -23,8 +24,6 @@ public:
     static const rufCodec<rufNetClassRule> codec;
 
     QString netClassId;
-    bool shield = false;
-    QString shieldNet;
     int conductive1 = 0;
     int conductive2 = 0;
     rufPropertyTable properties;

@@ -4,7 +4,6 @@
 #include "rules/ruffields.h"
 #include "rules/rufkeyed.h"
 #include "rules/rufxml.h"
-#include "rules/sections/ruflisthead.h"
 
 #include <QXmlStreamWriter>
 
@@ -14,7 +13,7 @@ namespace {
 
 // The property lists of a list whose head has been read ("(net NAME ...)"); other lists are skipped. Consumes
 // the list's ")".
-void parsePropertiesOf(rufRead::ListHead &head, rufCbParse *parser, rufPropertyTable &table)
+void parsePropertiesOf(rufFields::ListHead &head, rufCbParse *parser, rufPropertyTable &table)
 {
     while (head.nextKeyword()) {
         if (rufProperty::isPropertyName(parser->token))
@@ -30,7 +29,7 @@ void parsePropertiesOf(rufRead::ListHead &head, rufCbParse *parser, rufPropertyT
 template <class Record, auto Id, const auto &Fields>
 bool parseWithListHead(Record &record, rufCbParse *parser)
 {
-    rufRead::ListHead head(parser);
+    rufFields::ListHead head(parser);
     head.value(record.*Id);
     while (head.nextKeyword()) {
         if (!rufFields::parse(parser, record, Fields))
@@ -138,7 +137,7 @@ using AttributeField = rufField<rufNetlistAttribute>;
 
 // "(capacitorof NAME)", read to its own ")".
 const rufFieldHooks<rufNetlistComp> capacitorOfHooks = {
-    [](rufNetlistComp &comp, rufCbParse *parser) { comp.capacitorOf = rufRead::scalar(parser); },
+    [](rufNetlistComp &comp, rufCbParse *parser) { comp.capacitorOf = rufFields::readListValue(parser); },
     [](rufNetlistComp &comp, QStringView value) { comp.capacitorOf = value.toString(); },
     [](const rufNetlistComp &comp) { return rufXml::safeText(comp.capacitorOf); },
     nullptr,
@@ -193,7 +192,7 @@ const AttributeField netPropertyRows[] = {AttributeField::properties(&rufNetlist
 // element holds them all.
 const rufFieldHooks<rufNetlistAttribute> netHooks = {
     [](rufNetlistAttribute &attribute, rufCbParse *parser) {
-        rufRead::ListHead head(parser);
+        rufFields::ListHead head(parser);
         parsePropertiesOf(head, parser, attribute.netProperties);
     },
     nullptr,

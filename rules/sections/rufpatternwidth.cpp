@@ -3,7 +3,6 @@
 #include "rules/rufcbparse.h"
 #include "rules/ruffields.h"
 #include "rules/rufxml.h"
-#include "rules/sections/ruflisthead.h"
 
 #include <QTextStream>
 
@@ -49,13 +48,13 @@ int patternOfWord(QStringView word)
 // "(width V (shape WORD))". A width without a shape list is a circle; "(width)" gives no pattern.
 bool parseWidth(rufAllowedPattern &pattern, rufCbParse *parser)
 {
-    rufRead::ListHead head(parser);
+    rufFields::ListHead head(parser);
     QString value;
     const bool hasValue = head.value(value);
     pattern.width = value.toDouble();
     while (head.nextKeyword()) {
         if (parser->token == QLatin1String("shape"))
-            pattern.shape = shapeOfWord(rufRead::scalar(parser));
+            pattern.shape = shapeOfWord(rufFields::readListValue(parser));
         else
             parser->skipList();
     }
@@ -98,7 +97,7 @@ const rufField<F> figureFields[] = {
 
 bool parseFigure(F &figure, rufCbParse *parser)
 {
-    rufRead::ListHead head(parser);
+    rufFields::ListHead head(parser);
     QString word;
     head.value(word);
     figure.pattern = patternOfWord(word);

@@ -1,8 +1,6 @@
 #include "rules/sections/rufpinpair.h"
 
-#include "rules/sections/rufnetforms.h"
-
-using namespace rufNetForms;
+#include "rules/ruffields.h"
 
 namespace {
 
@@ -106,7 +104,7 @@ void rufFuncTerm::writePinXml(QXmlStreamWriter &xml, QLatin1String element) cons
 
 const rufCodec<rufFuncTerm> rufFuncTerm::codec =
     rufFields::codec<funcTermFields>("functerm").withHead([](rufFuncTerm &pin, rufCbParse *parser) {
-        return readHead(parser, pin.functionid) && readHead(parser, pin.terminal);
+        return rufFields::readHead(parser, pin.functionid) && rufFields::readHead(parser, pin.terminal);
     });
 
 const rufCodec<rufPinPair> rufPinPair::codec =
@@ -117,7 +115,7 @@ const rufCodec<rufPinPair> rufPinPair::codec =
         const bool firstEndEmpty = pair.end1.functionid.isEmpty() && pair.junction1.isEmpty();
         if (keyword == QLatin1String("functerm")) {
             rufFuncTerm end;
-            readPinOfFuncTerm(parser, end.functionid, end.terminal);
+            rufFields::readPinOfFuncTerm(parser, end.functionid, end.terminal);
             (firstEndEmpty ? pair.end1 : pair.end2) = end;
         } else if (keyword == QLatin1String("junction")) {
             const QString name = parser->readValueText();

@@ -1,8 +1,6 @@
 #include "rules/sections/rufpinpairgroup.h"
 
-#include "rules/sections/rufnetforms.h"
-
-using namespace rufNetForms;
+#include "rules/ruffields.h"
 
 namespace {
 
@@ -32,7 +30,7 @@ const rufFieldHooks<rufNetPinPair> pinPairHooks = {
                 continue;
             }
             rufFuncTerm pin;
-            readPinOfFuncTerm(parser, pin.functionid, pin.terminal);
+            rufFields::readPinOfFuncTerm(parser, pin.functionid, pin.terminal);
             if (pair.end1.functionid.isEmpty()) {
                 pair.end1 = pin;
             } else {
@@ -82,16 +80,14 @@ const GroupField groupFields[] = {
     GroupField::number("pinpairminleng", "pinpairminleng", &rufPinPairGroup::pinpairminleng),
     GroupField::record<&rufPinPairGroup::pinPairList>("pinpairlist", "pinpairlist"),
     GroupField::properties(&rufPinPairGroup::properties),
-    GroupField::switchNumber("samedelay", "samedelay", &rufPinPairGroup::sameDelay, "samedelaytolerance",
-                             "samedelaytolerance", &rufPinPairGroup::sameDelayTolerance),
-    GroupField::switchNumber("sameleng", "sameleng", &rufPinPairGroup::sameLeng, "samelengthtolerance",
-                             "samelengtolerance", &rufPinPairGroup::sameLengthTolerance),
+    GroupField::rowsOf<rufSameDelayRows>(),
+    GroupField::rowsOf<rufSameLengRows<rufSameLengthTolerance>>(),
 };
 
 } // namespace
 
 const rufCodec<rufNetPinPair> rufNetPinPair::codec = rufFields::codec<netPinPairFields>("net").withHead(
-    [](rufNetPinPair &pair, rufCbParse *parser) { return readHead(parser, pair.netName); });
+    [](rufNetPinPair &pair, rufCbParse *parser) { return rufFields::readHead(parser, pair.netName); });
 
 const rufCodec<rufBasePinPair> rufBasePinPair::codec = rufFields::codec<baseFields>("basepinpair");
 
@@ -99,5 +95,5 @@ const rufCodec<rufPinPairList> rufPinPairList::codec = rufFields::codec<listFiel
 
 const rufCodec<rufPinPairGroup> rufPinPairGroup::codec =
     rufFields::codec<groupFields>("pinpairgroup").withHead([](rufPinPairGroup &record, rufCbParse *parser) {
-        return readHead(parser, record.name);
+        return rufFields::readHead(parser, record.name);
     });

@@ -4,6 +4,7 @@
 #include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
 #include "rules/sections/rufelectricalnet.h"
+#include "rules/sections/rufenetlimits.h"
 #include "rules/sections/rufenetpair.h"
 #include "rules/sections/rufpinpair.h"
 
@@ -50,17 +51,13 @@ public:
 };
 
 // A set of pin pairs sharing length and delay rules.
-class rufPinPairGroup : public rufTableRecord<rufPinPairGroup>
+class rufPinPairGroup : public rufTableRecord<rufPinPairGroup>, public rufSameLeng, public rufSameDelay
 {
 public:
     // "(pinpairgroup NAME ...)" and element "pinpairgroup".
     static const rufCodec<rufPinPairGroup> codec;
 
     QString name;
-    bool sameLeng = false;
-    double sameLengthTolerance = 0;
-    bool sameDelay = false;
-    double sameDelayTolerance = 0;
     rufPinPairList pinPairList;
     rufPropertyTable properties;
     double maxleng = 0;

@@ -1,8 +1,6 @@
 #include "rules/sections/rufpinpairgroupgroup.h"
 
-#include "rules/sections/rufnetforms.h"
-
-using namespace rufNetForms;
+#include "rules/ruffields.h"
 
 namespace {
 
@@ -13,8 +11,7 @@ using Field = rufField<R>;
 const Field fields[] = {
     Field::text(nullptr, "pinpairgrpgrpname", &R::name).writtenAlways(),
     Field::nameList("list", "pinpairgrplist", &R::list),
-    Field::switchNumber("sameleng", "sameleng", &R::sameLeng, "samelengtolerance", "samelengtolerance",
-                        &R::sameLengthTolerance),
+    Field::rowsOf<rufSameLengRows<rufSameLengTolerance>>(),
     Field::properties(&R::properties),
 };
 
@@ -22,5 +19,6 @@ const Field fields[] = {
 
 const rufCodec<rufPinPairGroupGroup> rufPinPairGroupGroup::codec =
     rufFields::codec<fields>("pinpairgroupgroup")
-        .withHead(
-            [](rufPinPairGroupGroup &record, rufCbParse *parser) { return readHead(parser, record.name); });
+        .withHead([](rufPinPairGroupGroup &record, rufCbParse *parser) {
+            return rufFields::readHead(parser, record.name);
+        });

@@ -2,12 +2,13 @@
 
 #include "rules/rufcodec.h"
 #include "rules/rufproperty.h"
+#include "rules/sections/rufenetlimits.h"
 
 #include <QString>
 #include <QStringList>
 
 // A named set of pin-pair groups with a same-length requirement of its own.
-class rufPinPairGroupGroup : public rufTableRecord<rufPinPairGroupGroup>
+class rufPinPairGroupGroup : public rufTableRecord<rufPinPairGroupGroup>, public rufSameLeng
 {
 public:
     // "(pinpairgroupgroup NAME ...)" and element "pinpairgroupgroup".
@@ -15,7 +16,5 @@ public:
 
     QString name;
     QStringList list; // pin-pair group names, in file order
-    bool sameLeng = false;
-    double sameLengthTolerance = 0;
     rufPropertyTable properties;
 };
