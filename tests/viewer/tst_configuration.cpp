@@ -197,19 +197,22 @@ private slots:
         QTest::addColumn<QString>("start"); // of the message; empty: none
         QTest::addColumn<bool>("readEarly");
         QTest::newRow("missing") << QString() << "nothing.xml"
-                                 << "The path\n" << false;
+                                 << "The path\n"
+                                 << false;
         QTest::newRow("schematic file") << "d.xml"
                                         << "d.xml"
                                         << "" << true;
         QTest::newRow("other file") << "notes.txt"
                                     << "notes.txt"
-                                    << "The file\n" << false;
+                                    << "The file\n"
+                                    << false;
         QTest::newRow("project") << "top.cir/1.sht"
                                  << "top.cir"
                                  << "" << false;
         QTest::newRow("directory without sheets") << "empty.cir/x.txt"
                                                   << "empty.cir"
-                                                  << "The directory\n" << false;
+                                                  << "The directory\n"
+                                                  << false;
         QTest::newRow("directory named .xml") << "d.xml/1.sht"
                                               << "d.xml"
                                               << "" << false;
