@@ -123,6 +123,7 @@ public:
     const ScmSymbolCache &symbolCacheTable() const { return session.symbolCache(); }
     // The sheet being built ahead for the next page turn; 0 without one.
     int pageBuiltAhead() const { return pageAhead.pendingPage(); }
+    QList<int> pagesBuiltAhead() const { return pageAhead.pendingPages(); }
     // The drawing style of the sheets on screen: the user's settings and the net-group colour switch.
     ScmSheetStyle sheetStyle() const;
     const QMap<QString, SelectedItem> &selectedNetTable() const { return peerSelection.nets(); }
