@@ -208,9 +208,23 @@ void MainWindow::updateNetTree(int page)
     if (netTree->topLevelItemCount() == 0)
         return;
     const QString key = QString::number(page);
+    // The first drawn wire of an item (nets and buses only have them); the items without one have no row.
+    const auto wireOf = [](const ScmItem *item) -> const NetPathItem * {
+        if (!item->isNet() && !item->isBus())
+            return nullptr;
+        for (const QGraphicsItem *child : item->childItems()) {
+            if (child->type() == NetPathItem::Type) {
+                const auto *wire = static_cast<const NetPathItem *>(child);
+                return wire->path().elementCount() == 0 ? nullptr : wire;
+            }
+        }
+        return nullptr;
+    };
     QMultiHash<QString, ScmItem *> byName;
-    for (ScmItem *item : sheetItems.values(key))
-        byName.insert(item->name, item);
+    for (auto it = sheetItems.constFind(key); it != sheetItems.cend() && it.key() == key; ++it) {
+        if (wireOf(it.value()))
+            byName.insert(it.value()->name, it.value());
+    }
 
     // As for the components: links only, the view is not told.
     QAbstractItemModel *model = netTree->model();
@@ -224,15 +238,7 @@ void MainWindow::updateNetTree(int page)
             const auto range = byName.equal_range(name);
             for (auto it = range.first; it != range.second; ++it) {
                 ScmItem *item = it.value();
-                const NetPathItem *wire = nullptr;
-                for (QGraphicsItem *child : item->childItems()) {
-                    if (child->type() == NetPathItem::Type) {
-                        wire = static_cast<const NetPathItem *>(child);
-                        break;
-                    }
-                }
-                if (!wire || wire->path().elementCount() == 0)
-                    continue;
+                const NetPathItem *wire = wireOf(item);
                 const QPointF first = wire->mapToScene(QPointF(wire->path().elementAt(0)));
                 for (int j = 0; j < top->childCount(); ++j) {
                     QTreeWidgetItem *child = top->child(j);
