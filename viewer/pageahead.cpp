@@ -214,7 +214,10 @@ std::unique_ptr<PageAheadSheet> PageAhead::take(const PageAheadSource &source)
     if (found == jobs.cend())
         return nullptr;
     const std::shared_ptr<Job> started = *found;
-    jobs.erase(found);
+    // The builds asked for before it are of sheets passed over: they would only hold this one up.
+    for (auto it = jobs.cbegin(); it != found; ++it)
+        (*it)->dropped = true;
+    jobs.erase(jobs.cbegin(), found + 1);
     if (started->source != source) {
         started->dropped = true;
         return nullptr;

@@ -68,7 +68,8 @@ public:
                const ScmSymbolCache &symbols, const SDInstance *instance, int blockId);
     // The sheet built for source, waiting for its build when it runs still; null when none was started for
     // it, or when its sheet file could not be read whole (the caller reads it itself and reports why). A
-    // build of the same page from another source is dropped; the builds of other pages go on.
+    // build of the same page from another source is dropped, and so are the builds asked for before it; the
+    // builds asked for after it go on.
     std::unique_ptr<PageAheadSheet> take(const PageAheadSource &source);
     // Drops every build, without waiting for the one that runs.
     void discard();
