@@ -174,12 +174,17 @@ void DesignSession::setCurrentPage(int number)
 
 int DesignSession::neighbourPage(int step) const
 {
+    return neighbourPage(step, page);
+}
+
+int DesignSession::neighbourPage(int step, int from) const
+{
     int target = 0;
     for (const QString &text : numbers) {
         const int number = text.toInt();
-        if (step > 0 && number > page && (target == 0 || number < target))
+        if (step > 0 && number > from && (target == 0 || number < target))
             target = number;
-        if (step < 0 && number < page && number > 0 && (target == 0 || number > target))
+        if (step < 0 && number < from && number > 0 && (target == 0 || number > target))
             target = number;
     }
     return target;

@@ -103,6 +103,8 @@ public:
     // The following (step 1) or preceding (step -1) of the sheet numbers from the sheet on screen; 0 when
     // there is none.
     int neighbourPage(int step) const;
+    // The same from the sheet numbered from.
+    int neighbourPage(int step, int from) const;
     // The frame of every sheet shown so far, by page key; an invalid frame when the sheet has no usable one.
     const QMap<QString, QRectF> &pageFrames() const { return frames; }
     void setPageFrame(const QString &key, const QRectF &frame) { frames.insert(key, frame); }

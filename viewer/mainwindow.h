@@ -125,6 +125,7 @@ public:
     const ScmSymbolCache &symbolCacheTable() const { return session.symbolCache(); }
     // The sheet being built ahead for the next page turn; 0 without one.
     int pageBuiltAhead() const { return pageAhead.pendingPage(); }
+    QList<int> pagesBuiltAhead() const { return pageAhead.pendingPages(); }
     // The drawing style of the sheets on screen: the user's settings and the net-group colour switch.
     ScmSheetStyle sheetStyle() const;
     const QMap<QString, SelectedItem> &selectedNetTable() const { return peerSelection.nets(); }
@@ -341,6 +342,14 @@ private:
     // Link the docks' rows to the items of the sheet on screen.
     void updateComponentTree(int page);
     void updateNetTree(int page);
+    // The top rows of a dock's tree by the name they stand for, made anew when the tree changed since.
+    struct DockRows
+    {
+        QHash<QString, QList<int>> byName; // the rows' numbers
+        bool stale = true;
+    };
+    const QHash<QString, QList<int>> &dockRows(QTreeWidget *tree, DockRows &rows, int role) const;
+    void followDockChanges(QTreeWidget *tree, DockRows &rows);
     // Reads a design file with the progress shown; on failure tells the user why and gives nothing, and
     // path is as given. first is the sheet the read proposes to show.
     std::unique_ptr<SDSchematic> readDesignFile(QString &path, int &first, DesignRead *started = nullptr);
@@ -428,6 +437,8 @@ private:
     // The docks' placement rows (column 1) that hold links to items now: paging clears these, not every row.
     QList<QPersistentModelIndex> linkedComponentRows;
     QList<QPersistentModelIndex> linkedNetRows;
+    DockRows componentDockRows; // by reference (column 0's text)
+    DockRows netDockRows;       // by net name (column 0's user data)
     QPushButton *searchButton = nullptr;
     QStatusBar *mainStatusBar = nullptr;
     QLineEdit *searchEdit = nullptr;

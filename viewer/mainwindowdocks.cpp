@@ -100,6 +100,33 @@ void MainWindow::connectNavigation()
     connect(hierarchyDownAction, &QAction::triggered, this, &MainWindow::onHierarchyDown);
     connect(hierarchyUpAction, &QAction::triggered, this, &MainWindow::onHierarchyUp);
     connect(useNetGroupColorsAction, &QAction::triggered, this, &MainWindow::useNetGroupColors);
+    followDockChanges(componentTree, componentDockRows);
+    followDockChanges(netTree, netDockRows);
+}
+
+void MainWindow::followDockChanges(QTreeWidget *tree, DockRows &rows)
+{
+    // Any change of the rows but the links (which are set with the model's signals blocked) makes the
+    // index stale; it is made again when next needed.
+    const QAbstractItemModel *model = tree->model();
+    const auto stale = [&rows] { rows.stale = true; };
+    connect(model, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(model, &QAbstractItemModel::rowsMoved, this, stale);
+    connect(model, &QAbstractItemModel::modelReset, this, stale);
+    connect(model, &QAbstractItemModel::layoutChanged, this, stale);
+    connect(model, &QAbstractItemModel::dataChanged, this, stale);
+}
+
+const QHash<QString, QList<int>> &MainWindow::dockRows(QTreeWidget *tree, DockRows &rows, int role) const
+{
+    if (rows.stale) {
+        rows.byName.clear();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            rows.byName[tree->topLevelItem(i)->data(0, role).toString()].append(i);
+        rows.stale = false;
+    }
+    return rows.byName;
 }
 
 // Clears the given links of the placement rows. The rows that hold links are remembered as they are set; when
@@ -152,20 +179,24 @@ void MainWindow::updateComponentTree(int page)
     QAbstractItemModel *model = componentTree->model();
     const QSignalBlocker quiet(model);
     clearLinks(componentTree, linkedComponentRows, {Qt::UserRole});
-    for (int i = 0; i < componentTree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *top = componentTree->topLevelItem(i);
-        const auto range = byName.equal_range(top->text(0));
-        for (auto it = range.first; it != range.second; ++it) {
-            ScmItem *item = it.value();
-            for (int j = 0; j < top->childCount(); ++j) {
-                QTreeWidgetItem *child = top->child(j);
-                if (child->text(1).toInt() != page || child->text(1) != key)
-                    continue;
-                if (child->data(1, Qt::UserRole).isValid())
-                    continue; // taken by an item of lower element id at the same place
-                if (samePosition(child->data(1, Qt::UserRole + 1).toPointF(), item->anchor)) {
-                    child->setData(1, Qt::UserRole, QVariant::fromValue<QGraphicsItem *>(item));
-                    linkedComponentRows.append(model->index(j, 1, model->index(i, 0)));
+    const auto &tops = dockRows(componentTree, componentDockRows, Qt::DisplayRole);
+    const QStringList names = byName.uniqueKeys();
+    for (const QString &name : names) {
+        for (const int i : tops.value(name)) {
+            QTreeWidgetItem *top = componentTree->topLevelItem(i);
+            const auto range = byName.equal_range(name);
+            for (auto it = range.first; it != range.second; ++it) {
+                ScmItem *item = it.value();
+                for (int j = 0; j < top->childCount(); ++j) {
+                    QTreeWidgetItem *child = top->child(j);
+                    if (child->text(1).toInt() != page || child->text(1) != key)
+                        continue;
+                    if (child->data(1, Qt::UserRole).isValid())
+                        continue; // taken by an item of lower element id at the same place
+                    if (samePosition(child->data(1, Qt::UserRole + 1).toPointF(), item->anchor)) {
+                        child->setData(1, Qt::UserRole, QVariant::fromValue<QGraphicsItem *>(item));
+                        linkedComponentRows.append(model->index(j, 1, model->index(i, 0)));
+                    }
                 }
             }
         }
@@ -177,36 +208,47 @@ void MainWindow::updateNetTree(int page)
     if (netTree->topLevelItemCount() == 0)
         return;
     const QString key = QString::number(page);
+    // The first drawn wire of an item (nets and buses only have them); the items without one have no row.
+    const auto wireOf = [](const ScmItem *item) -> const NetPathItem * {
+        if (!item->isNet() && !item->isBus())
+            return nullptr;
+        for (const QGraphicsItem *child : item->childItems()) {
+            if (child->type() == NetPathItem::Type) {
+                const auto *wire = static_cast<const NetPathItem *>(child);
+                return wire->path().elementCount() == 0 ? nullptr : wire;
+            }
+        }
+        return nullptr;
+    };
     QMultiHash<QString, ScmItem *> byName;
-    for (ScmItem *item : sheetItems.values(key))
-        byName.insert(item->name, item);
+    for (auto it = sheetItems.constFind(key); it != sheetItems.cend() && it.key() == key; ++it) {
+        if (wireOf(it.value()))
+            byName.insert(it.value()->name, it.value());
+    }
 
     // As for the components: links only, the view is not told.
     QAbstractItemModel *model = netTree->model();
     const QSignalBlocker quiet(model);
     clearLinks(netTree, linkedNetRows, {int(Qt::UserRole), Qt::UserRole + 1});
-    for (int i = 0; i < netTree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *top = netTree->topLevelItem(i);
-        const auto range = byName.equal_range(top->data(0, Qt::UserRole).toString());
-        for (auto it = range.first; it != range.second; ++it) {
-            ScmItem *item = it.value();
-            const NetPathItem *wire = nullptr;
-            for (QGraphicsItem *child : item->childItems()) {
-                if (child->type() == NetPathItem::Type) {
-                    wire = static_cast<const NetPathItem *>(child);
-                    break;
+    const auto &tops = dockRows(netTree, netDockRows, Qt::UserRole);
+    const QStringList names = byName.uniqueKeys();
+    for (const QString &name : names) {
+        for (const int i : tops.value(name)) {
+            QTreeWidgetItem *top = netTree->topLevelItem(i);
+            const auto range = byName.equal_range(name);
+            for (auto it = range.first; it != range.second; ++it) {
+                ScmItem *item = it.value();
+                const NetPathItem *wire = wireOf(item);
+                const QPointF first = wire->mapToScene(QPointF(wire->path().elementAt(0)));
+                for (int j = 0; j < top->childCount(); ++j) {
+                    QTreeWidgetItem *child = top->child(j);
+                    if (child->text(1).toInt() != page ||
+                        child->data(1, Qt::UserRole + 2).toInt() != item->id)
+                        continue;
+                    child->setData(1, Qt::UserRole, first);
+                    child->setData(1, Qt::UserRole + 1, QVariant::fromValue<QGraphicsItem *>(item));
+                    linkedNetRows.append(model->index(j, 1, model->index(i, 0)));
                 }
-            }
-            if (!wire || wire->path().elementCount() == 0)
-                continue;
-            const QPointF first = wire->mapToScene(QPointF(wire->path().elementAt(0)));
-            for (int j = 0; j < top->childCount(); ++j) {
-                QTreeWidgetItem *child = top->child(j);
-                if (child->text(1).toInt() != page || child->data(1, Qt::UserRole + 2).toInt() != item->id)
-                    continue;
-                child->setData(1, Qt::UserRole, first);
-                child->setData(1, Qt::UserRole + 1, QVariant::fromValue<QGraphicsItem *>(item));
-                linkedNetRows.append(model->index(j, 1, model->index(i, 0)));
             }
         }
     }

@@ -378,14 +378,23 @@ PageAheadSource MainWindow::aheadSource(int page) const
 void MainWindow::buildPageAhead()
 {
     const SDSchematic *design = currentDesignObject();
-    int next = session.neighbourPage(pageStep);
-    if (next == 0)
-        next = session.neighbourPage(-pageStep);
-    if (!design || next == 0) {
+    // The next two sheets in the direction of the last step, so that quick steps find theirs made; at the end
+    // the one before.
+    QList<PageAheadSource> sources;
+    const int next = session.neighbourPage(pageStep);
+    if (next != 0) {
+        sources.append(aheadSource(next));
+        const int after = session.neighbourPage(pageStep, next);
+        if (after != 0)
+            sources.append(aheadSource(after));
+    } else if (const int before = session.neighbourPage(-pageStep); before != 0) {
+        sources.append(aheadSource(before));
+    }
+    if (!design || sources.isEmpty()) {
         pageAhead.discard();
         return;
     }
-    pageAhead.start(aheadSource(next), *design, session.designFile(), symbolCache(), session.blockInstance(),
+    pageAhead.start(sources, *design, session.designFile(), symbolCache(), session.blockInstance(),
                     session.enteredBlockId());
 }
 

@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -151,46 +152,72 @@ PageAhead::~PageAhead()
     pool.waitForDone();
 }
 
-void PageAhead::start(const PageAheadSource &source, const SDSchematic &design, const QString &designFile,
-                      const ScmSymbolCache &symbols, const SDInstance *instance, int blockId)
+void PageAhead::start(const QList<PageAheadSource> &sources, const SDSchematic &design,
+                      const QString &designFile, const ScmSymbolCache &symbols, const SDInstance *instance,
+                      int blockId)
 {
-    discard();
-    if (!signalCopies || copiedDesign != &design || copiedGeneration != source.generation) {
+    // The builds still wanted go on; the rest are dropped.
+    QList<std::shared_ptr<Job>> kept;
+    for (const std::shared_ptr<Job> &started : std::as_const(jobs)) {
+        if (sources.contains(started->source))
+            kept.append(started);
+        else
+            started->dropped = true;
+    }
+    jobs = std::move(kept);
+    if (sources.isEmpty())
+        return;
+    if (!signalCopies || copiedDesign != &design || copiedGeneration != sources.first().generation) {
         auto copies = std::make_shared<SignalCopies>();
         copies->byId.reserve(design.signalsById.size());
         for (auto it = design.signalsById.cbegin(); it != design.signalsById.cend(); ++it)
             copies->byId.append({it.key(), *it.value()});
         signalCopies = std::move(copies);
         copiedDesign = &design;
-        copiedGeneration = source.generation;
+        copiedGeneration = sources.first().generation;
     }
-    if (source.fonts != copiedFonts || (source.fonts && !fonts)) {
-        fonts = source.fonts ? std::make_shared<bdTextRenderer>(*source.fonts) : nullptr;
-        outlines = std::make_shared<ScmTextOutlines>();
-        copiedFonts = source.fonts;
+    for (const PageAheadSource &source : sources) {
+        const bool running =
+            std::any_of(jobs.cbegin(), jobs.cend(),
+                        [&source](const std::shared_ptr<Job> &j) { return j->source == source; });
+        if (running)
+            continue;
+        if (source.fonts != copiedFonts || (source.fonts && !fonts)) {
+            // Builds already asked for keep the fonts they were given.
+            fonts = source.fonts ? std::make_shared<bdTextRenderer>(*source.fonts) : nullptr;
+            outlines = std::make_shared<ScmTextOutlines>();
+            copiedFonts = source.fonts;
+        }
+        auto next = std::make_shared<Job>();
+        next->source = source;
+        if (design.loaded)
+            next->sheet = design.sheets.value(source.page);
+        next->designFile = designFile;
+        next->signalCopies = signalCopies;
+        if (instance)
+            next->instance = *instance;
+        next->blockId = blockId;
+        next->symbols = symbols;
+        next->fonts = fonts;
+        next->outlines = outlines;
+        jobs.append(next);
+        // The job holds itself: whatever happens to this object meanwhile, it works on what it owns.
+        pool.start([next] { next->run(); });
     }
-    auto next = std::make_shared<Job>();
-    next->source = source;
-    if (design.loaded)
-        next->sheet = design.sheets.value(source.page);
-    next->designFile = designFile;
-    next->signalCopies = signalCopies;
-    if (instance)
-        next->instance = *instance;
-    next->blockId = blockId;
-    next->symbols = symbols;
-    next->fonts = fonts;
-    next->outlines = outlines;
-    job = next;
-    // The job holds itself: whatever happens to this object meanwhile, it works on what it owns.
-    pool.start([next] { next->run(); });
 }
 
 std::unique_ptr<PageAheadSheet> PageAhead::take(const PageAheadSource &source)
 {
-    const std::shared_ptr<Job> started = std::exchange(job, nullptr);
-    if (!started)
+    const auto found = std::find_if(jobs.cbegin(), jobs.cend(), [&source](const std::shared_ptr<Job> &j) {
+        return j->source.page == source.page;
+    });
+    if (found == jobs.cend())
         return nullptr;
+    const std::shared_ptr<Job> started = *found;
+    // The builds asked for before it are of sheets passed over: they would only hold this one up.
+    for (auto it = jobs.cbegin(); it != found; ++it)
+        (*it)->dropped = true;
+    jobs.erase(jobs.cbegin(), found + 1);
     if (started->source != source) {
         started->dropped = true;
         return nullptr;
@@ -203,12 +230,20 @@ std::unique_ptr<PageAheadSheet> PageAhead::take(const PageAheadSource &source)
 
 void PageAhead::discard()
 {
-    if (job)
-        job->dropped = true;
-    job.reset();
+    for (const std::shared_ptr<Job> &started : std::as_const(jobs))
+        started->dropped = true;
+    jobs.clear();
 }
 
 int PageAhead::pendingPage() const
 {
-    return job ? job->source.page : 0;
+    return jobs.isEmpty() ? 0 : jobs.first()->source.page;
+}
+
+QList<int> PageAhead::pendingPages() const
+{
+    QList<int> pages;
+    for (const std::shared_ptr<Job> &started : jobs)
+        pages.append(started->source.page);
+    return pages;
 }

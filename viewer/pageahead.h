@@ -49,10 +49,10 @@ struct PageAheadSheet
     int leftOut = 0; // how many items lay at unusable positions
 };
 
-// Builds the items of one sheet in a thread of its own while the sheet before is on screen, so that paging
-// to it finds them made. The build works only on copies of what it needs, so that nothing the window does
-// meanwhile (another design, a closed one, other colours) reaches it; a build whose source no longer
-// matches is dropped. One build runs at a time.
+// Builds the items of the next sheets in a thread of their own while the sheet before is on screen, so that
+// paging to them finds them made. A build works only on copies of what it needs, so that nothing the window
+// does meanwhile (another design, a closed one, other colours) reaches it; a build whose source no longer
+// matches is dropped. One build runs at a time, the others wait their turn in the order they were asked for.
 class PageAhead
 {
 public:
@@ -61,26 +61,29 @@ public:
     PageAhead(const PageAhead &) = delete;
     PageAhead &operator=(const PageAhead &) = delete;
 
-    // Starts building the sheet `source.page` of the design (a design that reads its sheets from sheet
-    // files: from designFile, with the instance data of the block entered, when given), in place of any
-    // build started before.
-    void start(const PageAheadSource &source, const SDSchematic &design, const QString &designFile,
+    // Builds the sheets `source.page` of the design, in the order given (a design that reads its sheets from
+    // sheet files: from designFile, with the instance data of the block entered, when given). A build asked
+    // for before from the same source goes on; the others are dropped.
+    void start(const QList<PageAheadSource> &sources, const SDSchematic &design, const QString &designFile,
                const ScmSymbolCache &symbols, const SDInstance *instance, int blockId);
     // The sheet built for source, waiting for its build when it runs still; null when none was started for
-    // it, or when its sheet file could not be read whole (the caller reads it itself and reports why). Any
-    // other build is dropped.
+    // it, or when its sheet file could not be read whole (the caller reads it itself and reports why). A
+    // build of the same page from another source is dropped, and so are the builds asked for before it; the
+    // builds asked for after it go on.
     std::unique_ptr<PageAheadSheet> take(const PageAheadSource &source);
-    // Drops the build started last, without waiting for it.
+    // Drops every build, without waiting for the one that runs.
     void discard();
-    // The page whose build was started last and not taken or dropped since; 0 without one.
+    // The page whose build was asked for first and not taken or dropped since; 0 without one.
     int pendingPage() const;
+    // The pages of all such builds, in the order they were asked for.
+    QList<int> pendingPages() const;
 
 private:
     struct Job;
     struct SignalCopies;
 
     QThreadPool pool;
-    std::shared_ptr<Job> job;
+    QList<std::shared_ptr<Job>> jobs; // in the order they were asked for
     // The netlist signals of the design of the last build, copied once per design change.
     std::shared_ptr<const SignalCopies> signalCopies;
     const SDSchematic *copiedDesign = nullptr;

@@ -162,7 +162,9 @@ void paging(const QString &what, const QString &design)
             clock.start();
             const double before = threadCpuMs();
             (window.*step)();
-            window.sheetView()->viewport()->grab();
+            // Painted as the event loop paints the window after the step (a grab would leave the update
+            // pending, and the next step would paint the page again first).
+            window.sheetView()->viewport()->repaint();
             wall.append(clock.nsecsElapsed() / 1e6);
             cpu.append(threadCpuMs() - before);
             // What is left for after the paint (the sheet before), as between two clicks of the user.

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <limits>
 #include <memory>
 
@@ -698,6 +699,29 @@ private slots:
                      sheetSignals(readAfresh(path, page)->sheets.value(page)));
         }
         QCOMPARE(window->pageBuiltAhead(), ahead.last());
+    }
+
+    // The next two sheets in the direction of the last step are built ahead, and each is shown as built
+    // directly; at the end the sheet before is built.
+    void pagesBuiltAheadFollowTheSteps_data() { pageBuiltAheadIsThePageBuiltDirectly_data(); }
+
+    void pagesBuiltAheadFollowTheSteps()
+    {
+        QFETCH(bool, inlineSheets);
+        const QString path = renumberedSample(inlineSheets ? "twoaheadin" : "twoaheadfiles",
+                                              {{1, 1}, {2, 2}, {3, 3}}, inlineSheets);
+        open(path);
+        QCOMPARE(window->pagesBuiltAhead(), QList<int>({2, 3}));
+        const QList<std::tuple<const char *, int, QList<int>>> steps{
+            {"nextPageAction", 2, {3}},     {"previousPageAction", 1, {2}}, {"nextPageAction", 2, {3}},
+            {"nextPageAction", 3, {2}},     {"previousPageAction", 2, {1}},
+        };
+        for (const auto &[step, page, ahead] : steps) {
+            action(step)->trigger();
+            QCOMPARE(window->currentPageNumber(), page);
+            QCOMPARE(itemSignature(items(QString::number(page))), builtDirectly(path, page));
+            QCOMPARE(window->pagesBuiltAhead(), ahead);
+        }
     }
 
     // A sheet built ahead from what has changed since is not shown: its sheet file rewritten, its design
