@@ -1,5 +1,6 @@
 #include "model/sdxmlsplitread.h"
 
+#include "base/threadheap.h"
 #include "model/sdlogging.h"
 #include "model/sdschematic.h"
 #include "model/sdxmlcodec.h"
@@ -421,7 +422,7 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     if (!data)
         return notTaken();
 
-    // Each sheet goes to a worker as soon as the scan has found it. The workers and the reader of the rest
+    // Once the scan has found every sheet, each goes to a worker. The workers and the reader of the rest
     // read the plain form themselves; a span that is no whole sheet in that form, or a rest that is not in
     // it, gives the whole read up.
     QList<SheetSpan> spans;
@@ -433,18 +434,20 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     // nothing left to read gives its buffer back, so that the buffers do not stay beside the sheets read.
     std::atomic<qsizetype> waiting{0};
     std::atomic<bool> scanned{false};
+    // What each reading thread makes room for in its heap before it reads: its share of the sheets.
+    qint64 heapShare = 0;
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
-    const auto readSheet = [&](const SheetSpan &span) {
-        qsizetype index = 0;
-        {
-            QMutexLocker lock(&mutex);
-            index = results.size();
-            results.append(SheetResult());
-        }
+    const auto readSheet = [&](qsizetype index) {
+        const SheetSpan span = spans.at(index);
         ++waiting;
         pool.start([&, span, index] {
             --waiting;
+            thread_local bool heapReserved = false;
+            if (!heapReserved) {
+                heapReserved = true;
+                threadHeap::reserve(heapShare);
+            }
             // One pool for every sheet the worker reads, so that equal texts and tables of different sheets
             // (a net's label, a part name) are held once, as in a read in one pass; it ends with the thread.
             thread_local TextPool texts;
@@ -477,7 +480,23 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
             finished.wakeAll();
         });
     };
-    const bool plain = findSheetSpans(data, size, spans, readSheet, false, &pool, threads, descriptor);
+    const bool plain = findSheetSpans(data, size, spans, {}, false, &pool, threads, descriptor);
+    if (plain && spans.size() >= 2) {
+        // The largest sheets first, so that no thread is left with a large one when the others are done.
+        QList<qsizetype> order(spans.size());
+        qint64 sheetBytes = 0;
+        for (qsizetype i = 0; i < spans.size(); ++i) {
+            order[i] = i;
+            sheetBytes += spans.at(i).to - spans.at(i).from;
+        }
+        std::stable_sort(order.begin(), order.end(), [&spans](qsizetype a, qsizetype b) {
+            return spans.at(a).to - spans.at(a).from > spans.at(b).to - spans.at(b).from;
+        });
+        heapShare = sheetBytes / std::min<qsizetype>(threads, spans.size());
+        results.resize(spans.size());
+        for (const qsizetype index : std::as_const(order))
+            readSheet(index);
+    }
     scanned = true;
     readStep(path, ReadStep::SheetsFound);
     if (!plain || spans.size() < 2) {
@@ -506,7 +525,12 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     toFirstStartTag(xml);
     if (xml.isStartElement() && is(xml.name(), u"SDSCM")) {
         const int total = readRootAttributes(xml, path, progress);
+        qint64 restBytes = size;
+        for (const SheetSpan &span : std::as_const(spans))
+            restBytes -= span.to - span.from;
         const std::unique_ptr<QThread> rest(QThread::create([&] {
+            // The signals and page indexes take about twice their bytes in the file.
+            threadHeap::reserve(restBytes * 3);
             TextPool texts;
             bool read = readRootElements(xml, total, {}, [&](qsizetype index) {
                 QMutexLocker lock(&mutex);
