@@ -260,6 +260,40 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
     return true;
 }
 
+SheetSpan findRootPart(const uchar *data, qint64 size, const QList<SheetSpan> &sheets, const char *name)
+{
+    const QByteArray start = QByteArray("<") + name;
+    const QByteArray end = QByteArray("</") + name + '>';
+    // Every start tag of the name outside the sheets.
+    QList<qint64> starts;
+    qint64 from = 0;
+    for (qsizetype i = 0; i <= sheets.size() && starts.size() < 2; ++i) {
+        const qint64 to = i < sheets.size() ? sheets.at(i).from : size;
+        for (qint64 at = from; at < to && starts.size() < 2;) {
+            const void *hit =
+                memmem(data + at, std::size_t(to - at), start.constData(), std::size_t(start.size()));
+            if (!hit)
+                break;
+            at = static_cast<const uchar *>(hit) - data;
+            const qint64 after = at + start.size();
+            if (after < size && (isBlank(data[after]) || data[after] == '/' || data[after] == '>'))
+                starts.append(at);
+            at = after;
+        }
+        if (i < sheets.size())
+            from = sheets.at(i).to;
+    }
+    if (starts.size() != 1)
+        return {};
+    const qint64 tag = tagEnd(data, size, starts.first());
+    if (tag < 0 || data[tag - 1] == '/')
+        return {};
+    const void *close = memmem(data + tag, std::size_t(size - tag), end.constData(), std::size_t(end.size()));
+    if (!close)
+        return {};
+    return {starts.first(), static_cast<const uchar *>(close) - data + end.size()};
+}
+
 QByteArray sheetStandIn(qsizetype index)
 {
     return "<CIR " + QByteArray(standInAttribute) + "=\"" + QByteArray::number(index) + "\"/>";
@@ -438,10 +472,29 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     qint64 heapShare = 0;
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
-    const auto readSheet = [&](qsizetype index) {
-        const SheetSpan span = spans.at(index);
+    // The signal list and the page indexes, each held once beside the sheets, are read apart as well: they
+    // make most of the rest of the file. Each fills members of its own.
+    static const char *const partNames[] = {"signallist", "comppages", "netpages"};
+    struct Part
+    {
+        SheetSpan span;
+        int kind = 0; // in partNames
+        bool ok = false;
+    };
+    QList<Part> parts;
+    const auto readPart = [this](XmlReader &xml, int kind) {
+        if (kind == 0)
+            readSignalList(xml);
+        else if (kind == 1)
+            readCompPages(xml);
+        else
+            readNetPages(xml);
+    };
+    // Reads piece i: sheet i, or past the sheets, a part.
+    const auto readPiece = [&](qsizetype piece) {
+        const SheetSpan span = piece < spans.size() ? spans.at(piece) : parts.at(piece - spans.size()).span;
         ++waiting;
-        pool.start([&, span, index] {
+        pool.start([&, span, piece] {
             --waiting;
             thread_local bool heapReserved = false;
             if (!heapReserved) {
@@ -462,40 +515,82 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
                 if (readFully(descriptor, bytes.data(), length, span.from)) {
                     XmlReader xml(bytes.constData(), length);
                     toFirstStartTag(xml);
-                    if (xml.isStartElement() && is(xml.name(), u"CIR")) {
-                        readCir(xml, sheet);
-                        while (!xml.atEnd())
-                            xml.readNext();
+                    if (piece < spans.size()) {
+                        if (xml.isStartElement() && is(xml.name(), u"CIR"))
+                            readCir(xml, sheet);
+                    } else {
+                        const int kind = parts.at(piece - spans.size()).kind;
+                        if (xml.isStartElement() && xml.name() == QLatin1String(partNames[kind]))
+                            readPart(xml, kind);
                     }
+                    while (!xml.atEnd())
+                        xml.readNext();
                     ok = xml.tokenType() == QXmlStreamReader::EndDocument;
                 }
                 if (scanned && waiting == 0)
                     bytes = QByteArray();
             }
             QMutexLocker lock(&mutex);
-            SheetResult &result = results[index];
+            if (piece >= spans.size()) {
+                parts[piece - spans.size()].ok = ok;
+                return;
+            }
+            SheetResult &result = results[piece];
             result.sheet = std::move(sheet);
             result.ok = ok;
             result.done = true;
             finished.wakeAll();
         });
     };
+    // What the reader of the rest leaves out: the sheets and the parts, in file order; for each the sheet
+    // it is, or -1 for a part.
+    QList<SheetSpan> leftOut;
+    QList<qsizetype> leftOutSheet;
+    qint64 restBytes = size;
     const bool plain = findSheetSpans(data, size, spans, {}, false, &pool, threads, descriptor);
     if (plain && spans.size() >= 2) {
-        // The largest sheets first, so that no thread is left with a large one when the others are done.
-        QList<qsizetype> order(spans.size());
-        qint64 sheetBytes = 0;
-        for (qsizetype i = 0; i < spans.size(); ++i) {
-            order[i] = i;
-            sheetBytes += spans.at(i).to - spans.at(i).from;
+        for (int kind = 0; kind < int(std::size(partNames)); ++kind) {
+            const SheetSpan span = findRootPart(data, size, spans, partNames[kind]);
+            if (span.to > span.from)
+                parts.append({span, kind, false});
         }
-        std::stable_sort(order.begin(), order.end(), [&spans](qsizetype a, qsizetype b) {
-            return spans.at(a).to - spans.at(a).from > spans.at(b).to - spans.at(b).from;
-        });
-        heapShare = sheetBytes / std::min<qsizetype>(threads, spans.size());
+        QList<std::pair<SheetSpan, qsizetype>> all;
+        for (qsizetype i = 0; i < spans.size(); ++i)
+            all.append({spans.at(i), i});
+        for (const Part &part : std::as_const(parts))
+            all.append({part.span, -1});
+        std::sort(all.begin(), all.end(),
+                  [](const auto &a, const auto &b) { return a.first.from < b.first.from; });
+        // A part around or within another piece is read with the rest after all.
+        for (qsizetype i = 1; i < all.size(); ++i) {
+            if (all.at(i).first.from < all.at(i - 1).first.to)
+                parts.clear();
+        }
+        for (const auto &[span, sheet] : std::as_const(all)) {
+            if (sheet >= 0 || !parts.isEmpty()) {
+                leftOut.append(span);
+                leftOutSheet.append(sheet);
+            }
+        }
+        // The largest pieces first, so that no thread is left with a large one when the others are done.
+        QList<qsizetype> order(spans.size() + parts.size());
+        qint64 pieceBytes = 0;
+        const auto length = [&](qsizetype piece) {
+            const SheetSpan &span =
+                piece < spans.size() ? spans.at(piece) : parts.at(piece - spans.size()).span;
+            return span.to - span.from;
+        };
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            order[i] = i;
+            pieceBytes += length(i);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&length](qsizetype a, qsizetype b) { return length(a) > length(b); });
+        restBytes -= pieceBytes;
+        heapShare = pieceBytes / std::min<qsizetype>(threads, order.size());
         results.resize(spans.size());
-        for (const qsizetype index : std::as_const(order))
-            readSheet(index);
+        for (const qsizetype piece : std::as_const(order))
+            readPiece(piece);
     }
     scanned = true;
     readStep(path, ReadStep::SheetsFound);
@@ -519,24 +614,23 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     bool restDone = false;
     bool ok = false;
     XmlReader xml(reinterpret_cast<const char *>(data), size);
-    xml.leaveOut(spans);
+    xml.leaveOut(leftOut);
     if (fileBytes.isMapped())
         xml.releaseReadPages();
     toFirstStartTag(xml);
     if (xml.isStartElement() && is(xml.name(), u"SDSCM")) {
         const int total = readRootAttributes(xml, path, progress);
-        qint64 restBytes = size;
-        for (const SheetSpan &span : std::as_const(spans))
-            restBytes -= span.to - span.from;
         const std::unique_ptr<QThread> rest(QThread::create([&] {
             // The signals and page indexes take about twice their bytes in the file.
             threadHeap::reserve(restBytes * 3);
             TextPool texts;
             bool read = readRootElements(xml, total, {}, [&](qsizetype index) {
                 QMutexLocker lock(&mutex);
-                if (index < 0 || index >= results.size())
+                if (index < 0 || index >= leftOutSheet.size())
                     return false;
-                taken.append(index);
+                if (leftOutSheet.at(index) < 0)
+                    return true; // a part, read apart
+                taken.append(leftOutSheet.at(index));
                 finished.wakeAll();
                 return true;
             });
@@ -583,6 +677,8 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     pool.waitForDone();
     for (const SheetResult &result : std::as_const(results))
         ok = ok && result.ok;
+    for (const Part &part : std::as_const(parts))
+        ok = ok && part.ok;
     if (ok) {
         for (const qsizetype index : std::as_const(taken)) {
             SDSheet &sheet = results[index].sheet;
