@@ -506,26 +506,35 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
             thread_local TextPool texts;
             SDSheet sheet;
             bool ok = false;
-            if (!cancel) {
+            const qint64 length = span.to - span.from;
+            const auto readAll = [&ok](XmlReader &xml) {
+                while (!xml.atEnd())
+                    xml.readNext();
+                ok = xml.tokenType() == QXmlStreamReader::EndDocument;
+            };
+            if (cancel) {
+            } else if (piece >= spans.size()) {
+                // A part is read where the file's bytes lie, its pages handed back as it goes on: it
+                // takes no buffer beside the sheets'.
+                XmlReader xml(reinterpret_cast<const char *>(data) + span.from, length);
+                if (fileBytes.isMapped())
+                    xml.releaseReadPages();
+                toFirstStartTag(xml);
+                const int kind = parts.at(piece - spans.size()).kind;
+                if (xml.isStartElement() && xml.name() == QLatin1String(partNames[kind]))
+                    readPart(xml, kind);
+                readAll(xml);
+            } else {
                 // The span in a buffer the worker keeps for the next: see findSheetTags.
                 thread_local QByteArray bytes;
-                const qint64 length = span.to - span.from;
                 if (bytes.size() < length)
                     bytes.resize(length);
                 if (readFully(descriptor, bytes.data(), length, span.from)) {
                     XmlReader xml(bytes.constData(), length);
                     toFirstStartTag(xml);
-                    if (piece < spans.size()) {
-                        if (xml.isStartElement() && is(xml.name(), u"CIR"))
-                            readCir(xml, sheet);
-                    } else {
-                        const int kind = parts.at(piece - spans.size()).kind;
-                        if (xml.isStartElement() && xml.name() == QLatin1String(partNames[kind]))
-                            readPart(xml, kind);
-                    }
-                    while (!xml.atEnd())
-                        xml.readNext();
-                    ok = xml.tokenType() == QXmlStreamReader::EndDocument;
+                    if (xml.isStartElement() && is(xml.name(), u"CIR"))
+                        readCir(xml, sheet);
+                    readAll(xml);
                 }
                 if (scanned && waiting == 0)
                     bytes = QByteArray();
