@@ -468,7 +468,7 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     // nothing left to read gives its buffer back, so that the buffers do not stay beside the sheets read.
     std::atomic<qsizetype> waiting{0};
     std::atomic<bool> scanned{false};
-    // What each reading thread makes room for in its heap before it reads: its share of the sheets.
+    // What each reading thread makes room for in its heap before it reads: its share of the pieces.
     qint64 heapShare = 0;
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
@@ -513,6 +513,7 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
                 ok = xml.tokenType() == QXmlStreamReader::EndDocument;
             };
             if (cancel) {
+                // Not read: the read is given up.
             } else if (piece >= spans.size()) {
                 // A part is read where the file's bytes lie, its pages handed back as it goes on: it
                 // takes no buffer beside the sheets'.
@@ -630,7 +631,8 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     if (xml.isStartElement() && is(xml.name(), u"SDSCM")) {
         const int total = readRootAttributes(xml, path, progress);
         const std::unique_ptr<QThread> rest(QThread::create([&] {
-            // The signals and page indexes take about twice their bytes in the file.
+            // What the rest holds beside the parts (cells, rules, tables) takes up to about three times its
+            // bytes in the file.
             threadHeap::reserve(restBytes * 3);
             TextPool texts;
             bool read = readRootElements(xml, total, {}, [&](qsizetype index) {
