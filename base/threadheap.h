@@ -12,7 +12,8 @@
 // The heap of the process's first thread grows otherwise; there, and with another C library, nothing is done.
 namespace threadHeap {
 
-// Makes room for about the given number of bytes (at most one heap's worth) in the calling thread's heap.
+// Makes room for about the given number of bytes (at most one heap's worth) in the calling thread's heap,
+// once a thread: later calls in the same thread do nothing.
 void reserve(qint64 bytes);
 
 } // namespace threadHeap

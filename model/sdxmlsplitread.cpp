@@ -517,6 +517,8 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
             } else if (piece >= spans.size()) {
                 // A part is read where the file's bytes lie, its pages handed back as it goes on: it
                 // takes no buffer beside the sheets'.
+                // A pool of its own, so that its texts and the sheets' do not crowd each other out.
+                TextPool partTexts;
                 XmlReader xml(reinterpret_cast<const char *>(data) + span.from, length);
                 if (fileBytes.isMapped())
                     xml.releaseReadPages();
