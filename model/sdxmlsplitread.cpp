@@ -1,5 +1,6 @@
 #include "model/sdxmlsplitread.h"
 
+#include "base/threadheap.h"
 #include "model/sdlogging.h"
 #include "model/sdschematic.h"
 #include "model/sdxmlcodec.h"
@@ -259,6 +260,40 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
     return true;
 }
 
+SheetSpan findRootPart(const uchar *data, qint64 size, const QList<SheetSpan> &sheets, const char *name)
+{
+    const QByteArray start = QByteArray("<") + name;
+    const QByteArray end = QByteArray("</") + name + '>';
+    // Every start tag of the name outside the sheets.
+    QList<qint64> starts;
+    qint64 from = 0;
+    for (qsizetype i = 0; i <= sheets.size() && starts.size() < 2; ++i) {
+        const qint64 to = i < sheets.size() ? sheets.at(i).from : size;
+        for (qint64 at = from; at < to && starts.size() < 2;) {
+            const void *hit =
+                memmem(data + at, std::size_t(to - at), start.constData(), std::size_t(start.size()));
+            if (!hit)
+                break;
+            at = static_cast<const uchar *>(hit) - data;
+            const qint64 after = at + start.size();
+            if (after < size && (isBlank(data[after]) || data[after] == '/' || data[after] == '>'))
+                starts.append(at);
+            at = after;
+        }
+        if (i < sheets.size())
+            from = sheets.at(i).to;
+    }
+    if (starts.size() != 1)
+        return {};
+    const qint64 tag = tagEnd(data, size, starts.first());
+    if (tag < 0 || data[tag - 1] == '/')
+        return {};
+    const void *close = memmem(data + tag, std::size_t(size - tag), end.constData(), std::size_t(end.size()));
+    if (!close)
+        return {};
+    return {starts.first(), static_cast<const uchar *>(close) - data + end.size()};
+}
+
 QByteArray sheetStandIn(qsizetype index)
 {
     return "<CIR " + QByteArray(standInAttribute) + "=\"" + QByteArray::number(index) + "\"/>";
@@ -421,7 +456,7 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     if (!data)
         return notTaken();
 
-    // Each sheet goes to a worker as soon as the scan has found it. The workers and the reader of the rest
+    // Once the scan has found every sheet, each goes to a worker. The workers and the reader of the rest
     // read the plain form themselves; a span that is no whole sheet in that form, or a rest that is not in
     // it, gives the whole read up.
     QList<SheetSpan> spans;
@@ -433,51 +468,142 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     // nothing left to read gives its buffer back, so that the buffers do not stay beside the sheets read.
     std::atomic<qsizetype> waiting{0};
     std::atomic<bool> scanned{false};
+    // What each reading thread makes room for in its heap before it reads: its share of the pieces.
+    qint64 heapShare = 0;
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
-    const auto readSheet = [&](const SheetSpan &span) {
-        qsizetype index = 0;
-        {
-            QMutexLocker lock(&mutex);
-            index = results.size();
-            results.append(SheetResult());
-        }
+    // The signal list and the page indexes, each held once beside the sheets, are read apart as well: they
+    // make most of the rest of the file. Each fills members of its own.
+    static const char *const partNames[] = {"signallist", "comppages", "netpages"};
+    struct Part
+    {
+        SheetSpan span;
+        int kind = 0; // in partNames
+        bool ok = false;
+    };
+    QList<Part> parts;
+    const auto readPart = [this](XmlReader &xml, int kind) {
+        if (kind == 0)
+            readSignalList(xml);
+        else if (kind == 1)
+            readCompPages(xml);
+        else
+            readNetPages(xml);
+    };
+    // Reads piece i: sheet i, or past the sheets, a part.
+    const auto readPiece = [&](qsizetype piece) {
+        const SheetSpan span = piece < spans.size() ? spans.at(piece) : parts.at(piece - spans.size()).span;
         ++waiting;
-        pool.start([&, span, index] {
+        pool.start([&, span, piece] {
             --waiting;
+            thread_local bool heapReserved = false;
+            if (!heapReserved) {
+                heapReserved = true;
+                threadHeap::reserve(heapShare);
+            }
             // One pool for every sheet the worker reads, so that equal texts and tables of different sheets
             // (a net's label, a part name) are held once, as in a read in one pass; it ends with the thread.
             thread_local TextPool texts;
             SDSheet sheet;
             bool ok = false;
-            if (!cancel) {
+            const qint64 length = span.to - span.from;
+            const auto readAll = [&ok](XmlReader &xml) {
+                while (!xml.atEnd())
+                    xml.readNext();
+                ok = xml.tokenType() == QXmlStreamReader::EndDocument;
+            };
+            if (cancel) {
+                // Not read: the read is given up.
+            } else if (piece >= spans.size()) {
+                // A part is read where the file's bytes lie, its pages handed back as it goes on: it
+                // takes no buffer beside the sheets'.
+                // A pool of its own, so that its texts and the sheets' do not crowd each other out.
+                TextPool partTexts;
+                XmlReader xml(reinterpret_cast<const char *>(data) + span.from, length);
+                if (fileBytes.isMapped())
+                    xml.releaseReadPages();
+                toFirstStartTag(xml);
+                const int kind = parts.at(piece - spans.size()).kind;
+                if (xml.isStartElement() && xml.name() == QLatin1String(partNames[kind]))
+                    readPart(xml, kind);
+                readAll(xml);
+            } else {
                 // The span in a buffer the worker keeps for the next: see findSheetTags.
                 thread_local QByteArray bytes;
-                const qint64 length = span.to - span.from;
                 if (bytes.size() < length)
                     bytes.resize(length);
                 if (readFully(descriptor, bytes.data(), length, span.from)) {
                     XmlReader xml(bytes.constData(), length);
                     toFirstStartTag(xml);
-                    if (xml.isStartElement() && is(xml.name(), u"CIR")) {
+                    if (xml.isStartElement() && is(xml.name(), u"CIR"))
                         readCir(xml, sheet);
-                        while (!xml.atEnd())
-                            xml.readNext();
-                    }
-                    ok = xml.tokenType() == QXmlStreamReader::EndDocument;
+                    readAll(xml);
                 }
                 if (scanned && waiting == 0)
                     bytes = QByteArray();
             }
             QMutexLocker lock(&mutex);
-            SheetResult &result = results[index];
+            if (piece >= spans.size()) {
+                parts[piece - spans.size()].ok = ok;
+                return;
+            }
+            SheetResult &result = results[piece];
             result.sheet = std::move(sheet);
             result.ok = ok;
             result.done = true;
             finished.wakeAll();
         });
     };
-    const bool plain = findSheetSpans(data, size, spans, readSheet, false, &pool, threads, descriptor);
+    // What the reader of the rest leaves out: the sheets and the parts, in file order; for each the sheet
+    // it is, or -1 for a part.
+    QList<SheetSpan> leftOut;
+    QList<qsizetype> leftOutSheet;
+    qint64 restBytes = size;
+    const bool plain = findSheetSpans(data, size, spans, {}, false, &pool, threads, descriptor);
+    if (plain && spans.size() >= 2) {
+        for (int kind = 0; kind < int(std::size(partNames)); ++kind) {
+            const SheetSpan span = findRootPart(data, size, spans, partNames[kind]);
+            if (span.to > span.from)
+                parts.append({span, kind, false});
+        }
+        QList<std::pair<SheetSpan, qsizetype>> all;
+        for (qsizetype i = 0; i < spans.size(); ++i)
+            all.append({spans.at(i), i});
+        for (const Part &part : std::as_const(parts))
+            all.append({part.span, -1});
+        std::sort(all.begin(), all.end(),
+                  [](const auto &a, const auto &b) { return a.first.from < b.first.from; });
+        // A part around or within another piece is read with the rest after all.
+        for (qsizetype i = 1; i < all.size(); ++i) {
+            if (all.at(i).first.from < all.at(i - 1).first.to)
+                parts.clear();
+        }
+        for (const auto &[span, sheet] : std::as_const(all)) {
+            if (sheet >= 0 || !parts.isEmpty()) {
+                leftOut.append(span);
+                leftOutSheet.append(sheet);
+            }
+        }
+        // The largest pieces first, so that no thread is left with a large one when the others are done.
+        QList<qsizetype> order(spans.size() + parts.size());
+        qint64 pieceBytes = 0;
+        const auto length = [&](qsizetype piece) {
+            const SheetSpan &span =
+                piece < spans.size() ? spans.at(piece) : parts.at(piece - spans.size()).span;
+            return span.to - span.from;
+        };
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            order[i] = i;
+            pieceBytes += length(i);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&length](qsizetype a, qsizetype b) { return length(a) > length(b); });
+        restBytes -= pieceBytes;
+        heapShare = pieceBytes / std::min<qsizetype>(threads, order.size());
+        results.resize(spans.size());
+        for (const qsizetype piece : std::as_const(order))
+            readPiece(piece);
+    }
     scanned = true;
     readStep(path, ReadStep::SheetsFound);
     if (!plain || spans.size() < 2) {
@@ -500,19 +626,24 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     bool restDone = false;
     bool ok = false;
     XmlReader xml(reinterpret_cast<const char *>(data), size);
-    xml.leaveOut(spans);
+    xml.leaveOut(leftOut);
     if (fileBytes.isMapped())
         xml.releaseReadPages();
     toFirstStartTag(xml);
     if (xml.isStartElement() && is(xml.name(), u"SDSCM")) {
         const int total = readRootAttributes(xml, path, progress);
         const std::unique_ptr<QThread> rest(QThread::create([&] {
+            // What the rest holds beside the parts (cells, rules, tables) takes up to about three times its
+            // bytes in the file.
+            threadHeap::reserve(restBytes * 3);
             TextPool texts;
             bool read = readRootElements(xml, total, {}, [&](qsizetype index) {
                 QMutexLocker lock(&mutex);
-                if (index < 0 || index >= results.size())
+                if (index < 0 || index >= leftOutSheet.size())
                     return false;
-                taken.append(index);
+                if (leftOutSheet.at(index) < 0)
+                    return true; // a part, read apart
+                taken.append(leftOutSheet.at(index));
                 finished.wakeAll();
                 return true;
             });
@@ -559,6 +690,8 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     pool.waitForDone();
     for (const SheetResult &result : std::as_const(results))
         ok = ok && result.ok;
+    for (const Part &part : std::as_const(parts))
+        ok = ok && part.ok;
     if (ok) {
         for (const qsizetype index : std::as_const(taken)) {
             SDSheet &sheet = results[index].sheet;

@@ -28,6 +28,12 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
                     const std::function<void(const SheetSpan &)> &found = {}, bool checkMarkup = true,
                     QThreadPool *pool = nullptr, int parts = 1, int descriptor = -1);
 
+// The span of the element of that name that the file holds once outside its sheets, from its start tag to
+// the first end tag of the name after it; empty when the file holds it otherwise (not at all, more than once,
+// as an empty tag, or not closed). As with the sheets, its reader finds out whether the span is one whole
+// element, a direct child of the root.
+SheetSpan findRootPart(const uchar *data, qint64 size, const QList<SheetSpan> &sheets, const char *name);
+
 // The stand-in for sheet number index: an empty "CIR" element naming the span it stands for.
 QByteArray sheetStandIn(qsizetype index);
 // The span a stand-in names; -1 for any other text.

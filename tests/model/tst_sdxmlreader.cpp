@@ -139,6 +139,13 @@ SDSchematic wholeDesign()
     net.name = QStringLiteral("CLK");
     net.addPage(21, 1);
     d.netPages.insert(net.name, net);
+    SDCompPage page;
+    page.reference = QStringLiteral("U1");
+    page.pagenr = 1;
+    page.scmid = 7;
+    page.x = 1.5;
+    page.pins.insert(1, QStringLiteral("IO"));
+    d.compPages.insert(page.reference, page);
     addRulesAndTables(d);
     SDInstSheet sheet;
     sheet.sheetid = QStringLiteral("S1");
@@ -324,6 +331,7 @@ void TestSdXmlReader::sameDesign_data()
     const QByteArray written = fileBytes(path);
     QVERIFY(written.contains("<designrules"));
     QVERIFY(written.contains("<SDInstance"));
+    QVERIFY(written.contains("<comppages>"));
     for (int threads : {1, 4}) {
         const QByteArray n = QByteArray::number(threads);
         QTest::newRow("writer output " + n) << written << threads;
@@ -349,6 +357,23 @@ void TestSdXmlReader::sameDesign_data()
             << badByte.insert(badByte.size() - 20, '\x80') << threads;
         QByteArray mismatched = written;
         QTest::newRow("mismatched " + n) << mismatched.replace("</signallist>", "</signalist>") << threads;
+        // The signal list and the page indexes are read apart from the rest when each stands once beside
+        // the sheets.
+        QByteArray wrappedList = written;
+        QTest::newRow("signal list inside an element of another name " + n)
+            << wrappedList.replace("<signallist>", "<X><signallist>")
+                   .replace("</signallist>", "</signallist></X>")
+            << threads;
+        QByteArray secondList = written;
+        QTest::newRow("second signal list " + n)
+            << secondList.replace("</signallist>",
+                                  "</signallist><signallist><signal name=\"S2\"/></signallist>")
+            << threads;
+        QByteArray pagesComment = written;
+        QTest::newRow("comment inside the net pages " + n)
+            << pagesComment.replace("</netpages>", "<!-- c --></netpages>") << threads;
+        QByteArray pagesCut = written;
+        QTest::newRow("component pages not closed " + n) << pagesCut.replace("</comppages>", "") << threads;
         QByteArray outside = written;
         QTest::newRow("element of another name around a sheet " + n)
             << outside.replace("<CIR ", "<X><CIR ").replace("</CIR>", "</CIR></X>") << threads;
