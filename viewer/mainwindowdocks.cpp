@@ -159,6 +159,23 @@ static void clearLinks(QTreeWidget *tree, QList<QPersistentModelIndex> &linked,
     linked.clear();
 }
 
+// Calls link(row number, row, item) for each top-level row of tree named as an item of byName, the names in
+// ascending order.
+template <class Link>
+static void forEachNamedRow(QTreeWidget *tree, const QHash<QString, QList<int>> &tops,
+                            const QMultiHash<QString, ScmItem *> &byName, Link link)
+{
+    const QStringList names = byName.uniqueKeys();
+    for (const QString &name : names) {
+        for (const int i : tops.value(name)) {
+            QTreeWidgetItem *top = tree->topLevelItem(i);
+            const auto range = byName.equal_range(name);
+            for (auto it = range.first; it != range.second; ++it)
+                link(i, top, it.value());
+        }
+    }
+}
+
 void MainWindow::updateComponentTree(int page)
 {
     const QString key = QString::number(page);
@@ -180,27 +197,19 @@ void MainWindow::updateComponentTree(int page)
     const QSignalBlocker quiet(model);
     clearLinks(componentTree, linkedComponentRows, {Qt::UserRole});
     const auto &tops = dockRows(componentTree, componentDockRows, Qt::DisplayRole);
-    const QStringList names = byName.uniqueKeys();
-    for (const QString &name : names) {
-        for (const int i : tops.value(name)) {
-            QTreeWidgetItem *top = componentTree->topLevelItem(i);
-            const auto range = byName.equal_range(name);
-            for (auto it = range.first; it != range.second; ++it) {
-                ScmItem *item = it.value();
-                for (int j = 0; j < top->childCount(); ++j) {
-                    QTreeWidgetItem *child = top->child(j);
-                    if (child->text(1).toInt() != page || child->text(1) != key)
-                        continue;
-                    if (child->data(1, Qt::UserRole).isValid())
-                        continue; // taken by an item of lower element id at the same place
-                    if (samePosition(child->data(1, Qt::UserRole + 1).toPointF(), item->anchor)) {
-                        child->setData(1, Qt::UserRole, QVariant::fromValue<QGraphicsItem *>(item));
-                        linkedComponentRows.append(model->index(j, 1, model->index(i, 0)));
-                    }
-                }
+    forEachNamedRow(componentTree, tops, byName, [&](int i, QTreeWidgetItem *top, ScmItem *item) {
+        for (int j = 0; j < top->childCount(); ++j) {
+            QTreeWidgetItem *child = top->child(j);
+            if (child->text(1).toInt() != page || child->text(1) != key)
+                continue;
+            if (child->data(1, Qt::UserRole).isValid())
+                continue; // taken by an item of lower element id at the same place
+            if (samePosition(child->data(1, Qt::UserRole + 1).toPointF(), item->anchor)) {
+                child->setData(1, Qt::UserRole, QVariant::fromValue<QGraphicsItem *>(item));
+                linkedComponentRows.append(model->index(j, 1, model->index(i, 0)));
             }
         }
-    }
+    });
 }
 
 void MainWindow::updateNetTree(int page)
@@ -231,27 +240,18 @@ void MainWindow::updateNetTree(int page)
     const QSignalBlocker quiet(model);
     clearLinks(netTree, linkedNetRows, {int(Qt::UserRole), Qt::UserRole + 1});
     const auto &tops = dockRows(netTree, netDockRows, Qt::UserRole);
-    const QStringList names = byName.uniqueKeys();
-    for (const QString &name : names) {
-        for (const int i : tops.value(name)) {
-            QTreeWidgetItem *top = netTree->topLevelItem(i);
-            const auto range = byName.equal_range(name);
-            for (auto it = range.first; it != range.second; ++it) {
-                ScmItem *item = it.value();
-                const NetPathItem *wire = wireOf(item);
-                const QPointF first = wire->mapToScene(QPointF(wire->path().elementAt(0)));
-                for (int j = 0; j < top->childCount(); ++j) {
-                    QTreeWidgetItem *child = top->child(j);
-                    if (child->text(1).toInt() != page ||
-                        child->data(1, Qt::UserRole + 2).toInt() != item->id)
-                        continue;
-                    child->setData(1, Qt::UserRole, first);
-                    child->setData(1, Qt::UserRole + 1, QVariant::fromValue<QGraphicsItem *>(item));
-                    linkedNetRows.append(model->index(j, 1, model->index(i, 0)));
-                }
-            }
+    forEachNamedRow(netTree, tops, byName, [&](int i, QTreeWidgetItem *top, ScmItem *item) {
+        const NetPathItem *wire = wireOf(item);
+        const QPointF first = wire->mapToScene(QPointF(wire->path().elementAt(0)));
+        for (int j = 0; j < top->childCount(); ++j) {
+            QTreeWidgetItem *child = top->child(j);
+            if (child->text(1).toInt() != page || child->data(1, Qt::UserRole + 2).toInt() != item->id)
+                continue;
+            child->setData(1, Qt::UserRole, first);
+            child->setData(1, Qt::UserRole + 1, QVariant::fromValue<QGraphicsItem *>(item));
+            linkedNetRows.append(model->index(j, 1, model->index(i, 0)));
         }
-    }
+    });
 }
 
 // A sheet the design has, in memory or in its sheet files.

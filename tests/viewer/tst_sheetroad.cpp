@@ -33,9 +33,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <tuple>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -713,8 +713,8 @@ private slots:
         open(path);
         QCOMPARE(window->pagesBuiltAhead(), QList<int>({2, 3}));
         const QList<std::tuple<const char *, int, QList<int>>> steps{
-            {"nextPageAction", 2, {3}},     {"previousPageAction", 1, {2}}, {"nextPageAction", 2, {3}},
-            {"nextPageAction", 3, {2}},     {"previousPageAction", 2, {1}},
+            {"nextPageAction", 2, {3}}, {"previousPageAction", 1, {2}}, {"nextPageAction", 2, {3}},
+            {"nextPageAction", 3, {2}}, {"previousPageAction", 2, {1}},
         };
         for (const auto &[step, page, ahead] : steps) {
             action(step)->trigger();
