@@ -259,7 +259,8 @@ private slots:
         QTEST(window->peerKindValue(), "peerKind");
         QVERIFY(!pcbSwitch->reconnectTimerActive());
         QVERIFY(!action("connectAction")->isChecked());
-        // Ticks have stopped: nothing more is announced.
+        // Ticks have stopped: once those sent before the peer's word have arrived, nothing more is announced.
+        QTest::qWait(150);
         peer.connectedValues.clear();
         QTest::qWait(200);
         QVERIFY(peer.connectedValues.isEmpty());
