@@ -1,6 +1,5 @@
 #include "model/sdxmlsplitread.h"
 
-#include "base/threadheap.h"
 #include "model/sdlogging.h"
 #include "model/sdschematic.h"
 #include "model/sdxmlcodec.h"
@@ -468,8 +467,6 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     // nothing left to read gives its buffer back, so that the buffers do not stay beside the sheets read.
     std::atomic<qsizetype> waiting{0};
     std::atomic<bool> scanned{false};
-    // What each reading thread makes room for in its heap before it reads: its share of the pieces.
-    qint64 heapShare = 0;
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
     // The signal list and the page indexes, each held once beside the sheets, are read apart as well: they
@@ -496,11 +493,6 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
         ++waiting;
         pool.start([&, span, piece] {
             --waiting;
-            thread_local bool heapReserved = false;
-            if (!heapReserved) {
-                heapReserved = true;
-                threadHeap::reserve(heapShare);
-            }
             // One pool for every sheet the worker reads, so that equal texts and tables of different sheets
             // (a net's label, a part name) are held once, as in a read in one pass; it ends with the thread.
             thread_local TextPool texts;
@@ -558,7 +550,6 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     // it is, or -1 for a part.
     QList<SheetSpan> leftOut;
     QList<qsizetype> leftOutSheet;
-    qint64 restBytes = size;
     const bool plain = findSheetSpans(data, size, spans, {}, false, &pool, threads, descriptor);
     if (plain && spans.size() >= 2) {
         for (int kind = 0; kind < int(std::size(partNames)); ++kind) {
@@ -586,20 +577,15 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
         }
         // The largest pieces first, so that no thread is left with a large one when the others are done.
         QList<qsizetype> order(spans.size() + parts.size());
-        qint64 pieceBytes = 0;
         const auto length = [&](qsizetype piece) {
             const SheetSpan &span =
                 piece < spans.size() ? spans.at(piece) : parts.at(piece - spans.size()).span;
             return span.to - span.from;
         };
-        for (qsizetype i = 0; i < order.size(); ++i) {
+        for (qsizetype i = 0; i < order.size(); ++i)
             order[i] = i;
-            pieceBytes += length(i);
-        }
         std::stable_sort(order.begin(), order.end(),
                          [&length](qsizetype a, qsizetype b) { return length(a) > length(b); });
-        restBytes -= pieceBytes;
-        heapShare = pieceBytes / std::min<qsizetype>(threads, order.size());
         results.resize(spans.size());
         for (const qsizetype piece : std::as_const(order))
             readPiece(piece);
@@ -633,9 +619,6 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     if (xml.isStartElement() && is(xml.name(), u"SDSCM")) {
         const int total = readRootAttributes(xml, path, progress);
         const std::unique_ptr<QThread> rest(QThread::create([&] {
-            // What the rest holds beside the parts (cells, rules, tables) takes up to about three times its
-            // bytes in the file.
-            threadHeap::reserve(restBytes * 3);
             TextPool texts;
             bool read = readRootElements(xml, total, {}, [&](qsizetype index) {
                 QMutexLocker lock(&mutex);
