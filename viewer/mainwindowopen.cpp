@@ -250,9 +250,20 @@ std::unique_ptr<SDSchematic> MainWindow::readDesignFile(QString &path, int &firs
     WaitCursor cursor;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QString asked = path;
+    // With nothing loaded the stroke fonts are still to be built: they do not depend on the design, so they
+    // are built here while the file is read on a thread of its own.
+    std::unique_ptr<DesignRead> ownRead;
+    const bool fontsNeeded = !session.hasDesigns() && !session.fontSet();
+    if (fontsNeeded && (!started || started->file() != path)) {
+        ownRead = std::make_unique<DesignRead>(path);
+        started = ownRead.get();
+    }
     std::unique_ptr<SDSchematic> design;
-    if (started && started->file() == path)
+    if (started && started->file() == path) {
+        if (fontsNeeded)
+            session.buildFonts();
         design = started->take(path, first, readingProgress(progressBar));
+    }
     if (!design) {
         design = std::make_unique<SDSchematic>();
         first = design->readXml(path, readingProgress(progressBar), 0, true);
