@@ -23,7 +23,8 @@ void readPinRecords(SDLafReader &reader, SDParse &parser, Pin &pin, QLatin1Strin
             break;
         }
     }
-    pin.views = exactList(views);
+    pin.views.assignMoved(views);
+    views.clear();
     addProperties(pin.properties, properties);
     sdxml::shareTable(pin.properties);
 }
@@ -198,8 +199,10 @@ SDWire SDLafReader::parseWire(SDParse &parser)
     QVarLengthArray<SDView, 2> views;
     SDPropertyList properties;
     const auto closePath = [&] {
-        path.signalPoints = exactList(points);
-        path.views = exactList(views);
+        path.signalPoints.assignMoved(points);
+        points.clear();
+        path.views.assignMoved(views);
+        views.clear();
         addProperties(path.properties, properties);
         sdxml::shareTable(path.properties);
         paths.append(std::move(path));
@@ -220,7 +223,7 @@ SDWire SDLafReader::parseWire(SDParse &parser)
             break;
         }
     }
-    wire.paths = exactList(paths);
+    wire.paths.assignMoved(paths);
     return wire;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/sdkeyedlist.h"
 #include "model/sdproperty.h"
+#include "model/sdcompactlist.h"
 #include "model/sdview.h"
 
 #include <QList>
@@ -10,7 +11,7 @@
 struct SDCompPin
 {
     SDPropertyTable properties; // "pinNumber" among them
-    QList<SDView> views;
+    SDCompactList<SDView> views;
     int pinid = 0; // also its key in the component's pins
     int bitcount = 1;
     double x = 0;
@@ -57,7 +58,7 @@ struct SDComponent
 struct SDLibPin
 {
     SDPropertyTable properties;
-    QList<SDView> views;
+    SDCompactList<SDView> views;
     int id = 0;
     int bitcount = 1;
     double x = 0;

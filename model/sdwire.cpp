@@ -52,8 +52,10 @@ bool cornerTurn(const QPointF &prev, const QPointF &at, const QPointF &next)
 QList<SDSignalPoint> SDWire::signalPoints() const
 {
     QList<SDSignalPoint> points;
-    for (const SDNetPath &path : paths)
-        points += path.signalPoints;
+    for (const SDNetPath &path : paths) {
+        for (const SDSignalPoint &point : path.signalPoints)
+            points.append(point);
+    }
     return points;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/sdproperty.h"
 #include "model/sdsignalpoint.h"
+#include "model/sdcompactlist.h"
 #include "model/sdview.h"
 
 #include <QList>
@@ -11,15 +12,15 @@
 // One path of a wire (element NETPATH).
 struct SDNetPath
 {
-    QList<SDSignalPoint> signalPoints; // the vertices in drawing order
+    SDCompactList<SDSignalPoint> signalPoints; // the vertices in drawing order
     SDPropertyTable properties;
-    QList<SDView> views;
+    SDCompactList<SDView> views;
 };
 
 // One wire of a net (element WIRE).
 struct SDWire
 {
-    QList<SDNetPath> paths;
+    SDCompactList<SDNetPath> paths;
     bool display = true;
     int color = 0;
     int linetype = 0;  // line-type table number of the drawing settings

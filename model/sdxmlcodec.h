@@ -3,6 +3,7 @@
 #include "base/sdxmlreader.h"
 #include "base/xmltext.h"
 #include "model/sdproperty.h"
+#include "model/sdcompactlist.h"
 #include "model/sdxmlwrite.h"
 
 #include <QChar>
@@ -159,6 +160,10 @@ template <class T> inline T &nextEntry(QList<T> &list)
         list.reserve(1);
     return list.emplaceBack();
 }
+template <class T> inline T &nextEntry(SDCompactList<T> &list)
+{
+    return list.emplaceBack();
+}
 
 // Entries read into a short buffer first and then moved to the end of a list that takes exactly their
 // number, for lists of a few entries each.
@@ -177,6 +182,19 @@ public:
         list.reserve(list.size() + entries.size());
         for (T &entry : entries)
             list.append(std::move(entry));
+        entries.clear();
+    }
+    void moveTo(SDCompactList<T> &list)
+    {
+        if (entries.isEmpty())
+            return;
+        if (list.isEmpty()) {
+            list.assignMoved(entries);
+        } else {
+            list.reserve(list.size() + entries.size());
+            for (T &entry : entries)
+                list.append(std::move(entry));
+        }
         entries.clear();
     }
 

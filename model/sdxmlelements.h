@@ -65,7 +65,11 @@ public:
     // Every entry of a property table as PROP (or another element name of that form), by name; every view.
     static void writeProperties(QXmlStreamWriter &xml, const SDPropertyTable &properties,
                                 const QString &element = QStringLiteral("PROP"));
-    static void writeViews(QXmlStreamWriter &xml, const QList<SDView> &views);
+    template <class Views> static void writeViews(QXmlStreamWriter &xml, const Views &views)
+    {
+        for (const SDView &view : views)
+            writeView(xml, view);
+    }
     // Reads one PROP into a fresh property, appended to the properties read for a record (addProperties
     // makes them its table, a later one of a name replacing an earlier one).
     static void readPropertyInto(sdxml::XmlReader &xml, SDPropertyList &properties);

@@ -184,12 +184,6 @@ void SDXmlElements::writeProperties(QXmlStreamWriter &xml, const SDPropertyTable
         writeProp(xml, *property, element);
 }
 
-void SDXmlElements::writeViews(QXmlStreamWriter &xml, const QList<SDView> &views)
-{
-    for (const SDView &view : views)
-        writeView(xml, view);
-}
-
 bool SDXmlElements::readPropOrView(XmlReader &xml, QStringView name, SDPropertyList &properties,
                                    QList<SDView> &views)
 {

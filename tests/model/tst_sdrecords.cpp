@@ -3,6 +3,7 @@
 #include "model/sdlibcell.h"
 #include "model/sdpages.h"
 #include "model/sdsheet.h"
+#include "model/sdcompactlist.h"
 #include "tests/support/sdtestrecords.h"
 
 #include <QTest>
@@ -369,6 +370,67 @@ private slots:
     }
 
     // Keys in any order come out ascending; a key given again replaces its record, as in a map.
+    // Built each way to each size: one entry in place, more in a list; copies, moves and growing keep the
+    // entries, and a copy changed on its own leaves the original as it was.
+    void smallListStates_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("how");
+        const char *ways[] = {"appended", "from a list", "moved in", "listed"};
+        for (int count = 0; count <= 3; ++count) {
+            for (int how = 0; how < 4; ++how)
+                QTest::addRow("%d %s", count, ways[how]) << count << how;
+        }
+    }
+    void smallListStates()
+    {
+        QFETCH(int, count);
+        QFETCH(int, how);
+        QStringList entries;
+        for (int i = 0; i < count; ++i)
+            entries << QStringLiteral("entry %1").arg(i); // texts of the heap: a lost or doubled one shows
+        SDCompactList<QString> list;
+        if (how == 0) {
+            for (const QString &entry : std::as_const(entries))
+                list.append(entry);
+        } else if (how == 1) {
+            list = entries;
+        } else if (how == 2) {
+            QStringList moved = entries;
+            list.append(QStringLiteral("dropped"));
+            list.assignMoved(moved);
+        } else {
+            list.reserve(count);
+            for (const QString &entry : std::as_const(entries))
+                list.emplaceBack() = entry;
+        }
+        QCOMPARE(list.size(), count);
+        QCOMPARE(list.isEmpty(), count == 0);
+        QCOMPARE(list.toList(), entries);
+        QCOMPARE(QStringList(list.rbegin(), list.rend()), QStringList(entries.crbegin(), entries.crend()));
+        if (count > 0)
+            QCOMPARE(list.last(), entries.last());
+
+        SDCompactList<QString> copy = list;
+        QVERIFY(copy == list);
+        for (QString &entry : copy)
+            entry += QLatin1Char('+');
+        copy.append(copy.isEmpty() ? QStringLiteral("new") : copy.first()); // an entry of its own
+        QCOMPARE(list.toList(), entries);
+        QCOMPARE(copy.size(), count + 1);
+        QCOMPARE(copy.last(), count ? entries.first() + QLatin1Char('+') : QStringLiteral("new"));
+        QVERIFY(copy != list);
+
+        copy = list;
+        SDCompactList<QString> moved = std::move(copy);
+        QVERIFY(copy.isEmpty());
+        QCOMPARE(moved.toList(), entries);
+        moved.clear();
+        QVERIFY(moved.isEmpty() && moved.begin() == moved.end());
+        moved.append(QStringLiteral("again"));
+        QCOMPARE(moved.toList(), QStringList{"again"});
+    }
+
     void keyedListOrder_data()
     {
         QTest::addColumn<QList<int>>("keys");

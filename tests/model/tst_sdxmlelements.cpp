@@ -495,7 +495,7 @@ private slots:
                  written(&SDXmlElements::writeCir, aloneSheet));
         QCOMPARE(pooled.pins[1].properties.isSharedWith(pooled.pins[2].properties), share);
         QCOMPARE(pooledSheet.nets[1].properties.isSharedWith(pooledSheet.nets[2].properties), share);
-        const QList<SDNetPath> paths = pooledSheet.nets.value(3).wires.value(0).paths;
+        const QList<SDNetPath> paths = pooledSheet.nets.value(3).wires.value(0).paths.toList();
         QCOMPARE(paths.size(), 2);
         QCOMPARE(paths.at(0).properties.isSharedWith(paths.at(1).properties), share);
 
