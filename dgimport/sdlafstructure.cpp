@@ -132,7 +132,7 @@ SDComponent SDLafReader::parseComp(SDParse &parser)
             break;
         }
     }
-    component.views = exactList(views);
+    component.views.assignMoved(views);
     addProperties(component.properties, properties);
     component.pins.assign(pins);
     return component;

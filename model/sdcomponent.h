@@ -24,7 +24,7 @@ struct SDCompPin
 struct SDComponent
 {
     SDPropertyTable properties;
-    QList<SDView> views;
+    SDCompactList<SDView> views;
     SDKeyedList<int, SDCompPin> pins; // by pinid, ascending
     QString filename;                 // the symbol or block file
     double x = 0;
