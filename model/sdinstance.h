@@ -28,35 +28,34 @@ struct SDInstProperty
 
 using SDInstPropertyTable = QHash<QString, SDInstProperty>; // by name
 
-struct SDInstNetCons // one connection point of a net
+// The element of an instance record, written and read by the record's description (its attributes, its
+// property list and its lists) in model/sdinstancexml.cpp.
+template <class Record> struct SDInstElement
 {
-    SDInstPropertyTable propertylist;
-    int id = 0;
-
     void writeXml(QXmlStreamWriter &xml) const;
     void readXml(sdxml::XmlReader &xml);
 };
 
-struct SDInstNet
+struct SDInstNetCons : SDInstElement<SDInstNetCons> // one connection point of a net
+{
+    SDInstPropertyTable propertylist;
+    int id = 0;
+};
+
+struct SDInstNet : SDInstElement<SDInstNet>
 {
     QList<SDInstNetCons> pointlist;
     int id = 0;        // the net's id in the sheet
     QString netlabel;  // the label in this instance
     QString instlabel; // the label in the sub-design's own drawing
-
-    void writeXml(QXmlStreamWriter &xml) const;
-    void readXml(sdxml::XmlReader &xml);
 };
 
-struct SDInstPin
+struct SDInstPin : SDInstElement<SDInstPin>
 {
     SDInstPropertyTable propertylist;
     int id = 0;
     QString pinlabel;
     QString netname;
-
-    void writeXml(QXmlStreamWriter &xml) const;
-    void readXml(sdxml::XmlReader &xml);
 };
 
 // What component and block instances share: their pins and where they stand in the hierarchy.
@@ -69,27 +68,21 @@ struct SDInstPlaced
     QString path;
 };
 
-struct SDInstComponent : SDInstPlaced
+struct SDInstComponent : SDInstPlaced, SDInstElement<SDInstComponent>
 {
     SDInstPropertyTable propertylist; // "reference" carries the reference
     int pageid = 0;
     QString symbolname;
     QString compname;
-
-    void writeXml(QXmlStreamWriter &xml) const;
-    void readXml(sdxml::XmlReader &xml);
 };
 
 // Per-instance contents of one sheet.
-struct SDInstSheet
+struct SDInstSheet : SDInstElement<SDInstSheet>
 {
     SDInstPropertyTable propertylist;
     QList<SDInstComponent> componentlist; // file order
     QList<SDInstNet> netlist;             // file order
     QString sheetid;                      // its key
-
-    void writeXml(QXmlStreamWriter &xml) const;
-    void readXml(sdxml::XmlReader &xml);
 };
 
 struct SDInstBlock;

@@ -225,6 +225,28 @@ constexpr auto sheetElement = instElement(u"sheet", sheetFields, &SDInstSheet::p
                                           listOf(u"componentlist", u"component", &SDInstSheet::componentlist),
                                           listOf(u"netlist", u"net", &SDInstSheet::netlist));
 
+// The description of each record's element.
+constexpr const auto &descriptionOf(const SDInstNetCons &)
+{
+    return netConsElement;
+}
+constexpr const auto &descriptionOf(const SDInstNet &)
+{
+    return netElement;
+}
+constexpr const auto &descriptionOf(const SDInstPin &)
+{
+    return pinElement;
+}
+constexpr const auto &descriptionOf(const SDInstComponent &)
+{
+    return componentElement;
+}
+constexpr const auto &descriptionOf(const SDInstSheet &)
+{
+    return sheetElement;
+}
+
 void readSheetInfo(XmlReader &xml, SDInstSheetInfo &info, int depth);
 
 void readBlock(XmlReader &xml, SDInstBlock &block, int depth)
@@ -279,55 +301,23 @@ void SDInstProperty::readXml(XmlReader &xml)
     xml.skipCurrentElement();
 }
 
-void SDInstNetCons::writeXml(QXmlStreamWriter &xml) const
+template <class Record> void SDInstElement<Record>::writeXml(QXmlStreamWriter &xml) const
 {
-    netConsElement.write(xml, *this);
+    const Record &record = static_cast<const Record &>(*this);
+    descriptionOf(record).write(xml, record);
 }
 
-void SDInstNetCons::readXml(XmlReader &xml)
+template <class Record> void SDInstElement<Record>::readXml(XmlReader &xml)
 {
-    netConsElement.read(xml, *this);
+    Record &record = static_cast<Record &>(*this);
+    descriptionOf(record).read(xml, record);
 }
 
-void SDInstNet::writeXml(QXmlStreamWriter &xml) const
-{
-    netElement.write(xml, *this);
-}
-
-void SDInstNet::readXml(XmlReader &xml)
-{
-    netElement.read(xml, *this);
-}
-
-void SDInstPin::writeXml(QXmlStreamWriter &xml) const
-{
-    pinElement.write(xml, *this);
-}
-
-void SDInstPin::readXml(XmlReader &xml)
-{
-    pinElement.read(xml, *this);
-}
-
-void SDInstComponent::writeXml(QXmlStreamWriter &xml) const
-{
-    componentElement.write(xml, *this);
-}
-
-void SDInstComponent::readXml(XmlReader &xml)
-{
-    componentElement.read(xml, *this);
-}
-
-void SDInstSheet::writeXml(QXmlStreamWriter &xml) const
-{
-    sheetElement.write(xml, *this);
-}
-
-void SDInstSheet::readXml(XmlReader &xml)
-{
-    sheetElement.read(xml, *this);
-}
+template struct SDInstElement<SDInstNetCons>;
+template struct SDInstElement<SDInstNet>;
+template struct SDInstElement<SDInstPin>;
+template struct SDInstElement<SDInstComponent>;
+template struct SDInstElement<SDInstSheet>;
 
 void SDInstBlock::writeXml(QXmlStreamWriter &xml) const
 {
