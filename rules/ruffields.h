@@ -72,14 +72,31 @@ enum class rufNumberFormat : quint8
 // and including its ")"). As an attribute: read (the value, present and not empty) and text (nothing is
 // written for an empty one unless the field is written always). As an element: readElement (the reader on its
 // start tag; returns on its end tag) and writeElement (writes what the element is, or nothing). Hooks a field
-// does not use stay null.
+// does not use stay null; attribute() and element() make the two forms.
 template <class Record> struct rufFieldHooks
 {
-    void (*parse)(Record &record, rufCbParse *parser);
-    void (*read)(Record &record, QStringView value);
-    QString (*text)(const Record &record);
-    void (*readElement)(Record &record, rufXmlIn &xml);
-    void (*writeElement)(const Record &record, QXmlStreamWriter &xml);
+    using Parse = void (*)(Record &record, rufCbParse *parser);
+    using Read = void (*)(Record &record, QStringView value);
+    using Text = QString (*)(const Record &record);
+    using ReadElement = void (*)(Record &record, rufXmlIn &xml);
+    using WriteElement = void (*)(const Record &record, QXmlStreamWriter &xml);
+
+    Parse parse;
+    Read read;
+    Text text;
+    ReadElement readElement;
+    WriteElement writeElement;
+
+    // The hooks of a field held as an attribute.
+    static constexpr rufFieldHooks attribute(Parse parseList, Read readValue, Text valueText)
+    {
+        return {parseList, readValue, valueText, nullptr, nullptr};
+    }
+    // The hooks of a field held as an element.
+    static constexpr rufFieldHooks element(Parse parseList, ReadElement readChild, WriteElement writeChild)
+    {
+        return {parseList, nullptr, nullptr, readChild, writeChild};
+    }
 };
 
 // How a Record or RecordList field reads, writes and resets its sub-records.
@@ -635,6 +652,12 @@ inline bool readHead(rufCbParse *parser, QString &text)
     return true;
 }
 
+// The head hook of a codec whose record is named after its keyword, "(keyword NAME ...)": the name into Name.
+template <class Record, auto Name> bool readHeadName(Record &record, rufCbParse *parser)
+{
+    return readHead(parser, record.*Name);
+}
+
 // Bytes of the rule file that stand for UTF-8 text.
 inline QString fromUtf8Bytes(const QString &latin1)
 {
@@ -759,12 +782,10 @@ template <class Number> void parsePriorLayer(rufCbParse *parser, Number &first, 
 // "priorlayer" with "conductive1", and "conductive2" when that is set; nothing is written while the first
 // layer is not set.
 template <class Record>
-inline const rufFieldHooks<Record> priorLayerHooks = {
+inline const rufFieldHooks<Record> priorLayerHooks = rufFieldHooks<Record>::element(
     [](Record &record, rufCbParse *parser) {
         parsePriorLayer(parser, record.conductive1, record.conductive2);
     },
-    nullptr,
-    nullptr,
     [](Record &record, rufXmlIn &xml) {
         using Number = decltype(record.conductive1);
         record.conductive1 = toNumber<Number>(xml.attribute(u"conductive1"));
@@ -781,8 +802,7 @@ inline const rufFieldHooks<Record> priorLayerHooks = {
         if (record.conductive2 != 0)
             xml.writeAttribute(QStringLiteral("conductive2"), QString::number(record.conductive2));
         xml.writeEndElement();
-    },
-};
+    });
 
 // Attribute "rgb", "R G B": split at single blanks, empty parts kept; parts one to three in list order, a
 // missing part reads as 0.
@@ -817,13 +837,10 @@ inline QString rgbText(const int (&rgb)[3], bool positiveOnly)
 // The colour of a record (member rgb): "(rgb R G B)" and attribute "rgb", written when any of the three is
 // not 0 (or, with PositiveOnly, greater than 0).
 template <class Record, bool PositiveOnly>
-inline const rufFieldHooks<Record> rgbHooks = {
-    [](Record &record, rufCbParse *parser) { readRgb(parser, record.rgb); },
-    [](Record &record, QStringView value) { readRgb(value, record.rgb); },
-    [](const Record &record) { return rgbText(record.rgb, PositiveOnly); },
-    nullptr,
-    nullptr,
-};
+inline const rufFieldHooks<Record> rgbHooks =
+    rufFieldHooks<Record>::attribute([](Record &record, rufCbParse *parser) { readRgb(parser, record.rgb); },
+                                     [](Record &record, QStringView value) { readRgb(value, record.rgb); },
+                                     [](const Record &record) { return rgbText(record.rgb, PositiveOnly); });
 
 // "(functerm COMP PIN ...)" inside a pin pair or a pin-pair end: the component and the pin; what else the
 // list holds is read over.
@@ -1189,6 +1206,27 @@ void parseLists(rufCbParse *parser, Record &record, const rufField<Record> (&fie
         if (!parse(parser, record, fields))
             parser->skipList();
     }
+}
+
+// The parse hook of a codec whose record's id is the first value of its list, "(keyword ID (sub ...) ...)":
+// that value (whatever its kind; a text, or an int in base 10 that is 0 when it is none) into Id, a sub-list
+// standing first leaving the id empty and read as one of the lists; then every sub-list of Fields into its
+// field, any other skipped.
+template <class Record, auto Id, const auto &Fields> bool parseIdHead(Record &record, rufCbParse *parser)
+{
+    ListHead head(parser);
+    if constexpr (std::is_same_v<std::decay_t<decltype(record.*Id)>, QString>) {
+        head.value(record.*Id);
+    } else {
+        QString text;
+        head.value(text);
+        record.*Id = toInt(text);
+    }
+    while (head.nextKeyword()) {
+        if (!parse(parser, record, Fields))
+            parser->skipList();
+    }
+    return true;
 }
 
 // The rule-file forms of the sections that read every scalar list whole, up to its own ")", rather than

@@ -36,12 +36,10 @@ void parseLimit(rufCbParse *parser, double &distance, double &width)
 
 // Element of the limit's name with "distance" and "width", written when the distance is not zero.
 template <int Limit>
-const rufFieldHooks<rufNetGroup> limitHooks = {
+const rufFieldHooks<rufNetGroup> limitHooks = rufFieldHooks<rufNetGroup>::element(
     [](rufNetGroup &group, rufCbParse *parser) {
         parseLimit(parser, group.limitDistance(Limit), group.limitWidth(Limit));
     },
-    nullptr,
-    nullptr,
     [](rufNetGroup &group, rufXmlIn &xml) {
         group.limitDistance(Limit) = xml.attribute(u"distance").toDouble();
         group.limitWidth(Limit) = xml.attribute(u"width").toDouble();
@@ -54,8 +52,7 @@ const rufFieldHooks<rufNetGroup> limitHooks = {
         xml.writeAttribute(QStringLiteral("distance"), rufXml::number(group.limitDistance(Limit)));
         xml.writeAttribute(QStringLiteral("width"), rufXml::number(group.limitWidth(Limit)));
         xml.writeEndElement();
-    },
-};
+    });
 
 template <int Limit> rufField<rufNetGroup> limitField()
 {
@@ -152,15 +149,12 @@ double &rufNetGroup::limitWidth(int limit)
 }
 
 const rufCodec<rufNetGroup> rufNetGroup::codec =
-    rufFields::codec<groupFields>("netgroup").withHead([](rufNetGroup &group, rufCbParse *parser) {
-        return rufFields::readHead(parser, group.name);
-    });
+    rufFields::codec<groupFields>("netgroup")
+        .withHead(rufFields::readHeadName<rufNetGroup, &rufNetGroup::name>);
 
 const rufCodec<rufNetGroupGroup> rufNetGroupGroup::codec =
     rufFields::codec<groupGroupFields>("netgroupgroup")
-        .withHead([](rufNetGroupGroup &group, rufCbParse *parser) {
-            return rufFields::readHead(parser, group.name);
-        });
+        .withHead(rufFields::readHeadName<rufNetGroupGroup, &rufNetGroupGroup::name>);
 
 bool rufNetClassMembers(const rufNetGroupMap &groups, const QString &rowGroup, const QString &columnGroup,
                         QStringList &rowNets, QStringList &columnNets)

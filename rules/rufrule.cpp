@@ -47,52 +47,41 @@ template <class Value> QList<const Value *> inKeyOrder(const QHash<QString, Valu
 
 // A stack section: each list or element stores a stack under its name, written in name order.
 template <auto Stacks, auto... Kind>
-const rufFieldHooks<rufRule> stackHooks = {
+const rufFieldHooks<rufRule> stackHooks = rufFieldHooks<rufRule>::element(
     [](rufRule &rule, rufCbParse *parser) { parseStackInto(parser, rule.*Stacks, Kind...); },
-    nullptr,
-    nullptr,
     [](rufRule &rule, rufXmlIn &xml) { readStackXmlInto(xml, rule.*Stacks, Kind...); },
     [](const rufRule &rule, QXmlStreamWriter &xml) {
         for (const auto *stack : inKeyOrder(rule.*Stacks))
             rufRuleStacks::writeXml(xml, *stack, Kind...);
-    },
-};
+    });
 
 // Rule units by name, written in name order.
 template <auto Units>
-const rufFieldHooks<rufRule> unitHooks = {
+const rufFieldHooks<rufRule> unitHooks = rufFieldHooks<rufRule>::element(
     [](rufRule &rule, rufCbParse *parser) {
         rufKeyed::parseInto(parser, rule.*Units, &rufDesignRuleUnit::name);
     },
-    nullptr,
-    nullptr,
     [](rufRule &rule, rufXmlIn &xml) { rufKeyed::readXmlInto(xml, rule.*Units, &rufDesignRuleUnit::name); },
     [](const rufRule &rule, QXmlStreamWriter &xml) {
         for (const rufDesignRuleUnit *unit : inKeyOrder(rule.*Units))
             unit->writeXml(xml);
-    },
-};
+    });
 
 // "(padstack NAME)" appends a name; one text element per name.
 template <auto Names, const char *Element>
-const rufFieldHooks<rufRule> nameHooks = {
+const rufFieldHooks<rufRule> nameHooks = rufFieldHooks<rufRule>::element(
     [](rufRule &rule, rufCbParse *parser) { (rule.*Names).append(parser->readValueText()); },
-    nullptr,
-    nullptr,
     [](rufRule &rule, rufXmlIn &xml) { (rule.*Names).append(xml.readElementText()); },
     [](const rufRule &rule, QXmlStreamWriter &xml) {
         for (const QString &name : rule.*Names)
             xml.writeTextElement(QLatin1String(Element), rufXml::safeText(name));
-    },
-};
+    });
 constexpr char padstackElement[] = "padstack";
 constexpr char availableTestpadElement[] = "availabletestpad";
 
 // The XML keeps the class names only, under the element name "cleranceclass", in name order.
-const rufFieldHooks<rufRule> clearanceClassListHooks = {
+const rufFieldHooks<rufRule> clearanceClassListHooks = rufFieldHooks<rufRule>::element(
     [](rufRule &rule, rufCbParse *parser) { rule.parseClearanceClassList(parser); },
-    nullptr,
-    nullptr,
     [](rufRule &rule, rufXmlIn &xml) { rule.readClearanceClassListXml(xml); },
     [](const rufRule &rule, QXmlStreamWriter &xml) {
         if (rule.clearanceClasses.isEmpty())
@@ -106,15 +95,12 @@ const rufFieldHooks<rufRule> clearanceClassListHooks = {
             xml.writeEndElement();
         }
         xml.writeEndElement();
-    },
-};
+    });
 
-const rufFieldHooks<rufRule> panelRuleHooks = {
+const rufFieldHooks<rufRule> panelRuleHooks = rufFieldHooks<rufRule>::element(
     [](rufRule &rule, rufCbParse *parser) {
         rufClearanceEntry::parseList(parser, "clearance", rule.panelClearances);
     },
-    nullptr,
-    nullptr,
     [](rufRule &rule, rufXmlIn &xml) {
         rufClearanceEntry::readXmlList(xml, "clearance", rule.panelClearances);
     },
@@ -124,8 +110,7 @@ const rufFieldHooks<rufRule> panelRuleHooks = {
         xml.writeStartElement(QStringLiteral("panelrule"));
         rufClearanceEntry::writeXmlList(xml, QStringLiteral("clearance"), rule.panelClearances);
         xml.writeEndElement();
-    },
-};
+    });
 
 const rufFieldHooks<rufRule> netGroupHooks = {
     [](rufRule &rule, rufCbParse *parser) {
@@ -145,14 +130,12 @@ const rufFieldHooks<rufRule> netGroupHooks = {
     },
 };
 
-const rufFieldHooks<rufRule> qualifiedPadstackHooks = {
+const rufFieldHooks<rufRule> qualifiedPadstackHooks = rufFieldHooks<rufRule>::element(
     [](rufRule &rule, rufCbParse *parser) {
         rufQualifiedPadstack padstack;
         padstack.parse(parser);
         rule.qualifiedPadstacks.insert(qMakePair(padstack.from, padstack.to), padstack);
     },
-    nullptr,
-    nullptr,
     [](rufRule &rule, rufXmlIn &xml) {
         // The elements stand newest first, as written; each goes behind those of its key read before, so
         // that the record reads back in the order it was written.
@@ -164,8 +147,7 @@ const rufFieldHooks<rufRule> qualifiedPadstackHooks = {
     [](const rufRule &rule, QXmlStreamWriter &xml) {
         for (const rufQualifiedPadstack &qualified : rule.qualifiedPadstacks)
             qualified.writeXml(xml);
-    },
-};
+    });
 
 // Lists of the rule file only.
 const rufFieldHooks<rufRule> diffPairDesignStackHooks = {

@@ -35,37 +35,31 @@ using Field = rufField<R>;
 
 // "(name ON)" switches on, any other value leaves the switch; an attribute sets it to (value is "ON").
 template <bool R::*M>
-constexpr rufFieldHooks<R> onSwitch = {
+constexpr rufFieldHooks<R> onSwitch = rufFieldHooks<R>::attribute(
     [](R &rule, rufCbParse *parser) { rule.*M |= rufFields::firstValueIsOn(parser); },
     [](R &rule, QStringView value) { rule.*M = value == QLatin1String("ON"); },
-    [](const R &rule) { return rule.*M ? QStringLiteral("ON") : QString(); },
-    nullptr,
-    nullptr,
-};
+    [](const R &rule) { return rule.*M ? QStringLiteral("ON") : QString(); });
 
 // A priority word of Table sets the code, another word leaves it; written as its word when set.
 template <int R::*M, const auto &Table>
-constexpr rufFieldHooks<R> priority = {
+constexpr rufFieldHooks<R> priority = rufFieldHooks<R>::attribute(
     [](R &rule, rufCbParse *parser) {
         const QString word = rufFields::firstValueText(parser);
         if (!word.isEmpty())
             rule.*M = rufFields::codeOfWord(Table, word, rule.*M);
     },
     [](R &rule, QStringView word) { rule.*M = rufFields::codeOfWord(Table, word, rule.*M); },
-    [](const R &rule) { return rule.*M != 0 ? rufFields::wordOfCode(allPriorityWords, rule.*M) : QString(); },
-    nullptr,
-    nullptr,
-};
+    [](const R &rule) {
+        return rule.*M != 0 ? rufFields::wordOfCode(allPriorityWords, rule.*M) : QString();
+    });
 
 // Every "(clearancepriority ...)" list and element, in file order.
-constexpr rufFieldHooks<R> clearancePriorities = {
+constexpr rufFieldHooks<R> clearancePriorities = rufFieldHooks<R>::element(
     [](R &rule, rufCbParse *parser) {
         rufClearancePriority priority;
         priority.parse(parser);
         rule.clearancePriority.append(priority);
     },
-    nullptr,
-    nullptr,
     [](R &rule, rufXmlIn &xml) {
         rufClearancePriority priority;
         priority.readXml(xml);
@@ -74,8 +68,7 @@ constexpr rufFieldHooks<R> clearancePriorities = {
     [](const R &rule, QXmlStreamWriter &xml) {
         for (const rufClearancePriority &priority : rule.clearancePriority)
             priority.writeXml(xml);
-    },
-};
+    });
 
 // In the order the writer puts them.
 const Field fields[] = {

@@ -42,17 +42,14 @@ QString sideWord(int code, int sideA)
 
 // The placement side of a part or a jumper part, in the codes of its own block; written when it is not 0.
 template <class Part>
-const rufFieldHooks<Part> placementLayerHooks = {
+const rufFieldHooks<Part> placementLayerHooks = rufFieldHooks<Part>::attribute(
     [](Part &part, rufCbParse *parser) {
         part.placementLayer = sideOfRufWord(rufFields::readListValue(parser), Part::SideA);
     },
     [](Part &part, QStringView value) { part.placementLayer = sideOfXmlWord(value, Part::SideA); },
     [](const Part &part) {
         return part.placementLayer != 0 ? sideWord(part.placementLayer, Part::SideA) : QString();
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
 // The scalar lists of both kinds of part, read from their whole lists.
 template <class Part> rufField<Part> partText(const char *keyword, QString Part::*member)
@@ -171,7 +168,7 @@ void writePairsXml(QXmlStreamWriter &xml, const QString &element, const QList<QP
 
 // The destinations: "(destinationlist (destination NAME (part P)) ...)" and one element "destination" per
 // entry, written in name order so that a file does not change from run to run.
-const rufFieldHooks<rufDestinationInfo> destinationHooks = {
+const rufFieldHooks<rufDestinationInfo> destinationHooks = rufFieldHooks<rufDestinationInfo>::element(
     [](rufDestinationInfo &info, rufCbParse *parser) {
         while (parser->nextKeyword()) {
             if (parser->token == QLatin1String("destination"))
@@ -180,8 +177,6 @@ const rufFieldHooks<rufDestinationInfo> destinationHooks = {
                 parser->skipList();
         }
     },
-    nullptr,
-    nullptr,
     [](rufDestinationInfo &info, rufXmlIn &xml) {
         info.destinations.insert(xml.attribute(u"destname").toString(), xml.attribute(u"part").toString());
         xml.skipCurrentElement();
@@ -195,8 +190,7 @@ const rufFieldHooks<rufDestinationInfo> destinationHooks = {
             xml.writeAttribute(QStringLiteral("part"), rufXml::safeText(info.destinations.value(name)));
             xml.writeEndElement();
         }
-    },
-};
+    });
 
 using DestinationField = rufField<rufDestinationInfo>;
 const DestinationField destinationFields[] = {
@@ -208,10 +202,8 @@ const DestinationField destinationFields[] = {
 
 // The pin maps of auxiliary components: one element "auxcomp" with attribute "compid" per map, in id order,
 // and one "pin" per pair.
-const rufFieldHooks<rufCompAssign> auxCompPinMapHooks = {
+const rufFieldHooks<rufCompAssign> auxCompPinMapHooks = rufFieldHooks<rufCompAssign>::element(
     [](rufCompAssign &comp, rufCbParse *parser) { parseAuxCompPinMap(parser, comp.auxCompPinMaps); },
-    nullptr,
-    nullptr,
     [](rufCompAssign &comp, rufXmlIn &xml) {
         const QString id = xml.attribute(u"compid").toString();
         QList<QPair<QString, QString>> pins;
@@ -230,8 +222,7 @@ const rufFieldHooks<rufCompAssign> auxCompPinMapHooks = {
             writePairsXml(xml, QStringLiteral("pin"), pinMap.value());
             xml.writeEndElement();
         }
-    },
-};
+    });
 
 // The id or number at the head of an entry's list is read by hand; the rest by the tables.
 using CompField = rufField<rufCompAssign>;
@@ -243,20 +234,24 @@ const CompField compFields[] = {
     CompField::properties(&rufCompAssign::properties),
 };
 
+// A component assignment under its element name.
+constexpr rufCodec<rufCompAssign> compCodec(const char *element)
+{
+    return rufFields::codec<compFields>(element).withParse(
+        rufFields::parseIdHead<rufCompAssign, &rufCompAssign::componentId, compFields>);
+}
+
 // The pairs of nets: "(netassign NET1 NET2)" and the element "netassign" with "pin1" and "pin2".
-const rufFieldHooks<rufCapacitorAssign> netAssignHooks = {
+const rufFieldHooks<rufCapacitorAssign> netAssignHooks = rufFieldHooks<rufCapacitorAssign>::element(
     [](rufCapacitorAssign &capacitor, rufCbParse *parser) {
         QPair<QString, QString> nets;
         rufFields::readListPair(parser, nets.first, nets.second);
         capacitor.netAssigns.append(nets);
     },
-    nullptr,
-    nullptr,
     [](rufCapacitorAssign &capacitor, rufXmlIn &xml) { readPairXml(xml, capacitor.netAssigns); },
     [](const rufCapacitorAssign &capacitor, QXmlStreamWriter &xml) {
         writePairsXml(xml, QStringLiteral("netassign"), capacitor.netAssigns);
-    },
-};
+    });
 
 using CapacitorField = rufField<rufCapacitorAssign>;
 const CapacitorField capacitorFields[] = {
@@ -273,24 +268,27 @@ const JumperField jumperFields[] = {
     JumperField::properties(&rufJumperAssign::properties),
 };
 
-// The lists of an entry after its head: each into its field, any other skipped.
-template <class Entry, std::size_t N>
-void parseEntryBody(rufFields::ListHead &head, rufCbParse *parser, Entry &entry,
-                    const rufField<Entry> (&fields)[N])
-{
-    while (head.nextKeyword()) {
-        if (!rufFields::parse(parser, entry, fields))
-            parser->skipList();
-    }
-}
+// The auxiliary components: component assignments under "auxcomp".
+const rufFieldHooks<rufAssign> auxCompHooks = rufFieldHooks<rufAssign>::element(
+    [](rufAssign &assign, rufCbParse *parser) {
+        rufKeyed::parseInto(parser, assign.auxComps, &rufCompAssign::componentId);
+    },
+    [](rufAssign &assign, rufXmlIn &xml) {
+        rufKeyed::readXmlInto(xml, assign.auxComps, &rufCompAssign::componentId);
+    },
+    [](const rufAssign &assign, QXmlStreamWriter &xml) {
+        for (const rufCompAssign &comp : assign.auxComps)
+            rufCompAssign::auxCompCodec.writeXml(rufCompAssign::auxCompCodec, comp, xml);
+    });
 
-// The number at the head of "(capacitor N ...)" or "(jumper N ...)"; 0 when it is none.
-int headNumber(rufFields::ListHead &head)
-{
-    QString text;
-    head.value(text);
-    return rufFields::toInt(text);
-}
+using AssignField = rufField<rufAssign>;
+const AssignField assignFields[] = {
+    AssignField::keyed<&rufAssign::comps, &rufCompAssign::componentId>("comp", "comp"),
+    AssignField::custom("auxcomp", "auxcomp", auxCompHooks).asElement(),
+    AssignField::keyed<&rufAssign::capacitors, &rufCapacitorAssign::capacitorNumber>("capacitor",
+                                                                                     "capacitor"),
+    AssignField::keyed<&rufAssign::jumpers, &rufJumperAssign::jumperNumber>("jumper", "jumper"),
+};
 
 } // namespace
 
@@ -303,93 +301,16 @@ const rufCodec<rufJumperPart> rufJumperPart::codec = rufFields::codec<jumperPart
 const rufCodec<rufDestinationInfo> rufDestinationInfo::codec =
     rufFields::codec<destinationFields>("destinationinfo");
 
-bool rufCompAssign::parse(rufCbParse *parser)
-{
-    rufFields::ListHead head(parser);
-    head.value(componentId);
-    parseEntryBody(head, parser, *this, compFields);
-    return true;
-}
+const rufCodec<rufCompAssign> rufCompAssign::codec = compCodec("comp");
 
-void rufCompAssign::readXml(rufXmlIn &xml)
-{
-    rufFields::readXml(xml, *this, compFields);
-}
-
-void rufCompAssign::writeXml(QXmlStreamWriter &xml) const
-{
-    rufFields::writeAttributes(xml, *this, compFields);
-    rufFields::writeChildren(xml, *this, compFields);
-}
+const rufCodec<rufCompAssign> rufCompAssign::auxCompCodec = compCodec("auxcomp");
 
 const rufCodec<rufCapacitorAssign> rufCapacitorAssign::codec =
     rufFields::codec<capacitorFields>("capacitor")
-        .withParse([](rufCapacitorAssign &capacitor, rufCbParse *parser) {
-            rufFields::ListHead head(parser);
-            capacitor.capacitorNumber = headNumber(head);
-            parseEntryBody(head, parser, capacitor, capacitorFields);
-            return true;
-        });
+        .withParse(rufFields::parseIdHead<rufCapacitorAssign, &rufCapacitorAssign::capacitorNumber,
+                                          capacitorFields>);
 
-const rufCodec<rufJumperAssign> rufJumperAssign::codec =
-    rufFields::codec<jumperFields>("jumper").withParse([](rufJumperAssign &jumper, rufCbParse *parser) {
-        rufFields::ListHead head(parser);
-        jumper.jumperNumber = headNumber(head);
-        parseEntryBody(head, parser, jumper, jumperFields);
-        return true;
-    });
+const rufCodec<rufJumperAssign> rufJumperAssign::codec = rufFields::codec<jumperFields>("jumper").withParse(
+    rufFields::parseIdHead<rufJumperAssign, &rufJumperAssign::jumperNumber, jumperFields>);
 
-bool rufAssign::parse(rufCbParse *parser)
-{
-    while (parser->nextKeyword()) {
-        const QString &keyword = parser->token;
-        if (keyword == QLatin1String("comp"))
-            rufKeyed::parseInto(parser, comps, &rufCompAssign::componentId);
-        else if (keyword == QLatin1String("auxcomp"))
-            rufKeyed::parseInto(parser, auxComps, &rufCompAssign::componentId);
-        else if (keyword == QLatin1String("capacitor"))
-            rufKeyed::parseInto(parser, capacitors, &rufCapacitorAssign::capacitorNumber);
-        else if (keyword == QLatin1String("jumper"))
-            rufKeyed::parseInto(parser, jumpers, &rufJumperAssign::jumperNumber);
-        else
-            parser->skipList();
-    }
-    return true;
-}
-
-void rufAssign::readXml(rufXmlIn &xml)
-{
-    while (xml.readNextStartElement()) {
-        const QStringView element = xml.name();
-        if (element == QLatin1String("comp"))
-            rufKeyed::readXmlInto(xml, comps, &rufCompAssign::componentId);
-        else if (element == QLatin1String("auxcomp"))
-            rufKeyed::readXmlInto(xml, auxComps, &rufCompAssign::componentId);
-        else if (element == QLatin1String("capacitor"))
-            rufKeyed::readXmlInto(xml, capacitors, &rufCapacitorAssign::capacitorNumber);
-        else if (element == QLatin1String("jumper"))
-            rufKeyed::readXmlInto(xml, jumpers, &rufJumperAssign::jumperNumber);
-        else
-            xml.skipCurrentElement();
-    }
-}
-
-void rufAssign::writeXml(QXmlStreamWriter &xml) const
-{
-    xml.writeStartElement(QStringLiteral("assign"));
-    for (const rufCompAssign &comp : comps) {
-        xml.writeStartElement(QStringLiteral("comp"));
-        comp.writeXml(xml);
-        xml.writeEndElement();
-    }
-    for (const rufCompAssign &comp : auxComps) {
-        xml.writeStartElement(QStringLiteral("auxcomp"));
-        comp.writeXml(xml);
-        xml.writeEndElement();
-    }
-    for (const rufCapacitorAssign &capacitor : capacitors)
-        capacitor.writeXml(xml);
-    for (const rufJumperAssign &jumper : jumpers)
-        jumper.writeXml(xml);
-    xml.writeEndElement();
-}
+const rufCodec<rufAssign> rufAssign::codec = rufFields::codec<assignFields>("assign");

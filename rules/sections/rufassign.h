@@ -83,16 +83,13 @@ public:
 
 // The assignment of one component or auxiliary component. Owns its part and destination record (null until
 // read); copies are deep.
-class rufCompAssign
+class rufCompAssign : public rufTableRecord<rufCompAssign>
 {
 public:
-    // Reads "(comp ID ...)" or "(auxcomp ID ...)" up to and including its ")"; the current token is the
-    // keyword.
-    bool parse(rufCbParse *parser);
-    // Reads a "comp" or "auxcomp" element; returns on its end tag.
-    void readXml(rufXmlIn &xml);
-    // Writes the attributes and children of the element its caller has opened.
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(comp ID ...)" and element "comp"; the same record is read as "(auxcomp ID ...)" and written as the
+    // element "auxcomp" by auxCompCodec.
+    static const rufCodec<rufCompAssign> codec;
+    static const rufCodec<rufCompAssign> auxCompCodec;
 
     QString componentId;
     CopyingPtr<rufPart> part;
@@ -128,14 +125,11 @@ public:
 };
 
 // The assignments of a rule set: parts for components, auxiliary components, capacitors and jumpers.
-class rufAssign
+class rufAssign : public rufTableRecord<rufAssign>
 {
 public:
-    // Reads "(assign ...)" up to and including its ")"; the current token is the keyword.
-    bool parse(rufCbParse *parser);
-    // Reads an "assign" element into this fresh record; returns on its end tag.
-    void readXml(rufXmlIn &xml);
-    void writeXml(QXmlStreamWriter &xml) const;
+    // "(assign ...)" and element "assign".
+    static const rufCodec<rufAssign> codec;
 
     QMap<QString, rufCompAssign> comps;
     QMap<QString, rufCompAssign> auxComps;

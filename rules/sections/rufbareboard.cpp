@@ -11,13 +11,9 @@ namespace {
 
 // A layer number: unsigned, the rule file's head value, always written.
 template <class Layer, quint32 Layer::*M>
-constexpr rufFieldHooks<Layer> layerNumber = {
-    nullptr,
-    [](Layer &layer, QStringView value) { layer.*M = rufFields::toUInt(value); },
-    [](const Layer &layer) { return QString::number(layer.*M); },
-    nullptr,
-    nullptr,
-};
+constexpr rufFieldHooks<Layer> layerNumber = rufFieldHooks<Layer>::attribute(
+    nullptr, [](Layer &layer, QStringView value) { layer.*M = rufFields::toUInt(value); },
+    [](const Layer &layer) { return QString::number(layer.*M); });
 
 // The head of "(keyword V1 V2 ... (sub ...) ...)": each value in turn to onValue, then every sub-list into
 // its field of the table.
@@ -41,7 +37,7 @@ using Conductor = rufConductorLayer;
 using ConductorField = rufField<Conductor>;
 
 // "(place above)", any other word below; always written. An element without it is below.
-constexpr rufFieldHooks<Conductor> conductorPlace = {
+constexpr rufFieldHooks<Conductor> conductorPlace = rufFieldHooks<Conductor>::attribute(
     [](Conductor &layer, rufCbParse *parser) {
         layer.place =
             rufFields::readListValue(parser) == QLatin1String("above") ? Conductor::Above : Conductor::Below;
@@ -51,21 +47,15 @@ constexpr rufFieldHooks<Conductor> conductorPlace = {
     },
     [](const Conductor &layer) {
         return layer.place == Conductor::Above ? QStringLiteral("above") : QStringLiteral("below");
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
 // "(embedmode DISABLE)" gives 0, any other word 1; only 0 is written.
-constexpr rufFieldHooks<Conductor> embedMode = {
+constexpr rufFieldHooks<Conductor> embedMode = rufFieldHooks<Conductor>::attribute(
     [](Conductor &layer, rufCbParse *parser) {
         layer.embedMode = rufFields::readListValue(parser) == QLatin1String("DISABLE") ? 0 : 1;
     },
     [](Conductor &layer, QStringView word) { layer.embedMode = word == QLatin1String("DISABLE") ? 0 : 1; },
-    [](const Conductor &layer) { return layer.embedMode == 0 ? QStringLiteral("DISABLE") : QString(); },
-    nullptr,
-    nullptr,
-};
+    [](const Conductor &layer) { return layer.embedMode == 0 ? QStringLiteral("DISABLE") : QString(); });
 
 const ConductorField conductorFields[] = {
     ConductorField::custom(nullptr, "conductivelayernumber",
@@ -108,15 +98,11 @@ int physicalPlaceOfWord(QStringView word)
     return word == QLatin1String("ABOVE") ? Physical::Above : Physical::Below;
 }
 
-constexpr rufFieldHooks<Physical> physicalPlace = {
-    nullptr,
-    [](Physical &layer, QStringView word) { layer.place = physicalPlaceOfWord(word); },
+constexpr rufFieldHooks<Physical> physicalPlace = rufFieldHooks<Physical>::attribute(
+    nullptr, [](Physical &layer, QStringView word) { layer.place = physicalPlaceOfWord(word); },
     [](const Physical &layer) {
         return layer.place == Physical::Above ? QStringLiteral("ABOVE") : QStringLiteral("BELOW");
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
 const PhysicalField physicalFields[] = {
     PhysicalField::custom(nullptr, "place", physicalPlace),

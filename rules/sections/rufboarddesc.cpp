@@ -41,7 +41,7 @@ void writePair(QXmlStreamWriter &xml, const char *element, const char *first, co
 using BasicField = rufField<rufBasicParameter>;
 
 // "(placementlayer SINGLE)", any other word both sides; always written.
-constexpr rufFieldHooks<rufBasicParameter> placementLayer = {
+constexpr rufFieldHooks<rufBasicParameter> placementLayer = rufFieldHooks<rufBasicParameter>::attribute(
     [](rufBasicParameter &basic, rufCbParse *parser) {
         basic.placementLayer = rufFields::readListValue(parser) == QLatin1String("SINGLE")
                                    ? rufBasicParameter::Single
@@ -54,18 +54,13 @@ constexpr rufFieldHooks<rufBasicParameter> placementLayer = {
     [](const rufBasicParameter &basic) {
         return basic.placementLayer == rufBasicParameter::Both ? QStringLiteral("BOTH")
                                                                : QStringLiteral("SINGLE");
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
 // "(boardsize X Y)"; the element "boardsize" with "x" and "y", always written.
-constexpr rufFieldHooks<rufBasicParameter> boardSize = {
+constexpr rufFieldHooks<rufBasicParameter> boardSize = rufFieldHooks<rufBasicParameter>::element(
     [](rufBasicParameter &basic, rufCbParse *parser) {
         parseDoublePair(parser, basic.boardSizeX, basic.boardSizeY);
     },
-    nullptr,
-    nullptr,
     [](rufBasicParameter &basic, rufXmlIn &xml) {
         basic.boardSizeX = xml.attribute(u"x").toDouble();
         basic.boardSizeY = xml.attribute(u"y").toDouble();
@@ -74,16 +69,13 @@ constexpr rufFieldHooks<rufBasicParameter> boardSize = {
     [](const rufBasicParameter &basic, QXmlStreamWriter &xml) {
         writePair(xml, "boardsize", "x", rufXml::number(basic.boardSizeX), "y",
                   rufXml::number(basic.boardSizeY));
-    },
-};
+    });
 
 // "(corelayerfromto FROM TO)"; the element "corelayer" with "from" and "to", always written.
-constexpr rufFieldHooks<rufBasicParameter> coreLayer = {
+constexpr rufFieldHooks<rufBasicParameter> coreLayer = rufFieldHooks<rufBasicParameter>::element(
     [](rufBasicParameter &basic, rufCbParse *parser) {
         parseUIntPair(parser, basic.coreLayerFrom, basic.coreLayerTo);
     },
-    nullptr,
-    nullptr,
     [](rufBasicParameter &basic, rufXmlIn &xml) {
         basic.coreLayerFrom = rufFields::toUInt(xml.attribute(u"from"));
         basic.coreLayerTo = rufFields::toUInt(xml.attribute(u"to"));
@@ -92,8 +84,7 @@ constexpr rufFieldHooks<rufBasicParameter> coreLayer = {
     [](const rufBasicParameter &basic, QXmlStreamWriter &xml) {
         writePair(xml, "corelayer", "from", QString::number(basic.coreLayerFrom), "to",
                   QString::number(basic.coreLayerTo));
-    },
-};
+    });
 
 const BasicField basicFields[] = {
     BasicField::custom("placementlayer", "placementlayer", placementLayer),
@@ -164,7 +155,7 @@ namespace {
 using DrillingField = rufField<rufDrillingRule>;
 
 // "THROUGH" or "INTERSTITIAL"; always written.
-constexpr rufFieldHooks<rufDrillingRule> drillingRuleType = {
+constexpr rufFieldHooks<rufDrillingRule> drillingRuleType = rufFieldHooks<rufDrillingRule>::attribute(
     nullptr,
     [](rufDrillingRule &rule, QStringView word) {
         rule.ruleType =
@@ -173,20 +164,15 @@ constexpr rufFieldHooks<rufDrillingRule> drillingRuleType = {
     [](const rufDrillingRule &rule) {
         return rule.ruleType == rufDrillingRule::Through ? QStringLiteral("THROUGH")
                                                          : QStringLiteral("INTERSTITIAL");
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
 // Every "(allowed FROM TO)" and element "allowed" appends a pair, in file order.
-constexpr rufFieldHooks<rufDrillingRule> allowedPairs = {
+constexpr rufFieldHooks<rufDrillingRule> allowedPairs = rufFieldHooks<rufDrillingRule>::element(
     [](rufDrillingRule &rule, rufCbParse *parser) {
         QPair<quint32, quint32> pair(0, 0);
         parseUIntPair(parser, pair.first, pair.second);
         rule.allowed.append(pair);
     },
-    nullptr,
-    nullptr,
     [](rufDrillingRule &rule, rufXmlIn &xml) {
         rule.allowed.append(
             qMakePair(rufFields::toUInt(xml.attribute(u"from")), rufFields::toUInt(xml.attribute(u"to"))));
@@ -196,8 +182,7 @@ constexpr rufFieldHooks<rufDrillingRule> allowedPairs = {
         for (const auto &pair : rule.allowed)
             writePair(xml, "allowed", "from", QString::number(pair.first), "to",
                       QString::number(pair.second));
-    },
-};
+    });
 
 // The rule type is the word after the keyword in the rule file.
 const DrillingField drillingFields[] = {

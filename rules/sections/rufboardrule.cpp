@@ -57,27 +57,21 @@ void writeLimit(QXmlStreamWriter &xml, QLatin1String element, double distance, d
     xml.writeEndElement();
 }
 
-constexpr rufFieldHooks<R> parallelLimit = {
+constexpr rufFieldHooks<R> parallelLimit = rufFieldHooks<R>::element(
     [](R &rule, rufCbParse *parser) {
         parseLimit(parser, rule.parallelLimitDistance, rule.parallelLimitWidth);
     },
-    nullptr,
-    nullptr,
     [](R &rule, rufXmlIn &xml) { readLimit(xml, rule.parallelLimitDistance, rule.parallelLimitWidth); },
     [](const R &rule, QXmlStreamWriter &xml) {
         writeLimit(xml, QLatin1String("parallellimit"), rule.parallelLimitDistance, rule.parallelLimitWidth);
-    },
-};
+    });
 
-constexpr rufFieldHooks<R> tandemLimit = {
+constexpr rufFieldHooks<R> tandemLimit = rufFieldHooks<R>::element(
     [](R &rule, rufCbParse *parser) { parseLimit(parser, rule.tandemLimitDistance, rule.tandemLimitWidth); },
-    nullptr,
-    nullptr,
     [](R &rule, rufXmlIn &xml) { readLimit(xml, rule.tandemLimitDistance, rule.tandemLimitWidth); },
     [](const R &rule, QXmlStreamWriter &xml) {
         writeLimit(xml, QLatin1String("tandemlimit"), rule.tandemLimitDistance, rule.tandemLimitWidth);
-    },
-};
+    });
 
 Field number5(const char *keyword, const char *attribute, double R::*member)
 {

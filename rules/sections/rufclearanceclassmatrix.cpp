@@ -49,7 +49,7 @@ void insertElement(M &matrix, const rufMatrixElement &element)
     matrix.elements.insert(qMakePair(element.clearanceClass1, element.clearanceClass2), element);
 }
 
-const rufFieldHooks<M> elementHooks = {
+const rufFieldHooks<M> elementHooks = rufFieldHooks<M>::element(
     [](M &matrix, rufCbParse *parser) {
         rufMatrixElement element;
         element.parse(parser);
@@ -58,8 +58,6 @@ const rufFieldHooks<M> elementHooks = {
         if (!element.designRuleStack.isEmpty())
             insertElement(matrix, element);
     },
-    nullptr,
-    nullptr,
     [](M &matrix, rufXmlIn &xml) {
         rufMatrixElement element;
         element.readXml(xml);
@@ -70,8 +68,7 @@ const rufFieldHooks<M> elementHooks = {
         std::sort(keys.begin(), keys.end());
         for (const QPair<QString, QString> &key : std::as_const(keys))
             matrix.elements.constFind(key)->writeXml(xml);
-    },
-};
+    });
 
 const rufField<M> matrixFields[] = {
     rufField<M>::custom("matrixelement", "matrixelement", elementHooks).asElement(),

@@ -107,15 +107,12 @@ template <class Record> struct OwnerOf<QList<rufClearanceEntry> Record::*>
 template <auto M, const char *Name> struct Hooks
 {
     using Record = typename OwnerOf<decltype(M)>::Type;
-    static constexpr rufFieldHooks<Record> hooks = {
+    static constexpr rufFieldHooks<Record> hooks = rufFieldHooks<Record>::element(
         [](Record &record, rufCbParse *parser) { rufClearanceEntry::parseInto(parser, record.*M); },
-        nullptr,
-        nullptr,
         [](Record &record, rufXmlIn &xml) { rufClearanceEntry::readXmlInto(xml, record.*M); },
         [](const Record &record, QXmlStreamWriter &xml) {
             rufClearanceEntry::writeXmlList(xml, QLatin1String(Name), record.*M);
-        },
-    };
+        });
 };
 } // namespace rufEntryListDetail
 

@@ -74,12 +74,10 @@ constexpr char reflowName[] = "reflow";
 
 // An element Name that holds the "clearance" entries of M; written also when it holds none.
 template <auto M, const char *Name>
-const rufFieldHooks<rufSolderResistRule> entryGroupHooks = {
+const rufFieldHooks<rufSolderResistRule> entryGroupHooks = rufFieldHooks<rufSolderResistRule>::element(
     [](rufSolderResistRule &rule, rufCbParse *parser) {
         rufClearanceEntry::parseList(parser, rufEntryNames::clearance, rule.*M);
     },
-    nullptr,
-    nullptr,
     [](rufSolderResistRule &rule, rufXmlIn &xml) {
         rufClearanceEntry::readXmlList(xml, rufEntryNames::clearance, rule.*M);
     },
@@ -87,8 +85,7 @@ const rufFieldHooks<rufSolderResistRule> entryGroupHooks = {
         xml.writeStartElement(QLatin1String(Name));
         rufClearanceEntry::writeXmlList(xml, QLatin1String(rufEntryNames::clearance), rule.*M);
         xml.writeEndElement();
-    },
-};
+    });
 
 using SolderResistField = rufField<rufSolderResistRule>;
 

@@ -15,13 +15,9 @@ uint layerNumber(QStringView text)
 }
 
 // The layer number that the trace and spacing layers share.
-const rufFieldHooks<rufStackLayer> layerHooks = {
-    nullptr,
-    [](rufStackLayer &record, QStringView value) { record.layer = layerNumber(value); },
-    [](const rufStackLayer &record) { return QString::number(record.layer); },
-    nullptr,
-    nullptr,
-};
+const rufFieldHooks<rufStackLayer> layerHooks = rufFieldHooks<rufStackLayer>::attribute(
+    nullptr, [](rufStackLayer &record, QStringView value) { record.layer = layerNumber(value); },
+    [](const rufStackLayer &record) { return QString::number(record.layer); });
 
 const rufField<rufStackLayer> layerRows[] = {
     rufField<rufStackLayer>::custom(nullptr, "layer", layerHooks),
@@ -85,7 +81,7 @@ uint parseLayerFields(rufCbParse *parser, Layer &record, const rufField<Layer> (
 // The layers of a unit stack: "(layer N (UnitKeyword NAME))", a layer without a unit getting the empty name,
 // and the element "layerdesignruleunit" with the attributes "layer" and "unit".
 template <const char *UnitKeyword>
-const rufFieldHooks<rufUnitRuleStack> unitLayers = {
+const rufFieldHooks<rufUnitRuleStack> unitLayers = rufFieldHooks<rufUnitRuleStack>::element(
     [](rufUnitRuleStack &stack, rufCbParse *parser) {
         QString unit;
         const uint layer = parseLayer(parser, [&] {
@@ -96,8 +92,6 @@ const rufFieldHooks<rufUnitRuleStack> unitLayers = {
         });
         stack.layers.insert(layer, unit);
     },
-    nullptr,
-    nullptr,
     [](rufUnitRuleStack &stack, rufXmlIn &xml) {
         stack.layers.insert(layerNumber(xml.attribute(u"layer")), xml.attribute(u"unit").toString());
         xml.skipCurrentElement();
@@ -109,8 +103,7 @@ const rufFieldHooks<rufUnitRuleStack> unitLayers = {
             xml.writeAttribute(QStringLiteral("unit"), rufXml::safeText(layer.value()));
             xml.writeEndElement();
         }
-    },
-};
+    });
 
 // The layers of a stack of layer records, each read and written by the record's codec and stored under its
 // number (a layer list its parse() refuses is not stored); a layer is written with the number it is held

@@ -117,6 +117,5 @@ void rufPinPairEnd::writeXml(QXmlStreamWriter &xml) const
 const rufCodec<rufEnetPinPair> rufEnetPinPair::codec = rufFields::codec<pairFields>("enetpinpair");
 
 const rufCodec<rufElectricalNet> rufElectricalNet::codec =
-    rufFields::codec<netFields>("electricalnet").withHead([](rufElectricalNet &record, rufCbParse *parser) {
-        return rufFields::readHead(parser, record.name);
-    });
+    rufFields::codec<netFields>("electricalnet")
+        .withHead(rufFields::readHeadName<rufElectricalNet, &rufElectricalNet::name>);

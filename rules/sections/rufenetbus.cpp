@@ -22,5 +22,5 @@ const Field fields[] = {
 
 } // namespace
 
-const rufCodec<rufEnetBus> rufEnetBus::codec = rufFields::codec<fields>("enetbus").withHead(
-    [](R &bus, rufCbParse *parser) { return rufFields::readHead(parser, bus.enetBusId); });
+const rufCodec<rufEnetBus> rufEnetBus::codec =
+    rufFields::codec<fields>("enetbus").withHead(rufFields::readHeadName<R, &R::enetBusId>);

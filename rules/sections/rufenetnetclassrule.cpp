@@ -29,7 +29,4 @@ const Field fields[] = {
 } // namespace
 
 const rufCodec<rufEnetNetClassRule> rufEnetNetClassRule::codec =
-    rufFields::codec<fields>("enetnetclassrule")
-        .withHead([](rufEnetNetClassRule &record, rufCbParse *parser) {
-            return rufFields::readHead(parser, record.enetNetClassId);
-        });
+    rufFields::codec<fields>("enetnetclassrule").withHead(rufFields::readHeadName<R, &R::enetNetClassId>);

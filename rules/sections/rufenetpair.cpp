@@ -81,15 +81,12 @@ const PinPairField pinPairFields[] = {
 };
 
 // The least impedance is written whenever it is greater than 0, also where its written form is 0.
-const rufFieldHooks<rufEnetPair> minImpedanceHooks = {
+const rufFieldHooks<rufEnetPair> minImpedanceHooks = rufFieldHooks<rufEnetPair>::attribute(
     [](rufEnetPair &pair, rufCbParse *parser) { pair.mindiffpairimpedance = parser->readValueDouble(); },
     [](rufEnetPair &pair, QStringView value) { pair.mindiffpairimpedance = value.toDouble(); },
     [](const rufEnetPair &pair) {
         return pair.mindiffpairimpedance > 0 ? rufXml::number(pair.mindiffpairimpedance) : QString();
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
 // The pin pair of the first net fills the first half while it names no net, every later one the second.
 void placeHalf(rufEnetPairPinPair &pairPinPair, const QString &netName, const rufPinPair &pinPair)
@@ -101,7 +98,7 @@ void placeHalf(rufEnetPairPinPair &pairPinPair, const QString &netName, const ru
 
 // "(net NAME (pinpair ...))", a net without a pin pair storing nothing, and element "net" with "name" and
 // "pinpair"; both halves are written.
-const rufFieldHooks<rufEnetPairPinPair> halfHooks = {
+const rufFieldHooks<rufEnetPairPinPair> halfHooks = rufFieldHooks<rufEnetPairPinPair>::element(
     [](rufEnetPairPinPair &pairPinPair, rufCbParse *parser) {
         QString netName;
         if (!rufFields::readHead(parser, netName))
@@ -120,8 +117,6 @@ const rufFieldHooks<rufEnetPairPinPair> halfHooks = {
         if (found)
             placeHalf(pairPinPair, netName, pinPair);
     },
-    nullptr,
-    nullptr,
     [](rufEnetPairPinPair &pairPinPair, rufXmlIn &xml) {
         const QString netName = xml.attribute(u"name").toString();
         rufPinPair pinPair;
@@ -140,8 +135,7 @@ const rufFieldHooks<rufEnetPairPinPair> halfHooks = {
             half->pinPair.writeXml(xml);
             xml.writeEndElement();
         }
-    },
-};
+    });
 
 using PairPinPairField = rufField<rufEnetPairPinPair>;
 const PairPinPairField pairPinPairFields[] = {
@@ -193,9 +187,7 @@ const rufCodec<rufEnetPairPinPair> rufEnetPairPinPair::codec =
 
 const rufCodec<rufEnetPair> rufEnetPair::codec =
     rufFields::codec<fields>("enetpair")
-        .withHead([](rufEnetPair &pair, rufCbParse *parser) {
-            return rufFields::readHead(parser, pair.enetPairId);
-        })
+        .withHead(rufFields::readHeadName<rufEnetPair, &rufEnetPair::enetPairId>)
         .withOtherLists([](rufEnetPair &, rufCbParse *parser) {
             qDebug().noquote() << "Overread enetPair" << rufCbParse::debugText(parser->token);
             return false;

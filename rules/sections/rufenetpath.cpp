@@ -34,6 +34,4 @@ const Field fields[] = {
 const rufCodec<rufActivePinPair> rufActivePinPair::codec = rufFields::codec<activeFields>("activepinpair");
 
 const rufCodec<rufEnetPath> rufEnetPath::codec =
-    rufFields::codec<fields>("enetpath").withHead([](rufEnetPath &record, rufCbParse *parser) {
-        return rufFields::readHead(parser, record.enetPathId);
-    });
+    rufFields::codec<fields>("enetpath").withHead(rufFields::readHeadName<R, &R::enetPathId>);

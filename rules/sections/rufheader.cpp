@@ -50,7 +50,7 @@ using R = rufHeader;
 using Field = rufField<R>;
 
 // The rule file's board-unit words, any other one a database unit; in XML any other word is millimetres.
-constexpr rufFieldHooks<R> boardUnit = {
+constexpr rufFieldHooks<R> boardUnit = rufFieldHooks<R>::attribute(
     [](R &header, rufCbParse *parser) {
         header.boardUnit =
             rufFields::codeOfWord(boardUnitWords, rufFields::readListValue(parser), R::UnitDBUnit);
@@ -61,25 +61,19 @@ constexpr rufFieldHooks<R> boardUnit = {
     [](const R &header) {
         return header.boardUnit != 0 ? rufFields::wordOfCode(boardUnitWords, header.boardUnit, "MM")
                                      : QString();
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
 // The rule file's comment is UTF-8 text.
-constexpr rufFieldHooks<R> comment = {
+constexpr rufFieldHooks<R> comment = rufFieldHooks<R>::attribute(
     [](R &header, rufCbParse *parser) {
         header.comment = rufFields::fromUtf8Bytes(rufFields::readListValue(parser));
     },
     [](R &header, QStringView value) { header.comment = value.toString(); },
     [](const R &header) {
         return rufXml::isWritten(header.comment) ? rufXml::safeText(header.comment) : QString();
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
-constexpr rufFieldHooks<R> conductorLayers = {
+constexpr rufFieldHooks<R> conductorLayers = rufFieldHooks<R>::attribute(
     [](R &header, rufCbParse *parser) {
         header.numberOfConductorLayer = rufFields::toUInt(rufFields::readListValue(parser));
     },
@@ -87,30 +81,22 @@ constexpr rufFieldHooks<R> conductorLayers = {
     [](const R &header) {
         return header.numberOfConductorLayer != 0 ? QString::number(header.numberOfConductorLayer)
                                                   : QString();
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
 // The footprint specifications: "(footprintspeclist (footprintspec NAME) ...)" and an element
 // "footprintspec" each.
-constexpr rufFieldHooks<R> footprintSpecs = {
+constexpr rufFieldHooks<R> footprintSpecs = rufFieldHooks<R>::element(
     [](R &header, rufCbParse *parser) { parseFootprintSpecs(parser, header.footprintSpecs); },
-    nullptr,
-    nullptr,
     [](R &header, rufXmlIn &xml) { header.footprintSpecs.append(xml.readElementText()); },
     [](const R &header, QXmlStreamWriter &xml) {
         for (const QString &spec : header.footprintSpecs)
             xml.writeTextElement(QStringLiteral("footprintspec"), rufXml::safeText(spec));
-    },
-};
+    });
 
 // The destination marks: "(destinationmarklist (destinationmark ID DEST) ...)" and an element
 // "destinationmark" with "id" and "dest" each.
-constexpr rufFieldHooks<R> destinationMarks = {
+constexpr rufFieldHooks<R> destinationMarks = rufFieldHooks<R>::element(
     [](R &header, rufCbParse *parser) { parseDestinationMarks(parser, header.destinationMarks); },
-    nullptr,
-    nullptr,
     [](R &header, rufXmlIn &xml) {
         header.destinationMarks.append(
             qMakePair(xml.attribute(u"id").toString(), xml.attribute(u"dest").toString()));
@@ -123,8 +109,7 @@ constexpr rufFieldHooks<R> destinationMarks = {
             xml.writeAttribute(QStringLiteral("dest"), rufXml::safeText(mark.second));
             xml.writeEndElement();
         }
-    },
-};
+    });
 
 // In the order the writer puts them.
 const Field fields[] = {

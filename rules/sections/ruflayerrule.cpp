@@ -15,7 +15,7 @@ using LayerField = rufField<rufLayerRule>;
 
 // "(availablematerial N N ...)"; in XML the numbers joined by single blanks, read up to the first empty
 // piece.
-constexpr rufFieldHooks<rufLayerRule> availableMaterial = {
+constexpr rufFieldHooks<rufLayerRule> availableMaterial = rufFieldHooks<rufLayerRule>::attribute(
     [](rufLayerRule &layer, rufCbParse *parser) {
         rufFields::forEachValue(
             parser, [&](const QString &value) { layer.availableMaterial.append(value.toInt(nullptr, 10)); });
@@ -32,14 +32,11 @@ constexpr rufFieldHooks<rufLayerRule> availableMaterial = {
         for (const int material : layer.availableMaterial)
             numbers.append(QString::number(material));
         return numbers.join(QLatin1Char(' '));
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
 // "(direction ANGLE (allowviolation V))"; in XML an element with "angle" and "allowviolation", always
 // written.
-constexpr rufFieldHooks<rufLayerRule> direction = {
+constexpr rufFieldHooks<rufLayerRule> direction = rufFieldHooks<rufLayerRule>::element(
     [](rufLayerRule &layer, rufCbParse *parser) {
         rufFields::walkList(
             parser,
@@ -54,8 +51,6 @@ constexpr rufFieldHooks<rufLayerRule> direction = {
                     parser->skipList();
             });
     },
-    nullptr,
-    nullptr,
     [](rufLayerRule &layer, rufXmlIn &xml) {
         layer.direction = xml.attribute(u"angle").toInt(nullptr, 10);
         layer.allowViolation = xml.attribute(u"allowviolation").toDouble();
@@ -66,8 +61,7 @@ constexpr rufFieldHooks<rufLayerRule> direction = {
         xml.writeAttribute(QStringLiteral("angle"), QString::number(layer.direction));
         xml.writeAttribute(QStringLiteral("allowviolation"), rufXml::number(layer.allowViolation));
         xml.writeEndElement();
-    },
-};
+    });
 
 // In the order the writer puts them; the layer number is the first value of the rule-file list.
 const LayerField layerFields[] = {
@@ -148,15 +142,12 @@ QString testpadLayerWord(int placementLayer)
 using TestpadField = rufField<rufQualifiedTestpad>;
 
 // "(placementlayer A)"; the word is always written.
-constexpr rufFieldHooks<rufQualifiedTestpad> placementLayer = {
+constexpr rufFieldHooks<rufQualifiedTestpad> placementLayer = rufFieldHooks<rufQualifiedTestpad>::attribute(
     [](rufQualifiedTestpad &testpad, rufCbParse *parser) {
         testpad.placementLayer = testpadLayerOfWord(rufFields::firstValueText(parser));
     },
     [](rufQualifiedTestpad &testpad, QStringView word) { testpad.placementLayer = testpadLayerOfWord(word); },
-    [](const rufQualifiedTestpad &testpad) { return testpadLayerWord(testpad.placementLayer); },
-    nullptr,
-    nullptr,
-};
+    [](const rufQualifiedTestpad &testpad) { return testpadLayerWord(testpad.placementLayer); });
 
 // In the order the writer puts them; the padstack name is the first value of the rule-file list.
 const TestpadField testpadFields[] = {

@@ -57,16 +57,13 @@ using Field = rufField<R>;
 
 // An angle set, "(KEYWORD A B ...)" and the attribute of that name; written also when it is empty.
 template <QSet<int> R::*Angles>
-const rufFieldHooks<R> angleHooks = {
+const rufFieldHooks<R> angleHooks = rufFieldHooks<R>::attribute(
     [](R &rule, rufCbParse *parser) {
         rufFields::forEachValue(
             parser, [&](const QString &value) { (rule.*Angles).insert(value.toInt(nullptr, 10)); });
     },
     [](R &rule, QStringView value) { readAngles(value, rule.*Angles); },
-    [](const R &rule) { return anglesText(rule.*Angles); },
-    nullptr,
-    nullptr,
-};
+    [](const R &rule) { return anglesText(rule.*Angles); });
 
 // The angle sets are the attributes; the children in the order the writer puts them.
 const Field fields[] = {

@@ -4,74 +4,70 @@
 
 namespace {
 
-// "(keyword (sub NAME) ...)": the name of every sub list appended to names.
-void parseNamedSubLists(rufCbParse *parser, QLatin1String sub, QStringList &names)
+// The items of the lists held under a wrapper list and element: a name, "(sub NAME)" and a text element, or
+// a function terminal, "(functerm ...)" and its element.
+void readItem(rufCbParse *parser, QString &name)
+{
+    name = parser->readValueText();
+}
+void readItem(rufCbParse *parser, rufFuncTerm &pin)
+{
+    pin.parse(parser);
+}
+void readItem(rufXmlIn &xml, QString &name)
+{
+    name = xml.readElementText();
+}
+void readItem(rufXmlIn &xml, rufFuncTerm &pin)
+{
+    pin.readXml(xml);
+}
+void writeItem(QXmlStreamWriter &xml, QLatin1String child, const QString &name)
+{
+    xml.writeTextElement(child, rufXml::safeText(name));
+}
+void writeItem(QXmlStreamWriter &xml, QLatin1String, const rufFuncTerm &pin)
+{
+    pin.writeXml(xml);
+}
+
+// "(keyword (child ...) ...)": every child sub-list appended to items; other sub-lists skipped.
+template <class Item> void parseItems(rufCbParse *parser, QLatin1String child, QList<Item> &items)
 {
     while (parser->nextKeyword()) {
-        if (parser->token == sub)
-            names.append(parser->readValueText());
-        else
-            parser->skipList();
-    }
-}
-
-void readNamedChildren(rufXmlIn &xml, QLatin1String child, QStringList &names)
-{
-    while (xml.readNextStartElement()) {
-        if (xml.name() == child)
-            names.append(xml.readElementText());
-        else
-            xml.skipCurrentElement();
-    }
-}
-
-void writeNamedChildren(QXmlStreamWriter &xml, const char *element, const char *child,
-                        const QStringList &names)
-{
-    if (names.isEmpty())
-        return;
-    xml.writeStartElement(QLatin1String(element));
-    for (const QString &name : names)
-        xml.writeTextElement(QLatin1String(child), rufXml::safeText(name));
-    xml.writeEndElement();
-}
-
-// Every "functerm" child appended to pins; other children skipped.
-void readFuncTermsXml(rufXmlIn &xml, QList<rufFuncTerm> &pins)
-{
-    while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("functerm")) {
-            rufFuncTerm pin;
-            pin.readXml(xml);
-            pins.append(pin);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-}
-
-// Every "functerm" sub-list appended to pins; other sub-lists skipped.
-void parseFuncTerms(rufCbParse *parser, QList<rufFuncTerm> &pins)
-{
-    while (parser->nextKeyword()) {
-        if (parser->token == QLatin1String("functerm")) {
-            rufFuncTerm pin;
-            pin.parse(parser);
-            pins.append(pin);
+        if (parser->token == child) {
+            Item item;
+            readItem(parser, item);
+            items.append(item);
         } else {
             parser->skipList();
         }
     }
 }
 
-// The element with every pin; nothing for no pin.
-void writeFuncTermsXml(QXmlStreamWriter &xml, const char *element, const QList<rufFuncTerm> &pins)
+// Every child element of the name appended to items; other children skipped.
+template <class Item> void readItemsXml(rufXmlIn &xml, QLatin1String child, QList<Item> &items)
 {
-    if (pins.isEmpty())
+    while (xml.readNextStartElement()) {
+        if (xml.name() == child) {
+            Item item;
+            readItem(xml, item);
+            items.append(item);
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+// The element with every item; nothing for no item.
+template <class Item>
+void writeItemsXml(QXmlStreamWriter &xml, const char *element, QLatin1String child, const QList<Item> &items)
+{
+    if (items.isEmpty())
         return;
     xml.writeStartElement(QLatin1String(element));
-    for (const rufFuncTerm &pin : pins)
-        pin.writeXml(xml);
+    for (const Item &item : items)
+        writeItem(xml, child, item);
     xml.writeEndElement();
 }
 
@@ -83,7 +79,7 @@ const char *const tbranchWords[] = {"EXCEPTWIR", "TERMONLY", "INHIBIT"};
 // A setting of three words for the codes after its code for none (written as nothing). The rule file's
 // other words leave the setting as it is, while the XML takes any other word as the last of them.
 template <int rufNet::*Member, int None, const char *const (&Words)[3]>
-const rufFieldHooks<rufNet> wordHooks = {
+const rufFieldHooks<rufNet> wordHooks = rufFieldHooks<rufNet>::attribute(
     [](rufNet &net, rufCbParse *parser) {
         const QString word = parser->readValueText();
         for (int i = 0; i < 3; ++i) {
@@ -102,12 +98,9 @@ const rufFieldHooks<rufNet> wordHooks = {
         if (code == None)
             return QString();
         return QString(QLatin1String(Words[code == None + 1 ? 0 : code == None + 2 ? 1 : 2]));
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
-const rufFieldHooks<rufNet> testpadHooks = {
+const rufFieldHooks<rufNet> testpadHooks = rufFieldHooks<rufNet>::attribute(
     [](rufNet &net, rufCbParse *parser) {
         if (parser->readValueText() == QLatin1String("REQUIRED"))
             net.testpad = rufNet::TestPadRequired;
@@ -117,35 +110,34 @@ const rufFieldHooks<rufNet> testpadHooks = {
     },
     [](const rufNet &net) {
         return net.testpad == rufNet::TestPadRequired ? QStringLiteral("REQUIRED") : QString();
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
-const rufFieldHooks<rufNet> pinListHooks = {
-    [](rufNet &net, rufCbParse *parser) { parseFuncTerms(parser, net.pinList); },
-    nullptr,
-    nullptr,
-    [](rufNet &net, rufXmlIn &xml) { readFuncTermsXml(xml, net.pinList); },
-    [](const rufNet &net, QXmlStreamWriter &xml) { writeFuncTermsXml(xml, "pinlist", net.pinList); },
-};
+// The pins, "(pinlist (functerm ...) ...)" and element "pinlist" with a "functerm" each, and in the same form
+// the ordered pins under "orderedpinlist"; the junction and via names, "(junctionlist (junction NAME) ...)"
+// and element "junctionlist" with a "junction" each, "(vialist (junctionvia NAME) ...)" and element "vialist"
+// with a "junctionvia" each.
+inline constexpr char pinListElement[] = "pinlist";
+inline constexpr char orderedPinListElement[] = "orderedpinlist";
+inline constexpr char functerm[] = "functerm";
+inline constexpr char junctionListElement[] = "junctionlist";
+inline constexpr char junction[] = "junction";
+inline constexpr char viaListElement[] = "vialist";
+inline constexpr char junctionVia[] = "junctionvia";
 
-const rufFieldHooks<rufNet> orderedPinListHooks = {
-    [](rufNet &net, rufCbParse *parser) { parseFuncTerms(parser, net.orderedPinList); },
-    nullptr,
-    nullptr,
-    [](rufNet &net, rufXmlIn &xml) { readFuncTermsXml(xml, net.orderedPinList); },
+template <auto Items, const char *Element, const char *Child>
+const rufFieldHooks<rufNet> wrappedListHooks = rufFieldHooks<rufNet>::element(
+    [](rufNet &net, rufCbParse *parser) { parseItems(parser, QLatin1String(Child), net.*Items); },
+    [](rufNet &net, rufXmlIn &xml) { readItemsXml(xml, QLatin1String(Child), net.*Items); },
     [](const rufNet &net, QXmlStreamWriter &xml) {
-        writeFuncTermsXml(xml, "orderedpinlist", net.orderedPinList);
-    },
-};
+        writeItemsXml(xml, Element, QLatin1String(Child), net.*Items);
+    });
 
 // "(nettermgroup (pinlist ...) ...)": the pins of every inner pin list; the rule file only.
 const rufFieldHooks<rufNet> netTermGroupHooks = {
     [](rufNet &net, rufCbParse *parser) {
         while (parser->nextKeyword()) {
             if (parser->token == QLatin1String("pinlist"))
-                parseFuncTerms(parser, net.netTermGroupPinList);
+                parseItems(parser, QLatin1String(functerm), net.netTermGroupPinList);
             else
                 parser->skipList();
         }
@@ -154,22 +146,6 @@ const rufFieldHooks<rufNet> netTermGroupHooks = {
     nullptr,
     nullptr,
     nullptr,
-};
-
-// The junction and via names: "(junctionlist (junction NAME) ...)" and element "junctionlist" with a
-// "junction" each, "(vialist (junctionvia NAME) ...)" and element "vialist" with a "junctionvia" each.
-inline constexpr char junctionListElement[] = "junctionlist";
-inline constexpr char junction[] = "junction";
-inline constexpr char viaListElement[] = "vialist";
-inline constexpr char junctionVia[] = "junctionvia";
-
-template <QStringList rufNet::*Names, const char *Element, const char *Child>
-const rufFieldHooks<rufNet> namedListHooks = {
-    [](rufNet &net, rufCbParse *parser) { parseNamedSubLists(parser, QLatin1String(Child), net.*Names); },
-    nullptr,
-    nullptr,
-    [](rufNet &net, rufXmlIn &xml) { readNamedChildren(xml, QLatin1String(Child), net.*Names); },
-    [](const rufNet &net, QXmlStreamWriter &xml) { writeNamedChildren(xml, Element, Child, net.*Names); },
 };
 
 // In the order the writer puts them; the name is the name after the keyword in the rule file.
@@ -213,17 +189,21 @@ const Field fields[] = {
     Field::integer("numberoftestpad", "numberoftestpads", &rufNet::numberoftestpads),
     Field::text("netclassrule", "netclassrule", &rufNet::netclassrule),
     Field::text("clearanceclass", "clearanceclass", &rufNet::clearanceclass),
-    Field::custom("pinlist", "pinlist", pinListHooks).asElement(),
+    Field::custom(pinListElement, pinListElement,
+                  wrappedListHooks<&rufNet::pinList, pinListElement, functerm>)
+        .asElement(),
     Field::custom("priorlayer", "priorlayer", rufFields::priorLayerHooks<rufNet>).asElement(),
     Field::rowsOf<rufPinPairSameLengRows<rufTolerance>>(),
     Field::rowsOf<rufShieldRows<true>>(),
     Field::custom(junctionListElement, junctionListElement,
-                  namedListHooks<&rufNet::junctionList, junctionListElement, junction>)
+                  wrappedListHooks<&rufNet::junctionList, junctionListElement, junction>)
         .asElement(),
     Field::custom(viaListElement, viaListElement,
-                  namedListHooks<&rufNet::viaList, viaListElement, junctionVia>)
+                  wrappedListHooks<&rufNet::viaList, viaListElement, junctionVia>)
         .asElement(),
-    Field::custom("orderedpinlist", "orderedpinlist", orderedPinListHooks).asElement(),
+    Field::custom(orderedPinListElement, orderedPinListElement,
+                  wrappedListHooks<&rufNet::orderedPinList, orderedPinListElement, functerm>)
+        .asElement(),
     Field::custom("nettermgroup", nullptr, netTermGroupHooks),
     Field::list<&rufNet::pinPairs>("pinpair", "pinpair"),
     Field::properties(&rufNet::properties),
@@ -231,5 +211,5 @@ const Field fields[] = {
 
 } // namespace
 
-const rufCodec<rufNet> rufNet::codec = rufFields::codec<fields>("net").withHead(
-    [](rufNet &record, rufCbParse *parser) { return rufFields::readHead(parser, record.name); });
+const rufCodec<rufNet> rufNet::codec =
+    rufFields::codec<fields>("net").withHead(rufFields::readHeadName<rufNet, &rufNet::name>);

@@ -47,6 +47,4 @@ const Field fields[] = {
 } // namespace
 
 const rufCodec<rufNetClassRule> rufNetClassRule::codec =
-    rufFields::codec<fields>("netclassrule").withHead([](rufNetClassRule &record, rufCbParse *parser) {
-        return rufFields::readHead(parser, record.netClassId);
-    });
+    rufFields::codec<fields>("netclassrule").withHead(rufFields::readHeadName<R, &R::netClassId>);

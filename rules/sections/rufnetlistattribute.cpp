@@ -23,21 +23,6 @@ void parsePropertiesOf(rufFields::ListHead &head, rufCbParse *parser, rufPropert
     }
 }
 
-// A list read whole from a record's head on: its first value is the record's id (whatever its kind, a
-// sub-list before it leaving the id empty and read as one of the lists), then every sub-list into its field,
-// the others skipped.
-template <class Record, auto Id, const auto &Fields>
-bool parseWithListHead(Record &record, rufCbParse *parser)
-{
-    rufFields::ListHead head(parser);
-    head.value(record.*Id);
-    while (head.nextKeyword()) {
-        if (!rufFields::parse(parser, record, Fields))
-            parser->skipList();
-    }
-    return true;
-}
-
 // A pin or terminal with its properties: "(term NAME property-lists)" and element "term" with the name
 // under NameAttribute.
 struct Term
@@ -60,7 +45,7 @@ const rufField<Term> termFields[] = {
 template <class Terms> void parseTermInto(rufCbParse *parser, Terms &terms)
 {
     Term term;
-    parseWithListHead<Term, &Term::name, termFields<pinNumber>>(term, parser);
+    rufFields::parseIdHead<Term, &Term::name, termFields<pinNumber>>(term, parser);
     rufKeyed::filterKey(term.name);
     terms.insert(term.name, term.properties);
 }
@@ -104,10 +89,8 @@ void parseMemberList(rufCbParse *parser, QStringList &list)
 // The members of a component group or bus: "(list A B ...)" in the rule file; in XML one "list" element of
 // the words, written when there is one (or always, with Always).
 template <class Group, bool Always>
-const rufFieldHooks<Group> memberListHooks = {
+const rufFieldHooks<Group> memberListHooks = rufFieldHooks<Group>::element(
     [](Group &group, rufCbParse *parser) { parseMemberList(parser, group.list); },
-    nullptr,
-    nullptr,
     [](Group &group, rufXmlIn &xml) {
         static const rufField<Group> xmlList[] = {rufField<Group>::nameList(nullptr, "list", &Group::list)};
         rufFields::readChild(xml, group, xmlList);
@@ -116,8 +99,7 @@ const rufFieldHooks<Group> memberListHooks = {
         const QString names = rufXml::nameListText(group.list);
         if (Always || !names.isEmpty())
             xml.writeTextElement(QStringLiteral("list"), names);
-    },
-};
+    });
 
 // The fields of a component group or bus: its name (the first value after the keyword in the rule file),
 // its members and its properties.
@@ -136,25 +118,19 @@ using FuncField = rufField<rufNetlistFunc>;
 using AttributeField = rufField<rufNetlistAttribute>;
 
 // "(capacitorof NAME)", read to its own ")".
-const rufFieldHooks<rufNetlistComp> capacitorOfHooks = {
+const rufFieldHooks<rufNetlistComp> capacitorOfHooks = rufFieldHooks<rufNetlistComp>::attribute(
     [](rufNetlistComp &comp, rufCbParse *parser) { comp.capacitorOf = rufFields::readListValue(parser); },
     [](rufNetlistComp &comp, QStringView value) { comp.capacitorOf = value.toString(); },
-    [](const rufNetlistComp &comp) { return rufXml::safeText(comp.capacitorOf); },
-    nullptr,
-    nullptr,
-};
+    [](const rufNetlistComp &comp) { return rufXml::safeText(comp.capacitorOf); });
 
 // Every pin's properties under its pin: "(term PIN ...)", element "term" with "pinnr"; in pin order.
-const rufFieldHooks<rufNetlistComp> pinTermHooks = {
+const rufFieldHooks<rufNetlistComp> pinTermHooks = rufFieldHooks<rufNetlistComp>::element(
     [](rufNetlistComp &comp, rufCbParse *parser) { parseTermInto(parser, comp.terms); },
-    nullptr,
-    nullptr,
     [](rufNetlistComp &comp, rufXmlIn &xml) { readTermInto<pinNumber>(xml, comp.terms); },
     [](const rufNetlistComp &comp, QXmlStreamWriter &xml) {
         for (auto term = comp.terms.cbegin(); term != comp.terms.cend(); ++term)
             writeTerm<pinNumber>(xml, term.key(), term.value());
-    },
-};
+    });
 
 // The component is the first value after the keyword in the rule file.
 const CompField compFields[] = {
@@ -166,18 +142,15 @@ const CompField compFields[] = {
 
 // Every terminal's properties under its name: "(term NAME ...)", element "term" with "functermname"; in name
 // order, so that a file does not change from run to run.
-const rufFieldHooks<rufNetlistFunc> functionTermHooks = {
+const rufFieldHooks<rufNetlistFunc> functionTermHooks = rufFieldHooks<rufNetlistFunc>::element(
     [](rufNetlistFunc &func, rufCbParse *parser) { parseTermInto(parser, func.terms); },
-    nullptr,
-    nullptr,
     [](rufNetlistFunc &func, rufXmlIn &xml) { readTermInto<functionTermName>(xml, func.terms); },
     [](const rufNetlistFunc &func, QXmlStreamWriter &xml) {
         QStringList names = func.terms.keys();
         std::sort(names.begin(), names.end());
         for (const QString &name : std::as_const(names))
             writeTerm<functionTermName>(xml, name, func.terms.value(name));
-    },
-};
+    });
 
 // The function is the first value after the keyword in the rule file.
 const FuncField funcFields[] = {
@@ -190,13 +163,11 @@ const AttributeField netPropertyRows[] = {AttributeField::properties(&rufNetlist
 
 // "(net NAME ...)": the net's name is passed over, its properties join those of every other net; one "net"
 // element holds them all.
-const rufFieldHooks<rufNetlistAttribute> netHooks = {
+const rufFieldHooks<rufNetlistAttribute> netHooks = rufFieldHooks<rufNetlistAttribute>::element(
     [](rufNetlistAttribute &attribute, rufCbParse *parser) {
         rufFields::ListHead head(parser);
         parsePropertiesOf(head, parser, attribute.netProperties);
     },
-    nullptr,
-    nullptr,
     [](rufNetlistAttribute &attribute, rufXmlIn &xml) {
         rufFields::readChildren(xml, attribute, netPropertyRows, [] { return false; });
     },
@@ -206,11 +177,10 @@ const rufFieldHooks<rufNetlistAttribute> netHooks = {
         xml.writeStartElement(QStringLiteral("net"));
         rufWritePropertiesXml(xml, attribute.netProperties);
         xml.writeEndElement();
-    },
-};
+    });
 
 // Buses by name, as component groups are (whose key member a bus shares).
-const rufFieldHooks<rufNetlistAttribute> busHooks = {
+const rufFieldHooks<rufNetlistAttribute> busHooks = rufFieldHooks<rufNetlistAttribute>::element(
     [](rufNetlistAttribute &attribute, rufCbParse *parser) {
         rufBus bus;
         bus.parse(parser);
@@ -218,8 +188,6 @@ const rufFieldHooks<rufNetlistAttribute> busHooks = {
         const QString busName = bus.name;
         attribute.buses.insert(busName, bus);
     },
-    nullptr,
-    nullptr,
     [](rufNetlistAttribute &attribute, rufXmlIn &xml) {
         rufBus bus;
         bus.readXml(xml);
@@ -229,8 +197,7 @@ const rufFieldHooks<rufNetlistAttribute> busHooks = {
     [](const rufNetlistAttribute &attribute, QXmlStreamWriter &xml) {
         for (const rufBus &bus : attribute.buses)
             bus.writeXml(xml);
-    },
-};
+    });
 
 const AttributeField attributeFields[] = {
     AttributeField::keyed<&rufNetlistAttribute::comps, &rufNetlistComp::componentId>("comp", "comp"),
@@ -244,19 +211,19 @@ const AttributeField attributeFields[] = {
 } // namespace
 
 const rufCodec<rufNetlistComp> rufNetlistComp::codec = rufFields::codec<compFields>("comp").withParse(
-    parseWithListHead<rufNetlistComp, &rufNetlistComp::componentId, compFields>);
+    rufFields::parseIdHead<rufNetlistComp, &rufNetlistComp::componentId, compFields>);
 
 const rufCodec<rufNetlistFunc> rufNetlistFunc::codec = rufFields::codec<funcFields>("func").withParse(
-    parseWithListHead<rufNetlistFunc, &rufNetlistFunc::funcId, funcFields>);
+    rufFields::parseIdHead<rufNetlistFunc, &rufNetlistFunc::funcId, funcFields>);
 
 const rufCodec<rufCompGroup> rufCompGroup::codec =
     rufFields::codec<groupFields<rufCompGroup, compGroupNameAttribute, false>>("compgroup")
-        .withParse(parseWithListHead<rufCompGroup, &rufCompGroup::name,
-                                     groupFields<rufCompGroup, compGroupNameAttribute, false>>);
+        .withParse(rufFields::parseIdHead<rufCompGroup, &rufCompGroup::name,
+                                          groupFields<rufCompGroup, compGroupNameAttribute, false>>);
 
 const rufCodec<rufBus> rufBus::codec =
     rufFields::codec<groupFields<rufBus, busNameAttribute, true>>("bus").withParse(
-        parseWithListHead<rufBus, &rufBus::name, groupFields<rufBus, busNameAttribute, true>>);
+        rufFields::parseIdHead<rufBus, &rufBus::name, groupFields<rufBus, busNameAttribute, true>>);
 
 const rufCodec<rufNetlistAttribute> rufNetlistAttribute::codec =
     rufFields::codec<attributeFields>("netlistattribute");

@@ -64,22 +64,16 @@ bool parseWidth(rufAllowedPattern &pattern, rufCbParse *parser)
 using F = rufPatternWidth;
 
 // The mode is the figure's first value in the rule file.
-const rufFieldHooks<F> patternHooks = {
-    nullptr,
-    [](F &figure, QStringView value) { figure.pattern = patternOfWord(value); },
-    [](const F &figure) { return patternWord(figure.pattern); },
-    nullptr,
-    nullptr,
-};
+const rufFieldHooks<F> patternHooks = rufFieldHooks<F>::attribute(
+    nullptr, [](F &figure, QStringView value) { figure.pattern = patternOfWord(value); },
+    [](const F &figure) { return patternWord(figure.pattern); });
 
-const rufFieldHooks<F> allowedHooks = {
+const rufFieldHooks<F> allowedHooks = rufFieldHooks<F>::element(
     [](F &figure, rufCbParse *parser) {
         rufAllowedPattern allowed;
         if (allowed.parse(parser))
             figure.allowedPatterns.append(allowed);
     },
-    nullptr,
-    nullptr,
     [](F &figure, rufXmlIn &xml) {
         figure.allowedPatterns.append(rufAllowedPattern());
         figure.allowedPatterns.last().readXml(xml);
@@ -87,8 +81,7 @@ const rufFieldHooks<F> allowedHooks = {
     [](const F &figure, QXmlStreamWriter &xml) {
         for (const rufAllowedPattern &allowed : figure.allowedPatterns)
             allowed.writeXml(xml);
-    },
-};
+    });
 
 const rufField<F> figureFields[] = {
     rufField<F>::custom(nullptr, "pattern", patternHooks),

@@ -29,13 +29,10 @@ int attrCode(QStringView word)
 
 using FuncTermField = rufField<rufFuncTerm>;
 
-const rufFieldHooks<rufFuncTerm> attrHooks = {
+const rufFieldHooks<rufFuncTerm> attrHooks = rufFieldHooks<rufFuncTerm>::attribute(
     [](rufFuncTerm &pin, rufCbParse *parser) { pin.attr = attrCode(parser->readValueText()); },
     [](rufFuncTerm &pin, QStringView value) { pin.attr = attrCode(value); },
-    [](const rufFuncTerm &pin) { return attrWord(pin.attr); },
-    nullptr,
-    nullptr,
-};
+    [](const rufFuncTerm &pin) { return attrWord(pin.attr); });
 
 // The component and the pin are the two names after the keyword in the rule file.
 const FuncTermField funcTermFields[] = {
@@ -56,16 +53,12 @@ inline constexpr char junction1[] = "junction1";
 inline constexpr char junction2[] = "junction2";
 
 template <QString rufPinPair::*Junction, const char *Element>
-const rufFieldHooks<rufPinPair> junctionHooks = {
-    nullptr,
-    nullptr,
-    nullptr,
-    [](rufPinPair &pair, rufXmlIn &xml) { pair.*Junction = xml.readElementText(); },
+const rufFieldHooks<rufPinPair> junctionHooks = rufFieldHooks<rufPinPair>::element(
+    nullptr, [](rufPinPair &pair, rufXmlIn &xml) { pair.*Junction = xml.readElementText(); },
     [](const rufPinPair &pair, QXmlStreamWriter &xml) {
         if (!(pair.*Junction).isEmpty())
             xml.writeTextElement(QLatin1String(Element), rufXml::safeText(pair.*Junction));
-    },
-};
+    });
 
 using PinPairField = rufField<rufPinPair>;
 

@@ -42,16 +42,12 @@ public:
 // A pin of a record (its member End) as an element of that name with "comp" and "pin"; written always, or
 // only when it names a component.
 template <class Record, rufFuncTerm Record::*End, const char *Element, bool Always>
-inline const rufFieldHooks<Record> rufPinElementHooks = {
-    nullptr,
-    nullptr,
-    nullptr,
-    [](Record &record, rufXmlIn &xml) { (record.*End).readPinXml(xml); },
+inline const rufFieldHooks<Record> rufPinElementHooks = rufFieldHooks<Record>::element(
+    nullptr, [](Record &record, rufXmlIn &xml) { (record.*End).readPinXml(xml); },
     [](const Record &record, QXmlStreamWriter &xml) {
         if (Always || !(record.*End).functionid.isEmpty())
             (record.*End).writePinXml(xml, QLatin1String(Element));
-    },
-};
+    });
 
 // The limits a pin pair and the pin pair of an electrical net share: a trace rule stack and length, delay
 // and impedance bounds.

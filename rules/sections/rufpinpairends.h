@@ -6,14 +6,12 @@
 // The two pin-pair ends of a record (its members end1 and end2): every "(net ...)" list and "net" element is
 // one end, placed as the first or the second; both are written, in that order.
 template <class Record>
-inline const rufFieldHooks<Record> rufPinPairEndHooks = {
+inline const rufFieldHooks<Record> rufPinPairEndHooks = rufFieldHooks<Record>::element(
     [](Record &record, rufCbParse *parser) {
         rufPinPairEnd end;
         end.parse(parser);
         rufPinPairEnd::place(end, record.end1, record.end2);
     },
-    nullptr,
-    nullptr,
     [](Record &record, rufXmlIn &xml) {
         rufPinPairEnd end;
         end.readXml(xml);
@@ -22,8 +20,7 @@ inline const rufFieldHooks<Record> rufPinPairEndHooks = {
     [](const Record &record, QXmlStreamWriter &xml) {
         record.end1.writeXml(xml);
         record.end2.writeXml(xml);
-    },
-};
+    });
 
 template <class Record> rufField<Record> rufPinPairEndsField()
 {

@@ -87,13 +87,12 @@ const GroupField groupFields[] = {
 } // namespace
 
 const rufCodec<rufNetPinPair> rufNetPinPair::codec = rufFields::codec<netPinPairFields>("net").withHead(
-    [](rufNetPinPair &pair, rufCbParse *parser) { return rufFields::readHead(parser, pair.netName); });
+    rufFields::readHeadName<rufNetPinPair, &rufNetPinPair::netName>);
 
 const rufCodec<rufBasePinPair> rufBasePinPair::codec = rufFields::codec<baseFields>("basepinpair");
 
 const rufCodec<rufPinPairList> rufPinPairList::codec = rufFields::codec<listFields>("pinpairlist");
 
 const rufCodec<rufPinPairGroup> rufPinPairGroup::codec =
-    rufFields::codec<groupFields>("pinpairgroup").withHead([](rufPinPairGroup &record, rufCbParse *parser) {
-        return rufFields::readHead(parser, record.name);
-    });
+    rufFields::codec<groupFields>("pinpairgroup")
+        .withHead(rufFields::readHeadName<rufPinPairGroup, &rufPinPairGroup::name>);

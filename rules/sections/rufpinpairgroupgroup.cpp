@@ -18,7 +18,4 @@ const Field fields[] = {
 } // namespace
 
 const rufCodec<rufPinPairGroupGroup> rufPinPairGroupGroup::codec =
-    rufFields::codec<fields>("pinpairgroupgroup")
-        .withHead([](rufPinPairGroupGroup &record, rufCbParse *parser) {
-            return rufFields::readHead(parser, record.name);
-        });
+    rufFields::codec<fields>("pinpairgroupgroup").withHead(rufFields::readHeadName<R, &R::name>);
