@@ -25,8 +25,9 @@ void parseDesign(rufDesignRules &rules, rufCbParse *parser)
         rules.designName = QString::fromUtf8(parser->token.toLatin1());
 }
 
-const rufFieldHooks<rufDesignRules> japaneseHooks = {parseJapanese, nullptr, nullptr, nullptr, nullptr};
-const rufFieldHooks<rufDesignRules> designHooks = {parseDesign, nullptr, nullptr, nullptr, nullptr};
+const rufFieldHooks<rufDesignRules> japaneseHooks =
+    rufFieldHooks<rufDesignRules>::ruleFileOnly(parseJapanese);
+const rufFieldHooks<rufDesignRules> designHooks = rufFieldHooks<rufDesignRules>::ruleFileOnly(parseDesign);
 
 using Field = rufField<rufDesignRules>;
 

@@ -72,7 +72,7 @@ enum class rufNumberFormat : quint8
 // and including its ")"). As an attribute: read (the value, present and not empty) and text (nothing is
 // written for an empty one unless the field is written always). As an element: readElement (the reader on its
 // start tag; returns on its end tag) and writeElement (writes what the element is, or nothing). Hooks a field
-// does not use stay null; attribute() and element() make the two forms.
+// does not use stay null; attribute(), element() and ruleFileOnly() make the forms.
 template <class Record> struct rufFieldHooks
 {
     using Parse = void (*)(Record &record, rufCbParse *parser);
@@ -96,6 +96,11 @@ template <class Record> struct rufFieldHooks
     static constexpr rufFieldHooks element(Parse parseList, ReadElement readChild, WriteElement writeChild)
     {
         return {parseList, nullptr, nullptr, readChild, writeChild};
+    }
+    // The hooks of a field of the rule file only.
+    static constexpr rufFieldHooks ruleFileOnly(Parse parseList)
+    {
+        return {parseList, nullptr, nullptr, nullptr, nullptr};
     }
 };
 
@@ -753,16 +758,13 @@ constexpr void (*wordParseHook())(Record &, rufCbParse *)
 // The hooks of a field held as one of the words of Table: the attribute and, given a form Text, the rule-file
 // list give the code of the word (Fallback for any other word); a code of no word is written as Fallback's.
 template <class Record, int Record::*M, const auto &Table, int Fallback, auto Text = nullptr>
-inline const rufFieldHooks<Record> wordHooks = {
+inline const rufFieldHooks<Record> wordHooks = rufFieldHooks<Record>::attribute(
     wordParseHook<Record, M, Table, Fallback, Text>(),
     [](Record &record, QStringView value) { record.*M = codeOfWord(Table, value, Fallback); },
     [](const Record &record) {
         const QString word = wordOfCode(Table, record.*M);
         return word.isEmpty() ? wordOfCode(Table, Fallback) : word;
-    },
-    nullptr,
-    nullptr,
-};
+    });
 
 // "(priorlayer N)" or "(priorlayer N M)": the first value, then the second when it is an atom; each in base
 // 10, 0 when it is no number.

@@ -112,12 +112,10 @@ const rufFieldHooks<rufRule> panelRuleHooks = rufFieldHooks<rufRule>::element(
         xml.writeEndElement();
     });
 
-const rufFieldHooks<rufRule> netGroupHooks = {
+const rufFieldHooks<rufRule> netGroupHooks = rufFieldHooks<rufRule>::element(
     [](rufRule &rule, rufCbParse *parser) {
         rufKeyed::parseInto(parser, rule.netGroups, &rufNetGroup::name);
     },
-    nullptr,
-    nullptr,
     [](rufRule &rule, rufXmlIn &xml) { rufKeyed::readXmlInto(xml, rule.netGroups, &rufNetGroup::name); },
     // Of two group names that differ only by a character XML cannot carry, one group is written (the later,
     // as reading the file would keep it).
@@ -127,8 +125,7 @@ const rufFieldHooks<rufRule> netGroupHooks = {
             writtenGroups.insert(rufXml::safeText(group.name), &group);
         for (const rufNetGroup *group : std::as_const(writtenGroups))
             group->writeXml(xml);
-    },
-};
+    });
 
 const rufFieldHooks<rufRule> qualifiedPadstackHooks = rufFieldHooks<rufRule>::element(
     [](rufRule &rule, rufCbParse *parser) {
@@ -150,15 +147,13 @@ const rufFieldHooks<rufRule> qualifiedPadstackHooks = rufFieldHooks<rufRule>::el
     });
 
 // Lists of the rule file only.
-const rufFieldHooks<rufRule> diffPairDesignStackHooks = {
-    [](rufRule &rule, rufCbParse *parser) { parseStackInto(parser, rule.diffPairDesignRuleStacks); }, nullptr,
-    nullptr, nullptr, nullptr};
-const rufFieldHooks<rufRule> enetPairClassHooks = {
-    [](rufRule &rule, rufCbParse *parser) { rule.parseEnetPairClass(parser); }, nullptr, nullptr, nullptr,
-    nullptr};
+const rufFieldHooks<rufRule> diffPairDesignStackHooks = rufFieldHooks<rufRule>::ruleFileOnly(
+    [](rufRule &rule, rufCbParse *parser) { parseStackInto(parser, rule.diffPairDesignRuleStacks); });
+const rufFieldHooks<rufRule> enetPairClassHooks = rufFieldHooks<rufRule>::ruleFileOnly(
+    [](rufRule &rule, rufCbParse *parser) { rule.parseEnetPairClass(parser); });
 // A section whose records are not read: passed over whole, without a report.
-const rufFieldHooks<rufRule> skippedHooks = {[](rufRule &, rufCbParse *parser) { parser->skipList(); },
-                                             nullptr, nullptr, nullptr, nullptr};
+const rufFieldHooks<rufRule> skippedHooks =
+    rufFieldHooks<rufRule>::ruleFileOnly([](rufRule &, rufCbParse *parser) { parser->skipList(); });
 
 using Field = rufField<rufRule>;
 

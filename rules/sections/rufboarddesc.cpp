@@ -105,20 +105,10 @@ const GridField gridFields[] = {
 using GridDefField = rufField<rufGridDef>;
 
 // "(pitch X Y)" and "(pt X Y)" give the numbers of the XML attributes.
-constexpr rufFieldHooks<rufGridDef> pitch = {
-    [](rufGridDef &grid, rufCbParse *parser) { parseDoublePair(parser, grid.pitchX, grid.pitchY); },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
-constexpr rufFieldHooks<rufGridDef> origin = {
-    [](rufGridDef &grid, rufCbParse *parser) { parseDoublePair(parser, grid.originX, grid.originY); },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
+constexpr rufFieldHooks<rufGridDef> pitch = rufFieldHooks<rufGridDef>::ruleFileOnly(
+    [](rufGridDef &grid, rufCbParse *parser) { parseDoublePair(parser, grid.pitchX, grid.pitchY); });
+constexpr rufFieldHooks<rufGridDef> origin = rufFieldHooks<rufGridDef>::ruleFileOnly(
+    [](rufGridDef &grid, rufCbParse *parser) { parseDoublePair(parser, grid.originX, grid.originY); });
 
 // The name is the first value of the rule-file list; every attribute is written.
 const GridDefField gridDefFields[] = {

@@ -14,13 +14,10 @@ using Field = rufField<R>;
 // A rule-stack name or another text: the rule file's bytes, one Latin-1 character each, stand for UTF-8
 // text, which the XML reader decodes.
 template <QString R::*M>
-constexpr rufFieldHooks<R> utf8Text = {
+constexpr rufFieldHooks<R> utf8Text = rufFieldHooks<R>::attribute(
     [](R &rule, rufCbParse *parser) { rule.*M = rufFields::firstValueText(parser); },
     [](R &rule, QStringView value) { rule.*M = QString::fromUtf8(value.toLatin1()); },
-    [](const R &rule) { return rufXml::isWritten(rule.*M) ? rufXml::safeText(rule.*M) : QString(); },
-    nullptr,
-    nullptr,
-};
+    [](const R &rule) { return rufXml::isWritten(rule.*M) ? rufXml::safeText(rule.*M) : QString(); });
 
 // "(parallellimit D (width W))".
 void parseLimit(rufCbParse *parser, double &distance, double &width)

@@ -109,40 +109,34 @@ const rufFieldHooks<rufUnitRuleStack> unitLayers = rufFieldHooks<rufUnitRuleStac
 // number (a layer list its parse() refuses is not stored); a layer is written with the number it is held
 // under.
 template <class Layer>
-const rufFieldHooks<rufDesignRuleStack<Layer>> recordLayers = {
-    [](rufDesignRuleStack<Layer> &stack, rufCbParse *parser) {
-        Layer record;
-        if (record.parse(parser))
+const rufFieldHooks<rufDesignRuleStack<Layer>>
+    recordLayers = rufFieldHooks<rufDesignRuleStack<Layer>>::element(
+        [](rufDesignRuleStack<Layer> &stack, rufCbParse *parser) {
+            Layer record;
+            if (record.parse(parser))
+                stack.layers.insert(record.layer, record);
+        },
+        [](rufDesignRuleStack<Layer> &stack, rufXmlIn &xml) {
+            Layer record;
+            record.readXml(xml);
             stack.layers.insert(record.layer, record);
-    },
-    nullptr,
-    nullptr,
-    [](rufDesignRuleStack<Layer> &stack, rufXmlIn &xml) {
-        Layer record;
-        record.readXml(xml);
-        stack.layers.insert(record.layer, record);
-    },
-    [](const rufDesignRuleStack<Layer> &stack, QXmlStreamWriter &xml) {
-        for (auto layer = stack.layers.cbegin(); layer != stack.layers.cend(); ++layer) {
-            Layer written = layer.value();
-            written.layer = layer.key();
-            written.writeXml(xml);
-        }
-    },
-};
+        },
+        [](const rufDesignRuleStack<Layer> &stack, QXmlStreamWriter &xml) {
+            for (auto layer = stack.layers.cbegin(); layer != stack.layers.cend(); ++layer) {
+                Layer written = layer.value();
+                written.layer = layer.key();
+                written.writeXml(xml);
+            }
+        });
 
 // "(layer N (width W) (space S))", the two lists in either order; rule file only.
-const rufFieldHooks<rufDiffPairDesignRuleStack> designLayers = {
-    [](rufDiffPairDesignRuleStack &stack, rufCbParse *parser) {
-        rufDiffPairDesign design;
-        const uint layer = parseLayerFields(parser, design, designFields);
-        stack.layers.insert(layer, design);
-    },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
+const rufFieldHooks<rufDiffPairDesignRuleStack> designLayers =
+    rufFieldHooks<rufDiffPairDesignRuleStack>::ruleFileOnly(
+        [](rufDiffPairDesignRuleStack &stack, rufCbParse *parser) {
+            rufDiffPairDesign design;
+            const uint layer = parseLayerFields(parser, design, designFields);
+            stack.layers.insert(layer, design);
+        });
 
 // The fields of a stack: its name, the first value of its list and the attribute NameAttribute, and its
 // layers, the "layer" lists and the child elements LayerElement.

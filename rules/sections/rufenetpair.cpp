@@ -32,14 +32,12 @@ bool routingPairOfText(const QString &text, QPair<QString, QString> &pair)
 }
 
 // Every "(list A B)" and every element "enetdiffpairrouting" of the routing is one pair of net names.
-const rufFieldHooks<rufEnetDiffPairRouting> routingPairHooks = {
+const rufFieldHooks<rufEnetDiffPairRouting> routingPairHooks = rufFieldHooks<rufEnetDiffPairRouting>::element(
     [](rufEnetDiffPairRouting &routing, rufCbParse *parser) {
         QStringList words;
         parser->readNameList(words);
         addRoutingPair(words, routing.netPairs);
     },
-    nullptr,
-    nullptr,
     [](rufEnetDiffPairRouting &routing, rufXmlIn &xml) {
         QPair<QString, QString> pair;
         if (routingPairOfText(xml.readElementText(), pair))
@@ -54,8 +52,7 @@ const rufFieldHooks<rufEnetDiffPairRouting> routingPairHooks = {
                 xml.writeTextElement(QStringLiteral("enetdiffpairrouting"),
                                      written.first + QLatin1Char(' ') + written.second);
         }
-    },
-};
+    });
 
 using RoutingField = rufField<rufEnetDiffPairRouting>;
 const RoutingField routingFields[] = {

@@ -133,20 +133,15 @@ const rufFieldHooks<rufNet> wrappedListHooks = rufFieldHooks<rufNet>::element(
     });
 
 // "(nettermgroup (pinlist ...) ...)": the pins of every inner pin list; the rule file only.
-const rufFieldHooks<rufNet> netTermGroupHooks = {
-    [](rufNet &net, rufCbParse *parser) {
+const rufFieldHooks<rufNet> netTermGroupHooks =
+    rufFieldHooks<rufNet>::ruleFileOnly([](rufNet &net, rufCbParse *parser) {
         while (parser->nextKeyword()) {
             if (parser->token == QLatin1String("pinlist"))
                 parseItems(parser, QLatin1String(functerm), net.netTermGroupPinList);
             else
                 parser->skipList();
         }
-    },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
+    });
 
 // In the order the writer puts them; the name is the name after the keyword in the rule file.
 const Field fields[] = {

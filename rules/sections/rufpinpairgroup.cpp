@@ -21,8 +21,8 @@ inline constexpr char pin2[] = "pin2";
 
 // "(pinpair (functerm ...) (functerm ...))": the first pin fills end1 (while it has no component), the
 // second end2; the pin pair is then complete and further lists in it are passed over.
-const rufFieldHooks<rufNetPinPair> pinPairHooks = {
-    [](rufNetPinPair &pair, rufCbParse *parser) {
+const rufFieldHooks<rufNetPinPair> pinPairHooks =
+    rufFieldHooks<rufNetPinPair>::ruleFileOnly([](rufNetPinPair &pair, rufCbParse *parser) {
         bool complete = false;
         while (parser->nextKeyword()) {
             if (parser->token != QLatin1String("functerm") || complete) {
@@ -38,12 +38,7 @@ const rufFieldHooks<rufNetPinPair> pinPairHooks = {
                 complete = true;
             }
         }
-    },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
+    });
 
 // The net name is the name after the keyword in the rule file.
 const NetPinPairField netPinPairFields[] = {
