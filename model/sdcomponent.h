@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/sdcompactlist.h"
 #include "model/sdkeyedlist.h"
 #include "model/sdproperty.h"
-#include "model/sdcompactlist.h"
 #include "model/sdview.h"
 
 #include <QList>

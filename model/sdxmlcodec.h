@@ -2,8 +2,8 @@
 
 #include "base/sdxmlreader.h"
 #include "base/xmltext.h"
-#include "model/sdproperty.h"
 #include "model/sdcompactlist.h"
+#include "model/sdproperty.h"
 #include "model/sdxmlwrite.h"
 
 #include <QChar>

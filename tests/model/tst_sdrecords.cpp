@@ -1,9 +1,9 @@
+#include "model/sdcompactlist.h"
 #include "model/sdinstance.h"
 #include "model/sdkeyedlist.h"
 #include "model/sdlibcell.h"
 #include "model/sdpages.h"
 #include "model/sdsheet.h"
-#include "model/sdcompactlist.h"
 #include "tests/support/sdtestrecords.h"
 
 #include <QTest>
