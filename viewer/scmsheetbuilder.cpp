@@ -243,10 +243,14 @@ std::unique_ptr<ScmItem> ScmSheetBuilder::strokeTextItem(const QStringList &line
            text.strokeWidth, text.textAngle, text.justify, text.flip};
     QByteArray key(reinterpret_cast<const char *>(&look), sizeof look);
     key += text.string;
+    // The items of alike texts share the one outline (and what painting it keeps with it), each moved into
+    // place by its transform.
     QPainterPath path;
+    QPointF offset;
     const auto laidOut = textOutlines.constFind(key);
     if (laidOut != textOutlines.cend()) {
-        path = laidOut->first.translated(x - laidOut->second.x(), y - laidOut->second.y());
+        path = laidOut->first;
+        offset = QPointF(x, y) - laidOut->second;
     } else {
         text.position = bdPoint(QPointF(x, y));
         path = fonts->textPath(text, true, nullptr, 0, 0, false);
@@ -254,7 +258,10 @@ std::unique_ptr<ScmItem> ScmSheetBuilder::strokeTextItem(const QStringList &line
     }
     if (path.isEmpty())
         return nullptr;
-    return graphicItem(filledChild(path, color));
+    std::unique_ptr<ScmItem> item = graphicItem(filledChild(path, color));
+    if (!offset.isNull())
+        item->setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
+    return item;
 }
 
 void ScmSheetBuilder::addComponentItems(const SDSheet &sheet, ScmItems &items)
@@ -341,7 +348,8 @@ void ScmSheetBuilder::addSymbolTextItems(const SDText &text, const SDSheet &shee
                        justify, mirror ? 1 : 0, sheet, sheetStyle->compFigure);
     if (!item)
         return;
-    item->setTransform(placement);
+    // The text's own move into place comes first, then the component's placement.
+    item->setTransform(item->transform() * placement);
     items.push_back(std::move(item));
 }
 

@@ -282,8 +282,9 @@ private slots:
         const QList<ScmItem *> made = texts(sheet);
         QCOMPARE(made.size(), 3);
         QList<QRectF> boxes;
+        // Where each stands on the sheet: alike texts may share one outline, each moved into place.
         for (ScmItem *item : made)
-            boxes << drawn(item)->path().boundingRect();
+            boxes << drawn(item)->sceneTransform().mapRect(drawn(item)->path().boundingRect());
         std::sort(boxes.begin(), boxes.end(), [](const QRectF &a, const QRectF &b) { return a.x() < b.x(); });
         // Sorted by x: the turned text stands left of the origin, then the two alike, 10 apart.
         QVERIFY(boxes.at(0).height() > boxes.at(0).width());
@@ -291,6 +292,68 @@ private slots:
         const QRectF moved = boxes.at(1).translated(10, 5);
         QVERIFY(qAbs(moved.x() - boxes.at(2).x()) < 1e-4 && qAbs(moved.y() - boxes.at(2).y()) < 1e-4);
         QVERIFY(qAbs(moved.width() - boxes.at(2).width()) < 1e-4);
+    }
+
+    // A symbol's text that shares the outline of an alike text laid out before it stands where it stands when
+    // it is laid out alone, on a component turned, mirrored or scaled.
+    void sharedSymbolTextsInPlace_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<int>("mirror");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("plain") << 0.0 << 0 << 1.0;
+        QTest::newRow("turned") << 90.0 << 0 << 1.0;
+        QTest::newRow("mirrored and scaled") << 270.0 << 1 << 2.0;
+    }
+
+    void sharedSymbolTextsInPlace()
+    {
+        QFETCH(double, angle);
+        QFETCH(int, mirror);
+        QFETCH(double, scale);
+        SDText first;
+        first.lines = {"A1"};
+        first.numberoflines = 1;
+        first.fontnr = 1;
+        first.x = 2;
+        first.y = 3;
+        SDText second = first;
+        second.x = 40;
+        second.y = -7;
+        SDComponent comp = resistor(1, "U1");
+        comp.filename = "TWO";
+        comp.angle = angle;
+        comp.mirror = mirror;
+        comp.scale = scale;
+        SDSheet sheet = base;
+        sheet.components.insert(1, comp);
+        // The scene box of the symbol's last text, built by a builder of its own.
+        const auto lastTextBox = [&](const QList<SDText> &symbolTexts) {
+            ScmSymbol symbol("TWO");
+            symbol.texts = symbolTexts;
+            ScmSymbolCache cells;
+            cells.insert("TWO", {"TWO", symbol});
+            ScmSheetBuilder own(&design, &fonts, cells, ScmSheetStyle());
+            ScmItems items;
+            own.addComponentItems(sheet, items);
+            ScmItem *text = items.back().get();
+            return drawn(text)->sceneTransform().mapRect(drawn(text)->path().boundingRect());
+        };
+        const QRectF alone = lastTextBox({second});
+        const QRectF shared = lastTextBox({first, second});
+        QVERIFY(!alone.isEmpty());
+        QVERIFY2(qAbs(alone.x() - shared.x()) < 1e-4 && qAbs(alone.y() - shared.y()) < 1e-4 &&
+                     qAbs(alone.width() - shared.width()) < 1e-4 &&
+                     qAbs(alone.height() - shared.height()) < 1e-4,
+                 qPrintable(QStringLiteral("alone %1,%2 %3x%4, shared %5,%6 %7x%8")
+                                .arg(alone.x())
+                                .arg(alone.y())
+                                .arg(alone.width())
+                                .arg(alone.height())
+                                .arg(shared.x())
+                                .arg(shared.y())
+                                .arg(shared.width())
+                                .arg(shared.height())));
     }
 
     void figures()
