@@ -83,8 +83,10 @@ void rufCbParse::takeBuffer()
     const char *in = buffer.data();
     for (qsizetype i = 0; i < size; ++i)
         out[i] = QChar(uchar(in[i]));
-    reportCut();
-    releaseLargeBuffers();
+    if (tokenCut)
+        reportCut();
+    if (buffer.capacity() > KeptBuffer || size_t(token.capacity()) > KeptBuffer)
+        releaseLargeBuffers();
 }
 
 void rufCbParse::reportCut()
@@ -100,10 +102,9 @@ void rufCbParse::reportCut()
 // A huge token (a damaged file) leaves neither the buffer nor the token holding its storage afterwards.
 void rufCbParse::releaseLargeBuffers()
 {
-    constexpr size_t kept = 64 * 1024;
-    if (buffer.capacity() > kept)
+    if (buffer.capacity() > KeptBuffer)
         std::string().swap(buffer);
-    if (size_t(token.capacity()) > kept && size_t(token.capacity()) > 2 * size_t(token.size()))
+    if (size_t(token.capacity()) > KeptBuffer && size_t(token.capacity()) > 2 * size_t(token.size()))
         token.squeeze();
 }
 
@@ -119,16 +120,6 @@ void rufCbParse::signalProgress()
 {
     charsSinceSignal = 0;
     emit bytesRead(charCount);
-}
-
-// Appends c to the token being read, unless the token has reached its longest length: the rest of it is
-// read and dropped.
-void rufCbParse::keep(char c)
-{
-    if (buffer.size() < MaxTokenLength)
-        buffer.push_back(c);
-    else
-        tokenCut = true;
 }
 
 // Reads a quoted run starting at the current double quote into the token. A backslash hides the character

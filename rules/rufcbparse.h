@@ -109,12 +109,23 @@ signals:
     void bytesRead(int total);
 
 private:
-    void keep(char c);
+    // Appends c to the token being read, unless the token has reached its longest length: the rest of it
+    // is read and dropped.
+    void keep(char c)
+    {
+        if (buffer.size() < MaxTokenLength)
+            buffer.push_back(c);
+        else
+            tokenCut = true;
+    }
     void readQuoted(bool keepQuotes);
     void takeBuffer();
     void reportCut();
     void releaseLargeBuffers();
     void signalProgress();
+
+    // The storage the buffer and the token keep from token to token; more (after a huge token) is given back.
+    static constexpr size_t KeptBuffer = 64 * 1024;
 
     std::string buffer;    // the text of the token being read
     bool tokenCut = false; // the token being read has passed MaxTokenLength
