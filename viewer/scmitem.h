@@ -3,7 +3,7 @@
 #include "viewer/scmsheetstyle.h"
 
 #include <QGraphicsItemGroup>
-#include <QHash>
+#include <QMap>
 #include <QPainterPath>
 #include <QPointF>
 #include <QString>
@@ -58,7 +58,9 @@ public:
     // style the item was built with, or of the default style for an item without one.
     void setHighlighted(bool on);
 
-    QHash<QString, QString> properties;
+    // By name, in ascending order. Most items hold none or one or two: a map holds them in a few small
+    // blocks, where a hash would take a table for dozens at its first entry.
+    QMap<QString, QString> properties;
     QString name;
     QPointF anchor;
     bool highlighted = false;

@@ -153,17 +153,16 @@ void View::print()
     setBackgroundBrush(saved);
 }
 
-QString View::propertyString(QString title, QHash<QString, QString> &properties)
+QString View::propertyString(QString title, const QMap<QString, QString> &properties)
 {
     QString text = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"       "
                                   "\"http://www.w3.org/TR/html4/strict.dtd\">");
     text += QStringLiteral("<html><head><body>");
     text += QStringLiteral("<h4 align=\"center\">%1</h4><table border=\"1\">").arg(title.toHtmlEscaped());
-    QStringList names = properties.keys();
-    std::sort(names.begin(), names.end());
-    for (const QString &name : names)
+    // By name, as the map holds them.
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
         text += QStringLiteral("<tr><th align=\"left\">%1</th><th align=\"left\">%2</th></tr>")
-                    .arg(name.toHtmlEscaped(), properties.value(name).toHtmlEscaped());
+                    .arg(it.key().toHtmlEscaped(), it.value().toHtmlEscaped());
     text += QStringLiteral("</table>");
     return text;
 }

@@ -3,7 +3,7 @@
 #include "viewer/waitcursor.h"
 
 #include <QGraphicsView>
-#include <QHash>
+#include <QMap>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
@@ -62,7 +62,7 @@ public slots:
     void selectFrame();
     void setWheelScale(double increment);
     // The HTML page of a property tooltip; names and values are escaped.
-    QString propertyString(QString title, QHash<QString, QString> &properties);
+    QString propertyString(QString title, const QMap<QString, QString> &properties);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

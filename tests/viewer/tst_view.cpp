@@ -274,7 +274,7 @@ private slots:
 
     void propertyPageEscapes()
     {
-        QHash<QString, QString> properties{{"a<b", "x&y"}};
+        QMap<QString, QString> properties{{"a<b", "x&y"}};
         const QString page = view->propertyString("N<1>", properties);
         QVERIFY(page.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"       \"http"));
         QVERIFY(page.contains("<h4 align=\"center\">N&lt;1&gt;</h4><table border=\"1\">"));
