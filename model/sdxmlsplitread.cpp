@@ -18,6 +18,7 @@
 #include <memory>
 #include <string.h>
 #include <unistd.h>
+#include <utility>
 
 namespace sdxml {
 
@@ -88,6 +89,9 @@ constexpr qint64 sheetEndSize = sizeof sheetEnd - 1;
 struct SheetTags
 {
     QList<qint64> starts;
+    // For each start tag, the place of its ">" and whether it is an empty-element tag, as far as the searcher
+    // saw it; -1 where the tag went on past what it saw.
+    QList<std::pair<qint64, bool>> startEnds;
     QList<qint64> ends;
     bool utf8 = true; // the part is well-formed UTF-8
 };
@@ -112,7 +116,15 @@ void findPattern(const uchar *data, qint64 size, qint64 from, qint64 to, const c
 void findSheetTags(const uchar *data, qint64 size, qint64 from, qint64 to, qint64 offset, SheetTags &tags)
 {
     tags.utf8 = tags.utf8 && isUtf8(data, size, from, to);
+    qsizetype found = tags.starts.size();
     findPattern(data, size, from, to, sheetStart, sheetStartSize, offset, tags.starts);
+    // The ends of the start tags while their bytes are at hand: the thread that puts the sheets together
+    // then need not look at these places of a file just mapped.
+    for (; found < tags.starts.size(); ++found) {
+        const qint64 end = tagEnd(data, size, tags.starts.at(found) - offset);
+        tags.startEnds.append(end < 0 ? std::pair<qint64, bool>(-1, false)
+                                      : std::pair<qint64, bool>(end + offset, data[end - 1] == '/'));
+    }
     findPattern(data, size, from, to, sheetEnd, sheetEndSize, offset, tags.ends);
 }
 
@@ -139,7 +151,9 @@ void findSheetTags(int descriptor, qint64 size, qint64 from, qint64 to, SheetTag
 {
     constexpr qint64 block = qint64(1) << 20;
     constexpr qint64 before = 3; // the lead byte of a UTF-8 sequence going on into the block
-    constexpr qint64 after = 8;  // the rest of a sequence or tag beginning at the block's end
+    // The rest of a sequence or tag beginning near the block's end (a sheet's start tag, with its attributes,
+    // is mostly shorter).
+    constexpr qint64 after = 4096;
     QByteArray buffer(block + before + after, Qt::Uninitialized);
     const uchar *bytes = reinterpret_cast<const uchar *>(buffer.constData());
     for (qint64 at = from; at < to && tags.utf8; at += block) {
@@ -217,15 +231,20 @@ bool findSheetSpans(const uchar *data, qint64 size, QList<SheetSpan> &spans,
     };
     qint64 next = at; // where the next sheet may start
     for (const SheetTags &part : std::as_const(tags)) {
-        for (const qint64 start : part.starts) {
+        for (qsizetype i = 0; i < part.starts.size(); ++i) {
+            const qint64 start = part.starts.at(i);
             if (start < next)
                 continue;
-            const qint64 end = tagEnd(data, size, start);
+            auto [end, empty] = part.startEnds.at(i);
+            if (end < 0) {
+                end = tagEnd(data, size, start);
+                empty = end > 0 && data[end - 1] == '/';
+            }
             if (end < 0) {
                 spans.clear();
                 return false;
             }
-            if (data[end - 1] == '/') {
+            if (empty) {
                 next = end + 1;
             } else {
                 const qint64 close = nextEnd(end);
@@ -487,14 +506,15 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
         else
             readNetPages(xml);
     };
-    // Reads piece i: sheet i, or past the sheets, a part.
-    const auto readPiece = [&](qsizetype piece) {
+    // Reads piece i: sheet i, or past the sheets, a part; pieces of a higher priority are taken up first.
+    const auto readPiece = [&](qsizetype piece, int priority) {
         const SheetSpan span = piece < spans.size() ? spans.at(piece) : parts.at(piece - spans.size()).span;
         ++waiting;
-        pool.start([&, span, piece] {
+        const auto work = [&, span, piece] {
             --waiting;
-            // One pool for every sheet the worker reads, so that equal texts and tables of different sheets
-            // (a net's label, a part name) are held once, as in a read in one pass; it ends with the thread.
+            // One pool for every sheet the worker reads, so that equal texts and tables of different
+            // sheets (a net's label, a part name) are held once, as in a read in one pass; it ends with
+            // the thread.
             thread_local TextPool texts;
             SDSheet sheet;
             bool ok = false;
@@ -544,7 +564,8 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
             result.ok = ok;
             result.done = true;
             finished.wakeAll();
-        });
+        };
+        pool.start(work, priority);
     };
     // What the reader of the rest leaves out: the sheets and the parts, in file order; for each the sheet
     // it is, or -1 for a part.
@@ -552,6 +573,19 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
     QList<qsizetype> leftOutSheet;
     const bool plain = findSheetSpans(data, size, spans, {}, false, &pool, threads, descriptor);
     if (plain && spans.size() >= 2) {
+        // The sheets go to the workers at once, the largest first, so that no thread is left with a large one
+        // when the others are done; the parts are looked for meanwhile and go before the sheets still
+        // waiting.
+        QList<qsizetype> order(spans.size());
+        for (qsizetype i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&spans](qsizetype a, qsizetype b) {
+            return spans.at(a).to - spans.at(a).from > spans.at(b).to - spans.at(b).from;
+        });
+        results.resize(spans.size());
+        for (const qsizetype piece : std::as_const(order))
+            readPiece(piece, 0);
+
         for (int kind = 0; kind < int(std::size(partNames)); ++kind) {
             const SheetSpan span = findRootPart(data, size, spans, partNames[kind]);
             if (span.to > span.from)
@@ -575,20 +609,8 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
                 leftOutSheet.append(sheet);
             }
         }
-        // The largest pieces first, so that no thread is left with a large one when the others are done.
-        QList<qsizetype> order(spans.size() + parts.size());
-        const auto length = [&](qsizetype piece) {
-            const SheetSpan &span =
-                piece < spans.size() ? spans.at(piece) : parts.at(piece - spans.size()).span;
-            return span.to - span.from;
-        };
-        for (qsizetype i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&length](qsizetype a, qsizetype b) { return length(a) > length(b); });
-        results.resize(spans.size());
-        for (const qsizetype piece : std::as_const(order))
-            readPiece(piece);
+        for (qsizetype part = 0; part < parts.size(); ++part)
+            readPiece(spans.size() + part, 1);
     }
     scanned = true;
     readStep(path, ReadStep::SheetsFound);

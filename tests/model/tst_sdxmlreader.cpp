@@ -16,6 +16,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 
 using sdxml::XmlReader;
@@ -226,6 +227,7 @@ private slots:
     void progressWhileRead();
     void noSchematicRefusedEarly_data();
     void noSchematicRefusedEarly();
+    void sheetSpansInParts();
 };
 
 void TestSdXmlReader::plainForm_data()
@@ -599,4 +601,40 @@ void TestSdXmlReader::noSchematicRefusedEarly()
 }
 
 QTEST_GUILESS_MAIN(TestSdXmlReader)
+// Searched in parts at once, through the file's descriptor, the sheets are found where one search finds them:
+// also those whose start tag (long, with ">" in quoted values, or an empty-element tag) stands across the
+// border of two parts.
+void TestSdXmlReader::sheetSpansInParts()
+{
+    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SDSCM name=\"d\">\n";
+    QList<sdxml::SheetSpan> written;
+    for (int i = 0; bytes.size() < 1500 * 1000; ++i) {
+        const QByteArray value = QByteArray(2000 + (i * 733) % 7000, 'v').replace(i % 97, 1, ">");
+        bytes += "  ";
+        const qint64 from = bytes.size();
+        bytes += "<CIR sheetnr=\"" + QByteArray::number(i + 1) + "\" x=\"" + value + "\"";
+        bytes += i % 5 == 4 ? "/>" : ">\n    <t>" + QByteArray::number(i) + "</t>\n  </CIR>";
+        written.append({from, bytes.size()});
+        bytes += "\n";
+    }
+    bytes += "</SDSCM>\n";
+    QTemporaryDir dir;
+    QFile file(dir.filePath("spans.xml"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(file.flush());
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    QThreadPool pool;
+    for (int parts : {1, 2, 3, 4, 7, 16}) {
+        QList<sdxml::SheetSpan> found;
+        QVERIFY(sdxml::findSheetSpans(data, bytes.size(), found, {}, true, parts > 1 ? &pool : nullptr, parts,
+                                      file.handle()));
+        QCOMPARE(found.size(), written.size());
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            QCOMPARE(found.at(i).from, written.at(i).from);
+            QCOMPARE(found.at(i).to, written.at(i).to);
+        }
+    }
+}
+
 #include "tst_sdxmlreader.moc"
