@@ -243,8 +243,7 @@ std::unique_ptr<ScmItem> ScmSheetBuilder::strokeTextItem(const QStringList &line
            text.strokeWidth, text.textAngle, text.justify, text.flip};
     QByteArray key(reinterpret_cast<const char *>(&look), sizeof look);
     key += text.string;
-    // The items of alike texts share the one outline (and what painting it keeps with it), each moved into
-    // place by its transform.
+    // The items of alike texts share the one outline, each moved into place by its transform.
     QPainterPath path;
     QPointF offset;
     const auto laidOut = textOutlines.constFind(key);
