@@ -1,8 +1,9 @@
 #pragma once
 
+#include "model/sdkeyedlist.h"
+
 #include <QHash>
 #include <QList>
-#include <QMap>
 #include <QSet>
 #include <QString>
 #include <algorithm>
@@ -15,9 +16,9 @@ struct SDCompPage
     QString reference; // also its key in the index
     double x = 0;
     double y = 0;
-    int pagenr = 0;          // sheet number
-    int scmid = 0;           // element id on that sheet
-    QMap<int, QString> pins; // pin number -> the pin's label text
+    int pagenr = 0;                 // sheet number
+    int scmid = 0;                  // element id on that sheet
+    SDKeyedList<int, QString> pins; // pin number -> the pin's label text
 };
 
 // Element id -> sheet number pairs, read as a multi-map from ids to sheets: ids are unique only within a

@@ -908,11 +908,14 @@ void SDSchematic::readCompPages(XmlReader &xml)
         const qsizetype blank = pos.indexOf(QLatin1Char(' '));
         page.x = toReal(blank < 0 ? pos : pos.left(blank));
         page.y = blank < 0 ? 0.0 : toReal(pos.mid(blank + 1));
+        // The pins as read, a later one of a number replacing an earlier one, made into one list at the end.
+        QVarLengthArray<std::pair<int, QString>, 8> pins;
         readEach(xml, u"pin", [&] {
             PagePin pin;
             readElement(xml, pin, pagePinFields);
-            page.pins.insert(pin.pinnr, pin.label);
+            pins.append({pin.pinnr, std::move(pin.label)});
         });
+        page.pins.assign(pins);
         if (!page.reference.isEmpty()) {
             const QString reference = page.reference;
             compPages.emplace(reference, std::move(page));

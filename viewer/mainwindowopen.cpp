@@ -34,6 +34,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Why a design file gave nothing: it cannot be opened (missing, a directory, no permission), or it is no
@@ -90,6 +94,15 @@ QString problemText(const SDDiagnostic &problem)
                      .arg(problem.line)
                      .arg(problem.message)
                : MainWindow::tr("%1: %2").arg(QDir::toNativeSeparators(problem.file), problem.message);
+}
+
+// Hands the heap's free pages back to the system: a read leaves its buffers free in the heaps of the threads
+// that read (and a design cleared leaves all of its), which would stay with the program while it runs.
+void releaseFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -160,6 +173,7 @@ void MainWindow::readXml(QString &path, DesignRead *started)
         return;
     if (session.hasDesigns())
         clearLoaded(true);
+    releaseFreeMemory();
     // The design is known by the file chosen (a sheet file stays the file its sheets are read beside); the
     // settings keep it for the next run.
     appConfig.dataPath = chosen;

@@ -69,7 +69,8 @@ SDSignal *addSignal(SDSchematic &design, const QString &name, int type, const QS
     return signal;
 }
 
-SDCompPage compPage(const QString &reference, int page, int id, double x, double y, QMap<int, QString> pins)
+SDCompPage compPage(const QString &reference, int page, int id, double x, double y,
+                    const SDKeyedList<int, QString> &pins)
 {
     SDCompPage p;
     p.reference = reference;
@@ -1147,6 +1148,19 @@ private slots:
         QList<int> sheets = read.netPages.value("N").pages.values(1);
         std::sort(sheets.begin(), sheets.end());
         QCOMPARE(sheets, QList<int>({1, 3}));
+
+        // A component's pins in any order, a number given twice: ascending, the later label kept.
+        writeFile(path("pins.xml"),
+                  "<SDSCM><comppages><comp reference='U1' pagenr='1'><pin pinnr='3' label='c'/>"
+                  "<pin pinnr='1' label='a'/><pin pinnr='3' label='C'/><pin pinnr='2' label='b'/></comp>"
+                  "</comppages></SDSCM>");
+        SDSchematic pins;
+        p = path("pins.xml");
+        pins.readXml(p);
+        const SDKeyedList<int, QString> read3 = pins.compPages.value("U1").pins;
+        QCOMPARE(read3.keys(), QList<int>({1, 2, 3}));
+        QCOMPARE(read3.value(3), QStringLiteral("C"));
+        QCOMPARE(read3.value(1), QStringLiteral("a"));
     }
     // The tables beside the sheets, to the letter: the instance database, the signals, the page indexes, the
     // clearance matrix and the net groups. Read back, the file writes itself again.
