@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QBrush>
-#include <QGraphicsEllipseItem>
 #include <QPen>
 
 namespace {
@@ -79,22 +78,19 @@ void MainWindow::applyColors()
                 }
             }
             for (QGraphicsItem *child : item->childItems()) {
-                if (child->type() == NetPathItem::Type) {
-                    auto *wire = static_cast<NetPathItem *>(child);
-                    QPen pen = wire->pen();
-                    pen.setColor(color);
-                    pen.setWidthF(appConfig.wireWidth);
-                    wire->setPen(pen);
-                } else if (child->type() == QGraphicsEllipseItem::Type) {
-                    auto *dot = static_cast<QGraphicsEllipseItem *>(child);
-                    QPen pen = dot->pen();
-                    pen.setColor(color);
-                    pen.setWidthF(appConfig.wireWidth);
-                    dot->setPen(pen);
-                    QBrush brush = dot->brush();
-                    brush.setColor(color);
-                    dot->setBrush(brush);
-                }
+                if (child->type() != NetPathItem::Type)
+                    continue;
+                auto *wire = static_cast<NetPathItem *>(child);
+                QPen pen = wire->pen();
+                pen.setColor(color);
+                pen.setWidthF(appConfig.wireWidth);
+                wire->setPen(pen);
+                QPen dotPen = wire->dotPen();
+                dotPen.setColor(color);
+                dotPen.setWidthF(appConfig.wireWidth);
+                QBrush dotBrush = wire->dotBrush();
+                dotBrush.setColor(color);
+                wire->setDotLook(dotPen, dotBrush);
             }
         } else if (item->isBus()) {
             setWirePens(item, appConfig.colNetBus, appConfig.busWidth);

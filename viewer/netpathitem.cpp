@@ -1,6 +1,6 @@
 #include "viewer/netpathitem.h"
 
-#include <QPen>
+#include <QPainter>
 
 NetPathItem::~NetPathItem() = default;
 
@@ -8,6 +8,39 @@ QRectF NetPathItem::boundingRect() const
 {
     // Half a pen width around the path, doubled for the corners of joins other than round ones.
     const qreal margin = pen().style() == Qt::NoPen ? 0.0 : pen().widthF();
-    const QRectF drawn = path().controlPointRect().adjusted(-margin, -margin, margin, margin);
+    QRectF drawn = path().controlPointRect().adjusted(-margin, -margin, margin, margin);
+    if (!dotCentres.isEmpty()) {
+        const qreal dotMargin = dotOutline.style() == Qt::NoPen ? 0.0 : dotOutline.widthF() / 2;
+        for (const QPointF &centre : dotCentres)
+            drawn |= dotRect(centre).adjusted(-dotMargin, -dotMargin, dotMargin, dotMargin);
+    }
     return drawn | selectionShape.controlPointRect();
+}
+
+void NetPathItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    if (!dotCentres.isEmpty()) {
+        painter->setPen(dotOutline);
+        painter->setBrush(dotFill);
+        for (const QPointF &centre : std::as_const(dotCentres))
+            painter->drawEllipse(dotRect(centre));
+    }
+    QGraphicsPathItem::paint(painter, option, widget);
+}
+
+void NetPathItem::setDots(const QList<QPointF> &centres, const QPen &pen, const QBrush &brush)
+{
+    prepareGeometryChange();
+    dotCentres = centres;
+    dotOutline = pen;
+    dotFill = brush;
+}
+
+void NetPathItem::setDotLook(const QPen &pen, const QBrush &brush)
+{
+    if (pen.widthF() != dotOutline.widthF() || pen.style() != dotOutline.style())
+        prepareGeometryChange();
+    dotOutline = pen;
+    dotFill = brush;
+    update();
 }

@@ -4,11 +4,11 @@
 #include "model/sdsavefile.h"
 #include "model/sdschematic.h"
 #include "stroketext/bdtextrenderer.h"
+#include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QGraphicsEllipseItem>
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
@@ -97,8 +97,6 @@ struct PaintStep
     QBrush brush;
     QPainterPath path;
     QRectF rect;
-    int startAngle = 0;
-    int spanAngle = 0;
     const QGraphicsItem *item = nullptr;
 };
 
@@ -159,19 +157,23 @@ bool addSteps(QGraphicsItem *item, QList<PaintStep> &steps)
     if (!(item->flags() & QGraphicsItem::ItemHasNoContents)) {
         PaintStep step;
         step.transform = item->sceneTransform();
+        if (item->type() == NetPathItem::Type) {
+            // The junction dots first, below the wire, as the wire draws them.
+            const auto *wire = static_cast<const NetPathItem *>(item);
+            PaintStep dot = step;
+            dot.shape = PaintStep::Shape::Ellipse;
+            dot.pen = wire->dotPen();
+            dot.brush = wire->dotBrush();
+            for (const QPointF &centre : wire->dots()) {
+                dot.rect = NetPathItem::dotRect(centre);
+                steps.append(dot);
+            }
+        }
         if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
             step.shape = PaintStep::Shape::Path;
             step.pen = path->pen();
             step.brush = path->brush();
             step.path = path->path();
-            steps.append(step);
-        } else if (const auto *ellipse = dynamic_cast<const QGraphicsEllipseItem *>(item)) {
-            step.shape = PaintStep::Shape::Ellipse;
-            step.pen = ellipse->pen();
-            step.brush = ellipse->brush();
-            step.rect = ellipse->rect();
-            step.startAngle = ellipse->startAngle();
-            step.spanAngle = ellipse->spanAngle();
             steps.append(step);
         } else if (!dynamic_cast<const QGraphicsItemGroup *>(item)) {
             // A group draws nothing of its own while it is not selected; anything else paints itself.
@@ -253,10 +255,7 @@ void paintDrawnSheet(QPainter &painter, const QRectF &page, const DrawnSheet &dr
         case PaintStep::Shape::Ellipse:
             painter.setPen(step.pen);
             painter.setBrush(step.brush);
-            if (step.spanAngle != 0 && std::abs(step.spanAngle) % (360 * 16) == 0)
-                painter.drawEllipse(step.rect);
-            else
-                painter.drawPie(step.rect, step.startAngle, step.spanAngle);
+            painter.drawEllipse(step.rect);
             break;
         case PaintStep::Shape::Item:
             option.rect = step.item->boundingRect().toRect();

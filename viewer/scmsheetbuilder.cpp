@@ -7,7 +7,6 @@
 #include "viewer/scmitem.h"
 
 #include <QFileInfo>
-#include <QGraphicsEllipseItem>
 #include <QGraphicsPathItem>
 #include <QPainterPathStroker>
 #include <QPen>
@@ -417,12 +416,7 @@ void ScmSheetBuilder::addNetItems(const SDSheet &sheet, ScmItems &items)
             if (!path.isEmpty()) {
                 NetPathItem *wireItem = wirePathItem(path, color, sheetStyle->wireWidth,
                                                      lineStyle(sheet.landata, wire.linetype), shape);
-                for (const QPointF &point : points) {
-                    auto *dot = new QGraphicsEllipseItem(QRectF(point.x() - 0.5, point.y() - 0.5, 1.0, 1.0));
-                    dot->setBrush(QBrush(color, Qt::SolidPattern));
-                    dot->setPen(Qt::NoPen);
-                    item->addToGroup(dot);
-                }
+                wireItem->setDots(points, Qt::NoPen, QBrush(color, Qt::SolidPattern));
                 item->addToGroup(wireItem);
             }
             for (const SDNetPath &netPath : wire.paths) {

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QGraphicsEllipseItem>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -506,14 +505,14 @@ private slots:
         QVERIFY(blue.isValid() && blue != appConfig.colNetWire);
         for (const QColor &colour : wireColours(sigIn))
             QCOMPARE(colour, blue);
-        int dots = 0;
+        qsizetype dots = 0;
         for (QGraphicsItem *child : sigIn->childItems()) {
-            if (child->type() == NetPathItem::Type)
-                QCOMPARE(static_cast<NetPathItem *>(child)->pen().widthF(), double(appConfig.wireWidth));
-            if (child->type() == QGraphicsEllipseItem::Type) {
-                QCOMPARE(static_cast<QGraphicsEllipseItem *>(child)->brush().color(), blue);
-                ++dots;
-            }
+            if (child->type() != NetPathItem::Type)
+                continue;
+            const auto *wire = static_cast<NetPathItem *>(child);
+            QCOMPARE(wire->pen().widthF(), double(appConfig.wireWidth));
+            QCOMPARE(wire->dotBrush().color(), blue);
+            dots += wire->dots().size();
         }
         QVERIFY(dots > 0);
         for (const QColor &colour : wireColours(gnd) + wireColours(d0))

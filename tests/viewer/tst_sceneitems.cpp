@@ -8,8 +8,10 @@
 #include "viewer/scmsheetbuilder.h"
 
 #include <QDataStream>
-#include <QGraphicsEllipseItem>
 #include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QPen>
 #include <QtTest>
 
@@ -53,8 +55,10 @@ QByteArray itemBytes(const QGraphicsItem *item)
         out << shape->pen() << shape->brush();
     if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item))
         out << path->path();
-    if (const auto *ellipse = dynamic_cast<const QGraphicsEllipseItem *>(item))
-        out << ellipse->rect();
+    if (item->type() == NetPathItem::Type) {
+        const auto *wire = static_cast<const NetPathItem *>(item);
+        out << wire->dots() << wire->dotPen() << wire->dotBrush();
+    }
     for (const QGraphicsItem *child : item->childItems())
         out << itemBytes(child);
     return bytes;
@@ -431,6 +435,44 @@ private slots:
                 QVERIFY(item->childItems().isEmpty());
             }
         }
+    }
+
+    // A wire draws its junction dots below itself, and its bounds hold them however thin the wire is.
+    void wireDrawsItsDots()
+    {
+        QGraphicsScene scene;
+        auto *wire = new NetPathItem;
+        QPainterPath line;
+        line.moveTo(0, 0);
+        line.lineTo(10, 0);
+        wire->setPath(line);
+        wire->setPen(QPen(Qt::red, 0.1));
+        wire->setDots({QPointF(5, 0)}, Qt::NoPen, QBrush(Qt::blue));
+        scene.addItem(wire);
+        QVERIFY(wire->boundingRect().contains(QRectF(4.5, -0.5, 1, 1)));
+
+        QImage image(240, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            scene.render(&painter, image.rect(), QRectF(-1, -1, 12, 2));
+        }
+        const auto at = [&image](double x, double y) {
+            return image.pixelColor(int((x + 1) * 20), int((y + 1) * 20));
+        };
+        QCOMPARE(at(5, 0.3), QColor(Qt::blue)); // the dot, off the wire
+        QCOMPARE(at(5, 0), QColor(Qt::red));    // the wire over it
+        QCOMPARE(at(2, 0.3), QColor(Qt::white));
+        QCOMPARE(at(5, 0.8), QColor(Qt::white));
+
+        // Recoloured, the dot is drawn in its new look.
+        wire->setDotLook(Qt::NoPen, QBrush(Qt::green));
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            scene.render(&painter, image.rect(), QRectF(-1, -1, 12, 2));
+        }
+        QCOMPARE(at(5, 0.3), QColor(Qt::green));
     }
 
     // The builder changes nothing of the sheet it is given: built again, by the same builder or another, a

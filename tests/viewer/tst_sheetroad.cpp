@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLineEdit>
@@ -97,6 +96,17 @@ int childCount(ScmItem *item, int type)
     int n = 0;
     for (QGraphicsItem *child : item->childItems())
         n += child->type() == type;
+    return n;
+}
+
+// The junction dots the wires of a net or bus draw.
+qsizetype dotCount(ScmItem *item)
+{
+    qsizetype n = 0;
+    for (QGraphicsItem *child : item->childItems()) {
+        if (child->type() == NetPathItem::Type)
+            n += static_cast<NetPathItem *>(child)->dots().size();
+    }
     return n;
 }
 
@@ -452,7 +462,7 @@ private slots:
         QCOMPARE(in->name, QString("SIG_IN"));
         QCOMPARE(in->zValue(), 100.0);
         QCOMPARE(childCount(in, NetPathItem::Type), 4);
-        QCOMPARE(childCount(in, QGraphicsEllipseItem::Type), 4);
+        QCOMPARE(dotCount(in), 4);
         QCOMPARE(in->properties.value("netGroup"), QString("ANALOG"));
         QCOMPARE(nets.value(112)->name, QString("D2"));
         QCOMPARE(nets.value(103)->name, QString());
@@ -464,7 +474,7 @@ private slots:
         // The bus with its label, drawn without dots in the bus colour.
         QCOMPARE(buses.keys(), QList<int>({120}));
         QCOMPARE(buses.value(120)->name, QString("D[0-3]"));
-        QCOMPARE(childCount(buses.value(120), QGraphicsEllipseItem::Type), 0);
+        QCOMPARE(dotCount(buses.value(120)), 0);
         QCOMPARE(static_cast<NetPathItem *>(buses.value(120)->childItems().first())->pen().color(),
                  appConfig.colNetBus);
 
