@@ -825,20 +825,28 @@ void SDSchematic::readSignalList(XmlReader &xml)
     // Ids run 1, 2, 3 ... in file order. A further list goes on after the highest id held, so no signal
     // loses its id (and no pin or net is left with the id of a signal that is gone).
     int id = signalsById.isEmpty() ? 0 : signalsById.lastKey();
+    // A signal's components and a component's pins as read, a later one of a key replacing an earlier one,
+    // each made into one list of their number at the end (in n log n steps, whatever the order).
+    QVarLengthArray<std::pair<QString, SDSignalComp>, 16> comps;
+    QVarLengthArray<std::pair<QString, QString>, 16> pins;
     readEach(xml, u"signal", [&] {
         auto *signal = new SDSignal;
         readStartTag(xml, *signal, signalFields);
+        comps.clear();
         readEach(xml, u"comp", [&] {
             SDSignalComp comp;
             readStartTag(xml, comp, signalCompFields);
+            pins.clear();
             readEach(xml, u"pin", [&] {
                 SignalPin pin;
                 readElement(xml, pin, signalPinFields);
-                comp.pins.insert(pin.pinnr, pin.pinname);
+                pins.append({std::move(pin.pinnr), std::move(pin.pinname)});
             });
-            const QString reference = comp.reference;
-            signal->comps.insert(reference, std::move(comp));
+            comp.pins.assign(pins);
+            QString reference = comp.reference;
+            comps.append({std::move(reference), std::move(comp)});
         });
+        signal->comps.assign(comps);
         signalsByName.insert(signal->name, signal);
         signalsById.insert(++id, signal);
     });
