@@ -6,11 +6,13 @@
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 
+#include <QBrush>
 #include <QFileInfo>
 #include <QGraphicsPathItem>
 #include <QPainterPathStroker>
 #include <QPen>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -52,14 +54,44 @@ Qt::PenStyle lineStyle(const SDLanData &landata, int linetype)
     return Qt::SolidLine;
 }
 
+// A solid brush and a round pen of a colour, each shared by the items drawn alike: a brush or pen made for
+// every item would take a block of the heap each, for thousands of items of a handful of looks. Each
+// thread that builds sheets keeps the last few looks it made.
+QBrush solidBrush(const QColor &color)
+{
+    constexpr qsizetype Kept = 8;
+    thread_local QVarLengthArray<QBrush, Kept> made;
+    for (const QBrush &brush : std::as_const(made)) {
+        if (brush.color() == color)
+            return brush;
+    }
+    if (made.size() == Kept)
+        made.remove(0);
+    made.append(QBrush(color, Qt::SolidPattern));
+    return made.last();
+}
+
+QPen roundPen(const QColor &color, double width, Qt::PenStyle style)
+{
+    constexpr qsizetype Kept = 8;
+    thread_local QVarLengthArray<QPen, Kept> made;
+    for (const QPen &pen : std::as_const(made)) {
+        if (pen.color() == color && pen.widthF() == width && pen.style() == style)
+            return pen;
+    }
+    if (made.size() == Kept)
+        made.remove(0);
+    made.append(QPen(solidBrush(color), width, style, Qt::RoundCap, Qt::RoundJoin));
+    return made.last();
+}
+
 // The pen of a stroked figure: width and style from the sheet's drawing settings.
 QPen figurePen(const SDLanData &landata, int linetype, int linewidth, const QColor &color,
                double defaultWidth)
 {
     const auto width = landata.lineWidths.constFind(linewidth);
     const double w = width == landata.lineWidths.cend() ? defaultWidth : width->width;
-    return QPen(QBrush(color, Qt::SolidPattern), w, lineStyle(landata, linetype), Qt::RoundCap,
-                Qt::RoundJoin);
+    return roundPen(color, w, lineStyle(landata, linetype));
 }
 
 // The text of the first lineCount lines: non-empty lines, two adjacent ones joined by backslash n.
@@ -99,7 +131,7 @@ QGraphicsPathItem *filledChild(const QPainterPath &path, const QColor &color)
 {
     auto *child = new QGraphicsPathItem(path);
     child->setPen(Qt::NoPen);
-    child->setBrush(QBrush(color, Qt::SolidPattern));
+    child->setBrush(solidBrush(color));
     return child;
 }
 
@@ -153,11 +185,18 @@ NetPathItem *wirePathItem(const QPainterPath &path, const QColor &color, double 
     auto *wire = new NetPathItem;
     wire->setPath(path);
     wire->setBrush(Qt::NoBrush);
-    wire->setPen(QPen(QBrush(color, Qt::SolidPattern), width, style, Qt::RoundCap, Qt::RoundJoin));
+    wire->setPen(roundPen(color, width, style));
     QPainterPathStroker stroker;
     stroker.setWidth(1.0);
     wire->selectionShape = stroker.createStroke(path);
-    shape.addPath(wire->selectionShape);
+    // The shape of an item of one wire is that wire's band itself, not a copy of it.
+    if (shape.isEmpty()) {
+        const Qt::FillRule rule = shape.fillRule();
+        shape = wire->selectionShape;
+        shape.setFillRule(rule);
+    } else {
+        shape.addPath(wire->selectionShape);
+    }
     return wire;
 }
 
@@ -416,7 +455,7 @@ void ScmSheetBuilder::addNetItems(const SDSheet &sheet, ScmItems &items)
             if (!path.isEmpty()) {
                 NetPathItem *wireItem = wirePathItem(path, color, sheetStyle->wireWidth,
                                                      lineStyle(sheet.landata, wire.linetype), shape);
-                wireItem->setDots(points, Qt::NoPen, QBrush(color, Qt::SolidPattern));
+                wireItem->setDots(points, Qt::NoPen, solidBrush(color));
                 item->addToGroup(wireItem);
             }
             for (const SDNetPath &netPath : wire.paths) {
