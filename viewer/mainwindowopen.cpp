@@ -96,10 +96,16 @@ QString problemText(const SDDiagnostic &problem)
                : MainWindow::tr("%1: %2").arg(QDir::toNativeSeparators(problem.file), problem.message);
 }
 
-// Hands the heap's free pages back to the system: a read leaves its buffers free in the heaps of the threads
-// that read (and a design cleared leaves all of its), which would stay with the program while it runs.
-void releaseFreeMemory()
+// Hands the heap's free pages back to the system after the program's first read: that read leaves its
+// buffers free in the heaps of the threads that read, which nothing would use again. Later reads are left
+// alone: they reuse what the designs before them freed, and pages handed back would only have to be
+// fetched again (at a cost that outweighs the memory on the next open).
+void releaseFirstReadMemory()
 {
+    static bool released = false;
+    if (released)
+        return;
+    released = true;
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
@@ -173,7 +179,7 @@ void MainWindow::readXml(QString &path, DesignRead *started)
         return;
     if (session.hasDesigns())
         clearLoaded(true);
-    releaseFreeMemory();
+    releaseFirstReadMemory();
     // The design is known by the file chosen (a sheet file stays the file its sheets are read beside); the
     // settings keep it for the next run.
     appConfig.dataPath = chosen;
