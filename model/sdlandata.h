@@ -148,6 +148,11 @@ struct SDLanData
     void addPath(const SDPathEntry &entry) { pathTable(entry.identflag).insert(entry.pathnr, entry); }
 };
 
+// Makes each table of landata share its rows with the same table of other when the two are equal in every
+// member (texts told apart when null or empty, numbers compared bit for bit), so that the sheets of a design,
+// which mostly carry equal drawing settings, hold them once. A table changed later gets its own copy again.
+void shareEqualTables(SDLanData &landata, const SDLanData &other);
+
 inline QHash<int, SDPathEntry> &SDLanData::pathTable(int identflag)
 {
     if (identflag == 0)

@@ -1,6 +1,7 @@
 #include "model/sdlogging.h"
 #include "model/sdsavefile.h"
 #include "model/sdschematic.h"
+#include "model/sdsortedkeys.h"
 #include "model/sdxmlcodec.h"
 #include "model/sdxmlfields.h"
 #include "model/sdxmlsplitread.h"
@@ -631,10 +632,16 @@ int SDSchematic::finishMasterRead(const QString &path)
 
 int SDSchematic::finishRead(int sheetNr)
 {
-    if (!sheets.isEmpty())
+    if (!sheets.isEmpty()) {
+        // The sheets' drawing settings, mostly equal, are held once.
+        const QList<int> numbers = sortedKeys(sheets);
+        const SDLanData first = sheets.constFind(numbers.first())->landata;
+        for (qsizetype i = 1; i < numbers.size(); ++i)
+            shareEqualTables(sheets.find(numbers.at(i))->landata, first);
         assignPinSignals();
-    else
+    } else {
         loaded = false;
+    }
     if (sheetNr != 0)
         return sheetNr;
     return sheetNumbers.isEmpty() ? 0 : sheetNumbers.first();

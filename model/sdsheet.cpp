@@ -3,8 +3,58 @@
 #include "model/sdsortedkeys.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
+
+// Exact equality of the members of a drawing-settings row.
+bool same(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool same(const QString &a, const QString &b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+bool sameRow(const SDPathEntry &a, const SDPathEntry &b)
+{
+    return a.identflag == b.identflag && a.pathnr == b.pathnr && same(a.aliasname, b.aliasname) &&
+           same(a.path, b.path);
+}
+bool sameRow(const SDFontEntry &a, const SDFontEntry &b)
+{
+    return a.fontnr == b.fontnr && same(a.charwidth, b.charwidth) && same(a.charheight, b.charheight) &&
+           same(a.charspace, b.charspace) && same(a.linespace, b.linespace) &&
+           same(a.charlinewidth, b.charlinewidth) && same(a.asciifontfile, b.asciifontfile) &&
+           same(a.kanjifontfile, b.kanjifontfile) && same(a.displayname, b.displayname);
+}
+bool sameRow(const SDLineWidthEntry &a, const SDLineWidthEntry &b)
+{
+    return a.tablenr == b.tablenr && same(a.width, b.width);
+}
+bool sameRow(const SDLineTypeEntry &a, const SDLineTypeEntry &b)
+{
+    return a.type == b.type && same(a.longline, b.longline) && same(a.spaceline, b.spaceline) &&
+           same(a.shortline, b.shortline) && same(a.displayname, b.displayname);
+}
+bool sameRow(const SDFillEntry &a, const SDFillEntry &b)
+{
+    return a.number == b.number && a.hatchtype == b.hatchtype && same(a.pitch1, b.pitch1) &&
+           same(a.pitch2, b.pitch2) && same(a.angle1, b.angle1) && same(a.angle2, b.angle2) &&
+           same(a.displayname, b.displayname);
+}
+
+template <class Row> void shareEqual(QHash<int, Row> &table, const QHash<int, Row> &other)
+{
+    if (table.isSharedWith(other) || table.size() != other.size())
+        return;
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        const auto found = other.constFind(it.key());
+        if (found == other.cend() || !sameRow(it.value(), found.value()))
+            return;
+    }
+    table = other;
+}
 
 // The first and the last vertex of a wire's vertex sequence (its paths' vertices in path order); null when
 // the wire has no vertex.
@@ -169,4 +219,15 @@ QString SDSheet::busLabelAtWireEnd(const SDNet &bus) const
         }
     }
     return QString();
+}
+
+void shareEqualTables(SDLanData &landata, const SDLanData &other)
+{
+    shareEqual(landata.pathsL, other.pathsL);
+    shareEqual(landata.pathsS, other.pathsS);
+    shareEqual(landata.pathsB, other.pathsB);
+    shareEqual(landata.fonts, other.fonts);
+    shareEqual(landata.lineWidths, other.lineWidths);
+    shareEqual(landata.lineTypes, other.lineTypes);
+    shareEqual(landata.fills, other.fills);
 }

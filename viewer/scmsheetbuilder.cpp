@@ -212,7 +212,7 @@ ScmSheetBuilder::ScmSheetBuilder(const SDSchematic *sheetDesign, const bdTextRen
                                  ScmTextOutlines *outlines)
     : design(sheetDesign), fonts(fontSet), symbols(symbolCache),
       sheetStyle(std::make_shared<const ScmSheetStyle>(style)),
-      textOutlines(outlines ? *outlines : ownOutlines)
+      textOutlines(outlines ? *outlines : ownOutlines), propertyTip(tr("Property"))
 {
 }
 
@@ -296,8 +296,9 @@ std::unique_ptr<ScmItem> ScmSheetBuilder::strokeTextItem(const QStringList &line
     if (path.isEmpty())
         return nullptr;
     std::unique_ptr<ScmItem> item = graphicItem(filledChild(path, color));
+    // Moved by its position: a transform would take a block of the heap for every such item.
     if (!offset.isNull())
-        item->setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
+        item->setPos(offset);
     return item;
 }
 
@@ -386,7 +387,9 @@ void ScmSheetBuilder::addSymbolTextItems(const SDText &text, const SDSheet &shee
     if (!item)
         return;
     // The text's own move into place comes first, then the component's placement.
-    item->setTransform(item->transform() * placement);
+    const QPointF offset = item->pos();
+    item->setPos(0, 0);
+    item->setTransform(QTransform::fromTranslate(offset.x(), offset.y()) * placement);
     items.push_back(std::move(item));
 }
 
@@ -410,7 +413,7 @@ void ScmSheetBuilder::addPropertyTextItems(const SDView &view, const SDSheet &sh
         return;
     item->id = view.id;
     item->name = QStringLiteral("VIEW");
-    item->setToolTip(tr("Property"));
+    item->setToolTip(propertyTip);
     items.push_back(std::move(item));
 }
 

@@ -96,4 +96,5 @@ private:
     std::shared_ptr<const ScmSheetStyle> sheetStyle;
     ScmTextOutlines ownOutlines;
     ScmTextOutlines &textOutlines;
+    const QString propertyTip; // the tool tip of every property text, one text for all
 };

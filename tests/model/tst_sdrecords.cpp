@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -126,6 +127,56 @@ private slots:
         const SDLanData &same = copy;
         copy = same; // self-assignment changes nothing
         QCOMPARE(copy.fonts.value(1).asciifontfile, QString("other.fnt"));
+    }
+
+    // Equal tables of two sheets' drawing settings are held once; a difference in any bit of a number, or a
+    // null text against an empty one, keeps them apart.
+    void equalLanDataTablesShared_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("equal") << 0 << true;
+        QTest::newRow("width -0 against 0") << 1 << false;
+        QTest::newRow("display name empty against null") << 2 << false;
+        QTest::newRow("a row more") << 3 << false;
+        QTest::newRow("another key") << 4 << false;
+    }
+
+    void equalLanDataTablesShared()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, shared);
+        const auto make = [](int variant) {
+            SDLanData lan;
+            SDFontEntry font;
+            font.fontnr = 1;
+            font.charwidth = variant == 1 ? -0.0 : 0.0;
+            font.displayname = variant == 2 ? QString("") : QString();
+            lan.fonts.insert(variant == 4 ? 2 : 1, font);
+            if (variant == 3)
+                lan.fonts.insert(3, font);
+            SDPathEntry path;
+            path.pathnr = 4;
+            path.path = "lib";
+            lan.addPath(path);
+            return lan;
+        };
+        const SDLanData first = make(0);
+        SDLanData other = make(change);
+        const SDLanData before = other;
+        shareEqualTables(other, first);
+        QCOMPARE(other.fonts.isSharedWith(first.fonts), shared);
+        QVERIFY(other.pathsS.isSharedWith(first.pathsS)); // the other tables do not depend on it
+        // Shared or not, every row reads as before, bit for bit.
+        QCOMPARE(other.fonts.keys(), before.fonts.keys());
+        for (auto it = before.fonts.cbegin(); it != before.fonts.cend(); ++it) {
+            const SDFontEntry now = other.fonts.value(it.key());
+            QVERIFY(std::signbit(now.charwidth) == std::signbit(it->charwidth));
+            QCOMPARE(now.displayname.isNull(), it->displayname.isNull());
+        }
+        // A table changed later is its own again.
+        other.fonts[1].asciifontfile = "changed.fnt";
+        QCOMPARE(first.fonts.value(1).asciifontfile, QString());
     }
 
     void signalPointOwnsCorners()

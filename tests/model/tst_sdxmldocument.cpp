@@ -1098,6 +1098,41 @@ private slots:
         expectDesign(file, QStringLiteral("new"), 3);
     }
 
+    // After a read, in one pass or apart, sheets of equal drawing settings hold each table once, a sheet of
+    // other settings keeps its own, and writing the design again gives the file read.
+    void equalDrawingSettingsShared_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one pass") << 1;
+        QTest::newRow("apart") << 4;
+    }
+
+    void equalDrawingSettingsShared()
+    {
+        QFETCH(int, threads);
+        SDSchematic design = bigDesign(QStringLiteral("ld"), 3, 1);
+        design.sheets[3].landata.fonts[2].charwidth += 0.125;
+        const QString file = path("landata.xml");
+        QVERIFY(design.writeXml(file, QStringLiteral("ld"), true));
+        SDSchematic::setReadThreads(threads);
+        SDSchematic back;
+        QString p = file;
+        const int first = back.readXml(p);
+        SDSchematic::setReadThreads(0);
+        QCOMPARE(first, 1);
+        const SDLanData &one = back.sheets.constFind(1)->landata;
+        const SDLanData &two = back.sheets.constFind(2)->landata;
+        const SDLanData &three = back.sheets.constFind(3)->landata;
+        QVERIFY(!one.fonts.isEmpty() && !one.pathsS.isEmpty() && !one.lineWidths.isEmpty());
+        QVERIFY(two.fonts.isSharedWith(one.fonts));
+        QVERIFY(two.pathsS.isSharedWith(one.pathsS));
+        QVERIFY(!three.fonts.isSharedWith(one.fonts));
+        QCOMPARE(three.fonts.value(2).charwidth, design.sheets.value(3).landata.fonts.value(2).charwidth);
+        QVERIFY(three.lineWidths.isSharedWith(one.lineWidths));
+        QVERIFY(back.writeXml(path("landata2.xml"), QStringLiteral("ld"), true));
+        QCOMPARE(fileContent(path("landata2.xml")), fileContent(file));
+    }
+
     void pageIndexes()
     {
         SDSchematic design;

@@ -44,7 +44,7 @@ QByteArray itemBytes(const QGraphicsItem *item)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << item->type() << item->zValue() << item->transform() << item->toolTip();
+    out << item->type() << item->zValue() << item->pos() << item->transform() << item->toolTip();
     if (const auto *scm = dynamic_cast<const ScmItem *>(item)) {
         QMap<QString, QString> properties;
         for (auto it = scm->properties.cbegin(); it != scm->properties.cend(); ++it)
