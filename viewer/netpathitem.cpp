@@ -11,8 +11,7 @@ QRectF NetPathItem::boundingRect() const
     QRectF drawn = path().controlPointRect().adjusted(-margin, -margin, margin, margin);
     if (!dotCentres.isEmpty()) {
         const qreal dotMargin = dotOutline.style() == Qt::NoPen ? 0.0 : dotOutline.widthF() / 2;
-        for (const QPointF &centre : dotCentres)
-            drawn |= dotRect(centre).adjusted(-dotMargin, -dotMargin, dotMargin, dotMargin);
+        drawn |= dotsRect.adjusted(-dotMargin, -dotMargin, dotMargin, dotMargin);
     }
     return drawn | selectionShape.controlPointRect();
 }
@@ -32,6 +31,9 @@ void NetPathItem::setDots(const QList<QPointF> &centres, const QPen &pen, const 
 {
     prepareGeometryChange();
     dotCentres = centres;
+    dotsRect = QRectF();
+    for (const QPointF &centre : centres)
+        dotsRect |= dotRect(centre);
     dotOutline = pen;
     dotFill = brush;
 }

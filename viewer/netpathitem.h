@@ -42,6 +42,8 @@ public:
 
 private:
     QList<QPointF> dotCentres;
+    QRectF
+        dotsRect; // the discs' rectangle, kept: the scene asks for the bounds far more often than dots change
     QPen dotOutline{Qt::NoPen};
     QBrush dotFill;
 };
