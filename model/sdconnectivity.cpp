@@ -1,3 +1,4 @@
+#include "model/sdpinsignals.h"
 #include "model/sdschematic.h"
 
 #include "model/sdsortedkeys.h"
@@ -10,13 +11,6 @@
 #include <cmath>
 
 namespace {
-
-// A signal that lists a component: its id and the component's entry.
-struct SignalEntry
-{
-    int id;
-    const SDSignalComp *comp;
-};
 
 // A pin with a signal, by position; order is its place in ascending component and pin id order.
 struct PinPoint
@@ -103,12 +97,46 @@ void assignSheetNetSignals(SDSheet &sheet)
 
 } // namespace
 
+SDPinSignalIndex::SDPinSignalIndex(const QMap<int, SDSignal *> &signalsById, const QSet<QString> *wanted)
+{
+    for (auto it = signalsById.cbegin(); it != signalsById.cend(); ++it) {
+        const SDSignal *signal = it.value();
+        for (auto comp = signal->comps.cbegin(); comp != signal->comps.cend(); ++comp) {
+            if (!wanted || wanted->contains(comp.key()))
+                byReference[comp.key()].append({it.key(), &comp.value()});
+        }
+    }
+}
+
+void SDPinSignalIndex::assign(SDSheet &sheet) const
+{
+    if (!byReference.isEmpty()) {
+        for (SDComponent &component : sheet.components) {
+            const auto reference = component.properties.constFind(QStringLiteral("reference"));
+            if (reference == component.properties.constEnd() || reference->lines.isEmpty())
+                continue;
+            const auto entries = byReference.constFind(reference->lines.first());
+            if (entries == byReference.constEnd())
+                continue;
+            for (SDCompPin &pin : component.pins) {
+                const auto number = pin.properties.constFind(QStringLiteral("pinNumber"));
+                if (number == pin.properties.constEnd() || number->lines.isEmpty())
+                    continue;
+                for (const Entry &entry : *entries) {
+                    if (entry.comp->pins.contains(number->lines.first()))
+                        pin.signalId = entry.id;
+                }
+            }
+        }
+    }
+    // The nets of a sheet look only at its own pins: one pass over the sheets does both.
+    assignSheetNetSignals(sheet);
+}
+
 void SDSchematic::assignPinSignals()
 {
     if (signalsById.isEmpty())
         return;
-    // Reference -> the signals that list it, in ascending id order, so that a pin listed by several signals
-    // ends with the highest id.
     // A sheet read alone from its file holds a small part of the components the netlist lists: only
     // their references are looked up then, rather than every component of the design.
     qsizetype components = 0;
@@ -126,35 +154,8 @@ void SDSchematic::assignPinSignals()
             }
         }
     }
-    QHash<QString, QList<SignalEntry>> byReference;
-    for (auto it = signalsById.cbegin(); it != signalsById.cend(); ++it) {
-        const SDSignal *signal = it.value();
-        for (auto comp = signal->comps.cbegin(); comp != signal->comps.cend(); ++comp) {
-            if (!few || wanted.contains(comp.key()))
-                byReference[comp.key()].append({it.key(), &comp.value()});
-        }
-    }
-    forEachSheet(sheets, [&](SDSheet &sheet) {
-        for (SDComponent &component : sheet.components) {
-            const auto reference = component.properties.constFind(QStringLiteral("reference"));
-            if (reference == component.properties.constEnd() || reference->lines.isEmpty())
-                continue;
-            const auto entries = byReference.constFind(reference->lines.first());
-            if (entries == byReference.constEnd())
-                continue;
-            for (SDCompPin &pin : component.pins) {
-                const auto number = pin.properties.constFind(QStringLiteral("pinNumber"));
-                if (number == pin.properties.constEnd() || number->lines.isEmpty())
-                    continue;
-                for (const SignalEntry &entry : *entries) {
-                    if (entry.comp->pins.contains(number->lines.first()))
-                        pin.signalId = entry.id;
-                }
-            }
-        }
-        // The nets of a sheet look only at its own pins: one pass over the sheets does both.
-        assignSheetNetSignals(sheet);
-    });
+    const SDPinSignalIndex index(signalsById, few ? &wanted : nullptr);
+    forEachSheet(sheets, [&index](SDSheet &sheet) { index.assign(sheet); });
 }
 
 void SDSchematic::assignNetSignals()

@@ -165,7 +165,8 @@ private:
     void addReadProblem(const QString &file, qint64 line, const QString &message,
                         SDDiagnostic::Severity severity = SDDiagnostic::Error);
     void readMasterSheetZero(const QString &path);
-    int finishRead(int sheetNr);
+    // signalsSet: the pins and nets already have their signals (assignPinSignals).
+    int finishRead(int sheetNr, bool signalsSet = false);
     // The root's attributes; returns the progress total.
     int readRootAttributes(sdxml::XmlReader &xml, const QString &path, const SDProgress &progress);
     // The elements below the root. standIn, when given, is told of each sheet element instead of its being
@@ -189,7 +190,7 @@ private:
     // Whether the design holds nothing read from a file yet, and a return to that after a read given up.
     bool holdsNothing() const;
     void forgetRead(const QString &savedName, int savedSheetCount, const SDInstance &savedInstance);
-    int finishMasterRead(const QString &path);
+    int finishMasterRead(const QString &path, bool signalsSet = false);
     int readInOnePass(QString &path, const SDProgress &progress);
     static SDProgress passOn(const SDProgress &progress, const QList<SDProgressStep> &given);
     // Passes reports on to reportTo and keeps them in given, for a read that may be given up; none without

@@ -321,7 +321,7 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     QList<SDProgressStep> given;
     switch (readSheetsApart(path, progress, given)) {
     case ReadWay::Read:
-        return finishMasterRead(path);
+        return finishMasterRead(path, true);
     case ReadWay::FileChanged:
         return fileChanged(path);
     case ReadWay::NotTaken:
@@ -618,7 +618,7 @@ bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &
     return true;
 }
 
-int SDSchematic::finishMasterRead(const QString &path)
+int SDSchematic::finishMasterRead(const QString &path, bool signalsSet)
 {
     // A master holding sheet 0 inline with the other sheets in their files: those are fetched on demand.
     for (int number : std::as_const(sheetNumbers)) {
@@ -627,10 +627,10 @@ int SDSchematic::finishMasterRead(const QString &path)
         if (!sheets.contains(number) && QFileInfo::exists(sheetFileName(path, number)))
             loaded = false;
     }
-    return finishRead(0);
+    return finishRead(0, signalsSet);
 }
 
-int SDSchematic::finishRead(int sheetNr)
+int SDSchematic::finishRead(int sheetNr, bool signalsSet)
 {
     if (!sheets.isEmpty()) {
         // The sheets' drawing settings, mostly equal, are held once.
@@ -638,7 +638,8 @@ int SDSchematic::finishRead(int sheetNr)
         const SDLanData first = sheets.constFind(numbers.first())->landata;
         for (qsizetype i = 1; i < numbers.size(); ++i)
             shareEqualTables(sheets.find(numbers.at(i))->landata, first);
-        assignPinSignals();
+        if (!signalsSet)
+            assignPinSignals();
     } else {
         loaded = false;
     }

@@ -1,6 +1,7 @@
 #include "model/sdxmlsplitread.h"
 
 #include "model/sdlogging.h"
+#include "model/sdpinsignals.h"
 #include "model/sdschematic.h"
 #include "model/sdxmlcodec.h"
 #include "rules/rufdesignrules.h"
@@ -432,6 +433,7 @@ struct SheetResult
     SDSheet sheet;
     bool done = false;
     bool ok = false;
+    bool signalsSet = false; // its pins and nets have their signals
 };
 
 void toFirstStartTag(XmlReader &xml)
@@ -498,6 +500,10 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
         bool ok = false;
     };
     QList<Part> parts;
+    // Made from the signal list by the worker that read it, as soon as it is read: the sheets read after
+    // that get their pins' and nets' signals from it in their own workers.
+    std::unique_ptr<SDPinSignalIndex> pinSignals;
+    std::atomic<const SDPinSignalIndex *> pinSignalsMade{nullptr};
     const auto readPart = [this](XmlReader &xml, int kind) {
         if (kind == 0)
             readSignalList(xml);
@@ -518,6 +524,7 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
             thread_local TextPool texts;
             SDSheet sheet;
             bool ok = false;
+            bool signalsSet = false;
             const qint64 length = span.to - span.from;
             const auto readAll = [&ok](XmlReader &xml) {
                 while (!xml.atEnd())
@@ -539,6 +546,10 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
                 if (xml.isStartElement() && xml.name() == QLatin1String(partNames[kind]))
                     readPart(xml, kind);
                 readAll(xml);
+                if (ok && kind == 0 && !cancel && !signalsById.isEmpty()) {
+                    pinSignals = std::make_unique<SDPinSignalIndex>(signalsById);
+                    pinSignalsMade = pinSignals.get();
+                }
             } else {
                 // The span in a buffer the worker keeps for the next: see findSheetTags.
                 thread_local QByteArray bytes;
@@ -551,6 +562,12 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
                         readCir(xml, sheet);
                     readAll(xml);
                 }
+                if (ok) {
+                    if (const SDPinSignalIndex *index = pinSignalsMade.load()) {
+                        index->assign(sheet);
+                        signalsSet = true;
+                    }
+                }
                 if (scanned && waiting == 0)
                     bytes = QByteArray();
             }
@@ -562,6 +579,7 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
             SheetResult &result = results[piece];
             result.sheet = std::move(sheet);
             result.ok = ok;
+            result.signalsSet = signalsSet;
             result.done = true;
             finished.wakeAll();
         };
@@ -697,6 +715,17 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
         ok = ok && result.ok;
     for (const Part &part : std::as_const(parts))
         ok = ok && part.ok;
+    if (ok && !signalsById.isEmpty()) {
+        // The sheets read before the signal list (or all, when it was read with the rest) get their signals
+        // now, on the workers.
+        if (!pinSignals)
+            pinSignals = std::make_unique<SDPinSignalIndex>(signalsById);
+        for (SheetResult &result : results) {
+            if (!result.signalsSet)
+                pool.start([&index = *pinSignals, &result] { index.assign(result.sheet); });
+        }
+        pool.waitForDone();
+    }
     if (ok) {
         for (const qsizetype index : std::as_const(taken)) {
             SDSheet &sheet = results[index].sheet;

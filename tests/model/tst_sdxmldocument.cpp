@@ -817,6 +817,21 @@ private slots:
         crlf.replace("\n", "\r\n");
 
         QTest::newRow("written") << whole << true;
+        // Enough sheets that some are read before the signal list and some after it, each of their pins
+        // listed by a signal of its own.
+        SDSchematic many;
+        fillDesign(many);
+        for (int n = 6; n < 40; ++n) {
+            SDSheet sheet = fullSheet(n, QStringLiteral("sheet %1").arg(n));
+            const QString reference = QStringLiteral("U%1").arg(n);
+            sheet.components[11].properties.insert("reference", prop("reference", {reference}));
+            many.sheets.insert(n, sheet);
+            many.sheetNumbers.append(n);
+            addSignal(many, QStringLiteral("S%1").arg(n), 0, reference, QStringLiteral("1"));
+        }
+        const QString manyFile = path("parallel-many.xml");
+        QVERIFY(many.writeXml(manyFile, QStringLiteral("par"), true));
+        QTest::newRow("many sheets and signals") << fileContent(manyFile) << true;
         QTest::newRow("CR LF") << crlf << true;
         QTest::newRow("without declaration") << whole.mid(whole.indexOf("<SDSCM")) << true;
         QTest::newRow("sheet in an unknown element")
@@ -924,6 +939,8 @@ private slots:
         QCOMPARE(four.loaded, one.loaded);
         QCOMPARE(four.progress, one.progress);
         QCOMPARE(four.signalIds, one.signalIds);
+        if (apart)
+            QVERIFY(!one.signalIds.filter(QRegularExpression(QStringLiteral(": [1-9]"))).isEmpty());
         QVERIFY(!one.written.isEmpty());
         QCOMPARE(four.written, one.written);
     }
