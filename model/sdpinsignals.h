@@ -17,7 +17,8 @@ class SDPinSignalIndex
 {
 public:
     // Only the references in wanted when given: a design holding a few of the components the list names.
-    explicit SDPinSignalIndex(const QMap<int, SDSignal *> &signalsById, const QSet<QString> *wanted = nullptr);
+    explicit SDPinSignalIndex(const QMap<int, SDSignal *> &signalsById,
+                              const QSet<QString> *wanted = nullptr);
 
     // Every pin of the sheet's components gets the id of the signal that lists its component and pin number,
     // the highest id where several do; then every net without a signal the id of a pin on one of its

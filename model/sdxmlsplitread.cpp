@@ -97,20 +97,21 @@ struct SheetTags
     bool utf8 = true; // the part is well-formed UTF-8
 };
 
-// Adds the places (plus offset) of the pattern beginning in [from, to) of data.
-void findPattern(const uchar *data, qint64 size, qint64 from, qint64 to, const char *pattern, qint64 length,
-                 qint64 offset, QList<qint64> &places)
+// Adds the places (plus offset) of the sheet start and end tags beginning in [from, to) of data. One pass
+// from
+// "<" to "<" costs less than a search for each pattern: a "<" stands every fifty bytes or so.
+void findTagPlaces(const uchar *data, qint64 size, qint64 from, qint64 to, qint64 offset, SheetTags &tags)
 {
-    const qint64 window = std::min(size, to + length - 1);
     for (qint64 i = from; i < to;) {
-        const void *hit = memmem(data + i, std::size_t(window - i), pattern, std::size_t(length));
+        const void *hit = std::memchr(data + i, '<', std::size_t(to - i));
         if (!hit)
             break;
         const qint64 at = static_cast<const uchar *>(hit) - data;
-        if (at >= to)
-            break;
-        places.append(at + offset);
-        i = at + length;
+        if (at + sheetStartSize <= size && std::memcmp(data + at, sheetStart, sheetStartSize) == 0)
+            tags.starts.append(at + offset);
+        else if (at + sheetEndSize <= size && std::memcmp(data + at, sheetEnd, sheetEndSize) == 0)
+            tags.ends.append(at + offset);
+        i = at + 1;
     }
 }
 
@@ -118,7 +119,7 @@ void findSheetTags(const uchar *data, qint64 size, qint64 from, qint64 to, qint6
 {
     tags.utf8 = tags.utf8 && isUtf8(data, size, from, to);
     qsizetype found = tags.starts.size();
-    findPattern(data, size, from, to, sheetStart, sheetStartSize, offset, tags.starts);
+    findTagPlaces(data, size, from, to, offset, tags);
     // The ends of the start tags while their bytes are at hand: the thread that puts the sheets together
     // then need not look at these places of a file just mapped.
     for (; found < tags.starts.size(); ++found) {
@@ -126,7 +127,6 @@ void findSheetTags(const uchar *data, qint64 size, qint64 from, qint64 to, qint6
         tags.startEnds.append(end < 0 ? std::pair<qint64, bool>(-1, false)
                                       : std::pair<qint64, bool>(end + offset, data[end - 1] == '/'));
     }
-    findPattern(data, size, from, to, sheetEnd, sheetEndSize, offset, tags.ends);
 }
 
 // Reads size bytes at the position; false when the file ends before or cannot be read.
