@@ -147,10 +147,11 @@ bool readFully(int descriptor, char *data, qint64 size, qint64 position)
 
 // The tags of the part [from, to) of the file, read in blocks through the descriptor: a file's pages mapped
 // into memory cost most when they are first looked at, and a block read into the same buffer again and again
-// costs only its copy.
+// costs only its copy. The block is small, so that the buffer is taken from the heap rather than from fresh
+// pages of the system, each of which costs more than the calls of a small block.
 void findSheetTags(int descriptor, qint64 size, qint64 from, qint64 to, SheetTags &tags)
 {
-    constexpr qint64 block = qint64(1) << 20;
+    constexpr qint64 block = qint64(1) << 16;
     constexpr qint64 before = 3; // the lead byte of a UTF-8 sequence going on into the block
     // The rest of a sequence or tag beginning near the block's end (a sheet's start tag, with its attributes,
     // is mostly shorter).
