@@ -99,13 +99,19 @@ void assignSheetNetSignals(SDSheet &sheet)
 
 SDPinSignalIndex::SDPinSignalIndex(const QMap<int, SDSignal *> &signalsById, const QSet<QString> *wanted)
 {
+    qsizetype count = 0;
+    for (const SDSignal *signal : signalsById)
+        count += signal->comps.size();
+    byReference.reserve(count);
     for (auto it = signalsById.cbegin(); it != signalsById.cend(); ++it) {
         const SDSignal *signal = it.value();
         for (auto comp = signal->comps.cbegin(); comp != signal->comps.cend(); ++comp) {
             if (!wanted || wanted->contains(comp.key()))
-                byReference[comp.key()].append({it.key(), &comp.value()});
+                byReference.append({&comp.key(), it.key(), &comp.value()});
         }
     }
+    std::stable_sort(byReference.begin(), byReference.end(),
+                     [](const Entry &a, const Entry &b) { return *a.reference < *b.reference; });
 }
 
 void SDPinSignalIndex::assign(SDSheet &sheet) const
@@ -115,16 +121,19 @@ void SDPinSignalIndex::assign(SDSheet &sheet) const
             const auto reference = component.properties.constFind(QStringLiteral("reference"));
             if (reference == component.properties.constEnd() || reference->lines.isEmpty())
                 continue;
-            const auto entries = byReference.constFind(reference->lines.first());
-            if (entries == byReference.constEnd())
+            const QString &name = reference->lines.first();
+            const auto first =
+                std::lower_bound(byReference.cbegin(), byReference.cend(), name,
+                                 [](const Entry &e, const QString &r) { return *e.reference < r; });
+            if (first == byReference.cend() || *first->reference != name)
                 continue;
             for (SDCompPin &pin : component.pins) {
                 const auto number = pin.properties.constFind(QStringLiteral("pinNumber"));
                 if (number == pin.properties.constEnd() || number->lines.isEmpty())
                     continue;
-                for (const Entry &entry : *entries) {
-                    if (entry.comp->pins.contains(number->lines.first()))
-                        pin.signalId = entry.id;
+                for (auto entry = first; entry != byReference.cend() && *entry->reference == name; ++entry) {
+                    if (entry->comp->pins.contains(number->lines.first()))
+                        pin.signalId = entry->id;
                 }
             }
         }

@@ -2,7 +2,6 @@
 
 #include "model/sdsignal.h"
 
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -28,8 +27,11 @@ public:
 private:
     struct Entry
     {
+        const QString *reference; // the key of the signal's entry
         int id;
         const SDSignalComp *comp;
     };
-    QHash<QString, QList<Entry>> byReference; // each list in ascending id order
+    // By reference, and each reference's entries in ascending id order: one block, so that an index made
+    // while sheets are read leaves no small holes among their records when it goes.
+    QList<Entry> byReference;
 };
