@@ -98,8 +98,7 @@ struct SheetTags
 };
 
 // Adds the places (plus offset) of the sheet start and end tags beginning in [from, to) of data. One pass
-// from
-// "<" to "<" costs less than a search for each pattern: a "<" stands every fifty bytes or so.
+// from "<" to "<" costs less than a search for each pattern: a "<" stands every fifty bytes or so.
 void findTagPlaces(const uchar *data, qint64 size, qint64 from, qint64 to, qint64 offset, SheetTags &tags)
 {
     for (qint64 i = from; i < to;) {
