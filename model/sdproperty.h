@@ -26,6 +26,12 @@ using SDPropertyList = QVarLengthArray<std::pair<QString, SDProperty>, 4>;
 
 struct SDNet;
 
+// Texts equal to the letter, a null text differing from an empty one (as the file tells them apart).
+inline bool sameText(const QString &a, const QString &b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+
 // Adds the properties read for a record to its table, a later one replacing an earlier one of the same
 // name; read is left empty. A table that was empty becomes one list of exactly their number, however the
 // names are ordered.

@@ -14,7 +14,7 @@ bool same(double a, double b)
 }
 bool same(const QString &a, const QString &b)
 {
-    return a.isNull() == b.isNull() && a == b;
+    return sameText(a, b);
 }
 bool sameRow(const SDPathEntry &a, const SDPathEntry &b)
 {

@@ -14,11 +14,6 @@ constexpr qsizetype firstPoolEntries = 256;
 constexpr qsizetype mostPoolEntries = 1 << 13;
 constexpr qsizetype longestPooled = 32;
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a.isNull() == b.isNull() && a == b;
-}
-
 // A table the pool takes: one property, named by at most a short name, of at most one short line.
 bool isPooledTable(const SDPropertyTable &table)
 {

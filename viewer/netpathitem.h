@@ -42,8 +42,8 @@ public:
 
 private:
     QList<QPointF> dotCentres;
-    QRectF
-        dotsRect; // the discs' rectangle, kept: the scene asks for the bounds far more often than dots change
+    // The discs' rectangle, kept: the scene asks for the bounds far more often than the dots change.
+    QRectF dotsRect;
     QPen dotOutline{Qt::NoPen};
     QBrush dotFill;
 };
