@@ -1,5 +1,6 @@
 #include "model/sdxmlcodec.h"
 #include "model/sdxmlelements.h"
+#include "model/sdxmlfields.h"
 
 using namespace sdxml;
 
@@ -15,6 +16,74 @@ QString symbolFileBaseName(const QString &filename)
     if (dot >= 0)
         base = base.left(dot);
     return base.toString().toUpper();
+}
+
+// "S" for a symbol, "B" (or anything else) for a hierarchical block.
+int symbolBlockCode(QStringView v)
+{
+    return is(v, u"S") ? 0 : 1;
+}
+
+QString symbolBlockText(int symbolblockflag)
+{
+    return symbolblockflag != 0 ? QStringLiteral("B") : QStringLiteral("S");
+}
+
+// An absent symbolblockflag reads as a hierarchical block. The file name is written as its base name, by
+// the writer.
+using CompField = Field<SDComponent>;
+constexpr CompField compFields[] = {
+    CompField::of(u"symbolblockflag", &SDComponent::symbolblockflag)
+        .coded(symbolBlockCode, symbolBlockText, 1),
+    CompField::of(u"outputflag", &SDComponent::outputflag),
+    CompField::of(u"color", &SDComponent::color),
+    CompField::of(u"id", &SDComponent::id),
+    CompField::of(u"bitcount", &SDComponent::bitcount),
+    CompField::of(u"functiontype", &SDComponent::functiontype),
+    CompField::of(u"comptype", &SDComponent::comptype),
+    CompField::of(u"x", &SDComponent::x),
+    CompField::of(u"y", &SDComponent::y),
+    CompField::of(u"angle", &SDComponent::angle),
+    CompField::of(u"scale", &SDComponent::scale),
+    CompField::of(u"mirror", &SDComponent::mirror),
+    CompField::of(u"contentflag", &SDComponent::contentflag),
+    CompField::of(u"pathnr", &SDComponent::pathnr),
+    CompField::of(u"filename", &SDComponent::filename, FieldKind::SharedText).writtenApart(),
+};
+
+using CompPinField = Field<SDCompPin>;
+constexpr CompPinField compPinFields[] = {
+    CompPinField::of(u"pinid", &SDCompPin::pinid),
+    CompPinField::of(u"bitcount", &SDCompPin::bitcount),
+    CompPinField::of(u"x", &SDCompPin::x),
+    CompPinField::of(u"y", &SDCompPin::y),
+    CompPinField::of(u"connect", &SDCompPin::connect),
+};
+
+using LibPinField = Field<SDLibPin>;
+constexpr LibPinField libPinFields[] = {
+    LibPinField::of(u"id", &SDLibPin::id),
+    LibPinField::of(u"bitcount", &SDLibPin::bitcount),
+    LibPinField::of(u"x", &SDLibPin::x),
+    LibPinField::of(u"y", &SDLibPin::y),
+};
+
+// The children of a pin, its properties and views: its table is held once with equal ones.
+template <class Pin> void readPinChildren(XmlReader &xml, Pin &pin)
+{
+    SDPropertyList properties;
+    ListBuffer<SDView, 4> views;
+    readChildren(
+        xml, [&](QStringView name) { return SDXmlElements::readPropOrView(xml, name, properties, views); });
+    addProperties(pin.properties, properties);
+    views.moveTo(pin.views);
+    shareTable(pin.properties);
+}
+
+template <class Pin> void writePinChildren(QXmlStreamWriter &xml, const Pin &pin)
+{
+    SDXmlElements::writeProperties(xml, pin.properties);
+    SDXmlElements::writeViews(xml, pin.views);
 }
 
 } // namespace
@@ -42,81 +111,22 @@ bool SDXmlElements::readPropOrView(XmlReader &xml, QStringView name, SDPropertyL
 
 void SDXmlElements::writeComp(QXmlStreamWriter &xml, const SDComponent &comp)
 {
-    startElement(xml, QStringLiteral("COMP"));
-    xml.writeAttribute(QStringLiteral("symbolblockflag"),
-                       comp.symbolblockflag != 0 ? QStringLiteral("B") : QStringLiteral("S"));
-    attrFlag(xml, QStringLiteral("outputflag"), comp.outputflag);
-    attrInt(xml, QStringLiteral("color"), comp.color);
-    attrInt(xml, QStringLiteral("id"), comp.id);
-    attrInt(xml, QStringLiteral("bitcount"), comp.bitcount);
-    attrInt(xml, QStringLiteral("functiontype"), comp.functiontype);
-    attrInt(xml, QStringLiteral("comptype"), comp.comptype);
-    attrReal(xml, QStringLiteral("x"), comp.x);
-    attrReal(xml, QStringLiteral("y"), comp.y);
-    attrReal(xml, QStringLiteral("angle"), comp.angle);
-    attrReal(xml, QStringLiteral("scale"), comp.scale);
-    attrFlag(xml, QStringLiteral("mirror"), comp.mirror);
-    attrFlag(xml, QStringLiteral("contentflag"), comp.contentflag);
-    attrInt(xml, QStringLiteral("pathnr"), comp.pathnr);
-    attrText(xml, QStringLiteral("filename"), symbolFileBaseName(comp.filename));
-    writeProperties(xml, comp.properties);
-    writeViews(xml, comp.views);
-    for (const SDCompPin &pin : comp.pins)
-        writeCompPin(xml, pin);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("COMP"), comp, compFields, [&] {
+        attrText(xml, QStringLiteral("filename"), symbolFileBaseName(comp.filename));
+        writeProperties(xml, comp.properties);
+        writeViews(xml, comp.views);
+        for (const SDCompPin &pin : comp.pins)
+            writeCompPin(xml, pin);
+    });
 }
 
 void SDXmlElements::readComp(XmlReader &xml, SDComponent &comp)
 {
-    comp.symbolblockflag = 1; // absent: a hierarchical block
-    comp.outputflag = comp.mirror = comp.contentflag = false;
-    comp.color = comp.id = comp.bitcount = comp.functiontype = comp.comptype = comp.pathnr = 0;
-    comp.x = comp.y = comp.angle = comp.scale = 0;
-    comp.filename.clear();
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        switch (n.size()) {
-        case 1:
-            if (is(n, u"x"))
-                comp.x = toReal(v);
-            else if (is(n, u"y"))
-                comp.y = toReal(v);
-            break;
-        case 2:
-            if (is(n, u"id"))
-                comp.id = toInt(v);
-            break;
-        default:
-            if (is(n, u"symbolblockflag"))
-                comp.symbolblockflag = is(v, u"S") ? 0 : 1;
-            else if (is(n, u"outputflag"))
-                comp.outputflag = toFlag(v);
-            else if (is(n, u"color"))
-                comp.color = toInt(v);
-            else if (is(n, u"bitcount"))
-                comp.bitcount = toInt(v);
-            else if (is(n, u"functiontype"))
-                comp.functiontype = toInt(v);
-            else if (is(n, u"comptype"))
-                comp.comptype = toInt(v);
-            else if (is(n, u"angle"))
-                comp.angle = toReal(v);
-            else if (is(n, u"scale"))
-                comp.scale = toReal(v);
-            else if (is(n, u"mirror"))
-                comp.mirror = toFlag(v);
-            else if (is(n, u"contentflag"))
-                comp.contentflag = toFlag(v);
-            else if (is(n, u"pathnr"))
-                comp.pathnr = toInt(v);
-            else if (is(n, u"filename"))
-                comp.filename = shared(v);
-        }
-    });
     // The pins go to a list that takes exactly their number.
     QVarLengthArray<std::pair<int, SDCompPin>, 16> pins;
     SDPropertyList properties;
     ListBuffer<SDView, 4> views;
-    readChildren(xml, [&](QStringView name) {
+    readElement(xml, comp, compFields, [&](QStringView name) {
         if (!is(name, u"COMPPIN"))
             return readPropOrView(xml, name, properties, views);
         SDCompPin &pin = pins.emplace_back().second;
@@ -136,72 +146,22 @@ void SDXmlElements::readComp(XmlReader &xml, SDComponent &comp)
 
 void SDXmlElements::writeCompPin(QXmlStreamWriter &xml, const SDCompPin &pin)
 {
-    startElement(xml, QStringLiteral("COMPPIN"));
-    attrInt(xml, QStringLiteral("pinid"), pin.pinid);
-    attrInt(xml, QStringLiteral("bitcount"), pin.bitcount);
-    attrReal(xml, QStringLiteral("x"), pin.x);
-    attrReal(xml, QStringLiteral("y"), pin.y);
-    attrFlag(xml, QStringLiteral("connect"), pin.connect);
-    writeProperties(xml, pin.properties);
-    writeViews(xml, pin.views);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("COMPPIN"), pin, compPinFields, [&] { writePinChildren(xml, pin); });
 }
 
 void SDXmlElements::readCompPin(XmlReader &xml, SDCompPin &pin)
 {
-    pin.pinid = pin.bitcount = 0;
-    pin.x = pin.y = 0;
-    pin.connect = false;
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"x"))
-            pin.x = toReal(v);
-        else if (is(n, u"y"))
-            pin.y = toReal(v);
-        else if (is(n, u"pinid"))
-            pin.pinid = toInt(v);
-        else if (is(n, u"bitcount"))
-            pin.bitcount = toInt(v);
-        else if (is(n, u"connect"))
-            pin.connect = toFlag(v);
-    });
-    SDPropertyList properties;
-    ListBuffer<SDView, 4> views;
-    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, properties, views); });
-    addProperties(pin.properties, properties);
-    views.moveTo(pin.views);
-    shareTable(pin.properties);
+    readStartTag(xml, pin, compPinFields);
+    readPinChildren(xml, pin);
 }
 
 void SDXmlElements::writePin(QXmlStreamWriter &xml, const SDLibPin &pin)
 {
-    startElement(xml, QStringLiteral("PIN"));
-    attrInt(xml, QStringLiteral("id"), pin.id);
-    attrInt(xml, QStringLiteral("bitcount"), pin.bitcount);
-    attrReal(xml, QStringLiteral("x"), pin.x);
-    attrReal(xml, QStringLiteral("y"), pin.y);
-    writeProperties(xml, pin.properties);
-    writeViews(xml, pin.views);
-    endElement(xml);
+    writeElement(xml, QStringLiteral("PIN"), pin, libPinFields, [&] { writePinChildren(xml, pin); });
 }
 
 void SDXmlElements::readPin(XmlReader &xml, SDLibPin &pin)
 {
-    pin.id = pin.bitcount = 0;
-    pin.x = pin.y = 0;
-    forEachAttribute(xml, [&](QStringView n, QStringView v) {
-        if (is(n, u"x"))
-            pin.x = toReal(v);
-        else if (is(n, u"y"))
-            pin.y = toReal(v);
-        else if (is(n, u"id"))
-            pin.id = toInt(v);
-        else if (is(n, u"bitcount"))
-            pin.bitcount = toInt(v);
-    });
-    SDPropertyList properties;
-    ListBuffer<SDView, 4> views;
-    readChildren(xml, [&](QStringView name) { return readPropOrView(xml, name, properties, views); });
-    addProperties(pin.properties, properties);
-    views.moveTo(pin.views);
-    shareTable(pin.properties);
+    readStartTag(xml, pin, libPinFields);
+    readPinChildren(xml, pin);
 }

@@ -38,7 +38,8 @@ enum class FieldKind : quint8
     SharedText,   // the same, held once with its equals while a file is read (shared)
     OptionalText, // a text, left out of the element when nothing of it would be written
     Char,         // the first character (toChar); the null character is written as an empty value
-    Coded         // an int in a form of its own: read by decode, written as encode gives it
+    Coded,        // an int in a form of its own: read by decode, written as encode gives it
+    ByteCoded     // the same, held in a byte (a letter code of a vertex)
 };
 
 // Not constexpr: a table whose kind does not fit its member's type fails to compile.
@@ -57,6 +58,8 @@ template <class Member> constexpr FieldKind kindOf()
         return FieldKind::Flag;
     else if constexpr (std::is_same_v<Member, QString>)
         return FieldKind::Text;
+    else if constexpr (std::is_same_v<Member, qint8>)
+        return FieldKind::ByteCoded; // takes coded()
     else
         return FieldKind::Char;
 }
@@ -79,6 +82,8 @@ template <class Member> constexpr FieldKind fits(FieldKind kind)
         return std::is_same_v<Member, QString> ? kind : kindDoesNotFitMember(kind);
     case FieldKind::Char:
         return std::is_same_v<Member, QChar> ? kind : kindDoesNotFitMember(kind);
+    case FieldKind::ByteCoded:
+        return std::is_same_v<Member, qint8> ? kind : kindDoesNotFitMember(kind);
     }
     return kindDoesNotFitMember(kind);
 }
@@ -114,17 +119,19 @@ template <class Record> struct Field
         constexpr Target(bool Record::*m) : flag(m) {}
         constexpr Target(QString Record::*m) : text(m) {}
         constexpr Target(QChar Record::*m) : character(m) {}
+        constexpr Target(qint8 Record::*m) : code(m) {}
         int Record::*count;
         double Record::*number;
         bool Record::*flag;
         QString Record::*text;
         QChar Record::*character;
+        qint8 Record::*code;
     };
 
     Name name;
     FieldKind kind;
     Target member;
-    int byDefault = 0; // what an absent Int, RealInt or Coded reads as (the others read as 0, false or empty)
+    int byDefault = 0; // what an absent Int, RealInt or (Byte)Coded reads as (the others: 0, false or empty)
     bool written = true; // false: the writer gives the attribute itself, from what it writes
     int (*decode)(QStringView value) = nullptr;
     QString (*encode)(int value) = nullptr;
@@ -140,11 +147,12 @@ template <class Record> struct Field
         return Field{Name::of(attribute), fits<Member>(fieldKind), static_cast<Member Record::*>(target)};
     }
 
-    // An int in a form of its own, and what it reads as when absent.
+    // An int (or a byte) in a form of its own, and what it reads as when absent.
     constexpr Field coded(int (*decodeValue)(QStringView), QString (*encodeValue)(int), int absent = 0) const
     {
         Field field = *this;
-        field.kind = fits<int>(FieldKind::Coded);
+        if (kind != FieldKind::ByteCoded)
+            field.kind = fits<int>(FieldKind::Coded);
         field.decode = decodeValue;
         field.encode = encodeValue;
         field.byDefault = absent;
@@ -182,6 +190,9 @@ template <class Record> struct Field
         case FieldKind::Char:
             record.*member.character = QChar();
             break;
+        case FieldKind::ByteCoded:
+            record.*member.code = qint8(byDefault);
+            break;
         }
     }
 
@@ -216,6 +227,9 @@ template <class Record> struct Field
         case FieldKind::Coded:
             record.*member.count = decode(value);
             break;
+        case FieldKind::ByteCoded:
+            record.*member.code = qint8(decode(value));
+            break;
         }
     }
 
@@ -247,9 +261,24 @@ template <class Record> struct Field
         case FieldKind::Coded:
             xml.writeAttribute(attribute, encode(record.*member.count));
             break;
+        case FieldKind::ByteCoded:
+            xml.writeAttribute(attribute, encode(record.*member.code));
+            break;
         }
     }
 };
+
+// A letter code (see letterCode) as a coded field reads and writes it:
+//     Field::of(u"arc", &SDLinePoint::arc).coded(letterValue<arcLetters>, lettersText<arcLetters>)
+template <const char *letters> int letterValue(QStringView v)
+{
+    return letterCode(v, letters);
+}
+
+template <const char *letters> QString lettersText(int value)
+{
+    return letterText(value, letters);
+}
 
 // A table that joins two: for records that begin with the attributes they share with others (a table of the
 // base record's fields, made for each record that derives from it), followed by their own.

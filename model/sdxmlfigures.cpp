@@ -10,16 +10,6 @@ constexpr char pointArcs[] = "NP";
 constexpr char hatchArcs[] = "CNP";
 constexpr char hatchFigures[] = "OSE";
 
-template <const char *letters> int letterValue(QStringView v)
-{
-    return letterCode(v, letters);
-}
-
-template <const char *letters> QString lettersText(int value)
-{
-    return letterText(value, letters);
-}
-
 int frameTypeCode(QStringView v)
 {
     return is(v, u"sheet") ? 1 : 2;
