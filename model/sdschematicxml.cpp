@@ -227,10 +227,19 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
                      designName.isEmpty() ? QFileInfo(path).baseName() : designName);
             attrInt(xml, QStringLiteral("sheetcount"), int(sheets.size()));
             xml.writeAttribute(QStringLiteral("schematictype"), schematicTypeWord(schematicType));
+            // The sheets listed, and every sheet held that the list lacks (sheet 0 stands in the master): a
+            // sheet left out of the list would not be fetched from its file again.
             QList<int> numbers = sheetNumbers;
             if (numbers.isEmpty()) {
-                numbers = sheets.keys();
-                std::sort(numbers.begin(), numbers.end());
+                numbers = sortedKeys(sheets);
+            } else {
+                const qsizetype listed = numbers.size();
+                for (const int number : sortedKeys(sheets)) {
+                    if (number != 0 && !numbers.contains(number))
+                        numbers.append(number);
+                }
+                if (numbers.size() > listed)
+                    std::sort(numbers.begin(), numbers.end());
             }
             xml.writeAttribute(QStringLiteral("sheets"), sheetList(numbers));
             // Cells in the order of the names they are written under, one a name: cells whose names differ

@@ -277,6 +277,30 @@ private slots:
                               "sheets=\"1,2\">"));
     }
 
+    // A sheet held that the list lacks (an inline sheet of another number than the list names) is listed
+    // when written, so that it is fetched from its sheet file again.
+    void unlistedSheetKept()
+    {
+        QTemporaryDir here;
+        SDSchematic design;
+        design.sheetNumbers = {3};
+        design.sheets.insert(2, fullSheet(2));
+        design.sheets.insert(0, fullSheet(0));
+        for (SDSheet &sheet : design.sheets)
+            sheet.name = QStringLiteral("x");
+        const QString master = here.filePath("x.xml");
+        QVERIFY(design.writeXml(master, QString(), false));
+        QVERIFY(fileContent(master).contains("sheets=\"2,3\""));
+
+        SDSchematic back;
+        QString p = master;
+        QCOMPARE(back.readXml(p), 2);
+        QCOMPARE(back.sheetNumbers, QList<int>({2, 3}));
+        QCOMPARE(back.readXml(p, nullptr, 2, false), 2);
+        QVERIFY(back.sheets.contains(2));
+        QVERIFY(back.sheets.contains(0));
+    }
+
     // Sheets in sheet files: the master holds none; each is fetched on demand, and a sheet file opened
     // directly leads to its master.
     void sheetFiles()
