@@ -871,7 +871,10 @@ void SDSchematic::readSignalList(XmlReader &xml)
 
 void SDSchematic::writePageIndexes(QXmlStreamWriter &xml) const
 {
-    if (!compPages.isEmpty()) {
+    // Entries without pins are left out; an index of none of them is no index at all, as it reads back.
+    const bool anyCompPage = std::any_of(compPages.cbegin(), compPages.cend(),
+                                         [](const SDCompPage &page) { return !page.pins.isEmpty(); });
+    if (anyCompPage) {
         startElement(xml, QStringLiteral("comppages"));
         QStringList references = compPages.uniqueKeys();
         std::sort(references.begin(), references.end());

@@ -1237,6 +1237,12 @@ private slots:
         QCOMPARE(read3.keys(), QList<int>({1, 2, 3}));
         QCOMPARE(read3.value(3), QStringLiteral("C"));
         QCOMPARE(read3.value(1), QStringLiteral("a"));
+
+        // An index whose entries all lack pins is left out whole, as it reads back: no empty element.
+        SDSchematic pinless;
+        pinless.compPages.insert("U9", compPage("U9", 1, 6, 0, 0, {}));
+        QVERIFY(pinless.writeXml(path("pinless.xml"), QString(), true));
+        QVERIFY(!fileContent(path("pinless.xml")).contains("comppages"));
     }
     // The tables beside the sheets, to the letter: the instance database, the signals, the page indexes, the
     // clearance matrix and the net groups. Read back, the file writes itself again.
