@@ -85,12 +85,15 @@ const rufFieldHooks<rufEnetPair> minImpedanceHooks = rufFieldHooks<rufEnetPair>:
         return pair.mindiffpairimpedance > 0 ? rufXml::number(pair.mindiffpairimpedance) : QString();
     });
 
-// The pin pair of the first net fills the first half while it names no net, every later one the second.
+// The pin pair of the first net fills the first half while it names no net, every later one the second. A
+// first net of no name fills the first half all the same: the next one goes to the second, not over it.
 void placeHalf(rufEnetPairPinPair &pairPinPair, const QString &netName, const rufPinPair &pinPair)
 {
-    rufEnetPairHalf &half = pairPinPair.half1.netName.isEmpty() ? pairPinPair.half1 : pairPinPair.half2;
+    const bool first = pairPinPair.half1.netName.isEmpty() && !pairPinPair.half1Read;
+    rufEnetPairHalf &half = first ? pairPinPair.half1 : pairPinPair.half2;
     half.netName = netName;
     half.pinPair = pinPair;
+    pairPinPair.half1Read = true;
 }
 
 // "(net NAME (pinpair ...))", a net without a pin pair storing nothing, and element "net" with "name" and

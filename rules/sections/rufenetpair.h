@@ -63,6 +63,9 @@ public:
     rufEnetPairHalf half1;
     rufEnetPairHalf half2;
     QMap<QString, rufElectricalNet> electricalNets; // rule file only
+    // Set once a net read has filled the first half, also under an empty name: every later net fills the
+    // second. Kept in memory only.
+    bool half1Read = false;
 };
 
 // A differential pair of electrical nets with its limits, rule stacks, routing, differential pin pairs and

@@ -36,6 +36,7 @@ private slots:
     void switchListsFollowedByLists();
     void xmlChildrenAfterSwitchElements();
     void routingPairsWrittenAsRead();
+    void unnamedFirstHalfKept();
     void deepCopies();
     void truncatedLists_data();
     void truncatedLists();
@@ -717,6 +718,21 @@ void TestRufNetRules::routingPairsWrittenAsRead()
         qPrintable(first));
     QVERIFY2(!first.contains(QLatin1String(">A")), qPrintable(first));
     QCOMPARE(xmlOf(throughXml(rule)), first);
+}
+
+// A first net of no name fills the first half of a differential pair's pin-pair part; the second net, of no
+// name either, goes to the second half instead of over the first, so the part reads back as written.
+void TestRufNetRules::unnamedFirstHalfKept()
+{
+    rufEnetPairPinPair part;
+    part.half1.pinPair.junction1 = QStringLiteral("J1");
+    part.half1.pinPair.maxleng = 5;
+    const QString first = xmlOf(part);
+    const rufEnetPairPinPair back = throughXml(part);
+    QCOMPARE(back.half1.pinPair.junction1, QStringLiteral("J1"));
+    QCOMPARE(back.half1.pinPair.maxleng, 5.0);
+    QVERIFY(back.half2.pinPair.junction1.isEmpty());
+    QCOMPARE(xmlOf(back), first);
 }
 
 // Records held in several places own their parts: no two copies share one, and destroying one leaves the
