@@ -23,17 +23,21 @@ struct SheetSpan
 // checked whole first, so that it gives up before it reports anything.
 bool isUtf8(const uchar *data, qint64 size, qint64 from, qint64 to);
 
-// What tells that another program wrote an open file: its size and its times of change.
+// What tells that another program wrote an open file, as its descriptor sees it: the file's identity, its
+// size and its time of modification. The time of status change is left out on purpose: a rename over the
+// file's name, a hard link, a change of mode or owner set it without touching a byte of what is read.
 struct FileStamp
 {
     qint64 size = -1;
     qint64 modified = 0; // nanoseconds
-    qint64 changed = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
 
     static FileStamp of(int descriptor);
     bool operator==(const FileStamp &other) const
     {
-        return size == other.size && modified == other.modified && changed == other.changed;
+        return size == other.size && modified == other.modified && device == other.device &&
+               inode == other.inode;
     }
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
 };

@@ -19,6 +19,10 @@
 #include <QThreadPool>
 #include <QXmlStreamReader>
 
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using sdxml::XmlReader;
 
 namespace {
@@ -161,6 +165,10 @@ enum class Change
     CutInHalf,
     CutToNothing,
     Rewritten, // in place, at the same size
+    // Changes of the file's status alone: no byte of the open file changes.
+    SameMode,    // its mode set again to what it is
+    HardLink,    // a second name made for it
+    RenamedOver, // another file renamed over its name, as an atomic save does
 };
 struct PlannedChange
 {
@@ -176,6 +184,31 @@ void changeFile(const QString &path, sdxml::ReadStep step)
     if (planned.done || path != planned.path || step != planned.step)
         return;
     planned.done = true;
+    const QByteArray name = QFile::encodeName(path);
+    switch (planned.change) {
+    case Change::SameMode: {
+        struct stat status
+        {
+        };
+        if (stat(name.constData(), &status) == 0)
+            chmod(name.constData(), status.st_mode & 07777);
+        return;
+    }
+    case Change::HardLink:
+        link(name.constData(), (name + ".bak").constData());
+        return;
+    case Change::RenamedOver: {
+        const QByteArray other = name + ".new";
+        QFile replacement(QFile::decodeName(other));
+        if (replacement.open(QIODevice::WriteOnly))
+            replacement.write("<SDSCM name=\"other\"/>\n");
+        replacement.close();
+        rename(other.constData(), name.constData());
+        return;
+    }
+    default:
+        break;
+    }
     QFile file(path);
     if (planned.change == Change::Rewritten) {
         if (file.open(QIODevice::ReadWrite) && file.seek(file.size() / 2))
@@ -209,6 +242,26 @@ void backdate(const QString &path)
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(sdxml::ReadStep)
 
+namespace {
+
+// The rows of a change made by another program at each step of each kind of read.
+void addChangeRows(const QList<std::pair<const char *, Change>> &changes)
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("sheetNr"); // 0: the master with inline sheets; else that sheet from its file
+    QTest::addColumn<sdxml::ReadStep>("step");
+    QTest::addColumn<Change>("change");
+    for (const auto &[what, change] : changes) {
+        const QByteArray name(what);
+        QTest::newRow("one pass, " + name) << 1 << 0 << sdxml::ReadStep::BytesTaken << change;
+        QTest::newRow("apart, taken, " + name) << 4 << 0 << sdxml::ReadStep::BytesTaken << change;
+        QTest::newRow("apart, sheets found, " + name) << 4 << 0 << sdxml::ReadStep::SheetsFound << change;
+        QTest::newRow("sheet file, " + name) << 1 << 1 << sdxml::ReadStep::BytesTaken << change;
+    }
+}
+
+} // namespace
+
 class TestSdXmlReader : public QObject
 {
     Q_OBJECT
@@ -224,6 +277,8 @@ private slots:
     void sameSheetFile();
     void changedWhileRead_data();
     void changedWhileRead();
+    void statusChangeWhileRead_data();
+    void statusChangeWhileRead();
     void progressWhileRead();
     void noSchematicRefusedEarly_data();
     void noSchematicRefusedEarly();
@@ -450,22 +505,12 @@ void TestSdXmlReader::sameSheetFile()
 
 void TestSdXmlReader::changedWhileRead_data()
 {
-    QTest::addColumn<int>("threads");
-    QTest::addColumn<int>("sheetNr"); // 0: the master with inline sheets; else that sheet from its file
-    QTest::addColumn<sdxml::ReadStep>("step");
-    QTest::addColumn<Change>("change");
     const QList<std::pair<const char *, Change>> changes = {
         {"cut in half", Change::CutInHalf},
         {"cut to nothing", Change::CutToNothing},
         {"rewritten", Change::Rewritten},
     };
-    for (const auto &[what, change] : changes) {
-        const QByteArray name(what);
-        QTest::newRow("one pass, " + name) << 1 << 0 << sdxml::ReadStep::BytesTaken << change;
-        QTest::newRow("apart, taken, " + name) << 4 << 0 << sdxml::ReadStep::BytesTaken << change;
-        QTest::newRow("apart, sheets found, " + name) << 4 << 0 << sdxml::ReadStep::SheetsFound << change;
-        QTest::newRow("sheet file, " + name) << 1 << 1 << sdxml::ReadStep::BytesTaken << change;
-    }
+    addChangeRows(changes);
 }
 
 // A file that another program cuts short or writes while it is read (mapped, being above the size read into
@@ -505,6 +550,52 @@ void TestSdXmlReader::changedWhileRead()
         QVERIFY(design.signalsById.isEmpty());
         QVERIFY(!design.designRules);
     }
+}
+
+void TestSdXmlReader::statusChangeWhileRead_data()
+{
+    const QList<std::pair<const char *, Change>> changes = {
+        {"same mode", Change::SameMode},
+        {"hard link", Change::HardLink},
+        {"renamed over", Change::RenamedOver},
+    };
+    addChangeRows(changes);
+}
+
+// A change of the file's status alone while it is read (another name, its mode set again, a new file renamed
+// over its name) leaves every byte read as it was: the read ends as if nothing had happened.
+void TestSdXmlReader::statusChangeWhileRead()
+{
+    QFETCH(int, threads);
+    QFETCH(int, sheetNr);
+    QFETCH(sdxml::ReadStep, step);
+    QFETCH(Change, change);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.xml");
+    QVERIFY(save(bigDesign(QStringLiteral("d"), 3, 3000), path, sheetNr == 0));
+    const QString changed = sheetNr == 0 ? path : SDSchematic::sheetFileName(path, sheetNr);
+    QVERIFY(QFileInfo(changed).size() > sdxml::FileBytes::smallFileSize);
+
+    SDSchematic::setReadThreads(threads);
+    const auto read = [&](const QString &out) {
+        SDSchematic design;
+        QString p = path;
+        design.readXml(p, {}, sheetNr, true);
+        return std::make_pair(design.readErrorMessage, design.writeXml(out, QStringLiteral("d"), true)
+                                                           ? fileBytes(out)
+                                                           : QByteArray());
+    };
+    const auto before = read(dir.filePath("before.xml"));
+    planned = {changed, step, change, false};
+    sdxml::setReadStepHook(changeFile);
+    const auto during = read(dir.filePath("during.xml"));
+    sdxml::setReadStepHook(nullptr);
+    SDSchematic::setReadThreads(0);
+
+    QVERIFY(planned.done);
+    QVERIFY2(during.first.isEmpty(), qPrintable(during.first));
+    QVERIFY(!before.second.isEmpty());
+    QCOMPARE(during.second, before.second);
 }
 
 // Sheets read apart are reported in file order as their readers finish, while the rest of the file is still
