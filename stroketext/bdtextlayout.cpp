@@ -32,6 +32,7 @@ int sharedFontKey(int font)
 
 } // namespace
 
+// Fills the cache without a lock: one thread at a time lays texts out with a renderer (see outlineCache).
 const bdOutlineCache::Glyph &bdOutlineCache::outlined(int font, int code, const bdGlyph &glyph, float width,
                                                       float height, float strokeWidth)
 {

@@ -51,7 +51,9 @@ public:
     QMap<QString, int> fontNumbers;
 
 private:
-    // Character outlines, made at the origin and reused; filled by layout().
+    // Character outlines, made at the origin and reused; filled by layout(), also through a const renderer,
+    // and without a lock: a renderer lays texts out on one thread at a time. Threads that lay texts out at
+    // once each take a copy of the renderer (the sheet builds ahead and the PDF workers do).
     mutable bdOutlineCache outlineCache;
 
     // Builds one font over a glyph table with a cell of cellWidth x cellHeight; a negative cellWidth takes

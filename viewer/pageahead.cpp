@@ -18,6 +18,11 @@ namespace {
 // How many text outlines the builds keep for the next sheets at most (a few MB).
 constexpr qsizetype keptOutlines = 8192;
 
+// The builds run one at a time, on one thread: they share one copy of the fonts, whose outline cache fills as
+// texts are laid out, and one table of text outlines, and neither takes a lock. A second thread would need a
+// copy of both for each build.
+constexpr int buildThreads = 1;
+
 bool sameStyle(const ScmSheetStyle &a, const ScmSheetStyle &b)
 {
     return a.netWire == b.netWire && a.netBus == b.netBus && a.compAttribute == b.compAttribute &&
@@ -141,7 +146,7 @@ void PageAhead::Job::run()
 
 PageAhead::PageAhead()
 {
-    pool.setMaxThreadCount(1);
+    pool.setMaxThreadCount(buildThreads);
     // The thread stays for the next page rather than being started anew for each.
     pool.setExpiryTimeout(-1);
 }
@@ -167,6 +172,9 @@ void PageAhead::start(const QList<PageAheadSource> &sources, const SDSchematic &
     jobs = std::move(kept);
     if (sources.isEmpty())
         return;
+    // The fonts and outlines handed to the builds below are shared by all of them (see buildThreads).
+    Q_ASSERT_X(buildThreads == 1 && pool.maxThreadCount() == 1, "PageAhead::start",
+               "the builds share fonts and text outlines that take no lock");
     if (!signalCopies || copiedDesign != &design || copiedGeneration != sources.first().generation) {
         auto copies = std::make_shared<SignalCopies>();
         copies->byId.reserve(design.signalsById.size());

@@ -89,6 +89,7 @@ private:
     const SDSchematic *copiedDesign = nullptr;
     quint64 copiedGeneration = 0;
     // The fonts the builds lay texts out with: a copy of their own, as layout fills the fonts' cache.
+    // The fonts and the outlines are used by one build at a time only, on the pool's one thread.
     std::shared_ptr<bdTextRenderer> fonts;
     std::shared_ptr<ScmTextOutlines> outlines =
         std::make_shared<ScmTextOutlines>(); // kept from build to build

@@ -281,7 +281,8 @@ std::unique_ptr<ScmItem> ScmSheetBuilder::strokeTextItem(const QStringList &line
            text.strokeWidth, text.textAngle, text.justify, text.flip};
     QByteArray key(reinterpret_cast<const char *>(&look), sizeof look);
     key += text.string;
-    // The items of alike texts share the one outline, each moved into place by its transform.
+    // The items of alike texts share the one outline, each moved into place by its transform. The table and
+    // the fonts' cache take no lock: builds that share them run one at a time.
     QPainterPath path;
     QPointF offset;
     const auto laidOut = textOutlines.constFind(key);

@@ -29,7 +29,8 @@ struct SDView;
 // any drawing (beyond 1e6 units; such items would break the scene's rectangle, on screen and on paper).
 bool scmIsPlaceable(const QRectF &rect);
 
-// Text outlines of a sheet being built, each with the position it was laid out at.
+// Text outlines of a sheet being built, each with the position it was laid out at. A table kept from build to
+// build takes no lock: the builds that share one run one at a time, on one thread.
 using ScmTextOutlines = QHash<QByteArray, std::pair<QPainterPath, QPointF>>;
 
 // Items made by the sheet builder, owned by the list until they are released (to a scene, which then owns
