@@ -10,6 +10,7 @@
 #include "viewer/mainwindow.h"
 #include "viewer/textview.h"
 #include "viewer/view.h"
+#include "viewer/windowplacement.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -252,7 +253,7 @@ void MainWindow::getNetGeometriesFromKorbalinth(QByteArray block, int size)
     if (geometry.frame.isValid())
         window->setFrameRect(geometry.frame);
     window->setLayers(geometry.layerColors, geometry.layerNumbers);
-    window->show();
+    showInsideScreen(window, this);
     window->pcbView()->resetView();
     window->pcbView()->setFocus();
 }

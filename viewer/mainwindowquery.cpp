@@ -4,6 +4,7 @@
 #include "viewer/configuration.h"
 #include "viewer/dialogs/scmnetclass.h"
 #include "viewer/mainwindow.h"
+#include "viewer/windowplacement.h"
 
 #include <QAction>
 
@@ -27,7 +28,7 @@ void MainWindow::netClassBrowser()
     connect(window, &ScmNetClass::sendNetClassesToDesign, this, &MainWindow::sendNetClassesToDesign);
     // A main window destroyed without closing takes its open windows along.
     connect(this, &QObject::destroyed, window, &QObject::deleteLater);
-    window->show();
+    showInsideScreen(window, this);
 }
 
 void MainWindow::onNetClassClosed(QColor colRow, QColor colColumn)

@@ -8,6 +8,7 @@
 #include "viewer/mainwindow.h"
 #include "viewer/textview.h"
 #include "viewer/waitcursor.h"
+#include "viewer/windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,8 +87,7 @@ void MainWindow::onePinNetsReport()
         connect(this, &QObject::destroyed, reportWindow, &QObject::deleteLater);
     }
     reportWindow->setText(text);
-    reportWindow->show();
-    reportWindow->raise();
+    showInsideScreen(reportWindow, this);
 }
 
 void MainWindow::textViewWindowClosed()
@@ -121,7 +121,7 @@ void MainWindow::componentBrowser()
     connect(window, &DlgComponents::onSendToLayout, this, &MainWindow::onSendReferenceToPcb);
     connect(window, &DlgComponents::onSendToSchematic, this, &MainWindow::onSendReferenceToScm);
     connect(this, &QObject::destroyed, window, &QObject::deleteLater);
-    window->show();
+    showInsideScreen(window, this);
 }
 
 void MainWindow::compListWindowClosed()
@@ -142,7 +142,7 @@ void MainWindow::netBrowser()
     netListWindow = window;
     connect(window, &DlgNets::isClosed, this, &MainWindow::netListWindowClosed);
     connect(this, &QObject::destroyed, window, &QObject::deleteLater);
-    window->show();
+    showInsideScreen(window, this);
 }
 
 void MainWindow::netListWindowClosed()

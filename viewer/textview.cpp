@@ -2,6 +2,7 @@
 #include "viewer/textview.h"
 
 #include "viewer/version.h"
+#include "viewer/windowplacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -36,8 +37,7 @@ TextView::TextView(QWidget *parent) : QMainWindow(parent)
     textEdit->setFocus();
     textEdit->setOpenExternalLinks(true);
     resize(700, 800);
-    move(20, 20);
-    show();
+    showInsideScreen(this, parent);
 }
 
 void TextView::setupFileActions()

@@ -1,0 +1,100 @@
+// Where the program's top-level windows open.
+#include "viewer/windowplacement.h"
+
+#include "viewer/mainwindow.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The frame the window manager puts around a window, as it does around the main window; none is known without
+// one on screen.
+QMargins frameMargins(const QWidget *anchor)
+{
+    if (!anchor || !anchor->isVisible())
+        return QMargins();
+    const QRect frame = anchor->frameGeometry();
+    const QRect inner = anchor->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return QMargins();
+    return margins;
+}
+
+// The value of [low, high] nearest to value; low wins when the range is empty.
+int clampInto(int value, int low, int high)
+{
+    return std::max(low, std::min(value, high));
+}
+
+// The program's main window on screen, for a window opened without one.
+const QWidget *shownMainWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *widget : windows) {
+        if (qobject_cast<const MainWindow *>(widget) && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+// Whether another window of the program on screen has its top-left corner at the point.
+bool cornerTaken(const QWidget *window, const QPoint &corner)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *widget : windows) {
+        if (widget != window && widget->isVisible() && widget->geometry().topLeft() == corner)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void showInsideScreen(QWidget *window, const QWidget *mainWindow)
+{
+    const QWidget *anchor = mainWindow ? mainWindow->window() : shownMainWindow();
+    if (anchor == window)
+        anchor = nullptr;
+
+    if (!window->isVisible()) {
+        QScreen *screen = anchor ? anchor->screen() : window->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QMargins frame = frameMargins(anchor);
+            const QRect area = screen->availableGeometry().marginsRemoved(frame);
+            // A window nobody sized gets the size its layout asks for, as showing it would give it.
+            if (!window->testAttribute(Qt::WA_Resized))
+                window->adjustSize();
+            const QSize size = window->size().boundedTo(area.size()).expandedTo(window->minimumSize());
+            const QPoint centre = anchor ? anchor->geometry().center() : area.center();
+            const QPoint centred(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+            const auto inside = [&](const QPoint &corner) {
+                return QPoint(clampInto(corner.x(), area.left(), area.right() + 1 - size.width()),
+                              clampInto(corner.y(), area.top(), area.bottom() + 1 - size.height()));
+            };
+            // A further window of the same kind (another clearance table, say) is not laid exactly over the
+            // one before: it moves down and right by a title bar, up and left once the area ends there.
+            const int step = std::max(24, frame.top());
+            const QPoint first = inside(centred);
+            QPoint corner = first;
+            for (int turn = 1; turn <= 16 && cornerTaken(window, corner); ++turn) {
+                const int steps = turn <= 8 ? turn : 8 - turn;
+                corner = inside(first + QPoint(step, step) * steps);
+            }
+            window->setGeometry(QRect(corner, size));
+        }
+        window->show();
+    }
+    window->raise();
+    window->activateWindow();
+}
