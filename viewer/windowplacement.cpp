@@ -71,16 +71,33 @@ void showInsideScreen(QWidget *window, const QWidget *mainWindow)
             screen = QGuiApplication::primaryScreen();
         if (screen) {
             const QMargins frame = frameMargins(anchor);
-            const QRect area = screen->availableGeometry().marginsRemoved(frame);
+            const QRect available = screen->availableGeometry();
+            const QRect area = available.marginsRemoved(frame);
             // A window nobody sized gets the size its layout asks for, as showing it would give it.
             if (!window->testAttribute(Qt::WA_Resized))
                 window->adjustSize();
-            const QSize size = window->size().boundedTo(area.size()).expandedTo(window->minimumSize());
+            // A window that the screen holds keeps its size, even where its frame then reaches a few pixels
+            // past an edge; a larger one is made to fit inside the area with its frame.
+            QSize size = window->size();
+            if (size.width() > available.width())
+                size.setWidth(area.width());
+            if (size.height() > available.height())
+                size.setHeight(area.height());
+            size = size.expandedTo(window->minimumSize());
             const QPoint centre = anchor ? anchor->geometry().center() : area.center();
             const QPoint centred(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+            // The window goes inside the area with its frame; one that the screen holds only without its
+            // frame stays on the screen itself, and one larger than the screen keeps its title bar in the
+            // area.
+            const bool screenOnlyX = size.width() > area.width() && size.width() <= available.width();
+            const bool screenOnlyY = size.height() > area.height() && size.height() <= available.height();
+            const QRect bounds(QPoint(screenOnlyX ? available.left() : area.left(),
+                                      screenOnlyY ? available.top() : area.top()),
+                               QPoint(screenOnlyX ? available.right() : area.right(),
+                                      screenOnlyY ? available.bottom() : area.bottom()));
             const auto inside = [&](const QPoint &corner) {
-                return QPoint(clampInto(corner.x(), area.left(), area.right() + 1 - size.width()),
-                              clampInto(corner.y(), area.top(), area.bottom() + 1 - size.height()));
+                return QPoint(clampInto(corner.x(), bounds.left(), bounds.right() + 1 - size.width()),
+                              clampInto(corner.y(), bounds.top(), bounds.bottom() + 1 - size.height()));
             };
             // A further window of the same kind (another clearance table, say) is not laid exactly over the
             // one before: it moves down and right by a title bar, up and left once the area ends there.

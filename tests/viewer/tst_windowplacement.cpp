@@ -68,6 +68,8 @@ private slots:
             << QSize(300, 200) << QSize() << QRect(-700, -500, 600, 400) << QRect(0, 0, 304, 204);
         QTest::newRow("taller than the screen")
             << QSize(700, 1000) << QSize() << QRect(100, 100, 600, 400) << QRect(47, 0, 704, 800);
+        QTest::newRow("as tall as the screen, its frame not")
+            << QSize(700, 800) << QSize() << QRect(100, 100, 600, 400) << QRect(47, -2, 704, 804);
         QTest::newRow("larger than the screen both ways")
             << QSize(2000, 1500) << QSize() << QRect(100, 100, 600, 400) << QRect(0, 0, 800, 800);
         QTest::newRow("minimum size larger than the screen")
@@ -104,8 +106,7 @@ private slots:
     }
 
     // Every window the main window opens lands over it and inside the screen: with the main window's centre
-    // on the area's bottom-right corner, each window ends at that corner. A report window taller than the
-    // screen is made to fit.
+    // on the area's bottom-right corner, each window ends at that corner.
     void windowsOfTheMainWindow_data()
     {
         QTest::addColumn<QString>("action");
@@ -140,8 +141,15 @@ private slots:
         QCOMPARE(opened.size(), 1);
         QWidget *other = opened.first();
         QCOMPARE(other->metaObject()->className(), className);
-        QVERIFY2(area.contains(other->frameGeometry()), qPrintable(QDebug::toString(other->frameGeometry())));
-        QCOMPARE(other->frameGeometry().bottomRight(), area.bottomRight());
+        QVERIFY2(area.contains(other->geometry()), qPrintable(QDebug::toString(other->geometry())));
+        if (other->frameGeometry().height() <= area.height()) {
+            QVERIFY2(area.contains(other->frameGeometry()),
+                     qPrintable(QDebug::toString(other->frameGeometry())));
+            QCOMPARE(other->frameGeometry().bottomRight(), area.bottomRight());
+        } else {
+            // The report window (700 x 800) fits the screen but not with its frame: it keeps its size.
+            QCOMPARE(other->size(), QSize(700, 800));
+        }
         QVERIFY(QTest::qWaitForWindowActive(other));
         other->close();
     }
