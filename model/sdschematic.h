@@ -141,6 +141,8 @@ public:
     QString readErrorFile;
     qint64 readErrorLine = 0;
     QString readErrorMessage;
+    // The sheet of a master that a reading error cut short (what was read of it is kept); -1: none.
+    int readErrorSheet = -1;
 
 signals:
     // The path of each ".laf" file just before it is read.

@@ -312,6 +312,7 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     readErrorFile.clear();
     readErrorLine = 0;
     readErrorMessage.clear();
+    readErrorSheet = -1;
     if (clear) {
         cells.clear();
         sheets.clear();
@@ -398,6 +399,7 @@ void SDSchematic::forgetRead(const QString &savedName, int savedSheetCount, cons
     netGroupColors.reset();
     designRules.reset();
     sheetNumbers.clear();
+    readErrorSheet = -1;
     instance = savedInstance;
     name = savedName;
     sheetCount = savedSheetCount;
@@ -605,6 +607,8 @@ bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &
             readCir(xml, sheet);
             if (!sheet.name.isEmpty()) {
                 const int number = sheet.sheetnr;
+                if (xml.hasError() && readErrorSheet < 0)
+                    readErrorSheet = number;
                 sheets.emplace(number, std::move(sheet));
                 report(progress, number, total);
             }

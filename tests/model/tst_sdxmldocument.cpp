@@ -434,6 +434,45 @@ private slots:
         QVERIFY(bad.cells.contains("A"));
     }
 
+    // The sheet a reading error stops inside is named (what was read of it is kept); an error between sheets
+    // or after them names none. Read in one pass and with the machine's threads alike.
+    void readErrorSheet_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("sheet"); // the sheet named, -1: none
+        QTest::addColumn<bool>("error");
+        SDSchematic design;
+        fillDesign(design);
+        QVERIFY(design.writeXml(path("whole.xml"), QString(), true));
+        const QByteArray whole = fileContent(path("whole.xml"));
+        const qsizetype sheet2 = whole.indexOf("<CIR name=\"sheet 2\"");
+        const qsizetype sheet5 = whole.indexOf("<CIR name=\"sheet 5\"");
+        QVERIFY(sheet2 > 0 && sheet5 > sheet2);
+        QTest::newRow("whole") << whole << -1 << false;
+        QTest::newRow("cut in sheet 2") << whole.left(sheet2 + 300) << 2 << true;
+        QTest::newRow("cut between sheets") << whole.left(sheet5) << -1 << true;
+        QTest::newRow("ill-formed in sheet 5") << QByteArray(whole).insert(sheet5 + 200, "<a>") << 5 << true;
+        QTest::newRow("cut after the sheets") << whole.left(whole.indexOf("<signallist")) << -1 << true;
+    }
+    void readErrorSheet()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, sheet);
+        QFETCH(bool, error);
+        writeFile(path("errorsheet.xml"), content);
+        for (int threads : {1, 0}) {
+            SDSchematic::setReadThreads(threads);
+            SDSchematic design;
+            QString p = path("errorsheet.xml");
+            QVERIFY(design.readXml(p) != 0);
+            SDSchematic::setReadThreads(0);
+            QCOMPARE(design.readErrorSheet, sheet);
+            if (sheet >= 0)
+                QVERIFY(design.sheets.contains(sheet));
+            QCOMPARE(!design.readErrorMessage.isEmpty(), error);
+        }
+    }
+
     // Every problem of a read comes back with its file, line and severity; the first reading error is also
     // kept in readError*.
     void diagnostics_data()
