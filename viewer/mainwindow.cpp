@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -264,13 +265,21 @@ void MainWindow::createMenus()
     aboutQtAction->setObjectName("aboutQtAction");
 }
 
-QDockWidget *MainWindow::createTreeDock(const QString &title, QTreeWidget *&tree, const QStringList &headers)
+QDockWidget *MainWindow::createTreeDock(const QString &title, QTreeWidget *&tree, QLabel *&hint,
+                                        const QStringList &headers)
 {
     auto *dock = new QDockWidget(title, this);
     dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                       QDockWidget::DockWidgetFloatable);
     auto *content = new QWidget(dock);
     auto *layout = new QVBoxLayout(content);
+    hint = new QLabel(content);
+    hint->setObjectName("dockHint");
+    hint->setWordWrap(true);
+    // The text comes from the file's reader: shown as it is, never as markup.
+    hint->setTextFormat(Qt::PlainText);
+    hint->hide();
+    layout->addWidget(hint);
     tree = new QTreeWidget(content);
     tree->setHeaderLabels(headers);
     // Columns sized to their contents measure every row, not only the first thousand: a long reference far
@@ -303,14 +312,15 @@ void MainWindow::createDockWindows()
 {
     createRibbon();
 
-    componentsDock = createTreeDock(tr("Components"), componentTree, {tr("Name"), tr("Page"), tr("Pins")});
+    componentsDock =
+        createTreeDock(tr("Components"), componentTree, componentHint, {tr("Name"), tr("Page"), tr("Pins")});
     componentsDock->setObjectName("componentsDock");
     componentTree->setObjectName("componentTree");
     componentTree->setExpandsOnDoubleClick(false);
     componentsDockAction = componentsDock->toggleViewAction();
     windowsMenu->addAction(componentsDockAction);
 
-    netsDock = createTreeDock(tr("Nets"), netTree, {tr("Name"), tr("Page")});
+    netsDock = createTreeDock(tr("Nets"), netTree, netHint, {tr("Name"), tr("Page")});
     netsDock->setObjectName("netsDock");
     netTree->setObjectName("netTree");
     netsDockAction = netsDock->toggleViewAction();

@@ -34,6 +34,7 @@ class QTransform;
 class QComboBox;
 class QEventLoop;
 class QDockWidget;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -300,7 +301,8 @@ private:
     // Sends a net-length or net-geometry request for the selected nets, when the ribbon is shown.
     void sendNetRequest(PeerKeyword request);
     void createToolBars();
-    QDockWidget *createTreeDock(const QString &title, QTreeWidget *&tree, const QStringList &headers);
+    QDockWidget *createTreeDock(const QString &title, QTreeWidget *&tree, QLabel *&hint,
+                                const QStringList &headers);
     void sayGoodbye();
     // Connects the actions, the page combo and the view of the open and paging road.
     void connectSheetRoad();
@@ -339,6 +341,18 @@ private:
     void warnSheetNotLoaded(int page, const QString &file, const SDSchematic &sheetFile);
     // Shows a warning about a file read, its texts as they stand.
     void showReadWarning(const QString &text);
+    // Why a sheet is not shown: the read of the design file stopped before it.
+    static QString cutShortNote(int page, const SDSchematic &design);
+    // Why a sheet is shown only in part: the read of the design file, or of the sheet's own file, stopped
+    // inside it.
+    static QString partlyReadNote(int page, const SDSchematic &design);
+    static QString partlyReadSheetFileNote(int page, const SDSchematic &sheetFile);
+    // Shows a note in place of a sheet that cannot be shown, and in the status line, as the sheet on screen.
+    void showSheetNote(int page, const QString &note);
+    // Keeps what the sheet on screen lacks (empty: nothing) and shows it in the status line.
+    void setPageNote(const QString &note);
+    // The docks say why they are empty when the design file was read only in part.
+    void updateDockHints();
     // Link the docks' rows to the items of the sheet on screen.
     void updateComponentTree(int page);
     void updateNetTree(int page);
@@ -434,6 +448,9 @@ private:
     QComboBox *pageCombo = nullptr;
     QTreeWidget *componentTree = nullptr;
     QTreeWidget *netTree = nullptr;
+    // Above each tree, shown only while the tree is empty because the design file was read only in part.
+    QLabel *componentHint = nullptr;
+    QLabel *netHint = nullptr;
     // The docks' placement rows (column 1) that hold links to items now: paging clears these, not every row.
     QList<QPersistentModelIndex> linkedComponentRows;
     QList<QPersistentModelIndex> linkedNetRows;
@@ -443,6 +460,8 @@ private:
     QStatusBar *mainStatusBar = nullptr;
     QLineEdit *searchEdit = nullptr;
     QLineEdit *statusLine = nullptr;
+    // What the sheet on screen lacks, for the status line: why it is not shown or shown only in part.
+    QString pageNote;
     QProgressBar *progressBar = nullptr;
     ScmRibbon *ribbonDock = nullptr;
     // The selection sets, the send modes and the messages of selection changes.

@@ -199,6 +199,7 @@ void MainWindow::fillDocksFromInstance()
     for (int column = 0; column < 3; ++column)
         componentTree->resizeColumnToContents(column);
     sortTopLevelRows(netTree);
+    updateDockHints();
 }
 
 bool MainWindow::findBlockComponent(const QString &reference, const SDInstComponent &component, int sheet,

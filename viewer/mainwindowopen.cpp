@@ -221,6 +221,7 @@ void MainWindow::followDesign()
     if (!currentDesign()) {
         componentTree->clear();
         netTree->clear();
+        updateDockHints();
     }
 }
 
@@ -293,7 +294,8 @@ std::unique_ptr<SDSchematic> MainWindow::readDesignFile(QString &path, int &firs
     if (first != 0)
         return design;
     progressBar->reset();
-    statusLine->clear();
+    // A design on screen stays, and so does what its sheet lacks.
+    statusLine->setText(pageNote);
     if (!session.hasDesigns()) {
         setWindowTitle(QStringLiteral("Quorbeline"));
         updateDesignActions();
@@ -358,7 +360,8 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
     buildPageAhead();
     advanceLoad(progressBar, loadRoad);
     progressBar->reset();
-    statusLine->clear();
+    // What the sheet on screen lacks, if anything, in place of the opening's text.
+    statusLine->setText(pageNote);
     cursor.release();
     if (partlyRead)
         warnPartlyRead(*design);
@@ -397,6 +400,8 @@ bool MainWindow::clearScematic(bool question)
     if (question && !askToClear())
         return false;
     clearLoaded(question);
+    // Nothing is on screen that a mouse position or a note could belong to.
+    statusLine->clear();
     return true;
 }
 
@@ -408,6 +413,7 @@ void MainWindow::clearLoaded(bool levels)
     // The scenes go, and with them the items of the sheet that was on screen; the page box, the docks and
     // the actions follow the session.
     releaseDesigns();
+    pageNote.clear();
     disconnect(view, &View::mousePos, this, &MainWindow::showMousePos);
     setWindowTitle(QStringLiteral("Quorbeline"));
 }

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTreeWidget>
@@ -152,7 +153,23 @@ void MainWindow::fillDocks()
     netTree->addTopLevelItems(netRows);
     sortTopLevelRows(netTree);
     netTree->resizeColumnToContents(0);
+    updateDockHints();
     stagetimes::lap("docks");
+}
+
+void MainWindow::updateDockHints()
+{
+    // The lists stand at the end of a design file: a read that stopped early leaves them out.
+    const SDSchematic *design = currentDesignObject();
+    const bool cutShort = design && !design->readErrorMessage.isEmpty();
+    const auto update = [&](QLabel *hint, const QTreeWidget *tree, const QString &text) {
+        const bool shown = cutShort && tree->topLevelItemCount() == 0;
+        hint->setText(shown ? text.arg(design->readErrorLine) : QString());
+        hint->setVisible(shown);
+    };
+    update(componentHint, componentTree,
+           tr("The component list was not reached: the file could be read only up to line %1."));
+    update(netHint, netTree, tr("The net list was not reached: the file could be read only up to line %1."));
 }
 
 void MainWindow::deleteSheetItems()
@@ -235,8 +252,17 @@ void MainWindow::showPage(int page)
     WaitCursor cursor;
     const QString key = QString::number(page);
 
+    // A sheet the read of the design file stopped before: there is nothing of it to build.
+    if (!design->readErrorMessage.isEmpty() && design->loaded && !design->sheets.contains(page)) {
+        pageAhead.take(aheadSource(page));
+        retireSheetItems();
+        showSheetNote(page, cutShortNote(page, *design));
+        return;
+    }
+
     // A sheet built ahead from what it would be built from now takes the place of reading and building it.
     std::unique_ptr<PageAheadSheet> ahead = pageAhead.take(aheadSource(page));
+    QString note;
     if (ahead) {
         retireSheetItems();
         if (session.readsSheetFiles())
@@ -257,30 +283,29 @@ void MainWindow::showPage(int page)
         retireSheetItems();
         // The view then shows that the sheet is not loaded rather than an empty sheet.
         if (!session.takeSheet(page, sheetFile)) {
-            updateComponentTree(page);
-            updateNetTree(page);
-            const QString file =
-                QDir::toNativeSeparators(SDSchematic::sheetFileName(session.designFile(), page));
-            const QString notLoaded = tr("Sheet %1 is not loaded: %2 cannot be read.").arg(page).arg(file);
-            // A note in place of the sheet, at screen size whatever the zoom.
-            auto noteScene = std::make_unique<QGraphicsScene>();
-            QGraphicsSimpleTextItem *note = noteScene->addSimpleText(notLoaded);
-            note->setFlag(QGraphicsItem::ItemIgnoresTransformations);
-            view->setScene(noteScene.get());
-            heldScene = std::move(noteScene);
-            view->centerOn(note);
-            statusLine->setText(notLoaded);
-            session.setCurrentPage(page);
+            const QString fileName = SDSchematic::sheetFileName(session.designFile(), page);
+            // A design file read only in part that holds no sheets lists sheets it never reached: these have
+            // no file of their own.
+            if (!design->readErrorMessage.isEmpty() && !QFileInfo::exists(fileName)) {
+                showSheetNote(page, cutShortNote(page, *design));
+                return;
+            }
+            const QString file = QDir::toNativeSeparators(fileName);
+            showSheetNote(page, tr("Sheet %1 is not loaded: %2 cannot be read.").arg(page).arg(file));
             cursor.release();
             warnSheetNotLoaded(page, file, sheetFile);
             return;
         }
-        if (!sheetFile.readErrorMessage.isEmpty())
+        if (!sheetFile.readErrorMessage.isEmpty()) {
+            note = partlyReadSheetFileNote(page, sheetFile);
             warnPartlyRead(sheetFile);
+        }
         stagetimes::lap("sheet file read");
     } else {
         retireSheetItems();
     }
+    if (design->loaded && design->readErrorSheet == page)
+        note = partlyReadNote(page, *design);
 
     SDSheet &sheet = design->sheets[page];
     // Text outlines are kept from sheet to sheet (pin numbers, values and labels recur), up to a bound.
@@ -308,6 +333,7 @@ void MainWindow::showPage(int page)
 
     // The page box follows the sheet on screen.
     session.setCurrentPage(page);
+    setPageNote(note);
     if (!pageAheadHeld)
         buildPageAhead();
     cursor.release();
@@ -320,6 +346,55 @@ void MainWindow::showPage(int page)
                                  .arg(page)
                                  .arg(leftOut));
     }
+}
+
+QString MainWindow::cutShortNote(int page, const SDSchematic &design)
+{
+    return tr("Sheet %1 is not loaded: the file could be read only up to line %2.")
+        .arg(page)
+        .arg(design.readErrorLine);
+}
+
+QString MainWindow::partlyReadNote(int page, const SDSchematic &design)
+{
+    return tr("Sheet %1 is incomplete: the file could be read only up to line %2.")
+        .arg(page)
+        .arg(design.readErrorLine);
+}
+
+QString MainWindow::partlyReadSheetFileNote(int page, const SDSchematic &sheetFile)
+{
+    return tr("Sheet %1 is incomplete: its file could be read only up to line %2.")
+        .arg(page)
+        .arg(sheetFile.readErrorLine);
+}
+
+void MainWindow::showSheetNote(int page, const QString &note)
+{
+    updateComponentTree(page);
+    updateNetTree(page);
+    // A note in place of the sheet, at screen size whatever the zoom.
+    auto noteScene = std::make_unique<QGraphicsScene>();
+    QGraphicsSimpleTextItem *text = noteScene->addSimpleText(note);
+    text->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+    // The scene is the area the text covers on screen at the view's scale (y up: the text runs down from
+    // its origin), so that the view centres the whole of it.
+    const double scale = view->scale() > 0 ? view->scale() : 1.0;
+    const QSizeF size = text->boundingRect().size() / scale;
+    noteScene->setSceneRect(QRectF(QPointF(0, -size.height()), size));
+    view->setScene(noteScene.get());
+    heldScene = std::move(noteScene);
+    view->centerOn(heldScene->sceneRect().center());
+    session.setCurrentPage(page);
+    setPageNote(note);
+}
+
+void MainWindow::setPageNote(const QString &note)
+{
+    pageNote = note;
+    // While a design is opened the status line keeps the opening's text; the opening shows the note last.
+    if (!pageAheadHeld)
+        statusLine->setText(pageNote);
 }
 
 void MainWindow::selectComboEntry(const QString &key)

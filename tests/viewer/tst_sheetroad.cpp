@@ -15,9 +15,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -1072,6 +1074,147 @@ private slots:
         QCOMPARE(bar->value(), bar->minimum() - 1);
         QVERIFY(design());
         QVERIFY(!items("1").isEmpty());
+    }
+
+    // A file read only in part: a sheet it stopped before shows a note in place of the sheet and in the
+    // status line, the sheet it stopped inside shows what was read with a note in the status line, and a dock
+    // left empty says why; paging on puts the note of the sheet shown in the status line, clearing none.
+    void partlyReadFileNotes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<int>>("sheets"); // per sheet 1, 2, 3: 0 read, 1 read in part, 2 not read
+        QTest::addColumn<bool>("componentsHinted");
+        QTest::addColumn<bool>("netsHinted");
+        QFile sample(sampleDir + "/sample.xml");
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray whole = sample.readAll();
+        QTest::newRow("in sheet 2") << whole.left(whole.size() * 6 / 10) << QList<int>({0, 1, 2}) << true
+                                    << true;
+        QTest::newRow("before the sheets")
+            << whole.left(whole.indexOf("<LIB name=\"OPAMP\"") + 50) << QList<int>({2, 2, 2}) << true << true;
+        QTest::newRow("in the component list")
+            << whole.left(whole.indexOf("<comppages>") + 300) << QList<int>({0, 0, 0}) << false << true;
+    }
+    void partlyReadFileNotes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QList<int>, sheets);
+        QFETCH(bool, componentsHinted);
+        QFETCH(bool, netsHinted);
+        const QString path = temp.filePath(QStringLiteral("notes %1.xml").arg(QTest::currentDataTag()));
+        QFile cut(path);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(content);
+        cut.close();
+        const qsizetype line = content.count('\n') + 1;
+        const QString stopped = QStringLiteral("the file could be read only up to line %1.").arg(line);
+        auto *statusLine = window->findChild<QLineEdit *>("statusLine");
+        auto *componentsHint =
+            window->findChild<QDockWidget *>("componentsDock")->findChild<QLabel *>("dockHint");
+        auto *netsHint = window->findChild<QDockWidget *>("netsDock")->findChild<QLabel *>("dockHint");
+
+        BoxAnswers boxes({QMessageBox::Ok, QMessageBox::Yes});
+        open(path);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().contains(QStringLiteral("could be read only up to line %1:").arg(line)),
+                 qPrintable(boxes.seen.first()));
+        QCOMPARE(comboTexts().size(), 3);
+        QCOMPARE(!componentsHint->isHidden(), componentsHinted);
+        QCOMPARE(window->componentTreeWidget()->topLevelItemCount() == 0, componentsHinted);
+        QCOMPARE(!netsHint->isHidden(), netsHinted);
+        QCOMPARE(window->netTreeWidget()->topLevelItemCount() == 0, netsHinted);
+        if (componentsHinted)
+            QCOMPARE(componentsHint->text(), "The component list was not reached: " + stopped);
+        if (netsHinted)
+            QCOMPARE(netsHint->text(), "The net list was not reached: " + stopped);
+
+        const auto expectSheet = [&](int page) {
+            QCOMPARE(window->currentPageNumber(), page);
+            QCOMPARE(combo()->currentData().toString(), QString::number(page));
+            const QList<QGraphicsItem *> shown =
+                view()->scene() ? view()->scene()->items() : QList<QGraphicsItem *>();
+            switch (sheets.at(page - 1)) {
+            case 0:
+            case 1:
+                QCOMPARE(statusLine->text(),
+                         sheets.at(page - 1) == 0
+                             ? QString()
+                             : QStringLiteral("Sheet %1 is incomplete: %2").arg(page).arg(stopped));
+                QVERIFY(!items(QString::number(page)).isEmpty());
+                for (ScmItem *item : items(QString::number(page)))
+                    QCOMPARE(item->scene(), view()->scene());
+                break;
+            default: {
+                const QString note = QStringLiteral("Sheet %1 is not loaded: %2").arg(page).arg(stopped);
+                QCOMPARE(statusLine->text(), note);
+                QVERIFY(items(QString::number(page)).isEmpty());
+                QCOMPARE(shown.size(), 1);
+                QCOMPARE(shown.first()->type(), int(QGraphicsSimpleTextItem::Type));
+                QCOMPARE(static_cast<QGraphicsSimpleTextItem *>(shown.first())->text(), note);
+            }
+            }
+        };
+        expectSheet(1);
+        for (int page : {2, 3}) {
+            action("nextPageAction")->trigger();
+            expectSheet(page);
+        }
+        emit combo()->activated(0);
+        expectSheet(1);
+        // The notes come with no box of their own: the opening told.
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        action("newAction")->trigger();
+        QCOMPARE(boxes.seen.size(), 2);
+        QVERIFY(!design());
+        QCOMPARE(statusLine->text(), QString());
+        QVERIFY(componentsHint->isHidden());
+        QVERIFY(netsHint->isHidden());
+    }
+
+    // The status line shows what belongs to the sheet on screen: a note of a sheet not loaded goes with the
+    // sheet, a mouse position with the sheet it was taken on, and both with the design.
+    void statusTextFollowsTheSheetOnScreen()
+    {
+        const QString master = renumberedSample("stale", {{1, 1}, {2, 2}, {3, 3}}, false);
+        const QString file2 = QDir::toNativeSeparators(SDSchematic::sheetFileName(master, 2));
+        QVERIFY(QFile::remove(SDSchematic::sheetFileName(master, 2)));
+        auto *statusLine = window->findChild<QLineEdit *>("statusLine");
+        const QString position = QStringLiteral("X 1.000 Y 2.000");
+        const QString note2 = "Sheet 2 is not loaded: " + file2 + " cannot be read.";
+        BoxAnswers boxes({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok});
+        open(master);
+        QCOMPARE(statusLine->text(), QString());
+        emit view()->mousePos(position);
+        QCOMPARE(statusLine->text(), position);
+        action("nextPageAction")->trigger();
+        QCOMPARE(statusLine->text(), note2);
+        action("nextPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 3);
+        QCOMPARE(statusLine->text(), QString());
+        emit view()->mousePos(position);
+        action("previousPageAction")->trigger();
+        QCOMPARE(statusLine->text(), note2);
+        emit combo()->activated(0);
+        QCOMPARE(window->currentPageNumber(), 1);
+        QCOMPARE(statusLine->text(), QString());
+        QCOMPARE(boxes.seen.size(), 2);
+
+        emit view()->mousePos(position);
+        action("newAction")->trigger();
+        QCOMPARE(boxes.seen.size(), 3);
+        QVERIFY(!design());
+        QCOMPARE(statusLine->text(), QString());
+
+        // A sheet not loaded that the opening shows keeps its note once the opening is done.
+        QVERIFY(QFile::remove(SDSchematic::sheetFileName(master, 1)));
+        open(master);
+        QCOMPARE(boxes.seen.size(), 4);
+        QCOMPARE(window->currentPageNumber(), 1);
+        QCOMPARE(statusLine->text(),
+                 "Sheet 1 is not loaded: " + QDir::toNativeSeparators(SDSchematic::sheetFileName(master, 1)) +
+                     " cannot be read.");
     }
 
     void clearQuestion()
