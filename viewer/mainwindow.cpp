@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QGraphicsScene>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -369,6 +370,9 @@ void MainWindow::createToolBars()
 
 void MainWindow::showMousePos(QString text)
 {
+    // Over the note shown in place of a sheet a position means nothing: the note stays.
+    if (view->scene() && view->scene()->objectName() == QLatin1String("sheetNote"))
+        return;
     statusLine->setText(text);
 }
 

@@ -375,6 +375,7 @@ void MainWindow::showSheetNote(int page, const QString &note)
     updateNetTree(page);
     // A note in place of the sheet, at screen size whatever the zoom.
     auto noteScene = std::make_unique<QGraphicsScene>();
+    noteScene->setObjectName(QStringLiteral("sheetNote"));
     QGraphicsSimpleTextItem *text = noteScene->addSimpleText(note);
     text->setFlag(QGraphicsItem::ItemIgnoresTransformations);
     // The scene is the area the text covers on screen at the view's scale (y up: the text runs down from

@@ -1151,6 +1151,14 @@ private slots:
                 QCOMPARE(shown.size(), 1);
                 QCOMPARE(shown.first()->type(), int(QGraphicsSimpleTextItem::Type));
                 QCOMPARE(static_cast<QGraphicsSimpleTextItem *>(shown.first())->text(), note);
+                // The whole note is in sight, whatever the scale of the sheet before.
+                QVERIFY(view()->viewport()->rect().contains(shown.first()
+                                                                ->deviceTransform(view()->viewportTransform())
+                                                                .mapRect(shown.first()->boundingRect())
+                                                                .toAlignedRect()));
+                // A mouse position over the note does not take its place.
+                emit view()->mousePos(QStringLiteral("X 1.000 Y 2.000"));
+                QCOMPARE(statusLine->text(), note);
             }
             }
         };
@@ -1190,10 +1198,13 @@ private slots:
         QCOMPARE(statusLine->text(), position);
         action("nextPageAction")->trigger();
         QCOMPARE(statusLine->text(), note2);
+        emit view()->mousePos(position);
+        QCOMPARE(statusLine->text(), note2);
         action("nextPageAction")->trigger();
         QCOMPARE(window->currentPageNumber(), 3);
         QCOMPARE(statusLine->text(), QString());
         emit view()->mousePos(position);
+        QCOMPARE(statusLine->text(), position);
         action("previousPageAction")->trigger();
         QCOMPARE(statusLine->text(), note2);
         emit combo()->activated(0);
