@@ -7,7 +7,6 @@
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
@@ -359,6 +358,38 @@ private:
     bool stopping = false;
 };
 
+// The PDF writer's way into its file: every byte goes on to the file until a write does not go through
+// whole; that is noted, and nothing more is written after it.
+class PdfSink : public QIODevice
+{
+public:
+    explicit PdfSink(QSaveFile &target) : file(target) { open(QIODevice::WriteOnly); }
+
+    bool cutShort() const { return failed; }
+    // What went into the file before a write was cut short, and what the writer gave in all.
+    qint64 bytesWritten() const { return written; }
+    qint64 bytesGiven() const { return given; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        given += size;
+        if (!failed) {
+            const qint64 done = file.write(data, size);
+            written += std::max<qint64>(done, 0);
+            failed = done != size;
+        }
+        return size;
+    }
+
+private:
+    QSaveFile &file;
+    qint64 written = 0;
+    qint64 given = 0;
+    bool failed = false;
+};
+
 } // namespace
 
 ScmSheetPrinter::ScmSheetPrinter(SDSchematic &sheetDesign, const QString &file, const bdTextRenderer *fontSet,
@@ -469,13 +500,12 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    // The document is made in memory and written in one piece: the PDF writer does not look at what its
-    // writes return, and a write cut short (a file-size limit) would otherwise go unnoticed.
-    QBuffer document;
-    document.open(QIODevice::WriteOnly);
+    // The document goes into the file as it is made, through a device that notes a write cut short (a
+    // file-size limit, a full disk): the PDF writer does not look at what its writes return.
+    PdfSink sink(file);
     bool drawn = false;
     {
-        QPdfWriter writer(&document);
+        QPdfWriter writer(&sink);
         writer.setPageLayout(layout);
         writer.setResolution(resolution);
         writer.setTitle(title);
@@ -486,9 +516,7 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
         file.cancelWriting();
         return fail(QCoreApplication::translate("ScmSheetPrinter", "The pages could not be drawn."));
     }
-    const QByteArray &data = document.data();
-    const qint64 written = file.write(data);
-    if (written != data.size()) {
+    if (sink.cutShort()) {
         // A write cut short sets no error of its own.
         const QString reason =
             file.error() != QFileDevice::NoError
@@ -496,8 +524,8 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
                 : QCoreApplication::translate("ScmSheetPrinter",
                                               "only %1 of %2 bytes could be written (no room left, or the "
                                               "file would be too large)")
-                      .arg(qMax<qint64>(written, 0))
-                      .arg(data.size());
+                      .arg(sink.bytesWritten())
+                      .arg(sink.bytesGiven());
         file.cancelWriting();
         return fail(reason);
     }
