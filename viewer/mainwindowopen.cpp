@@ -5,6 +5,7 @@
 #include "stroketext/bdtextrenderer.h"
 #include "viewer/configuration.h"
 #include "viewer/designread.h"
+#include "viewer/heaprelease.h"
 #include "viewer/mainwindow.h"
 #include "viewer/progressadapter.h"
 #include "viewer/scmitem.h"
@@ -33,10 +34,6 @@
 #include <QWindow>
 
 #include <algorithm>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -106,9 +103,7 @@ void releaseFirstReadMemory()
     if (released)
         return;
     released = true;
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    releaseFreeHeap();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "model/sdsavefile.h"
 #include "model/sdschematic.h"
 #include "stroketext/bdtextrenderer.h"
+#include "viewer/heaprelease.h"
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 
@@ -105,7 +106,59 @@ struct DrawnSheet
     PagePlacement placement;
     QList<PaintStep> steps;
     std::vector<std::unique_ptr<QGraphicsItem>> keptItems; // items of kinds painted by themselves
+    qint64 bytes = 0;                                      // what it takes, roughly (drawnBytes)
 };
+
+// Rough sizes of what a sheet takes on its way to the page, for the room the sheets drawn ahead may take:
+// an item with its figure or outline path, a wire vertex, a drawing call with its share of a path.
+constexpr qint64 itemBytes = 3072;
+constexpr qint64 vertexBytes = 64;
+constexpr qint64 stepBytes = sizeof(PaintStep) + 64;
+constexpr qint64 pathElementBytes = sizeof(QPainterPath::Element);
+// A worker thread with its fonts, whose outline cache fills with the characters it lays out.
+constexpr qint64 workerBytes = qint64(12) << 20;
+
+// What a sheet takes while its items are built: the sheet record and the items the builder makes of it
+// (counted from the records, the symbols' figures and texts included).
+qint64 buildBytes(const SDSheet &sheet, const ScmSymbolCache &symbols)
+{
+    qint64 items = sheet.texts.size() + sheet.circles.size() + sheet.polylines.size() + sheet.hatches.size();
+    qint64 vertices = 0;
+    for (const SDComponent &comp : sheet.components) {
+        items += 1 + comp.views.size();
+        for (const SDCompPin &pin : comp.pins)
+            items += pin.views.size();
+        const auto range = symbols.equal_range(comp.filename);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->first != comp.filename)
+                continue;
+            const ScmSymbol &symbol = it->second;
+            items +=
+                symbol.lines.size() + symbol.circles.size() + symbol.hatches.size() + symbol.texts.size();
+        }
+    }
+    for (const QHash<int, SDNet> *nets : {&sheet.nets, &sheet.buses}) {
+        for (const SDNet &net : *nets) {
+            items += 1 + net.wires.size();
+            for (const SDWire &wire : net.wires) {
+                for (const SDNetPath &path : wire.paths) {
+                    items += path.views.size();
+                    vertices += path.signalPoints.size();
+                }
+            }
+        }
+    }
+    return items * itemBytes + vertices * vertexBytes;
+}
+
+// What a drawn sheet keeps until its page is put out.
+qint64 drawnBytes(const DrawnSheet &drawn)
+{
+    qint64 bytes = sizeof(DrawnSheet) + qint64(drawn.keptItems.size()) * itemBytes;
+    for (const PaintStep &step : drawn.steps)
+        bytes += stepBytes + step.path.elementCount() * pathElementBytes;
+    return bytes;
+}
 
 // What the workers draw sheets with, copied from the printer's when the run starts.
 struct AheadContext
@@ -224,6 +277,7 @@ std::unique_ptr<DrawnSheet> drawAhead(const SDSheet &sheet, const AheadContext &
         if (treeMeets(item.get(), drawn->placement.visible) && addSteps(item.get(), drawn->steps))
             drawn->keptItems.push_back(std::move(item));
     }
+    drawn->bytes = drawnBytes(*drawn);
     return drawn;
 }
 
@@ -267,18 +321,22 @@ void paintDrawnSheet(QPainter &painter, const QRectF &page, const DrawnSheet &dr
     painter.restore();
 }
 
-// Sheets handed over in page order and drawn by worker threads, taken back in page order. The workers
-// hold only copies; the pipeline ends them before it goes.
+// Sheets handed over in page order and drawn by worker threads, taken back in page order. The sheets
+// handed over and not yet put out take room, estimated from their records while they are built and from
+// their drawing calls after that: a sheet is handed over only while it fits into the room given, or when
+// nothing else is on its way, so that a huge sheet still goes through on its own. A worker is started only
+// when a sheet waits, none is free and the worker fits into the room as well (its fonts fill an outline
+// cache of their own, and its thread keeps a heap of its own): fewer workers than cores run when the sheets
+// are large. The workers hold only copies; the pipeline ends them before it goes, and with them their fonts.
 class PagePipeline
 {
 public:
-    PagePipeline(std::shared_ptr<const AheadContext> shared, int pages) : context(std::move(shared))
+    PagePipeline(std::shared_ptr<const AheadContext> shared, int pages, qint64 room)
+        : context(std::move(shared)), budget(room)
     {
-        const int workers = std::clamp(QThread::idealThreadCount(), 1, std::max(1, pages));
-        pool.setMaxThreadCount(workers);
-        window = 2 * workers;
-        for (int worker = 0; worker < workers; ++worker)
-            pool.start([this] { work(); });
+        maxWorkers = std::clamp(QThread::idealThreadCount(), 1, std::max(1, pages));
+        pool.setMaxThreadCount(maxWorkers);
+        window = 2 * maxWorkers;
     }
     ~PagePipeline()
     {
@@ -296,17 +354,35 @@ public:
     // How many pages past the one being put out may be handed over.
     int ahead() const { return window; }
 
-    void add(int index, SDSheet sheet)
+    // Whether a sheet of that size may be handed over now.
+    bool fits(qint64 bytes)
     {
         QMutexLocker lock(&mutex);
-        queue.append({index, std::move(sheet)});
+        return inFlight == 0 || inFlight + workersBytes + bytes <= budget;
+    }
+
+    // Hands a sheet over, with what it takes while it is built (buildBytes).
+    void add(int index, SDSheet sheet, qint64 bytes)
+    {
+        QMutexLocker lock(&mutex);
+        inFlight += bytes;
+        queue.append({index, std::move(sheet), bytes});
+        // Another worker only when it fits too, with the outline cache its fonts fill.
+        if (queue.size() > idle && started < maxWorkers &&
+            (started == 0 || inFlight + workersBytes + workerBytes <= budget)) {
+            ++started;
+            workersBytes += workerBytes;
+            pool.start([this] { work(); });
+        }
         changed.wakeAll();
     }
 
-    // The drawing of the page, waiting for it when it is not done yet; the page must have been added.
+    // The drawing of the page once it is done; null as soon as another sheet is done first (there may be
+    // room for the next one then). The page must have been added.
     std::unique_ptr<DrawnSheet> take(int index)
     {
         QMutexLocker lock(&mutex);
+        const qint64 seen = finished;
         for (;;) {
             const auto found = done.find(index);
             if (found != done.end()) {
@@ -314,15 +390,25 @@ public:
                 done.erase(found);
                 return sheet;
             }
+            if (finished != seen)
+                return nullptr;
             changed.wait(&mutex);
         }
+    }
+
+    // The sheet's page is out: its room is free again.
+    void putOut(const DrawnSheet &sheet)
+    {
+        QMutexLocker lock(&mutex);
+        inFlight -= sheet.bytes;
     }
 
 private:
     struct Job
     {
-        int index;
+        int index = 0;
         SDSheet sheet;
+        qint64 bytes = 0;
     };
 
     void work()
@@ -335,26 +421,38 @@ private:
             Job job;
             {
                 QMutexLocker lock(&mutex);
+                ++idle;
                 while (queue.isEmpty() && !stopping)
                     changed.wait(&mutex);
+                --idle;
                 if (stopping)
                     return;
                 job = queue.takeFirst();
             }
             std::unique_ptr<DrawnSheet> sheet = drawAhead(job.sheet, *context, fonts ? &*fonts : nullptr);
+            job.sheet = SDSheet();
             QMutexLocker lock(&mutex);
+            inFlight += sheet->bytes - job.bytes;
             done[job.index] = std::move(sheet);
+            ++finished;
             changed.wakeAll();
         }
     }
 
     std::shared_ptr<const AheadContext> context;
     QThreadPool pool;
+    int maxWorkers = 1;
     int window = 2;
+    qint64 budget = 0;
     QMutex mutex;
     QWaitCondition changed;
     QList<Job> queue;
     std::map<int, std::unique_ptr<DrawnSheet>> done;
+    qint64 inFlight = 0;     // the sheets handed over and not yet put out
+    qint64 workersBytes = 0; // the workers started, with their fonts
+    qint64 finished = 0;     // the sheets drawn so far
+    int started = 0;         // the workers started
+    int idle = 0;            // the workers waiting for a sheet
     bool stopping = false;
 };
 
@@ -468,24 +566,45 @@ int ScmSheetPrinter::drawSheets(QPainter &painter, QPagedPaintDevice &device, co
     if (design.netGroupColors)
         shared->design.netGroupColors = design.netGroupColors;
 
-    PagePipeline pipeline(shared, int(numbers.size()));
     int drawn = 0;
-    qsizetype taken = 0; // the sheets handed to the workers so far
-    for (int index = 0; index < numbers.size(); ++index) {
-        if (!nextPage(index, numbers.at(index)))
-            break;
-        // The design is there now: the next sheets are taken from it.
-        while (taken < numbers.size() && taken <= index + pipeline.ahead()) {
-            pipeline.add(int(taken), sheetToPrint(numbers.at(taken)));
-            ++taken;
+    {
+        PagePipeline pipeline(shared, int(numbers.size()), aheadBytes);
+        qsizetype taken = 0; // the sheets handed to the workers so far
+        // The next sheet, taken from the design and waiting for room.
+        std::optional<std::pair<SDSheet, qint64>> waiting;
+        for (int index = 0; index < numbers.size(); ++index) {
+            if (!nextPage(index, numbers.at(index)))
+                break;
+            // The design is there now: the next sheets are taken from it, as far as they fit.
+            std::unique_ptr<DrawnSheet> sheet;
+            while (!sheet) {
+                while (taken < numbers.size() && taken <= index + pipeline.ahead()) {
+                    if (!waiting) {
+                        SDSheet next = sheetToPrint(numbers.at(taken));
+                        const qint64 bytes = buildBytes(next, symbols);
+                        waiting.emplace(std::move(next), bytes);
+                    }
+                    if (!pipeline.fits(waiting->second))
+                        break;
+                    pipeline.add(int(taken), std::move(waiting->first), waiting->second);
+                    waiting.reset();
+                    ++taken;
+                }
+                sheet = pipeline.take(index);
+            }
+            if (index > 0)
+                device.newPage();
+            paintDrawnSheet(painter, page, *sheet);
+            pipeline.putOut(*sheet);
+            sheet.reset();
+            ++drawn;
+            pageDone(index);
         }
-        const std::unique_ptr<DrawnSheet> sheet = pipeline.take(index);
-        if (index > 0)
-            device.newPage();
-        paintDrawnSheet(painter, page, *sheet);
-        ++drawn;
-        pageDone(index);
     }
+    // The workers with their fonts and the sheets drawn ahead are gone: the heap they took goes back to the
+    // system.
+    shared.reset();
+    releaseFreeHeap();
     return drawn;
 }
 

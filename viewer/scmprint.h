@@ -36,6 +36,11 @@ public:
     // for none.
     void setInstanceData(const SDInstance *parent, int blockId);
 
+    // The room in bytes that the sheets drawn ahead of their pages, with the workers drawing them, may take
+    // at most (80 MiB unless set), as estimated from the sheets' records and drawing calls; one sheet goes at
+    // any rate, however large.
+    void setAheadBytes(qint64 bytes) { aheadBytes = bytes; }
+
     // The sheet with that number as the page shows it: from memory, or read from its sheet file when the
     // design does not hold all its sheets; an empty sheet when the design has none of that number.
     SDSheet sheetToPrint(int number);
@@ -44,11 +49,12 @@ public:
     void drawSheet(QPainter &painter, const QRectF &page, int number);
 
     // Draws the sheets with these numbers onto the painter's device, one page each in the order given, each
-    // as drawSheet draws it. The sheets are taken here and built and drawn ahead in worker threads; their
-    // drawings are put onto the pages here, in order. Before each page nextPage runs on this thread with
-    // the page's index (from 0) and sheet number: it may handle events, and false from it ends the run
-    // there (the design is not touched after that). pageDone runs after each page. Returns the number of
-    // pages drawn.
+    // as drawSheet draws it. The sheets are taken here and built and drawn ahead in worker threads, as many
+    // at once as fit into the room of setAheadBytes; their drawings are put onto the pages here, in order.
+    // The heap the workers took is handed back to the system at the end. Before each page nextPage runs on
+    // this thread with the page's index (from 0) and sheet number: it may handle events, and false from it
+    // ends the run there (the design is not touched after that). pageDone runs after each page. Returns the
+    // number of pages drawn.
     int drawSheets(QPainter &painter, QPagedPaintDevice &device, const QList<int> &numbers,
                    const std::function<bool(int index, int number)> &nextPage,
                    const std::function<void(int index)> &pageDone);
@@ -67,6 +73,7 @@ private:
     ScmSheetStyle style;
     const SDInstance *instance = nullptr;
     int instanceBlockId = 0;
+    qint64 aheadBytes = qint64(80) << 20;
 };
 
 // Writes a PDF document at path through a temporary file in the same folder: an existing file is replaced
