@@ -31,6 +31,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -289,34 +290,44 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
+    // A design of count sheets 1, 2, ... taken in turn from the sample's, inline or in sheet files, in a
+    // folder of its own; empty when it could not be written.
+    QString manySheets(const QString &name, int count, bool inlineSheets)
+    {
+        SDSchematic sample;
+        QString path = sampleDir + "/sample.xml";
+        if (sample.readXml(path) == 0)
+            return QString();
+        QList<int> originals = sample.sheets.keys();
+        std::sort(originals.begin(), originals.end());
+        QHash<int, SDSheet> sheets;
+        sample.sheetNumbers.clear();
+        for (int n = 1; n <= count; ++n) {
+            SDSheet sheet = sample.sheets.value(originals.at((n * 7 / 3) % originals.size()));
+            sheet.sheetnr = n;
+            sheet.name = name;
+            sheets.insert(n, sheet);
+            sample.sheetNumbers.append(n);
+        }
+        sample.sheets = sheets;
+        sample.sheetCount = count;
+        QDir().mkpath(temp.path() + "/" + name);
+        const QString file = temp.path() + "/" + name + "/" + name + ".xml";
+        return sample.writeXml(file, name, inlineSheets) ? file : QString();
+    }
+
     // More sheets than are drawn ahead at once, in sheet files: every page is still its own sheet, in
     // numeric order.
     void pdfOfManySheets()
     {
         if (!haveTools())
             QSKIP("poppler's pdfinfo, pdfimages and pdftoppm are needed");
-        SDSchematic sample;
-        QString path = sampleDir + "/sample.xml";
-        QVERIFY(sample.readXml(path) != 0);
-        QList<int> originals = sample.sheets.keys();
-        std::sort(originals.begin(), originals.end());
-        QHash<int, SDSheet> sheets;
-        sample.sheetNumbers.clear();
         const int count = 3 * QThread::idealThreadCount() + 2;
         QList<int> numbers;
-        for (int n = 1; n <= count; ++n) {
-            SDSheet sheet = sample.sheets.value(originals.at((n * 7 / 3) % originals.size()));
-            sheet.sheetnr = n;
-            sheet.name = "many";
-            sheets.insert(n, sheet);
-            sample.sheetNumbers.append(n);
+        for (int n = 1; n <= count; ++n)
             numbers << n;
-        }
-        sample.sheets = sheets;
-        sample.sheetCount = count;
-        QDir().mkpath(temp.path() + "/many");
-        const QString file = temp.path() + "/many/many.xml";
-        QVERIFY(sample.writeXml(file, "many", false));
+        const QString file = manySheets("many", count, false);
+        QVERIFY(!file.isEmpty());
         open(file);
         const QString pdf = temp.filePath("many.pdf");
         QVERIFY(window->writePdf(pdf));
@@ -326,6 +337,78 @@ private slots:
         QCOMPARE(single.size(), count);
         for (int i = 0; i < count; ++i)
             QVERIFY2(facts.renderings.value(i) == single[i], qPrintable(QString("page %1").arg(i + 1)));
+    }
+
+    // However little room the sheets drawn ahead are given, every page is put out once and in order, and the
+    // document is the one drawn with room for every sheet at once.
+    void aheadRoom_data()
+    {
+        QTest::addColumn<bool>("inlineSheets");
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("one sheet at a time") << true << qint64(1);
+        QTest::newRow("a few sheets, one worker") << true << (qint64(1) << 20);
+        QTest::newRow("a few sheets and workers") << true << (qint64(40) << 20);
+        QTest::newRow("sheet files, one sheet at a time") << false << qint64(1);
+    }
+
+    void aheadRoom()
+    {
+        QFETCH(bool, inlineSheets);
+        QFETCH(qint64, room);
+        const int count = 2 * QThread::idealThreadCount() + 3;
+        QList<int> numbers;
+        for (int n = 1; n <= count; ++n)
+            numbers << n;
+        const QString file = manySheets(inlineSheets ? "roomy" : "roomyfiles", count, inlineSheets);
+        QVERIFY(!file.isEmpty());
+        SDSchematic design;
+        QString path = file;
+        QVERIFY(design.readXml(path) != 0);
+        QCOMPARE(design.loaded, inlineSheets);
+        bdTextRenderer fonts;
+        fonts.buildFonts();
+        ScmSymbolCache symbols;
+        ScmSheetBuilder::cacheSymbols(design, symbols);
+        QPrinter layout(QPrinter::HighResolution);
+        layout.setOutputFormat(QPrinter::PdfFormat);
+        layout.setPageOrientation(QPageLayout::Landscape);
+        // The document drawn with that room, without its time of making; the pages started and done.
+        const auto document = [&](qint64 bytes, QList<int> &started, QList<int> &done) {
+            ScmSheetPrinter printer(design, path, &fonts, symbols,
+                                    ScmSheetStyle::fromConfiguration(appConfig));
+            printer.setAheadBytes(bytes);
+            const QString pdf = temp.filePath("room.pdf");
+            const bool written =
+                writePdfFile(pdf, layout.pageLayout(), layout.resolution(), "room", [&](QPdfWriter &writer) {
+                    QPainter painter(&writer);
+                    const int drawn = printer.drawSheets(
+                        painter, writer, numbers,
+                        [&](int index, int number) {
+                            started << index;
+                            return number == numbers.at(index);
+                        },
+                        [&](int index) { done << index; });
+                    return drawn == count;
+                });
+            QFile result(pdf);
+            if (!written || !result.open(QIODevice::ReadOnly))
+                return QByteArray();
+            static const QRegularExpression made(QStringLiteral("/CreationDate \\([^)]*\\)"));
+            return QString::fromLatin1(result.readAll()).remove(made).toLatin1();
+        };
+        QList<int> pages;
+        for (int index = 0; index < count; ++index)
+            pages << index;
+        QList<int> started;
+        QList<int> done;
+        const QByteArray roomy = document(std::numeric_limits<qint64>::max(), started, done);
+        QVERIFY(!roomy.isEmpty());
+        started.clear();
+        done.clear();
+        const QByteArray tight = document(room, started, done);
+        QCOMPARE(started, pages);
+        QCOMPARE(done, pages);
+        QVERIFY2(tight == roomy, "the pages differ from those drawn with room for all sheets");
     }
 
     // The printer road behind the printer dialog: pages only between sheets; a printer that cannot be
