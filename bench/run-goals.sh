@@ -97,6 +97,8 @@ done
 row "To Pdf-Format, 50 pages (ms)" "$(figure pdf 'pages ')" \
     "<= 3000 ms (reference, one scene per page in turn: $(figure pdf 'reference, one scene per page in turn') ms)"
 row "  CPU of the window's thread in it (ms)" "$(figure pdf "CPU of the window's thread")" "(reported: the least it can take)"
+row "  memory it adds at its peak (MiB)" "$(figure pdf 'memory added at the peak, To Pdf-Format')" \
+    "(reported; reference, one scene per page in turn: $(figure pdf 'memory added at the peak, reference') MiB)"
 row "Design Gateway import, 100 MB project (ms, median of 5)" "$(figure import 'import ')" \
     "<= 4000 ms ($(grep -F 'project ' "$log/import" | head -n 1 | sed -e 's/^project *//'))"
 row "  the same, x reading the sheets and writing the XML plainly" "$(figure import 'ratio import / reference:')" \
