@@ -242,26 +242,6 @@ void backdate(const QString &path)
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(sdxml::ReadStep)
 
-namespace {
-
-// The rows of a change made by another program at each step of each kind of read.
-void addChangeRows(const QList<std::pair<const char *, Change>> &changes)
-{
-    QTest::addColumn<int>("threads");
-    QTest::addColumn<int>("sheetNr"); // 0: the master with inline sheets; else that sheet from its file
-    QTest::addColumn<sdxml::ReadStep>("step");
-    QTest::addColumn<Change>("change");
-    for (const auto &[what, change] : changes) {
-        const QByteArray name(what);
-        QTest::newRow("one pass, " + name) << 1 << 0 << sdxml::ReadStep::BytesTaken << change;
-        QTest::newRow("apart, taken, " + name) << 4 << 0 << sdxml::ReadStep::BytesTaken << change;
-        QTest::newRow("apart, sheets found, " + name) << 4 << 0 << sdxml::ReadStep::SheetsFound << change;
-        QTest::newRow("sheet file, " + name) << 1 << 1 << sdxml::ReadStep::BytesTaken << change;
-    }
-}
-
-} // namespace
-
 class TestSdXmlReader : public QObject
 {
     Q_OBJECT
@@ -277,8 +257,6 @@ private slots:
     void sameSheetFile();
     void changedWhileRead_data();
     void changedWhileRead();
-    void statusChangeWhileRead_data();
-    void statusChangeWhileRead();
     void progressWhileRead();
     void noSchematicRefusedEarly_data();
     void noSchematicRefusedEarly();
@@ -505,16 +483,28 @@ void TestSdXmlReader::sameSheetFile()
 
 void TestSdXmlReader::changedWhileRead_data()
 {
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("sheetNr"); // 0: the master with inline sheets; else that sheet from its file
+    QTest::addColumn<sdxml::ReadStep>("step");
+    QTest::addColumn<Change>("change");
     const QList<std::pair<const char *, Change>> changes = {
-        {"cut in half", Change::CutInHalf},
-        {"cut to nothing", Change::CutToNothing},
-        {"rewritten", Change::Rewritten},
+        {"cut in half", Change::CutInHalf}, {"cut to nothing", Change::CutToNothing},
+        {"rewritten", Change::Rewritten},   {"same mode", Change::SameMode},
+        {"hard link", Change::HardLink},    {"renamed over", Change::RenamedOver},
     };
-    addChangeRows(changes);
+    for (const auto &[what, change] : changes) {
+        const QByteArray name(what);
+        QTest::newRow("one pass, " + name) << 1 << 0 << sdxml::ReadStep::BytesTaken << change;
+        QTest::newRow("apart, taken, " + name) << 4 << 0 << sdxml::ReadStep::BytesTaken << change;
+        QTest::newRow("apart, sheets found, " + name) << 4 << 0 << sdxml::ReadStep::SheetsFound << change;
+        QTest::newRow("sheet file, " + name) << 1 << 1 << sdxml::ReadStep::BytesTaken << change;
+    }
 }
 
 // A file that another program cuts short or writes while it is read (mapped, being above the size read into
-// memory) gives an error and leaves the design as it was.
+// memory) gives an error and leaves the design as it was. A change of the file's status alone (another name,
+// its mode set again, a new file renamed over its name) leaves every byte read as it was: the read ends as
+// if nothing had happened.
 void TestSdXmlReader::changedWhileRead()
 {
     QFETCH(int, threads);
@@ -527,10 +517,24 @@ void TestSdXmlReader::changedWhileRead()
     const QString changed = sheetNr == 0 ? path : SDSchematic::sheetFileName(path, sheetNr);
     QVERIFY(QFileInfo(changed).size() > sdxml::FileBytes::smallFileSize);
     backdate(changed);
+    const bool statusOnly =
+        change == Change::SameMode || change == Change::HardLink || change == Change::RenamedOver;
+    const auto written = [&](SDSchematic &design, const QString &name) {
+        const QString out = dir.filePath(name);
+        return design.writeXml(out, QStringLiteral("d"), true) ? fileBytes(out) : QByteArray();
+    };
 
+    SDSchematic::setReadThreads(threads);
+    QByteArray unchanged; // the design as read when nothing happens to the file
+    if (statusOnly) {
+        SDSchematic design;
+        QString p = path;
+        design.readXml(p, {}, sheetNr, true);
+        unchanged = written(design, QStringLiteral("unchanged.xml"));
+        QVERIFY(!unchanged.isEmpty());
+    }
     planned = {changed, step, change, false};
     sdxml::setReadStepHook(changeFile);
-    SDSchematic::setReadThreads(threads);
     SDSchematic design;
     design.name = QStringLiteral("before");
     QString p = path;
@@ -539,6 +543,11 @@ void TestSdXmlReader::changedWhileRead()
     SDSchematic::setReadThreads(0);
 
     QVERIFY(planned.done);
+    if (statusOnly) {
+        QVERIFY2(design.readErrorMessage.isEmpty(), qPrintable(design.readErrorMessage));
+        QCOMPARE(written(design, QStringLiteral("read.xml")), unchanged);
+        return;
+    }
     QCOMPARE(design.readErrorMessage, sdxml::fileChangedMessage());
     QCOMPARE(QFileInfo(design.readErrorFile).fileName(), QFileInfo(changed).fileName());
     QVERIFY(design.sheets.isEmpty());
@@ -550,52 +559,6 @@ void TestSdXmlReader::changedWhileRead()
         QVERIFY(design.signalsById.isEmpty());
         QVERIFY(!design.designRules);
     }
-}
-
-void TestSdXmlReader::statusChangeWhileRead_data()
-{
-    const QList<std::pair<const char *, Change>> changes = {
-        {"same mode", Change::SameMode},
-        {"hard link", Change::HardLink},
-        {"renamed over", Change::RenamedOver},
-    };
-    addChangeRows(changes);
-}
-
-// A change of the file's status alone while it is read (another name, its mode set again, a new file renamed
-// over its name) leaves every byte read as it was: the read ends as if nothing had happened.
-void TestSdXmlReader::statusChangeWhileRead()
-{
-    QFETCH(int, threads);
-    QFETCH(int, sheetNr);
-    QFETCH(sdxml::ReadStep, step);
-    QFETCH(Change, change);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("d.xml");
-    QVERIFY(save(bigDesign(QStringLiteral("d"), 3, 3000), path, sheetNr == 0));
-    const QString changed = sheetNr == 0 ? path : SDSchematic::sheetFileName(path, sheetNr);
-    QVERIFY(QFileInfo(changed).size() > sdxml::FileBytes::smallFileSize);
-
-    SDSchematic::setReadThreads(threads);
-    const auto read = [&](const QString &out) {
-        SDSchematic design;
-        QString p = path;
-        design.readXml(p, {}, sheetNr, true);
-        return std::make_pair(design.readErrorMessage, design.writeXml(out, QStringLiteral("d"), true)
-                                                           ? fileBytes(out)
-                                                           : QByteArray());
-    };
-    const auto before = read(dir.filePath("before.xml"));
-    planned = {changed, step, change, false};
-    sdxml::setReadStepHook(changeFile);
-    const auto during = read(dir.filePath("during.xml"));
-    sdxml::setReadStepHook(nullptr);
-    SDSchematic::setReadThreads(0);
-
-    QVERIFY(planned.done);
-    QVERIFY2(during.first.isEmpty(), qPrintable(during.first));
-    QVERIFY(!before.second.isEmpty());
-    QCOMPARE(during.second, before.second);
 }
 
 // Sheets read apart are reported in file order as their readers finish, while the rest of the file is still
