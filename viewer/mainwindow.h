@@ -380,6 +380,8 @@ private:
     // Forgets the sheet on screen before another level of the hierarchy is shown.
     void forgetSheetOnScreen();
     void fillDocksFromInstance();
+    // Sizes the docks' columns to their rows, so that no name is cut; after every filling or clearing.
+    void fitDockColumns();
     bool findBlockComponent(const QString &reference, const SDInstComponent &component, int sheet,
                             QStringList &pinNumbers, QPointF &position);
     // Selects the first top-level row of a tree whose column-0 text starts with text (case ignored).

@@ -196,9 +196,8 @@ void MainWindow::fillDocksFromInstance()
     }
 
     sortTopLevelRowsNaturally(componentTree);
-    for (int column = 0; column < 3; ++column)
-        componentTree->resizeColumnToContents(column);
     sortTopLevelRows(netTree);
+    fitDockColumns();
     updateDockHints();
 }
 

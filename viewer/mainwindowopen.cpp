@@ -216,6 +216,7 @@ void MainWindow::followDesign()
     if (!currentDesign()) {
         componentTree->clear();
         netTree->clear();
+        fitDockColumns();
         updateDockHints();
     }
 }

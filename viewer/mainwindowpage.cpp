@@ -119,8 +119,6 @@ void MainWindow::fillDocks()
         }
     }
     componentTree->addTopLevelItems(madeRows);
-    for (int column = 0; column < 3; ++column)
-        componentTree->resizeColumnToContents(column);
 
     netTree->clear();
     QStringList netNames = design->netPages.keys();
@@ -152,9 +150,16 @@ void MainWindow::fillDocks()
     }
     netTree->addTopLevelItems(netRows);
     sortTopLevelRows(netTree);
-    netTree->resizeColumnToContents(0);
+    fitDockColumns();
     updateDockHints();
     stagetimes::lap("docks");
+}
+
+void MainWindow::fitDockColumns()
+{
+    for (int column = 0; column < 3; ++column)
+        componentTree->resizeColumnToContents(column);
+    netTree->resizeColumnToContents(0);
 }
 
 void MainWindow::updateDockHints()

@@ -644,6 +644,38 @@ private slots:
         }
     }
 
+    // The Name column of the Nets dock is as wide as its longest row needs on every road that fills the
+    // docks: a design opened, a block entered and left, the designs cleared and a design opened again.
+    void netNameColumnFitsOnEveryRoad()
+    {
+        // Empty when the column shows every row whole, else what is cut.
+        auto cut = [this] {
+            QTreeWidget *tree = nets();
+            if (tree->topLevelItemCount() == 0)
+                return QStringLiteral("no rows");
+            const int needed = static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(0);
+            if (tree->columnWidth(0) < needed)
+                return QStringLiteral("column %1 wide, rows need %2").arg(tree->columnWidth(0)).arg(needed);
+            return QString();
+        };
+        open(sampleDir + "/sample.xml");
+        QCOMPARE(cut(), QString());
+        selectBlock(6);
+        action("hierarchyDownAction")->trigger();
+        QCOMPARE(topTexts(nets()), QStringList({"AMP_OUT", "SIG_IN"}));
+        QCOMPARE(cut(), QString());
+        action("hierarchyUpAction")->trigger();
+        QVERIFY(topTexts(nets()).contains("SIG_IN"));
+        QCOMPARE(cut(), QString());
+        QVERIFY(window->clearScematic(false));
+        QCOMPARE(nets()->topLevelItemCount(), 0);
+        open(sampleDir + "/sample.xml");
+        QCOMPARE(cut(), QString());
+        selectBlock(6);
+        action("hierarchyDownAction")->trigger();
+        QCOMPARE(cut(), QString());
+    }
+
     // A block design kept in sheet files shows the instance's texts on the sheet read on demand; its file
     // name differs in case from the block's name.
     void blockInSheetFilesAndOtherCase()
