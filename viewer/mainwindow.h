@@ -146,7 +146,9 @@ public:
     QTreeWidget *componentTreeWidget() const { return componentTree; }
     QTreeWidget *netTreeWidget() const { return netTree; }
     View *sheetView() const { return view; }
-    // Re-applies the configured colours and widths to the items of the sheet on screen.
+    // Re-applies the configured colours and widths and net-group colouring to the items of the sheet on
+    // screen, in place: they look as showing the sheet now would draw them (a block's figures take the colour
+    // of sheet figures); highlights are dropped, the selections stay.
     void applyColors();
     // How long the component table waits for the layout viewer's positions, in ms.
     static constexpr int compPositionsWait = 5000;

@@ -5,7 +5,9 @@
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
 #include "viewer/netpathitem.h"
+#include "viewer/scmfigureitem.h"
 #include "viewer/scmitem.h"
+#include "viewer/scmsheetbuilder.h"
 #include "viewer/view.h"
 #include "viewer/waitcursor.h"
 
@@ -16,21 +18,33 @@
 
 namespace {
 
-void recolourFigures(ScmItem *item, const QColor &color)
+// The figures of a placed symbol or of a piece of free drawing in the look that building them in the style
+// gives them, but for a block's figures, which take the colour of sheet figures. Paths the sheet builder
+// did not make take the figure colour of the item's kind and the style's figure width.
+void restyleFigures(ScmItem *item, const ScmSheetStyle &style)
 {
+    const QColor kindColour =
+        item->isComponent() || item->isGraphic() ? style.compFigure : appConfig.colFigure;
     for (QGraphicsItem *child : item->childItems()) {
         if (child->type() != QGraphicsPathItem::Type)
             continue;
+        if (auto *made = dynamic_cast<ScmFigureItem *>(child)) {
+            const bool blockFigure =
+                item->isHierBlock() && made->paintKind() == ScmFigureItem::Paint::CompFigure;
+            made->restyle(blockFigure ? appConfig.colFigure : ScmFigureItem::colour(style, made->paintKind()),
+                          style.figureWidth);
+            continue;
+        }
         auto *figure = static_cast<QGraphicsPathItem *>(child);
         if (figure->pen().style() != Qt::NoPen) {
             QPen pen = figure->pen();
-            pen.setColor(color);
-            pen.setWidthF(appConfig.figureWidth);
+            pen.setColor(kindColour);
+            pen.setWidthF(style.figureWidth);
             figure->setPen(pen);
         }
         if (figure->brush().style() != Qt::NoBrush) {
             QBrush brush = figure->brush();
-            brush.setColor(color);
+            brush.setColor(kindColour);
             figure->setBrush(brush);
         }
     }
@@ -61,21 +75,19 @@ void MainWindow::applyColors()
         if (found != design->sheets.cend())
             sheet = &found.value();
     }
-    const bool byGroup = useNetGroupColorsFlag && design && design->netGroupColors;
+    // The sheet takes the look that showing it now would give it (and its items the style, for their
+    // highlights), but for the blocks, whose figures take the colour of sheet figures.
+    const auto style = std::make_shared<const ScmSheetStyle>(sheetStyle());
 
     for (ScmItem *item : std::as_const(sheetItems)) {
         if (item->isHighlighted())
             item->setHighlighted(false);
         if (item->isNet()) {
-            QColor color = appConfig.colNetWire;
-            if (byGroup && sheet) {
+            QColor color = style->netWire;
+            if (sheet) {
                 const auto net = sheet->nets.constFind(item->id);
-                if (net != sheet->nets.cend()) {
-                    const QString group = getPropertyText(net.value(), QStringLiteral("netGroup"));
-                    const auto entry = design->netGroupColors->constFind(group);
-                    if (!group.isEmpty() && entry != design->netGroupColors->cend() && entry->isValid())
-                        color = entry.value();
-                }
+                if (net != sheet->nets.cend())
+                    color = scmNetColour(design, *style, net.value());
             }
             for (QGraphicsItem *child : item->childItems()) {
                 if (child->type() != NetPathItem::Type)
@@ -83,22 +95,21 @@ void MainWindow::applyColors()
                 auto *wire = static_cast<NetPathItem *>(child);
                 QPen pen = wire->pen();
                 pen.setColor(color);
-                pen.setWidthF(appConfig.wireWidth);
+                pen.setWidthF(style->wireWidth);
                 wire->setPen(pen);
                 QPen dotPen = wire->dotPen();
                 dotPen.setColor(color);
-                dotPen.setWidthF(appConfig.wireWidth);
+                dotPen.setWidthF(style->wireWidth);
                 QBrush dotBrush = wire->dotBrush();
                 dotBrush.setColor(color);
                 wire->setDotLook(dotPen, dotBrush);
             }
         } else if (item->isBus()) {
-            setWirePens(item, appConfig.colNetBus, appConfig.busWidth);
-        } else if (item->isComponent() || item->isGraphic()) {
-            recolourFigures(item, appConfig.colCompFigure);
+            setWirePens(item, style->netBus, style->busWidth);
         } else {
-            recolourFigures(item, appConfig.colFigure);
+            restyleFigures(item, *style);
         }
+        item->style = style;
     }
     view->viewport()->repaint();
 }

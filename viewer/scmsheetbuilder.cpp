@@ -4,6 +4,7 @@
 #include "model/sdschematic.h"
 #include "stroketext/bdtextrenderer.h"
 #include "viewer/netpathitem.h"
+#include "viewer/scmfigureitem.h"
 #include "viewer/scmitem.h"
 
 #include <QBrush>
@@ -25,6 +26,17 @@ bool scmIsPlaceable(const QRectF &rect)
             return false;
     }
     return true;
+}
+
+QColor scmNetColour(const SDSchematic *design, const ScmSheetStyle &style, const SDNet &net)
+{
+    if (!style.useNetGroupColors || !design || !design->netGroupColors)
+        return style.netWire;
+    const QString name = getPropertyText(net, QStringLiteral("netGroup"));
+    const auto group = design->netGroupColors->constFind(name);
+    if (name.isEmpty() || group == design->netGroupColors->cend() || !group->isValid())
+        return style.netWire;
+    return *group;
 }
 
 int scmLeaveOutUnplaceable(ScmItems &items)
@@ -85,15 +97,6 @@ QPen roundPen(const QColor &color, double width, Qt::PenStyle style)
     return made.last();
 }
 
-// The pen of a stroked figure: width and style from the sheet's drawing settings.
-QPen figurePen(const SDLanData &landata, int linetype, int linewidth, const QColor &color,
-               double defaultWidth)
-{
-    const auto width = landata.lineWidths.constFind(linewidth);
-    const double w = width == landata.lineWidths.cend() ? defaultWidth : width->width;
-    return roundPen(color, w, lineStyle(landata, linetype));
-}
-
 // The text of the first lineCount lines: non-empty lines, two adjacent ones joined by backslash n.
 QString joinLines(const QStringList &lines, int lineCount)
 {
@@ -119,24 +122,30 @@ QPainterPath circlePath(const SDCircle &circle)
     return path;
 }
 
-QGraphicsPathItem *strokedChild(const QPainterPath &path, const QPen &pen)
+// A stroked figure, drawn with the figure pen in the style's figure colour: width and line style from the
+// sheet's drawing settings, the style's figure width for a line width without an entry there.
+ScmFigureItem *strokedChild(const QPainterPath &path, const SDLanData &landata, int linetype, int linewidth,
+                            const ScmSheetStyle &style)
 {
-    auto *child = new QGraphicsPathItem(path);
-    child->setPen(pen);
+    const auto width = landata.lineWidths.constFind(linewidth);
+    const bool styleWidth = width == landata.lineWidths.cend();
+    auto *child = new ScmFigureItem(path, ScmFigureItem::Paint::CompFigure, styleWidth);
+    child->setPen(roundPen(style.compFigure, styleWidth ? style.figureWidth : width->width,
+                           lineStyle(landata, linetype)));
     child->setBrush(Qt::NoBrush);
     return child;
 }
 
-QGraphicsPathItem *filledChild(const QPainterPath &path, const QColor &color)
+ScmFigureItem *filledChild(const QPainterPath &path, ScmFigureItem::Paint paint, const ScmSheetStyle &style)
 {
-    auto *child = new QGraphicsPathItem(path);
+    auto *child = new ScmFigureItem(path, paint, false);
     child->setPen(Qt::NoPen);
-    child->setBrush(solidBrush(color));
+    child->setBrush(solidBrush(ScmFigureItem::colour(style, paint)));
     return child;
 }
 
 // A free-drawing item with one drawn child, hit by the child's path.
-std::unique_ptr<ScmItem> graphicItem(QGraphicsPathItem *child)
+std::unique_ptr<ScmItem> graphicItem(ScmFigureItem *child)
 {
     auto item = std::make_unique<ScmItem>(ScmItem::Kind::Graphic);
     item->addToGroup(child);
@@ -246,7 +255,7 @@ std::unique_ptr<ScmItem> ScmSheetBuilder::newItem(ScmItem::Kind kind) const
 std::unique_ptr<ScmItem> ScmSheetBuilder::strokeTextItem(const QStringList &lines, int lineCount, int font,
                                                          double x, double y, double angle, double scale,
                                                          int justify, int flip, const SDSheet &sheet,
-                                                         const QColor &color)
+                                                         ScmFigureItem::Paint paint)
 {
     if (!fonts)
         return nullptr;
@@ -296,7 +305,7 @@ std::unique_ptr<ScmItem> ScmSheetBuilder::strokeTextItem(const QStringList &line
     }
     if (path.isEmpty())
         return nullptr;
-    std::unique_ptr<ScmItem> item = graphicItem(filledChild(path, color));
+    std::unique_ptr<ScmItem> item = graphicItem(filledChild(path, paint, *sheetStyle));
     // Moved by its position: a transform would take a block of the heap for every such item.
     if (!offset.isNull())
         item->setPos(offset);
@@ -331,19 +340,17 @@ void ScmSheetBuilder::addComponentItems(const SDSheet &sheet, ScmItems &items)
                 const QPainterPath path = line.path();
                 if (line.display && !path.isEmpty())
                     item->addToGroup(
-                        strokedChild(path, figurePen(sheet.landata, line.linetype, line.linewidth,
-                                                     sheetStyle->compFigure, sheetStyle->figureWidth)));
+                        strokedChild(path, sheet.landata, line.linetype, line.linewidth, *sheetStyle));
             }
             for (const SDCircle &circle : symbol.circles) {
                 if (circle.display)
-                    item->addToGroup(strokedChild(
-                        circlePath(circle), figurePen(sheet.landata, circle.linetype, circle.linewidth,
-                                                      sheetStyle->compFigure, sheetStyle->figureWidth)));
+                    item->addToGroup(strokedChild(circlePath(circle), sheet.landata, circle.linetype,
+                                                  circle.linewidth, *sheetStyle));
             }
             for (const SDHatch &hatch : symbol.hatches) {
                 const QPainterPath path = hatch.path();
                 if (hatch.display && !path.isEmpty())
-                    item->addToGroup(filledChild(path, sheetStyle->compFigure));
+                    item->addToGroup(filledChild(path, ScmFigureItem::Paint::CompFigure, *sheetStyle));
             }
             for (const SDProperty &property : comp.properties) {
                 if (!property.lines.isEmpty())
@@ -384,7 +391,7 @@ void ScmSheetBuilder::addSymbolTextItems(const SDText &text, const SDSheet &shee
     const int justify = mirror ? mirroredJustify(text.originpos) : justifyOf(text.originpos);
     std::unique_ptr<ScmItem> item =
         strokeTextItem(text.lines, text.numberoflines, text.fontnr, text.x, text.y, text.angle, text.scale,
-                       justify, mirror ? 1 : 0, sheet, sheetStyle->compFigure);
+                       justify, mirror ? 1 : 0, sheet, ScmFigureItem::Paint::CompFigure);
     if (!item)
         return;
     // The text's own move into place comes first, then the component's placement.
@@ -404,12 +411,12 @@ void ScmSheetBuilder::addPropertyTextItems(const SDView &view, const SDSheet &sh
         return;
     const QStringList lines = view.displaymode == 1 ? QStringList{property->name} : property->lines;
     const int lineCount = view.displaymode == 1 ? 1 : property->linecount;
-    const QColor color = kind == NetAttribute         ? sheetStyle->netWire
-                         : kind == BusAttribute       ? sheetStyle->netBus
-                         : kind == ComponentAttribute ? sheetStyle->compAttribute
-                                                      : sheetStyle->text;
+    const ScmFigureItem::Paint paint = kind == NetAttribute         ? ScmFigureItem::Paint::NetWire
+                                       : kind == BusAttribute       ? ScmFigureItem::Paint::NetBus
+                                       : kind == ComponentAttribute ? ScmFigureItem::Paint::CompAttribute
+                                                                    : ScmFigureItem::Paint::Text;
     std::unique_ptr<ScmItem> item = strokeTextItem(lines, lineCount, view.font, view.x, view.y, view.angle,
-                                                   view.scale, justifyOf(view.originpos), 0, sheet, color);
+                                                   view.scale, justifyOf(view.originpos), 0, sheet, paint);
     if (!item)
         return;
     item->id = view.id;
@@ -442,13 +449,7 @@ void ScmSheetBuilder::addNetItems(const SDSheet &sheet, ScmItems &items)
             }
         }
 
-        QColor color = sheetStyle->netWire;
-        if (sheetStyle->useNetGroupColors && design && design->netGroupColors) {
-            const auto group =
-                design->netGroupColors->constFind(getPropertyText(net, QStringLiteral("netGroup")));
-            if (group != design->netGroupColors->cend() && group->isValid())
-                color = *group;
-        }
+        const QColor color = scmNetColour(design, *sheetStyle, net);
 
         for (const SDWire &wire : net.wires) {
             if (!wire.display)
@@ -514,7 +515,7 @@ void ScmSheetBuilder::addTextItems(const SDSheet &sheet, ScmItems &items)
             continue;
         std::unique_ptr<ScmItem> item =
             strokeTextItem(text.lines, text.numberoflines, text.fontnr, text.x, text.y, text.angle,
-                           text.scale, justifyOf(text.originpos), 0, sheet, sheetStyle->text);
+                           text.scale, justifyOf(text.originpos), 0, sheet, ScmFigureItem::Paint::Text);
         if (item)
             items.push_back(std::move(item));
     }
@@ -524,9 +525,8 @@ void ScmSheetBuilder::addCircleItems(const SDSheet &sheet, ScmItems &items)
 {
     for (const SDCircle &circle : sheet.circles) {
         if (circle.display)
-            items.push_back(graphicItem(strokedChild(
-                circlePath(circle), figurePen(sheet.landata, circle.linetype, circle.linewidth,
-                                              sheetStyle->compFigure, sheetStyle->figureWidth))));
+            items.push_back(graphicItem(strokedChild(circlePath(circle), sheet.landata, circle.linetype,
+                                                     circle.linewidth, *sheetStyle)));
     }
 }
 
@@ -538,8 +538,7 @@ void ScmSheetBuilder::addLineItems(const SDSheet &sheet, ScmItems &items)
         const QPainterPath path = line.path();
         if (!path.isEmpty())
             items.push_back(
-                graphicItem(strokedChild(path, figurePen(sheet.landata, line.linetype, line.linewidth,
-                                                         sheetStyle->compFigure, sheetStyle->figureWidth))));
+                graphicItem(strokedChild(path, sheet.landata, line.linetype, line.linewidth, *sheetStyle)));
     }
 }
 
@@ -548,6 +547,6 @@ void ScmSheetBuilder::addHatchItems(const SDSheet &sheet, ScmItems &items)
     for (const SDHatch &hatch : sheet.hatches) {
         const QPainterPath path = hatch.path();
         if (hatch.display && !path.isEmpty())
-            items.push_back(graphicItem(filledChild(path, sheetStyle->compFigure)));
+            items.push_back(graphicItem(filledChild(path, ScmFigureItem::Paint::CompFigure, *sheetStyle)));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/sdproperty.h"
+#include "viewer/scmfigureitem.h"
 #include "viewer/scmitem.h"
 #include "viewer/scmsheetstyle.h"
 #include "viewer/scmsymbol.h"
@@ -21,6 +22,7 @@ class QColor;
 class QTransform;
 class SDSchematic;
 class bdTextRenderer;
+struct SDNet;
 struct SDSheet;
 struct SDText;
 struct SDView;
@@ -28,6 +30,10 @@ struct SDView;
 // Whether an item with this scene rectangle can be placed on a sheet: every edge a number and not far outside
 // any drawing (beyond 1e6 units; such items would break the scene's rectangle, on screen and on paper).
 bool scmIsPlaceable(const QRectF &rect);
+
+// The colour of a net's wires and dots: its net group's colour in the design's table when the style draws
+// net-group colours and the table gives the group a valid one, else the style's wire colour.
+QColor scmNetColour(const SDSchematic *design, const ScmSheetStyle &style, const SDNet &net);
 
 // Text outlines of a sheet being built, each with the position it was laid out at. A table kept from build to
 // build takes no lock: the builds that share one run one at a time, on one thread.
@@ -87,7 +93,7 @@ private:
     // The stroke-text item of one text record; null when nothing is drawn.
     std::unique_ptr<ScmItem> strokeTextItem(const QStringList &lines, int lineCount, int font, double x,
                                             double y, double angle, double scale, int justify, int flip,
-                                            const SDSheet &sheet, const QColor &color);
+                                            const SDSheet &sheet, ScmFigureItem::Paint paint);
     // A new item of the kind, drawn in the builder's style.
     std::unique_ptr<ScmItem> newItem(ScmItem::Kind kind) const;
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGraphicsItem>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,6 +112,39 @@ private:
         }
         names.sort();
         return names;
+    }
+    // What every item of the sheet on screen looks like, one line per drawn child, sorted: the item's name
+    // (or kind), the child's kind, and its pen and brush where it draws them.
+    QStringList sheetLook()
+    {
+        QStringList look;
+        for (ScmItem *scmItem : window->sheetItemTable()) {
+            const QString owner =
+                (scmItem->name.isEmpty() ? QString::number(int(scmItem->kind())) : scmItem->name) +
+                (scmItem->isHighlighted() ? QStringLiteral(" highlighted") : QString());
+            for (QGraphicsItem *child : scmItem->childItems()) {
+                const auto *shape = dynamic_cast<const QAbstractGraphicsShapeItem *>(child);
+                if (!shape)
+                    continue;
+                QString line = owner;
+                if (shape->pen().style() != Qt::NoPen)
+                    line += QStringLiteral(" line %1 %2 %3")
+                                .arg(shape->pen().color().name(QColor::HexArgb))
+                                .arg(shape->pen().widthF())
+                                .arg(int(shape->pen().style()));
+                if (shape->brush().style() != Qt::NoBrush)
+                    line += QStringLiteral(" fill %1").arg(shape->brush().color().name(QColor::HexArgb));
+                if (child->type() == NetPathItem::Type) {
+                    const auto *wire = static_cast<const NetPathItem *>(child);
+                    if (!wire->dots().isEmpty())
+                        line +=
+                            QStringLiteral(" dots %1").arg(wire->dotBrush().color().name(QColor::HexArgb));
+                }
+                look << line;
+            }
+        }
+        look.sort();
+        return look;
     }
     QPointF viewCentre() { return view()->mapToScene(view()->viewport()->rect().center()); }
     // The view is centred on the point as far as its scroll range allows.
@@ -565,6 +599,62 @@ private slots:
         };
         QCOMPARE(pathColours(item("R1", &ScmItem::isComponent)), QSet<QRgb>{QColor(Qt::green).rgb()});
         QCOMPARE(pathColours(item("AMP", &ScmItem::isHierBlock)), QSet<QRgb>{QColor(Qt::magenta).rgb()});
+    }
+
+    // Re-applying colours gives the sheet on screen the look that showing it again gives it: net-group
+    // colouring switched on, on and off again, or other settings; also for highlights made afterwards.
+    void reappliedLookEqualsRebuiltLook_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<bool>("lookAsOpened");
+        QTest::newRow("net-group colours on") << 0 << false;
+        QTest::newRow("net-group colours on and off") << 1 << true;
+        QTest::newRow("settings changed") << 2 << false;
+    }
+
+    void reappliedLookEqualsRebuiltLook()
+    {
+        QFETCH(int, road);
+        QFETCH(bool, lookAsOpened);
+        open(sampleDir + "/sample.xml");
+        const QStringList opened = sheetLook();
+        switch (road) {
+        case 0:
+            action("useNetGroupColorsAction")->trigger();
+            break;
+        case 1:
+            action("useNetGroupColorsAction")->trigger();
+            action("useNetGroupColorsAction")->trigger();
+            break;
+        default:
+            appConfig.colNetWire = Qt::darkCyan;
+            appConfig.colNetBus = Qt::darkYellow;
+            appConfig.colCompAttribute = Qt::darkRed;
+            appConfig.colText = Qt::blue;
+            appConfig.colCompFigure = appConfig.colFigure = Qt::darkGray;
+            appConfig.figureWidth = 0.3f;
+            appConfig.wireWidth = 0.2f;
+            appConfig.busWidth = 0.7f;
+            window->applyColors();
+            break;
+        }
+        // Highlights made now return to the look of the settings in force.
+        for (ScmItem *scmItem : window->sheetItemTable()) {
+            scmItem->setHighlighted(true);
+            scmItem->setHighlighted(false);
+        }
+        const QStringList reapplied = sheetLook();
+        QCOMPARE(reapplied == opened, lookAsOpened);
+        // A net label keeps the wire colour, C1 the line widths of the sheet's settings.
+        QVERIFY(reapplied.contains("VIEW fill " + appConfig.colNetWire.name(QColor::HexArgb)));
+        QVERIFY(item("C1", &ScmItem::isComponent));
+        QVERIFY(reapplied.contains("C1 line " + appConfig.colCompFigure.name(QColor::HexArgb) + " 0.5 1"));
+
+        selectBlock(6);
+        action("hierarchyDownAction")->trigger();
+        action("hierarchyUpAction")->trigger();
+        QCOMPARE(window->currentDesignName(), QString("sample"));
+        QCOMPARE(sheetLook(), reapplied);
     }
 
     void twoNetGroups()
