@@ -259,6 +259,7 @@ ScmSheetStyle ScmSheetStyle::fromConfiguration(const Configuration &config)
     style.netBus = config.colNetBus;
     style.compAttribute = config.colCompAttribute;
     style.compFigure = config.colCompFigure;
+    style.blockFigure = config.colFigure;
     style.text = config.colText;
     style.select = config.colSelect;
     style.wireWidth = config.wireWidth;

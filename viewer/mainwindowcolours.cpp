@@ -19,20 +19,16 @@
 namespace {
 
 // The figures of a placed symbol or of a piece of free drawing in the look that building them in the style
-// gives them, but for a block's figures, which take the colour of sheet figures. Paths the sheet builder
-// did not make take the figure colour of the item's kind and the style's figure width.
+// gives them. Paths the sheet builder did not make take the figure colour of the item's kind and the style's
+// figure width.
 void restyleFigures(ScmItem *item, const ScmSheetStyle &style)
 {
-    const QColor kindColour =
-        item->isComponent() || item->isGraphic() ? style.compFigure : appConfig.colFigure;
+    const QColor kindColour = item->isComponent() || item->isGraphic() ? style.compFigure : style.blockFigure;
     for (QGraphicsItem *child : item->childItems()) {
         if (child->type() != QGraphicsPathItem::Type)
             continue;
         if (auto *made = dynamic_cast<ScmFigureItem *>(child)) {
-            const bool blockFigure =
-                item->isHierBlock() && made->paintKind() == ScmFigureItem::Paint::CompFigure;
-            made->restyle(blockFigure ? appConfig.colFigure : ScmFigureItem::colour(style, made->paintKind()),
-                          style.figureWidth);
+            made->restyle(ScmFigureItem::colour(style, made->paintKind()), style.figureWidth);
             continue;
         }
         auto *figure = static_cast<QGraphicsPathItem *>(child);
@@ -75,8 +71,8 @@ void MainWindow::applyColors()
         if (found != design->sheets.cend())
             sheet = &found.value();
     }
-    // The sheet takes the look that showing it now would give it (and its items the style, for their
-    // highlights), but for the blocks, whose figures take the colour of sheet figures.
+    // The sheet takes the look that showing it now would give it, and its items the style, for their
+    // highlights.
     const auto style = std::make_shared<const ScmSheetStyle>(sheetStyle());
 
     for (ScmItem *item : std::as_const(sheetItems)) {

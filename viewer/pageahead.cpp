@@ -26,9 +26,9 @@ constexpr int buildThreads = 1;
 bool sameStyle(const ScmSheetStyle &a, const ScmSheetStyle &b)
 {
     return a.netWire == b.netWire && a.netBus == b.netBus && a.compAttribute == b.compAttribute &&
-           a.compFigure == b.compFigure && a.text == b.text && a.select == b.select &&
-           a.busSelect == b.busSelect && a.figureSelect == b.figureSelect && a.wireWidth == b.wireWidth &&
-           a.busWidth == b.busWidth && a.figureWidth == b.figureWidth &&
+           a.compFigure == b.compFigure && a.blockFigure == b.blockFigure && a.text == b.text &&
+           a.select == b.select && a.busSelect == b.busSelect && a.figureSelect == b.figureSelect &&
+           a.wireWidth == b.wireWidth && a.busWidth == b.busWidth && a.figureWidth == b.figureWidth &&
            a.selectWireWidth == b.selectWireWidth && a.useNetGroupColors == b.useNetGroupColors;
 }
 

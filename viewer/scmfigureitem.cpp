@@ -15,6 +15,8 @@ QColor ScmFigureItem::colour(const ScmSheetStyle &style, Paint kind)
     switch (kind) {
     case Paint::CompFigure:
         return style.compFigure;
+    case Paint::BlockFigure:
+        return style.blockFigure;
     case Paint::CompAttribute:
         return style.compAttribute;
     case Paint::NetWire:

@@ -17,7 +17,8 @@ public:
     // The colour of the style the path is drawn in.
     enum class Paint : quint8
     {
-        CompFigure, // figures, symbol texts
+        CompFigure,  // figures, symbol texts
+        BlockFigure, // figures of hierarchical blocks
         CompAttribute,
         NetWire, // labels of nets
         NetBus,  // labels of buses

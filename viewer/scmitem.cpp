@@ -88,7 +88,7 @@ void ScmItem::setHighlighted(bool on)
             wire->setPen(pen);
         }
     } else {
-        const QColor color = on ? look.figureSelect : look.compFigure;
+        const QColor color = on ? look.figureSelect : isHierBlock() ? look.blockFigure : look.compFigure;
         for (QGraphicsItem *child : children) {
             if (child->type() != QGraphicsPathItem::Type)
                 continue;

@@ -122,15 +122,17 @@ QPainterPath circlePath(const SDCircle &circle)
     return path;
 }
 
-// A stroked figure, drawn with the figure pen in the style's figure colour: width and line style from the
-// sheet's drawing settings, the style's figure width for a line width without an entry there.
+// A stroked figure, drawn with the figure pen in the style's figure colour (a block's figures in its own):
+// width and line style from the sheet's drawing settings, the style's figure width for a line width without
+// an entry there.
 ScmFigureItem *strokedChild(const QPainterPath &path, const SDLanData &landata, int linetype, int linewidth,
-                            const ScmSheetStyle &style)
+                            const ScmSheetStyle &style,
+                            ScmFigureItem::Paint paint = ScmFigureItem::Paint::CompFigure)
 {
     const auto width = landata.lineWidths.constFind(linewidth);
     const bool styleWidth = width == landata.lineWidths.cend();
-    auto *child = new ScmFigureItem(path, ScmFigureItem::Paint::CompFigure, styleWidth);
-    child->setPen(roundPen(style.compFigure, styleWidth ? style.figureWidth : width->width,
+    auto *child = new ScmFigureItem(path, paint, styleWidth);
+    child->setPen(roundPen(ScmFigureItem::colour(style, paint), styleWidth ? style.figureWidth : width->width,
                            lineStyle(landata, linetype)));
     child->setBrush(Qt::NoBrush);
     return child;
@@ -336,21 +338,23 @@ void ScmSheetBuilder::addComponentItems(const SDSheet &sheet, ScmItems &items)
                 item->setToolTip(reference);
             }
 
+            const ScmFigureItem::Paint figurePaint =
+                item->isHierBlock() ? ScmFigureItem::Paint::BlockFigure : ScmFigureItem::Paint::CompFigure;
             for (const SDLine &line : symbol.lines) {
                 const QPainterPath path = line.path();
                 if (line.display && !path.isEmpty())
-                    item->addToGroup(
-                        strokedChild(path, sheet.landata, line.linetype, line.linewidth, *sheetStyle));
+                    item->addToGroup(strokedChild(path, sheet.landata, line.linetype, line.linewidth,
+                                                  *sheetStyle, figurePaint));
             }
             for (const SDCircle &circle : symbol.circles) {
                 if (circle.display)
                     item->addToGroup(strokedChild(circlePath(circle), sheet.landata, circle.linetype,
-                                                  circle.linewidth, *sheetStyle));
+                                                  circle.linewidth, *sheetStyle, figurePaint));
             }
             for (const SDHatch &hatch : symbol.hatches) {
                 const QPainterPath path = hatch.path();
                 if (hatch.display && !path.isEmpty())
-                    item->addToGroup(filledChild(path, ScmFigureItem::Paint::CompFigure, *sheetStyle));
+                    item->addToGroup(filledChild(path, figurePaint, *sheetStyle));
             }
             for (const SDProperty &property : comp.properties) {
                 if (!property.lines.isEmpty())

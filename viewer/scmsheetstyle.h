@@ -11,6 +11,7 @@ struct ScmSheetStyle
     QColor netBus = Qt::darkMagenta;
     QColor compAttribute = Qt::darkBlue;
     QColor compFigure = Qt::black;
+    QColor blockFigure = Qt::black; // the figures of hierarchical blocks
     QColor text = Qt::black;
     QColor select = Qt::red;       // a selected net's wires
     QColor busSelect = Qt::red;    // a selected bus's wires

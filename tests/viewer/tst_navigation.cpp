@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -631,7 +632,8 @@ private slots:
             appConfig.colNetBus = Qt::darkYellow;
             appConfig.colCompAttribute = Qt::darkRed;
             appConfig.colText = Qt::blue;
-            appConfig.colCompFigure = appConfig.colFigure = Qt::darkGray;
+            appConfig.colCompFigure = Qt::darkGray;
+            appConfig.colFigure = Qt::darkMagenta;
             appConfig.figureWidth = 0.3f;
             appConfig.wireWidth = 0.2f;
             appConfig.busWidth = 0.7f;
@@ -649,6 +651,11 @@ private slots:
         QVERIFY(reapplied.contains("VIEW fill " + appConfig.colNetWire.name(QColor::HexArgb)));
         QVERIFY(item("C1", &ScmItem::isComponent));
         QVERIFY(reapplied.contains("C1 line " + appConfig.colCompFigure.name(QColor::HexArgb) + " 0.5 1"));
+        // The AMP block's figures in the block figure colour.
+        const QStringList blockLines = reapplied.filter(QRegularExpression("^AMP line "));
+        QVERIFY(!blockLines.isEmpty());
+        QCOMPARE(blockLines.filter("AMP line " + appConfig.colFigure.name(QColor::HexArgb) + " "),
+                 blockLines);
 
         selectBlock(6);
         action("hierarchyDownAction")->trigger();
