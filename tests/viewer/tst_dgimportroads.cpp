@@ -74,8 +74,13 @@ private:
                 dialog->form()->leXmlFileName->setText(xmlName);
             dialog->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
         } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            // The dialog keeps a name typed into a focused name field: the field gives up its focus, so
+            // that the chosen file is the one accepted. The answer is queued: a box the dialog opens from its
+            // accept (a file not found) is answered by this timer, which does not run while this call lasts.
+            if (QWidget *focused = files->focusWidget())
+                focused->clearFocus();
             files->selectFile(fileToChoose);
-            QMetaObject::invokeMethod(files, "accept");
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             if (!again)
                 messages << box->windowTitle() + ": " + box->text();

@@ -1311,6 +1311,9 @@ private slots:
         QTimer::singleShot(0, this, [path] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
+            // A focused name field keeps its text through selectFile.
+            if (QWidget *focused = dialog->focusWidget())
+                focused->clearFocus();
             dialog->selectFile(path);
             QMetaObject::invokeMethod(dialog, "accept");
         });
