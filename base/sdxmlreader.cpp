@@ -266,8 +266,6 @@ FileStamp FileStamp::of(int descriptor)
         return stamp;
     stamp.size = qint64(status.st_size);
     stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    stamp.device = quint64(status.st_dev);
-    stamp.inode = quint64(status.st_ino);
     return stamp;
 }
 

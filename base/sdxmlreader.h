@@ -23,22 +23,18 @@ struct SheetSpan
 // checked whole first, so that it gives up before it reports anything.
 bool isUtf8(const uchar *data, qint64 size, qint64 from, qint64 to);
 
-// What tells that another program wrote an open file, as its descriptor sees it: the file's identity, its
-// size and its time of modification. The time of status change is left out on purpose: a rename over the
-// file's name, a hard link, a change of mode or owner set it without touching a byte of what is read.
+// What tells that another program wrote an open file: its size and its time of modification, as its
+// descriptor sees them. A rewrite in place that keeps the size and sets the time of modification back is not
+// seen. A change of the file's status alone is not counted, on purpose, as no byte read changes: a change of
+// mode or owner and a hard link change neither, and a file renamed over the name is another file, which the
+// descriptor does not see. The time of status change, which all of these set, is left out for that reason.
 struct FileStamp
 {
     qint64 size = -1;
     qint64 modified = 0; // nanoseconds
-    quint64 device = 0;
-    quint64 inode = 0;
 
     static FileStamp of(int descriptor);
-    bool operator==(const FileStamp &other) const
-    {
-        return size == other.size && modified == other.modified && device == other.device &&
-               inode == other.inode;
-    }
+    bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
 };
 
