@@ -20,6 +20,7 @@
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,6 +177,13 @@ struct PlannedChange
     sdxml::ReadStep step = sdxml::ReadStep::BytesTaken;
     Change change = Change::CutInHalf;
     bool done = false;
+    // For a change of status: what its call returned (-1 until it is made) and its errno, and the status of
+    // the file's name just before it.
+    int result = -1;
+    int error = 0;
+    struct stat before
+    {
+    };
 };
 PlannedChange planned;
 
@@ -185,17 +193,21 @@ void changeFile(const QString &path, sdxml::ReadStep step)
         return;
     planned.done = true;
     const QByteArray name = QFile::encodeName(path);
+    // A change of status is noted with its result (and errno when it fails), so that the test sees it made.
+    const auto made = [](int result) {
+        planned.result = result;
+        planned.error = result == 0 ? 0 : errno;
+    };
     switch (planned.change) {
-    case Change::SameMode: {
-        struct stat status
-        {
-        };
-        if (stat(name.constData(), &status) == 0)
-            chmod(name.constData(), status.st_mode & 07777);
+    case Change::SameMode:
+        made(stat(name.constData(), &planned.before) == 0
+                 ? chmod(name.constData(), planned.before.st_mode & 07777)
+                 : -1);
         return;
-    }
     case Change::HardLink:
-        link(name.constData(), (name + ".bak").constData());
+        made(stat(name.constData(), &planned.before) == 0
+                 ? link(name.constData(), (name + ".bak").constData())
+                 : -1);
         return;
     case Change::RenamedOver: {
         const QByteArray other = name + ".new";
@@ -203,7 +215,7 @@ void changeFile(const QString &path, sdxml::ReadStep step)
         if (replacement.open(QIODevice::WriteOnly))
             replacement.write("<SDSCM name=\"other\"/>\n");
         replacement.close();
-        rename(other.constData(), name.constData());
+        made(stat(name.constData(), &planned.before) == 0 ? rename(other.constData(), name.constData()) : -1);
         return;
     }
     default:
@@ -544,6 +556,36 @@ void TestSdXmlReader::changedWhileRead()
 
     QVERIFY(planned.done);
     if (statusOnly) {
+        // The change was made: a row whose change did nothing would pass as well.
+        const QByteArray name = QFile::encodeName(changed);
+        const char *const call = change == Change::SameMode   ? "chmod"
+                                 : change == Change::HardLink ? "link"
+                                                              : "rename";
+        const QString failure = planned.error ? QString::fromLocal8Bit(strerror(planned.error))
+                                              : QStringLiteral("it was not made");
+        QVERIFY2(planned.result == 0,
+                 qPrintable(QStringLiteral("%1 did not succeed: %2").arg(call, failure)));
+        struct stat now
+        {
+        };
+        QVERIFY2(stat(name.constData(), &now) == 0, "no file has the name after the change");
+        if (change == Change::SameMode) {
+            QVERIFY2((now.st_mode & 07777) == (planned.before.st_mode & 07777),
+                     "chmod left another mode than it set");
+        } else if (change == Change::HardLink) {
+            struct stat second
+            {
+            };
+            QVERIFY2(stat((name + ".bak").constData(), &second) == 0, "no file has the hard link's name");
+            QVERIFY2(second.st_dev == planned.before.st_dev && second.st_ino == planned.before.st_ino,
+                     "the hard link's name names another file than the one read");
+            QVERIFY2(now.st_nlink == planned.before.st_nlink + 1,
+                     "the file's link count did not rise by one");
+        } else {
+            QVERIFY2(now.st_dev != planned.before.st_dev || now.st_ino != planned.before.st_ino,
+                     "after the rename the name still names the file that was read");
+            QCOMPARE(fileBytes(changed), QByteArray("<SDSCM name=\"other\"/>\n"));
+        }
         QVERIFY2(design.readErrorMessage.isEmpty(), qPrintable(design.readErrorMessage));
         QCOMPARE(written(design, QStringLiteral("read.xml")), unchanged);
         return;
