@@ -143,6 +143,9 @@ public:
     QString readErrorMessage;
     // The sheet of a master that a reading error cut short (what was read of it is kept); -1: none.
     int readErrorSheet = -1;
+    // The element under the root that a reading error cut short ("comppages", "netpages", "SDInstance", ...;
+    // what was read of it is kept); empty when none was, or the error stood between two of them.
+    QString readErrorElement;
 
 signals:
     // The path of each ".laf" file just before it is read.
@@ -176,6 +179,8 @@ private:
     // readRootElements returns false.
     bool readRootElements(sdxml::XmlReader &xml, int total, const SDProgress &progress,
                           const std::function<bool(qsizetype)> &standIn = {});
+    // Notes element as the one a reading error cut short, when the reader met its first error in it.
+    void noteCutShort(const sdxml::XmlReader &xml, QStringView element);
     // Reads the master's sheets in parallel; not taken, with the design as it was, when the file is not in
     // the plain form or anything in it does not read cleanly.
     // The progress steps it reported go to given, so that a read in one pass after it can leave them out.

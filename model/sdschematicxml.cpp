@@ -313,6 +313,7 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     readErrorLine = 0;
     readErrorMessage.clear();
     readErrorSheet = -1;
+    readErrorElement.clear();
     if (clear) {
         cells.clear();
         sheets.clear();
@@ -400,6 +401,7 @@ void SDSchematic::forgetRead(const QString &savedName, int savedSheetCount, cons
     designRules.reset();
     sheetNumbers.clear();
     readErrorSheet = -1;
+    readErrorElement.clear();
     instance = savedInstance;
     name = savedName;
     sheetCount = savedSheetCount;
@@ -583,6 +585,12 @@ int SDSchematic::readRootAttributes(XmlReader &xml, const QString &path, const S
     return total;
 }
 
+void SDSchematic::noteCutShort(const XmlReader &xml, QStringView element)
+{
+    if (xml.hasError() && readErrorElement.isEmpty())
+        readErrorElement = element.toString();
+}
+
 bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &progress,
                                    const std::function<bool(qsizetype)> &standIn)
 {
@@ -594,6 +602,7 @@ bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &
         if (is(element, u"LIB")) {
             SDLibCell cell;
             readLib(xml, cell);
+            noteCutShort(xml, u"LIB");
             const QString key = cell.name;
             cells.emplace(key, std::move(cell));
         } else if (is(element, u"CIR")) {
@@ -605,6 +614,7 @@ bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &
             }
             SDSheet sheet;
             readCir(xml, sheet);
+            noteCutShort(xml, u"CIR");
             if (!sheet.name.isEmpty()) {
                 const int number = sheet.sheetnr;
                 if (xml.hasError() && readErrorSheet < 0)
@@ -614,18 +624,25 @@ bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &
             }
         } else if (is(element, u"SDInstance")) {
             instance.readXml(xml);
+            noteCutShort(xml, u"SDInstance");
         } else if (is(element, u"signallist")) {
             readSignalList(xml);
+            noteCutShort(xml, u"signallist");
         } else if (is(element, u"comppages")) {
             readCompPages(xml);
+            noteCutShort(xml, u"comppages");
         } else if (is(element, u"netpages")) {
             readNetPages(xml);
+            noteCutShort(xml, u"netpages");
         } else if (is(element, u"clearancematrix")) {
             clearanceMatrix.renew()->readXml(xml);
+            noteCutShort(xml, u"clearancematrix");
         } else if (is(element, u"netgrouptable")) {
             netGroupColors.renew()->readXml(xml);
+            noteCutShort(xml, u"netgrouptable");
         } else if (is(element, u"designrules")) {
             readDesignRules(xml);
+            noteCutShort(xml, u"designrules");
         }
     }
     return true;

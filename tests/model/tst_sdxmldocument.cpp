@@ -435,30 +435,45 @@ private slots:
     }
 
     // The sheet a reading error stops inside is named (what was read of it is kept); an error between sheets
-    // or after them names none. Read in one pass and with the machine's threads alike.
+    // or after them names none. So is the element under the root it stops inside: a list cut short is told
+    // from one never reached. Read in one pass and with the machine's threads alike.
     void readErrorSheet_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("sheet"); // the sheet named, -1: none
         QTest::addColumn<bool>("error");
+        QTest::addColumn<QString>("element"); // the element under the root named
         SDSchematic design;
         fillDesign(design);
         QVERIFY(design.writeXml(path("whole.xml"), QString(), true));
         const QByteArray whole = fileContent(path("whole.xml"));
         const qsizetype sheet2 = whole.indexOf("<CIR name=\"sheet 2\"");
         const qsizetype sheet5 = whole.indexOf("<CIR name=\"sheet 5\"");
+        const qsizetype compPages = whole.indexOf("<comppages");
+        const qsizetype netPages = whole.indexOf("<netpages");
         QVERIFY(sheet2 > 0 && sheet5 > sheet2);
-        QTest::newRow("whole") << whole << -1 << false;
-        QTest::newRow("cut in sheet 2") << whole.left(sheet2 + 300) << 2 << true;
-        QTest::newRow("cut between sheets") << whole.left(sheet5) << -1 << true;
-        QTest::newRow("ill-formed in sheet 5") << QByteArray(whole).insert(sheet5 + 200, "<a>") << 5 << true;
-        QTest::newRow("cut after the sheets") << whole.left(whole.indexOf("<signallist")) << -1 << true;
+        QVERIFY(compPages > sheet5 && netPages > compPages);
+        // Inside the second entry of the component list, inside the first of the net list.
+        const qsizetype secondComp = whole.indexOf("<comp ", whole.indexOf("<comp ", compPages) + 1);
+        const qsizetype firstNet = whole.indexOf("<net ", netPages);
+        QVERIFY(secondComp > compPages && secondComp < netPages && firstNet > netPages);
+        QTest::newRow("whole") << whole << -1 << false << QString();
+        QTest::newRow("cut in sheet 2") << whole.left(sheet2 + 300) << 2 << true << "CIR";
+        QTest::newRow("cut between sheets") << whole.left(sheet5) << -1 << true << QString();
+        QTest::newRow("ill-formed in sheet 5")
+            << QByteArray(whole).insert(sheet5 + 200, "<a>") << 5 << true << "CIR";
+        QTest::newRow("cut after the sheets")
+            << whole.left(whole.indexOf("<signallist")) << -1 << true << QString();
+        QTest::newRow("cut in the component list") << whole.left(secondComp + 5) << -1 << true << "comppages";
+        QTest::newRow("cut before the net list") << whole.left(netPages) << -1 << true << QString();
+        QTest::newRow("cut in the net list") << whole.left(firstNet + 5) << -1 << true << "netpages";
     }
     void readErrorSheet()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, sheet);
         QFETCH(bool, error);
+        QFETCH(QString, element);
         writeFile(path("errorsheet.xml"), content);
         for (int threads : {1, 0}) {
             SDSchematic::setReadThreads(threads);
@@ -470,6 +485,7 @@ private slots:
             if (sheet >= 0)
                 QVERIFY(design.sheets.contains(sheet));
             QCOMPARE(!design.readErrorMessage.isEmpty(), error);
+            QCOMPARE(design.readErrorElement, element);
         }
     }
 
