@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDevice;
 class QSaveFile;
 
 // Completing files written through QSaveFile, and switching a set of files over together.
@@ -13,6 +14,11 @@ namespace sdsave {
 // failure the write is cancelled and false is returned (with the reason in error, when given); the earlier
 // file stays as it was.
 bool commit(QSaveFile &file, QString *error = nullptr);
+
+// Why writes to the file did not go through: the system's reason where it gives one, else how many of the
+// bytes given reached the file (a write cut short by a full disk or a file-size limit sets no reason of its
+// own). Never empty.
+QString writeFailure(const QFileDevice &file, qint64 given, qint64 reached);
 
 // False when path names a read-only file, which a save must not replace: no write permission for anyone, or
 // none for this user. A save file checks only the file it is opened on, and only as far as the user's rights

@@ -237,6 +237,21 @@ void DesignSession::enterBlock(const QString &blockFile, int blockId, HierarchyE
     const SDSchematic *design = currentDesign();
     if (design && !design->instance.isEmpty())
         parentData = design->instance;
+    if (design && !design->readErrorMessage.isEmpty()) {
+        // The instance data stand after the sheets and before the netlist and the lists: anything of those
+        // read means that the read passed them.
+        const bool inside = design->readErrorElement == QLatin1String("SDInstance");
+        const bool passed =
+            !inside &&
+            ((!design->readErrorElement.isEmpty() && design->readErrorElement != QLatin1String("LIB") &&
+              design->readErrorElement != QLatin1String("CIR")) ||
+             !design->signalsById.isEmpty() || !design->compPages.isEmpty() || !design->netPages.isEmpty() ||
+             design->designRules || design->clearanceMatrix || design->netGroupColors);
+        if (inside || (design->instance.isEmpty() && !passed)) {
+            left.instanceCutAtLine = design->readErrorLine;
+            left.instanceCutInside = inside;
+        }
+    }
     left.file = designFile();
     left.page = page;
     levels.append(left);

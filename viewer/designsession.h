@@ -39,6 +39,11 @@ struct HierarchyEntry
     int verticalScroll = 0;
     double scale = 1.0;
     int page = 0;
+    // Where the read of this level's design file stopped, when that left out the instance data that the
+    // block's lists are made from (0: they were read whole, or the design has none); instanceCutInside tells
+    // whether the read stopped inside them rather than before them.
+    qint64 instanceCutAtLine = 0;
+    bool instanceCutInside = false;
 };
 
 // The designs being looked at, apart from any window: the loaded designs by the base name of their file and

@@ -373,7 +373,11 @@ void MainWindow::showMousePos(QString text)
     // Over the note shown in place of a sheet a position means nothing: the note stays.
     if (view->scene() && view->scene()->objectName() == QLatin1String("sheetNote"))
         return;
+    // A sheet shown in part keeps its note in sight after the position, and the line shows its start.
+    if (!pageNote.isEmpty())
+        text = tr("%1 | %2").arg(text, pageNote);
     statusLine->setText(text);
+    statusLine->setCursorPosition(0);
 }
 
 void MainWindow::about()

@@ -343,18 +343,13 @@ private:
     void warnSheetNotLoaded(int page, const QString &file, const SDSchematic &sheetFile);
     // Shows a warning about a file read, its texts as they stand.
     void showReadWarning(const QString &text);
-    // Why a sheet is not shown: the read of the design file stopped before it.
-    static QString cutShortNote(int page, const SDSchematic &design);
-    // Why a sheet is shown only in part: the read of the design file, or of the sheet's own file, stopped
-    // inside it.
-    static QString partlyReadNote(int page, const SDSchematic &design);
-    static QString partlyReadSheetFileNote(int page, const SDSchematic &sheetFile);
     // Shows a note in place of a sheet that cannot be shown, and in the status line, as the sheet on screen.
     void showSheetNote(int page, const QString &note);
     // Keeps what the sheet on screen lacks (empty: nothing) and shows it in the status line.
     void setPageNote(const QString &note);
-    // The docks say why they are empty when the design file was read only in part.
-    void updateDockHints();
+    // The docks say why their lists are short or empty when a read stopped early: the design file's for its
+    // own lists, that of the design above for the lists of the block entered (above: that level).
+    void updateDockHints(const HierarchyEntry *above = nullptr);
     // Link the docks' rows to the items of the sheet on screen.
     void updateComponentTree(int page);
     void updateNetTree(int page);

@@ -6,6 +6,7 @@
 #include "viewer/naturalorder.h"
 #include "viewer/scmitem.h"
 #include "viewer/scmsheetbuilder.h"
+#include "viewer/sheetnotes.h"
 #include "viewer/stagetimes.h"
 #include "viewer/view.h"
 #include "viewer/waitcursor.h"
@@ -162,19 +163,48 @@ void MainWindow::fitDockColumns()
     netTree->resizeColumnToContents(0);
 }
 
-void MainWindow::updateDockHints()
+void MainWindow::updateDockHints(const HierarchyEntry *above)
 {
-    // The lists stand at the end of a design file: a read that stopped early leaves them out.
+    // Each dock says when its list is short or missing because a read stopped early. The design's own lists
+    // stand at the end of its file; the lists of a block come from the instance data of the design above.
     const SDSchematic *design = currentDesignObject();
-    const bool cutShort = design && !design->readErrorMessage.isEmpty();
-    const auto update = [&](QLabel *hint, const QTreeWidget *tree, const QString &text) {
-        const bool shown = cutShort && tree->topLevelItemCount() == 0;
-        hint->setText(shown ? text.arg(design->readErrorLine) : QString());
+    QString components;
+    QString nets;
+    qint64 line = 0;
+    if (design && above) {
+        line = above->instanceCutAtLine;
+        if (line > 0 && above->instanceCutInside) {
+            components = tr("The component list of this block is incomplete: the file of the design above "
+                            "could be read only up to line %1.");
+            nets = tr("The net list of this block is incomplete: the file of the design above could be read "
+                      "only up to line %1.");
+        } else if (line > 0) {
+            components = tr("The component list of this block was not reached: the file of the design above "
+                            "could be read only up to line %1.");
+            nets = tr("The net list of this block was not reached: the file of the design above could be "
+                      "read only up to line %1.");
+        }
+    } else if (design && !design->readErrorMessage.isEmpty()) {
+        line = design->readErrorLine;
+        components =
+            design->readErrorElement == QLatin1String("comppages")
+                ? tr("The component list is incomplete: the file could be read only up to line %1.")
+                : tr("The component list was not reached: the file could be read only up to line %1.");
+        nets = design->readErrorElement == QLatin1String("netpages")
+                   ? tr("The net list is incomplete: the file could be read only up to line %1.")
+                   : tr("The net list was not reached: the file could be read only up to line %1.");
+    }
+    const auto update = [line](QLabel *hint, const QTreeWidget *tree, const QString &text, bool cutInside) {
+        // A list cut short says so whatever it holds; one not reached only while it is empty.
+        const bool shown = !text.isEmpty() && (cutInside || tree->topLevelItemCount() == 0);
+        hint->setText(shown ? text.arg(line) : QString());
         hint->setVisible(shown);
     };
-    update(componentHint, componentTree,
-           tr("The component list was not reached: the file could be read only up to line %1."));
-    update(netHint, netTree, tr("The net list was not reached: the file could be read only up to line %1."));
+    const bool blockCutInside = above && above->instanceCutInside;
+    update(componentHint, componentTree, components,
+           blockCutInside || (!above && design && design->readErrorElement == QLatin1String("comppages")));
+    update(netHint, netTree, nets,
+           blockCutInside || (!above && design && design->readErrorElement == QLatin1String("netpages")));
 }
 
 void MainWindow::deleteSheetItems()
@@ -261,7 +291,7 @@ void MainWindow::showPage(int page)
     if (!design->readErrorMessage.isEmpty() && design->loaded && !design->sheets.contains(page)) {
         pageAhead.take(aheadSource(page));
         retireSheetItems();
-        showSheetNote(page, cutShortNote(page, *design));
+        showSheetNote(page, sheetnote::notReached(page, *design));
         return;
     }
 
@@ -287,30 +317,25 @@ void MainWindow::showPage(int page)
         }
         retireSheetItems();
         // The view then shows that the sheet is not loaded rather than an empty sheet.
+        note = sheetnote::ofSheetFile(page, *design, session.designFile(), sheetFile);
         if (!session.takeSheet(page, sheetFile)) {
             const QString fileName = SDSchematic::sheetFileName(session.designFile(), page);
-            // A design file read only in part that holds no sheets lists sheets it never reached: these have
-            // no file of their own.
-            if (!design->readErrorMessage.isEmpty() && !QFileInfo::exists(fileName)) {
-                showSheetNote(page, cutShortNote(page, *design));
+            showSheetNote(page, note);
+            // A sheet that the read of the design file never reached has no file of its own to warn about.
+            if (note == sheetnote::notReached(page, *design))
                 return;
-            }
-            const QString file = QDir::toNativeSeparators(fileName);
-            showSheetNote(page, tr("Sheet %1 is not loaded: %2 cannot be read.").arg(page).arg(file));
             cursor.release();
-            warnSheetNotLoaded(page, file, sheetFile);
+            warnSheetNotLoaded(page, QDir::toNativeSeparators(fileName), sheetFile);
             return;
         }
-        if (!sheetFile.readErrorMessage.isEmpty()) {
-            note = partlyReadSheetFileNote(page, sheetFile);
+        if (!sheetFile.readErrorMessage.isEmpty())
             warnPartlyRead(sheetFile);
-        }
         stagetimes::lap("sheet file read");
     } else {
         retireSheetItems();
     }
-    if (design->loaded && design->readErrorSheet == page)
-        note = partlyReadNote(page, *design);
+    if (design->loaded)
+        note = sheetnote::ofSheetInMemory(page, *design);
 
     SDSheet &sheet = design->sheets[page];
     // Text outlines are kept from sheet to sheet (pin numbers, values and labels recur), up to a bound.
@@ -351,27 +376,6 @@ void MainWindow::showPage(int page)
                                  .arg(page)
                                  .arg(leftOut));
     }
-}
-
-QString MainWindow::cutShortNote(int page, const SDSchematic &design)
-{
-    return tr("Sheet %1 is not loaded: the file could be read only up to line %2.")
-        .arg(page)
-        .arg(design.readErrorLine);
-}
-
-QString MainWindow::partlyReadNote(int page, const SDSchematic &design)
-{
-    return tr("Sheet %1 is incomplete: the file could be read only up to line %2.")
-        .arg(page)
-        .arg(design.readErrorLine);
-}
-
-QString MainWindow::partlyReadSheetFileNote(int page, const SDSchematic &sheetFile)
-{
-    return tr("Sheet %1 is incomplete: its file could be read only up to line %2.")
-        .arg(page)
-        .arg(sheetFile.readErrorLine);
 }
 
 void MainWindow::showSheetNote(int page, const QString &note)

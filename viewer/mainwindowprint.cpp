@@ -71,7 +71,8 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
         },
         [this](int index) { progressBar->setValue(index + 1); });
     progressBar->reset();
-    statusLine->clear();
+    // The sheet on screen is the one from before: so is its note.
+    statusLine->setText(pageNote);
     painter.end();
     return true;
 }

@@ -7,8 +7,11 @@
 #include "viewer/heaprelease.h"
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
+#include "viewer/sheetnotes.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
@@ -502,13 +505,18 @@ void ScmSheetPrinter::setInstanceData(const SDInstance *parent, int blockId)
     instanceBlockId = blockId;
 }
 
-SDSheet ScmSheetPrinter::sheetToPrint(int number)
+SDSheet ScmSheetPrinter::sheetToPrint(int number, QString *note)
 {
-    if (design.loaded)
+    if (design.loaded) {
+        if (note)
+            *note = sheetnote::ofSheetInMemory(number, design);
         return design.sheets.value(number);
+    }
     SDSchematic sheetFile;
     QString path = designFile;
     sheetFile.readXml(path, {}, number, true);
+    if (note)
+        *note = sheetnote::ofSheetFile(number, design, designFile, sheetFile);
     // The sheet goes into the design for a moment, as for the display, so that it gets the design's signals
     // and the texts of an entered block; the design keeps the sheets it held.
     QHash<int, SDSheet> kept;
@@ -524,7 +532,8 @@ SDSheet ScmSheetPrinter::sheetToPrint(int number)
 
 void ScmSheetPrinter::drawSheet(QPainter &painter, const QRectF &page, int number)
 {
-    const SDSheet sheet = sheetToPrint(number);
+    QString note;
+    const SDSheet sheet = sheetToPrint(number, &note);
     QGraphicsScene scene;
     {
         ScmSheetBuilder builder(&design, fonts, symbols, style);
@@ -537,6 +546,34 @@ void ScmSheetPrinter::drawSheet(QPainter &painter, const QRectF &page, int numbe
     if (!scmIsPlaceable(frame))
         frame = QRectF();
     renderScene(painter, page, scene, frame);
+    drawNote(painter, page, note, scene.items().isEmpty());
+}
+
+void ScmSheetPrinter::drawNote(QPainter &painter, const QRectF &page, const QString &note, bool alone)
+{
+    if (note.isEmpty() || !page.isValid())
+        return;
+    // In the page's margin, at about the size the sheet view writes it; in the middle of an empty page at
+    // twice that. Smaller where the page is too narrow for it.
+    const double pixel = devicePixel(painter);
+    const double margin = fitMargin * pixel;
+    const QRectF room = alone ? page.adjusted(margin, margin, -margin, -margin)
+                              : QRectF(page.left() + margin, page.top(), page.width() - 2 * margin, margin);
+    if (room.width() <= 0 || room.height() <= 0)
+        return;
+    QFont font;
+    double size = (alone ? 24.0 : 12.0) * pixel;
+    font.setPixelSize(std::max(1, int(size)));
+    const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(note);
+    if (width > room.width()) {
+        size *= room.width() / width;
+        font.setPixelSize(std::max(1, int(size)));
+    }
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(room, int(alone ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter)), note);
+    painter.restore();
 }
 
 void ScmSheetPrinter::renderScene(QPainter &painter, const QRectF &page, QGraphicsScene &scene,
@@ -572,6 +609,8 @@ int ScmSheetPrinter::drawSheets(QPainter &painter, QPagedPaintDevice &device, co
         qsizetype taken = 0; // the sheets handed to the workers so far
         // The next sheet, taken from the design and waiting for room.
         std::optional<std::pair<SDSheet, qint64>> waiting;
+        // The notes of the sheets taken, by page index, until their pages are out.
+        QHash<int, QString> notes;
         for (int index = 0; index < numbers.size(); ++index) {
             if (!nextPage(index, numbers.at(index)))
                 break;
@@ -580,9 +619,12 @@ int ScmSheetPrinter::drawSheets(QPainter &painter, QPagedPaintDevice &device, co
             while (!sheet) {
                 while (taken < numbers.size() && taken <= index + pipeline.ahead()) {
                     if (!waiting) {
-                        SDSheet next = sheetToPrint(numbers.at(taken));
+                        QString note;
+                        SDSheet next = sheetToPrint(numbers.at(taken), &note);
                         const qint64 bytes = buildBytes(next, symbols);
                         waiting.emplace(std::move(next), bytes);
+                        if (!note.isEmpty())
+                            notes.insert(int(taken), note);
                     }
                     if (!pipeline.fits(waiting->second))
                         break;
@@ -595,6 +637,7 @@ int ScmSheetPrinter::drawSheets(QPainter &painter, QPagedPaintDevice &device, co
             if (index > 0)
                 device.newPage();
             paintDrawnSheet(painter, page, *sheet);
+            drawNote(painter, page, notes.take(index), sheet->steps.isEmpty());
             pipeline.putOut(*sheet);
             sheet.reset();
             ++drawn;
@@ -636,15 +679,9 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
         return fail(QCoreApplication::translate("ScmSheetPrinter", "The pages could not be drawn."));
     }
     if (sink.cutShort()) {
-        // A write cut short sets no error of its own.
+        // What the file took, less what its buffer still holds, reached the disk.
         const QString reason =
-            file.error() != QFileDevice::NoError
-                ? file.errorString()
-                : QCoreApplication::translate("ScmSheetPrinter",
-                                              "only %1 of %2 bytes could be written (no room left, or the "
-                                              "file would be too large)")
-                      .arg(sink.bytesWritten())
-                      .arg(sink.bytesGiven());
+            sdsave::writeFailure(file, sink.bytesGiven(), sink.bytesWritten() - file.bytesToWrite());
         file.cancelWriting();
         return fail(reason);
     }

@@ -42,10 +42,12 @@ public:
     void setAheadBytes(qint64 bytes) { aheadBytes = bytes; }
 
     // The sheet with that number as the page shows it: from memory, or read from its sheet file when the
-    // design does not hold all its sheets; an empty sheet when the design has none of that number.
-    SDSheet sheetToPrint(int number);
+    // design does not hold all its sheets; an empty sheet when the design has none of that number. note, when
+    // given, gets what the page says of a sheet that a read did not give whole (as the sheet view says it),
+    // else empty.
+    SDSheet sheetToPrint(int number, QString *note = nullptr);
 
-    // Draws the sheet with that number into the page rectangle (painter coordinates).
+    // Draws the sheet with that number into the page rectangle (painter coordinates), with its note.
     void drawSheet(QPainter &painter, const QRectF &page, int number);
 
     // Draws the sheets with these numbers onto the painter's device, one page each in the order given, each
@@ -64,6 +66,10 @@ public:
     // at the scale of one screen pixel per unit.
     static void renderScene(QPainter &painter, const QRectF &page, QGraphicsScene &scene,
                             const QRectF &frame);
+
+    // Writes a sheet's note on its page: in the middle of a page that shows nothing of the sheet (alone),
+    // else in the margin above the sheet; nothing for an empty note.
+    static void drawNote(QPainter &painter, const QRectF &page, const QString &note, bool alone);
 
 private:
     SDSchematic &design;

@@ -516,6 +516,7 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::newRow("file size limit") << "limit";
+        QTest::newRow("file size limit in the last part") << "last";
         QTest::newRow("full file system") << "full";
         QTest::newRow("missing folder") << "folder";
         QTest::newRow("name of a folder") << "dir";
@@ -537,8 +538,15 @@ private slots:
         } else if (fault == "dir") {
             QVERIFY(QDir().mkpath(target));
         }
+        // The last part of the document is still in the save file's buffer when the limit is met.
+        qint64 whole = 0;
+        if (fault == "last") {
+            QVERIFY(window->writePdf(dir.filePath("whole.pdf")));
+            whole = QFileInfo(dir.filePath("whole.pdf")).size();
+            QVERIFY(QFile::remove(dir.filePath("whole.pdf")));
+        }
         const QByteArray old = "%PDF-1.4 the old file\n";
-        if (fault == "limit" || fault == "full") {
+        if (fault == "limit" || fault == "last" || fault == "full") {
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(old), old.size());
@@ -549,8 +557,8 @@ private slots:
 
         ModalCloser closer;
         bool written = true;
-        if (fault == "limit") {
-            FileSizeLimit limit(4096);
+        if (fault == "limit" || fault == "last") {
+            FileSizeLimit limit(fault == "limit" ? 4096 : rlim_t(whole - 100));
             written = window->writePdf(target);
         } else {
             written = window->writePdf(target);
@@ -559,12 +567,116 @@ private slots:
         QCOMPARE(closer.seen.size(), 1);
         QVERIFY(closer.seen.first().startsWith("The PDF file\n" + QDir::toNativeSeparators(target)));
         QVERIFY2(!closer.seen.first().contains("Unknown error"), qPrintable(closer.seen.first()));
+        QVERIFY2(!closer.seen.first().contains(": \nA file"), qPrintable(closer.seen.first()));
+        if (fault == "last") {
+            static const QRegularExpression bytes(
+                QStringLiteral("only (\\d+) of (\\d+) bytes could be written"));
+            const QRegularExpressionMatch told = bytes.match(closer.seen.first());
+            QVERIFY2(told.hasMatch(), qPrintable(closer.seen.first()));
+            QCOMPARE(told.captured(2).toLongLong(), whole);
+            QVERIFY(told.captured(1).toLongLong() <= whole - 100);
+        }
         QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files), before);
-        if (fault == "limit" || fault == "full") {
+        if (fault == "limit" || fault == "last" || fault == "full") {
             QFile file(target);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), old);
         }
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // A design read only in part: the page of a sheet never read carries the note the view shows for it, the
+    // page of a sheet read in part its note beside what was read; the pages of whole sheets say nothing. The
+    // status line shows the note of the sheet on screen again once the pages are out.
+    void partlyReadPages_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("printed"); // through the printer road, else to a PDF file
+        QTest::newRow("cut in sheet 2, PDF") << "cut" << false;
+        QTest::newRow("cut in sheet 2, printed") << "cut" << true;
+        QTest::newRow("sheet file missing, PDF") << "missing" << false;
+    }
+    void partlyReadPages()
+    {
+        if (!haveTools() || tool("pdftotext").isEmpty())
+            QSKIP("poppler's pdfinfo, pdfimages, pdftoppm and pdftotext are needed");
+        QFETCH(QString, kind);
+        QFETCH(bool, printed);
+        QString path;
+        QStringList notes; // per page
+        if (kind == "cut") {
+            const QString dir = temp.filePath("partly");
+            QVERIFY(QDir().mkpath(dir));
+            QFile::remove(dir + "/AMP.xml");
+            QVERIFY(QFile::copy(sampleDir + "/AMP.xml", dir + "/AMP.xml"));
+            QFile sample(sampleDir + "/sample.xml");
+            QVERIFY(sample.open(QIODevice::ReadOnly));
+            const QByteArray content = sample.read(sample.size() * 6 / 10);
+            path = dir + "/sample.xml";
+            QFile cut(path);
+            QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(content) == content.size());
+            const qsizetype line = content.count('\n') + 1;
+            notes << QString()
+                  << QStringLiteral("Sheet 2 is incomplete: the file could be read only up to line %1.")
+                         .arg(line)
+                  << QStringLiteral("Sheet 3 is not loaded: the file could be read only up to line %1.")
+                         .arg(line);
+        } else {
+            path = renumberedSample("missing", {{1, 1}, {2, 2}, {3, 3}}, false);
+            const QString file2 = SDSchematic::sheetFileName(path, 2);
+            QVERIFY(QFile::remove(file2));
+            notes << QString()
+                  << "Sheet 2 is not loaded: " + QDir::toNativeSeparators(file2) + " cannot be read."
+                  << QString();
+        }
+        ModalCloser closer;
+        open(path);
+        QVERIFY(window->currentDesignObject());
+        window->showPage(2);
+        QCOMPARE(statusText(), notes.at(1));
+
+        const QString pdf = temp.filePath("partly.pdf");
+        QFile::remove(pdf);
+        if (printed) {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageOrientation(QPageLayout::Landscape);
+            printer.setOutputFileName(pdf);
+            QVERIFY(window->printAllTo(printer));
+        } else {
+            QVERIFY(window->writePdf(pdf));
+        }
+        const PdfFacts facts = pdfFacts(pdf, temp.path());
+        QCOMPARE(facts.pages, 3);
+        for (int page = 1; page <= 3; ++page) {
+            const QString text = run(tool("pdftotext"), {"-f", QString::number(page), "-l",
+                                                         QString::number(page), "-layout", pdf, "-"})
+                                     .simplified()
+                                     .normalized(QString::NormalizationForm_KC); // no ligatures
+            const QString note = notes.at(page - 1);
+            if (note.isEmpty())
+                QVERIFY2(!text.contains("Sheet "), qPrintable(text));
+            else
+                QVERIFY2(text.contains(note), qPrintable(QString("page %1: %2").arg(page).arg(text)));
+            QVERIFY2(ink(facts.renderings.value(page - 1)) > 0.0,
+                     qPrintable(QString("page %1 is blank").arg(page)));
+        }
+        // A page that shows nothing of its sheet has its note in the middle, not in the margin.
+        const int lone = notes.at(2).isEmpty() ? 2 : 3;
+        const QImage alone = facts.renderings.value(lone - 1).convertToFormat(QImage::Format_Grayscale8);
+        int top = alone.height();
+        for (int y = 0; y < alone.height() && top == alone.height(); ++y) {
+            for (int x = 0; x < alone.width(); ++x) {
+                if (alone.pixel(x, y) != QColor(Qt::white).rgb()) {
+                    top = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(top > alone.height() / 4, qPrintable(QString("ink from row %1").arg(top)));
+
+        QCOMPARE(window->currentPageNumber(), 2);
+        QCOMPARE(statusText(), notes.at(1));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 

@@ -1083,24 +1083,29 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QList<int>>("sheets"); // per sheet 1, 2, 3: 0 read, 1 read in part, 2 not read
-        QTest::addColumn<bool>("componentsHinted");
-        QTest::addColumn<bool>("netsHinted");
+        // What the docks' hints say of their lists: "" nothing, else "was not reached" or "is incomplete".
+        QTest::addColumn<QString>("componentsHinted");
+        QTest::addColumn<QString>("netsHinted");
         QFile sample(sampleDir + "/sample.xml");
         QVERIFY(sample.open(QIODevice::ReadOnly));
         const QByteArray whole = sample.readAll();
-        QTest::newRow("in sheet 2") << whole.left(whole.size() * 6 / 10) << QList<int>({0, 1, 2}) << true
-                                    << true;
-        QTest::newRow("before the sheets")
-            << whole.left(whole.indexOf("<LIB name=\"OPAMP\"") + 50) << QList<int>({2, 2, 2}) << true << true;
-        QTest::newRow("in the component list")
-            << whole.left(whole.indexOf("<comppages>") + 300) << QList<int>({0, 0, 0}) << false << true;
+        const QString notReached = QStringLiteral("was not reached");
+        const QString incomplete = QStringLiteral("is incomplete");
+        QTest::newRow("in sheet 2") << whole.left(whole.size() * 6 / 10) << QList<int>({0, 1, 2})
+                                    << notReached << notReached;
+        QTest::newRow("before the sheets") << whole.left(whole.indexOf("<LIB name=\"OPAMP\"") + 50)
+                                           << QList<int>({2, 2, 2}) << notReached << notReached;
+        QTest::newRow("in the component list") << whole.left(whole.indexOf("<comppages>") + 300)
+                                               << QList<int>({0, 0, 0}) << incomplete << notReached;
+        QTest::newRow("in the net list") << whole.left(whole.indexOf("<netpages>") + 300)
+                                         << QList<int>({0, 0, 0}) << QString() << incomplete;
     }
     void partlyReadFileNotes()
     {
         QFETCH(QByteArray, content);
         QFETCH(QList<int>, sheets);
-        QFETCH(bool, componentsHinted);
-        QFETCH(bool, netsHinted);
+        QFETCH(QString, componentsHinted);
+        QFETCH(QString, netsHinted);
         const QString path = temp.filePath(QStringLiteral("notes %1.xml").arg(QTest::currentDataTag()));
         QFile cut(path);
         QVERIFY(cut.open(QIODevice::WriteOnly));
@@ -1119,14 +1124,16 @@ private slots:
         QVERIFY2(boxes.seen.first().contains(QStringLiteral("could be read only up to line %1:").arg(line)),
                  qPrintable(boxes.seen.first()));
         QCOMPARE(comboTexts().size(), 3);
-        QCOMPARE(!componentsHint->isHidden(), componentsHinted);
-        QCOMPARE(window->componentTreeWidget()->topLevelItemCount() == 0, componentsHinted);
-        QCOMPARE(!netsHint->isHidden(), netsHinted);
-        QCOMPARE(window->netTreeWidget()->topLevelItemCount() == 0, netsHinted);
-        if (componentsHinted)
-            QCOMPARE(componentsHint->text(), "The component list was not reached: " + stopped);
-        if (netsHinted)
-            QCOMPARE(netsHint->text(), "The net list was not reached: " + stopped);
+        // A list not reached is empty; one cut short holds what was read of it, and says so too.
+        QCOMPARE(componentsHint->isHidden(), componentsHinted.isEmpty());
+        QCOMPARE(window->componentTreeWidget()->topLevelItemCount() == 0,
+                 componentsHinted == "was not reached");
+        QCOMPARE(netsHint->isHidden(), netsHinted.isEmpty());
+        QCOMPARE(window->netTreeWidget()->topLevelItemCount() == 0, netsHinted == "was not reached");
+        if (!componentsHinted.isEmpty())
+            QCOMPARE(componentsHint->text(), "The component list " + componentsHinted + ": " + stopped);
+        if (!netsHinted.isEmpty())
+            QCOMPARE(netsHint->text(), "The net list " + netsHinted + ": " + stopped);
 
         const auto expectSheet = [&](int page) {
             QCOMPARE(window->currentPageNumber(), page);
@@ -1135,15 +1142,24 @@ private slots:
                 view()->scene() ? view()->scene()->items() : QList<QGraphicsItem *>();
             switch (sheets.at(page - 1)) {
             case 0:
-            case 1:
-                QCOMPARE(statusLine->text(),
-                         sheets.at(page - 1) == 0
-                             ? QString()
-                             : QStringLiteral("Sheet %1 is incomplete: %2").arg(page).arg(stopped));
+            case 1: {
+                const QString note =
+                    sheets.at(page - 1) == 0
+                        ? QString()
+                        : QStringLiteral("Sheet %1 is incomplete: %2").arg(page).arg(stopped);
+                QCOMPARE(statusLine->text(), note);
                 QVERIFY(!items(QString::number(page)).isEmpty());
                 for (ScmItem *item : items(QString::number(page)))
                     QCOMPARE(item->scene(), view()->scene());
+                // The mouse position is shown, and a note stays in sight beside it at every move.
+                for (const QString &position :
+                     {QStringLiteral("X 1.000 Y 2.000"), QStringLiteral("X 3.000 Y 4.000")}) {
+                    emit view()->mousePos(position);
+                    QCOMPARE(statusLine->text(), note.isEmpty() ? position : position + " | " + note);
+                    QCOMPARE(statusLine->cursorPosition(), 0);
+                }
                 break;
+            }
             default: {
                 const QString note = QStringLiteral("Sheet %1 is not loaded: %2").arg(page).arg(stopped);
                 QCOMPARE(statusLine->text(), note);
@@ -1179,6 +1195,66 @@ private slots:
         QCOMPARE(statusLine->text(), QString());
         QVERIFY(componentsHint->isHidden());
         QVERIFY(netsHint->isHidden());
+    }
+
+    // Inside a block the docks list what the instance data of the design above give: where the read of that
+    // design stopped before or inside them, the docks say so.
+    void blockListsOfPartlyReadDesign_data()
+    {
+        QTest::addColumn<qsizetype>("cut");  // bytes of the sample kept
+        QTest::addColumn<QString>("hinted"); // "" nothing, else "was not reached" or "is incomplete"
+        QFile sample(sampleDir + "/sample.xml");
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray whole = sample.readAll();
+        QTest::newRow("in sheet 2") << whole.size() * 6 / 10 << "was not reached";
+        QTest::newRow("in the instance data") << whole.indexOf("</SDInstance>") - 100 << "is incomplete";
+        QTest::newRow("in the component list") << whole.indexOf("<comppages>") + 300 << QString();
+    }
+    void blockListsOfPartlyReadDesign()
+    {
+        QFETCH(qsizetype, cut);
+        QFETCH(QString, hinted);
+        const QString dir = temp.filePath(QStringLiteral("block %1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(QFile::copy(sampleDir + "/AMP.xml", dir + "/AMP.xml"));
+        QFile sample(sampleDir + "/sample.xml");
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray content = sample.read(cut);
+        QFile file(dir + "/sample.xml");
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+        const QString stopped =
+            QStringLiteral("the file of the design above could be read only up to line %1.")
+                .arg(content.count('\n') + 1);
+        auto *componentsHint =
+            window->findChild<QDockWidget *>("componentsDock")->findChild<QLabel *>("dockHint");
+        auto *netsHint = window->findChild<QDockWidget *>("netsDock")->findChild<QLabel *>("dockHint");
+
+        BoxAnswers boxes({QMessageBox::Ok});
+        open(dir + "/sample.xml");
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(window->currentPageNumber(), 1);
+        emit view()->addHierBlock(QStringLiteral("AMP"), 6);
+        action("hierarchyDownAction")->trigger();
+        QCOMPARE(window->currentDesignName(), QString("AMP"));
+        QCOMPARE(componentsHint->isHidden(), hinted.isEmpty());
+        QCOMPARE(netsHint->isHidden(), hinted.isEmpty());
+        if (hinted.isEmpty()) {
+            QVERIFY(window->componentTreeWidget()->topLevelItemCount() > 0);
+            QVERIFY(window->netTreeWidget()->topLevelItemCount() > 0);
+        } else {
+            QCOMPARE(componentsHint->text(), "The component list of this block " + hinted + ": " + stopped);
+            QCOMPARE(netsHint->text(), "The net list of this block " + hinted + ": " + stopped);
+        }
+        if (hinted == "was not reached") {
+            QCOMPARE(window->componentTreeWidget()->topLevelItemCount(), 0);
+            QCOMPARE(window->netTreeWidget()->topLevelItemCount(), 0);
+        }
+        // Back up, the design's own lists say what they said before.
+        action("hierarchyUpAction")->trigger();
+        QCOMPARE(window->currentDesignName(), QString("sample"));
+        QVERIFY(!componentsHint->text().contains("of this block"));
+        QVERIFY(!netsHint->text().contains("of this block"));
     }
 
     // The status line shows what belongs to the sheet on screen: a note of a sheet not loaded goes with the

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class SDSchematic;
+
+// The notes that go with a sheet that a read did not give whole, the same on screen, in the status line and
+// on the printed page. Each is empty for a sheet read whole.
+namespace sheetnote {
+
+// The read of the design file stopped before the sheet: nothing of it is there.
+QString notReached(int page, const SDSchematic &design);
+// The read of the design file, or of the sheet's own file, stopped inside the sheet: what was read is shown.
+QString partlyRead(int page, const SDSchematic &design);
+QString partlyReadFile(int page, const SDSchematic &sheetFile);
+// The sheet's own file gave no sheet.
+QString unreadableFile(int page, const QString &file);
+
+// The note of a sheet of a design that holds its sheets in memory.
+QString ofSheetInMemory(int page, const SDSchematic &design);
+// The note of a sheet that was read from its sheet file into sheetFile, for the design kept in designFile.
+QString ofSheetFile(int page, const SDSchematic &design, const QString &designFile,
+                    const SDSchematic &sheetFile);
+
+} // namespace sheetnote
