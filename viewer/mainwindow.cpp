@@ -35,6 +35,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 MainWindow::MainWindow(ScmPcbSwitch *pcbLink, QWidget *parent) : QMainWindow(parent), pcbSwitch(pcbLink)
 {
     QCoreApplication::setOrganizationName("Wolverstam");
@@ -123,6 +125,19 @@ void MainWindow::closeEvent(QCloseEvent *event)
     sayGoodbye();
 }
 
+namespace {
+
+// The status line's widest width for its everyday texts; a sheet's note with a mouse position may take more.
+constexpr int statusLineWidth = 500;
+
+// A mouse position with the note of the sheet it was taken on.
+QString positionWithNote(const QString &position, const QString &note)
+{
+    return MainWindow::tr("%1 | %2").arg(position, note);
+}
+
+} // namespace
+
 void MainWindow::createStatusBar()
 {
     mainStatusBar = new QStatusBar(this);
@@ -134,7 +149,7 @@ void MainWindow::createStatusBar()
     statusLine->setObjectName("statusLine");
     statusLine->setReadOnly(true);
     statusLine->setMinimumWidth(100);
-    statusLine->setMaximumWidth(500);
+    statusLine->setMaximumWidth(statusLineWidth);
     statusLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QPalette palette = statusLine->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -375,9 +390,24 @@ void MainWindow::showMousePos(QString text)
         return;
     // A sheet shown in part keeps its note in sight after the position, and the line shows its start.
     if (!pageNote.isEmpty())
-        text = tr("%1 | %2").arg(text, pageNote);
+        text = positionWithNote(text, pageNote);
     statusLine->setText(text);
     statusLine->setCursorPosition(0);
+}
+
+void MainWindow::fitStatusLine(const QString &note)
+{
+    // Wide enough for the note after the widest position, where the window has the room: the width stays
+    // while the sheet is on screen, so the line does not follow each move of the mouse.
+    int width = statusLineWidth;
+    if (!note.isEmpty()) {
+        const QString widest = positionWithNote(QStringLiteral("X -99999.999 Y -99999.999"), note);
+        const int frame = statusLine->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, statusLine);
+        const QMargins margins = statusLine->textMargins();
+        width = std::max(width, statusLine->fontMetrics().horizontalAdvance(widest) + 2 * frame +
+                                    margins.left() + margins.right() + 8);
+    }
+    statusLine->setMaximumWidth(width);
 }
 
 void MainWindow::about()

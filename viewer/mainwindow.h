@@ -347,6 +347,8 @@ private:
     void showSheetNote(int page, const QString &note);
     // Keeps what the sheet on screen lacks (empty: nothing) and shows it in the status line.
     void setPageNote(const QString &note);
+    // Gives the status line room for a sheet's note beside a mouse position (empty: its everyday width).
+    void fitStatusLine(const QString &note);
     // The docks say why their lists are short or empty when a read stopped early: the design file's for its
     // own lists, that of the design above for the lists of the block entered (above: that level).
     void updateDockHints(const HierarchyEntry *above = nullptr);

@@ -410,6 +410,7 @@ void MainWindow::clearLoaded(bool levels)
     // the actions follow the session.
     releaseDesigns();
     pageNote.clear();
+    fitStatusLine(pageNote);
     disconnect(view, &View::mousePos, this, &MainWindow::showMousePos);
     setWindowTitle(QStringLiteral("Quorbeline"));
 }

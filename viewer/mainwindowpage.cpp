@@ -402,6 +402,7 @@ void MainWindow::showSheetNote(int page, const QString &note)
 void MainWindow::setPageNote(const QString &note)
 {
     pageNote = note;
+    fitStatusLine(pageNote);
     // While a design is opened the status line keeps the opening's text; the opening shows the note last.
     if (!pageAheadHeld)
         statusLine->setText(pageNote);

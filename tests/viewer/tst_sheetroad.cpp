@@ -1157,6 +1157,12 @@ private slots:
                     emit view()->mousePos(position);
                     QCOMPARE(statusLine->text(), note.isEmpty() ? position : position + " | " + note);
                     QCOMPARE(statusLine->cursorPosition(), 0);
+                    // The line may grow to hold both; without a note it keeps its everyday width.
+                    if (note.isEmpty())
+                        QCOMPARE(statusLine->maximumWidth(), 500);
+                    else
+                        QVERIFY(statusLine->fontMetrics().horizontalAdvance(statusLine->text()) <
+                                statusLine->maximumWidth());
                 }
                 break;
             }
