@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -46,12 +47,21 @@ const QWidget *shownMainWindow()
     return nullptr;
 }
 
-// Whether another window of the program on screen has its top-left corner at the point.
-bool cornerTaken(const QWidget *window, const QPoint &corner)
+// Whether another window of the program on screen has its top-left corner closer to the point than the step
+// both across and down, so that a window put there would hide that window's title bar. The window manager may
+// have moved a window by a few pixels from where it was put, so an exact match would miss it.
+bool cornerTaken(const QWidget *window, const QPoint &corner, int step)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const QWidget *widget : windows) {
-        if (widget != window && widget->isVisible() && widget->geometry().topLeft() == corner)
+        if (widget == window || !widget->isVisible())
+            continue;
+        // Menus, tool tips and the splash screen are not windows a user moves aside.
+        const Qt::WindowType type = widget->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
+            continue;
+        const QPoint distance = widget->geometry().topLeft() - corner;
+        if (std::abs(distance.x()) < step && std::abs(distance.y()) < step)
             return true;
     }
     return false;
@@ -99,12 +109,13 @@ void showInsideScreen(QWidget *window, const QWidget *mainWindow)
                 return QPoint(clampInto(corner.x(), bounds.left(), bounds.right() + 1 - size.width()),
                               clampInto(corner.y(), bounds.top(), bounds.bottom() + 1 - size.height()));
             };
-            // A further window of the same kind (another clearance table, say) is not laid exactly over the
-            // one before: it moves down and right by a title bar, up and left once the area ends there.
+            // A further window of the same kind (another clearance table, say) is not laid over the one
+            // before: it moves down and right by a title bar until no window of the program has its corner
+            // within a title bar of its own, up and left once the area ends there.
             const int step = std::max(24, frame.top());
             const QPoint first = inside(centred);
             QPoint corner = first;
-            for (int turn = 1; turn <= 16 && cornerTaken(window, corner); ++turn) {
+            for (int turn = 1; turn <= 16 && cornerTaken(window, corner, step); ++turn) {
                 const int steps = turn <= 8 ? turn : 8 - turn;
                 corner = inside(first + QPoint(step, step) * steps);
             }

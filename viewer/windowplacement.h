@@ -6,8 +6,8 @@ class QWidget;
 // window frame): a window larger than the screen is made smaller, down to its minimum size (one that the
 // screen holds only without its frame keeps its size and stays on the screen), and it is placed centred over
 // the main window, moved in where that would cross the area's edge, and moved aside by a title bar's height
-// where another window of the program already sits at that place. It is then raised and
-// activated. Without a main window given, the program's main window on screen is taken, and without one the
-// window's own screen is used. A window already on screen keeps its place and size and is only raised and
+// where another window of the program already sits within a title bar of that place. It is then raised
+// and activated. Without a main window given, the program's main window on screen is taken, and without one
+// the window's own screen is used. A window already on screen keeps its place and size and is only raised and
 // activated.
 void showInsideScreen(QWidget *window, const QWidget *mainWindow);

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -63,7 +65,9 @@ private slots:
         QTest::newRow("fits, centred over the main window")
             << QSize(300, 200) << QSize() << QRect(100, 100, 600, 400) << QRect(247, 197, 304, 204);
         QTest::newRow("main window at the bottom-right edge")
-            << QSize(300, 200) << QSize() << QRect(500, 600, 600, 400) << QRect(496, 596, 304, 204);
+            << QSize(300, 200) << QSize() << QRect(530, 630, 600, 400) << QRect(496, 596, 304, 204);
+        QTest::newRow("main window's corner a few pixels from where it would go")
+            << QSize(300, 200) << QSize() << QRect(500, 600, 600, 400) << QRect(472, 572, 304, 204);
         QTest::newRow("main window off the top-left")
             << QSize(300, 200) << QSize() << QRect(-700, -500, 600, 400) << QRect(0, 0, 304, 204);
         QTest::newRow("taller than the screen")
@@ -155,19 +159,26 @@ private slots:
     }
 
     // Each click opens a further clearance window; it is laid a title bar aside from the one before, down and
-    // right where there is room, else up and left.
+    // right where there is room, else up and left. A window manager may move the first window by a few pixels
+    // from where it was put (the shift): the second still keeps a title bar away from it.
     void furtherWindowsMoveAside_data()
     {
         QTest::addColumn<QPoint>("mainCentre");
-        QTest::addColumn<QPoint>("step");
+        QTest::addColumn<QPoint>("shift");
+        QTest::addColumn<QPoint>("step"); // from where the first window was put
 
-        QTest::newRow("room below") << QPoint(400, 400) << QPoint(24, 24);
-        QTest::newRow("at the bottom-right corner") << QPoint(800, 800) << QPoint(-24, -24);
+        QTest::newRow("room below") << QPoint(400, 400) << QPoint() << QPoint(24, 24);
+        QTest::newRow("at the bottom-right corner") << QPoint(800, 800) << QPoint() << QPoint(-24, -24);
+        QTest::newRow("first shifted down and right") << QPoint(400, 400) << QPoint(5, 5) << QPoint(48, 48);
+        QTest::newRow("first shifted right only") << QPoint(400, 400) << QPoint(5, 0) << QPoint(24, 24);
+        QTest::newRow("first shifted up and left, at the bottom-right corner")
+            << QPoint(800, 800) << QPoint(-5, -5) << QPoint(-48, -48);
     }
 
     void furtherWindowsMoveAside()
     {
         QFETCH(QPoint, mainCentre);
+        QFETCH(QPoint, shift);
         QFETCH(QPoint, step);
 
         QVERIFY(showFreshWindow(pcbSwitch, window));
@@ -180,10 +191,16 @@ private slots:
         action->trigger();
         const QWidgetList first = newWindows(before);
         QCOMPARE(first.size(), 1);
+        const QRect put = first.first()->geometry();
+        first.first()->move(first.first()->pos() + shift);
+        QTRY_COMPARE(first.first()->geometry(), put.translated(shift));
         action->trigger();
         const QWidgetList second = newWindows(before + first);
         QCOMPARE(second.size(), 1);
-        QCOMPARE(second.first()->geometry(), first.first()->geometry().translated(step));
+        QCOMPARE(second.first()->geometry(), put.translated(step));
+        const QPoint apart = second.first()->pos() - first.first()->pos();
+        QVERIFY2(std::max(std::abs(apart.x()), std::abs(apart.y())) >= 24,
+                 qPrintable(QDebug::toString(apart)));
         QVERIFY(availableArea().contains(second.first()->frameGeometry()));
         QVERIFY(QTest::qWaitForWindowActive(second.first()));
         first.first()->close();
