@@ -15,8 +15,11 @@
 
 namespace {
 
-// The frame the window manager puts around a window, as it does around the main window; none is known without
-// one on screen.
+// The room left for the window manager's frame where it is not known yet: a title bar and borders somewhat
+// larger than most window managers draw, so that a window sized with it fits with the frame it gets.
+constexpr QMargins frameAllowance(8, 40, 8, 8);
+
+// The frame the window manager puts around a window on screen; none is known for one that is not.
 QMargins frameMargins(const QWidget *anchor)
 {
     if (!anchor || !anchor->isVisible())
@@ -67,6 +70,13 @@ bool cornerTaken(const QWidget *window, const QPoint &corner, int step)
     return false;
 }
 
+// The size nearest to the wanted one that fits inside the available area with the frame around it, never
+// below the window's minimum size.
+QSize fittedSize(const QWidget *window, const QSize &wanted, const QRect &available, const QMargins &frame)
+{
+    return wanted.boundedTo(available.marginsRemoved(frame).size()).expandedTo(window->minimumSize());
+}
+
 } // namespace
 
 void showInsideScreen(QWidget *window, const QWidget *mainWindow)
@@ -80,34 +90,24 @@ void showInsideScreen(QWidget *window, const QWidget *mainWindow)
         if (!screen)
             screen = QGuiApplication::primaryScreen();
         if (screen) {
-            const QMargins frame = frameMargins(anchor);
+            // The main window's frame is the one this window will get; without a main window on screen, room
+            // is left for one.
+            const QMargins frame = anchor && anchor->isVisible() ? frameMargins(anchor) : frameAllowance;
             const QRect available = screen->availableGeometry();
             const QRect area = available.marginsRemoved(frame);
             // A window nobody sized gets the size its layout asks for, as showing it would give it.
             if (!window->testAttribute(Qt::WA_Resized))
                 window->adjustSize();
-            // A window that the screen holds keeps its size, even where its frame then reaches a few pixels
-            // past an edge; a larger one is made to fit inside the area with its frame.
-            QSize size = window->size();
-            if (size.width() > available.width())
-                size.setWidth(area.width());
-            if (size.height() > available.height())
-                size.setHeight(area.height());
-            size = size.expandedTo(window->minimumSize());
+            // A window that does not fit inside the area with its frame is made smaller until it does, so
+            // that its title bar stays on the screen; one whose minimum size is larger keeps that.
+            const QSize size = fittedSize(window, window->size(), available, frame);
             const QPoint centre = anchor ? anchor->geometry().center() : area.center();
             const QPoint centred(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
-            // The window goes inside the area with its frame; one that the screen holds only without its
-            // frame stays on the screen itself, and one larger than the screen keeps its title bar in the
-            // area.
-            const bool screenOnlyX = size.width() > area.width() && size.width() <= available.width();
-            const bool screenOnlyY = size.height() > area.height() && size.height() <= available.height();
-            const QRect bounds(QPoint(screenOnlyX ? available.left() : area.left(),
-                                      screenOnlyY ? available.top() : area.top()),
-                               QPoint(screenOnlyX ? available.right() : area.right(),
-                                      screenOnlyY ? available.bottom() : area.bottom()));
+            // The window goes inside the area with its frame; one larger than the area keeps its title bar in
+            // it.
             const auto inside = [&](const QPoint &corner) {
-                return QPoint(clampInto(corner.x(), bounds.left(), bounds.right() + 1 - size.width()),
-                              clampInto(corner.y(), bounds.top(), bounds.bottom() + 1 - size.height()));
+                return QPoint(clampInto(corner.x(), area.left(), area.right() + 1 - size.width()),
+                              clampInto(corner.y(), area.top(), area.bottom() + 1 - size.height()));
             };
             // A further window of the same kind (another clearance table, say) is not laid over the one
             // before: it moves down and right by a title bar until no window of the program has its corner

@@ -73,7 +73,9 @@ private slots:
         QTest::newRow("taller than the screen")
             << QSize(700, 1000) << QSize() << QRect(100, 100, 600, 400) << QRect(47, 0, 704, 800);
         QTest::newRow("as tall as the screen, its frame not")
-            << QSize(700, 800) << QSize() << QRect(100, 100, 600, 400) << QRect(47, -2, 704, 804);
+            << QSize(700, 800) << QSize() << QRect(100, 100, 600, 400) << QRect(47, 0, 704, 800);
+        QTest::newRow("as wide as the screen, its frame not")
+            << QSize(799, 300) << QSize() << QRect(100, 100, 600, 400) << QRect(0, 147, 800, 304);
         QTest::newRow("larger than the screen both ways")
             << QSize(2000, 1500) << QSize() << QRect(100, 100, 600, 400) << QRect(0, 0, 800, 800);
         QTest::newRow("minimum size larger than the screen")
@@ -146,14 +148,9 @@ private slots:
         QWidget *other = opened.first();
         QCOMPARE(other->metaObject()->className(), className);
         QVERIFY2(area.contains(other->geometry()), qPrintable(QDebug::toString(other->geometry())));
-        if (other->frameGeometry().height() <= area.height()) {
-            QVERIFY2(area.contains(other->frameGeometry()),
-                     qPrintable(QDebug::toString(other->frameGeometry())));
-            QCOMPARE(other->frameGeometry().bottomRight(), area.bottomRight());
-        } else {
-            // The report window (700 x 800) fits the screen but not with its frame: it keeps its size.
-            QCOMPARE(other->size(), QSize(700, 800));
-        }
+        // The report window (700 x 800) fits the screen only without its frame: it is made smaller.
+        QVERIFY2(area.contains(other->frameGeometry()), qPrintable(QDebug::toString(other->frameGeometry())));
+        QCOMPARE(other->frameGeometry().bottomRight(), area.bottomRight());
         QVERIFY(QTest::qWaitForWindowActive(other));
         other->close();
     }
