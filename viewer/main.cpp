@@ -8,6 +8,7 @@
 #include "viewer/version.h"
 #include "viewer/view.h"
 #include "viewer/viewerlog.h"
+#include "viewer/windowplacement.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -58,7 +59,8 @@ int main(int argc, char **argv)
 
     showSplash();
     MainWindow window(&pcbSwitch);
-    window.resize(1280, 800);
+    // 1280 x 800 where the screen holds it with its frame, smaller where it does not.
+    startInsideScreen(&window, QSize(1280, 800));
     window.show();
     stagetimes::lap("start");
     stagetimes::watch(window.sheetView());

@@ -4,11 +4,14 @@
 #include "viewer/mainwindow.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,7 +80,76 @@ QSize fittedSize(const QWidget *window, const QSize &wanted, const QRect &availa
     return wanted.boundedTo(available.marginsRemoved(frame).size()).expandedTo(window->minimumSize());
 }
 
+// Fits a window sized by startInsideScreen once more when it is first exposed, by which time the window
+// manager has put its frame around it: to the wanted size as far as it fits with that frame, and moved in
+// where the frame crosses the available area's edge. Without a frame (no window manager), or once the window
+// is maximised or full screen, the first fit stands.
+class FrameFit : public QObject
+{
+public:
+    FrameFit(QWidget *window, const QSize &wanted) : QObject(window), window(window), wanted(wanted) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *handle = qobject_cast<QWindow *>(watched);
+        if (event->type() == QEvent::Expose && handle && handle->isExposed()) {
+            watched->removeEventFilter(this);
+            // The window is moved and resized once the exposure has been handled, not from within it.
+            QTimer::singleShot(0, this, [this] {
+                fit();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QMargins frame = frameMargins(window);
+        QScreen *screen = window->screen();
+        if (frame.isNull() || !screen || window->windowState() != Qt::WindowNoState)
+            return;
+        const QRect available = screen->availableGeometry();
+        const QSize size = fittedSize(window, wanted, available, frame);
+        const QSize framed = size.grownBy(frame);
+        const QPoint corner = window->frameGeometry().topLeft();
+        // The frame's top-left corner stays in the area first, so that the title bar can be reached.
+        const QPoint inside(clampInto(corner.x(), available.left(), available.right() + 1 - framed.width()),
+                            clampInto(corner.y(), available.top(), available.bottom() + 1 - framed.height()));
+        if (size != window->size())
+            window->resize(size);
+        if (inside != corner)
+            window->move(inside);
+    }
+
+    QWidget *window;
+    QSize wanted;
+};
+
 } // namespace
+
+void startInsideScreen(QWidget *window, const QSize &wanted)
+{
+    QScreen *screen = window->screen();
+    if (!screen) {
+        window->resize(wanted);
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize size = fittedSize(window, wanted, available, frameAllowance);
+    window->resize(size);
+    if (size != wanted) {
+        // Made smaller, the window is not left to the window manager's placement, which may put it where part
+        // of it is off the screen: its frame goes in the middle of the area (a move places the frame).
+        const QSize framed = size.grownBy(frameAllowance);
+        window->move(available.left() + std::max(0, (available.width() - framed.width()) / 2),
+                     available.top() + std::max(0, (available.height() - framed.height()) / 2));
+    }
+    // The native window is made now (asking for its id makes it), so that its first exposure is seen.
+    window->winId();
+    window->windowHandle()->installEventFilter(new FrameFit(window, wanted));
+}
 
 void showInsideScreen(QWidget *window, const QWidget *mainWindow)
 {

@@ -1,6 +1,15 @@
 #pragma once
 
+class QSize;
 class QWidget;
+
+// Sizes the main window before it is first shown: the wanted size where that fits inside the available area
+// of its screen with the window manager's frame around it, else as much of it as fits, never below the
+// window's minimum size; a window made smaller is placed, frame and all, in the middle of the area. The frame
+// is not known before the window is on screen, so a generous one is allowed for; once the window is first
+// exposed and its frame is known, it is fitted once more with that frame (growing back towards the wanted
+// size where the allowance took too much) and moved in where its frame crosses the area's edge.
+void startInsideScreen(QWidget *window, const QSize &wanted);
 
 // Shows a top-level window of the program inside the available area of the main window's screen (less the
 // window frame): a window that does not fit there with its frame is made smaller, down to its minimum size,

@@ -55,6 +55,46 @@ private slots:
 
     void cleanup() { dropWindow(pcbSwitch, window); }
 
+    // The main window starts at the size it asks for where the area holds it with its frame, else as large as
+    // the area holds with the frame, not below its minimum size; once its frame is known the frame lies
+    // inside the area, or from its top-left corner where the minimum size is larger.
+    void startsTheMainWindowInsideTheScreen_data()
+    {
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QSize>("expected");
+
+        QTest::newRow("fits with its frame") << QSize(700, 500) << QSize() << QSize(700, 500);
+        QTest::newRow("fits with its frame, just") << QSize(700, 796) << QSize() << QSize(700, 796);
+        QTest::newRow("fits only without its frame") << QSize(700, 798) << QSize() << QSize(700, 796);
+        QTest::newRow("wider and taller than the screen") << QSize(1280, 800) << QSize() << QSize(796, 796);
+        QTest::newRow("minimum size larger than the screen")
+            << QSize(1280, 900) << QSize(900, 850) << QSize(900, 850);
+    }
+
+    void startsTheMainWindowInsideTheScreen()
+    {
+        QFETCH(QSize, wanted);
+        QFETCH(QSize, minimum);
+        QFETCH(QSize, expected);
+
+        appConfig = Configuration();
+        pcbSwitch = std::make_unique<ScmPcbSwitch>(nullptr, 50);
+        window = std::make_unique<MainWindow>(pcbSwitch.get());
+        if (minimum.isValid())
+            window->setMinimumSize(minimum);
+        startInsideScreen(window.get(), wanted);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(window->size(), expected);
+        const QRect area = availableArea();
+        if (minimum.isValid())
+            QTRY_COMPARE(window->frameGeometry().topLeft(), area.topLeft());
+        else
+            QTRY_VERIFY2(area.contains(window->frameGeometry()),
+                         qPrintable(QDebug::toString(window->frameGeometry())));
+    }
+
     void placesInsideTheScreen_data()
     {
         QTest::addColumn<QSize>("size");
