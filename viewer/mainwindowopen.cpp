@@ -409,8 +409,7 @@ void MainWindow::clearLoaded(bool levels)
     // The scenes go, and with them the items of the sheet that was on screen; the page box, the docks and
     // the actions follow the session.
     releaseDesigns();
-    pageNote.clear();
-    fitStatusLine(pageNote);
+    setPageNote(QString());
     disconnect(view, &View::mousePos, this, &MainWindow::showMousePos);
     setWindowTitle(QStringLiteral("Quorbeline"));
 }

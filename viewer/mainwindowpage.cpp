@@ -397,12 +397,15 @@ void MainWindow::showSheetNote(int page, const QString &note)
     view->centerOn(heldScene->sceneRect().center());
     session.setCurrentPage(page);
     setPageNote(note);
+    // The view shows the note itself, and so does its print.
+    view->setPrintNote(QString());
 }
 
 void MainWindow::setPageNote(const QString &note)
 {
     pageNote = note;
     fitStatusLine(pageNote);
+    view->setPrintNote(pageNote);
     // While a design is opened the status line keeps the opening's text; the opening shows the note last.
     if (!pageAheadHeld)
         statusLine->setText(pageNote);

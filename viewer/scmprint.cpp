@@ -549,6 +549,11 @@ void ScmSheetPrinter::drawSheet(QPainter &painter, const QRectF &page, int numbe
     drawNote(painter, page, note, scene.items().isEmpty());
 }
 
+double ScmSheetPrinter::noteMargin(const QPainter &painter)
+{
+    return fitMargin * devicePixel(painter);
+}
+
 void ScmSheetPrinter::drawNote(QPainter &painter, const QRectF &page, const QString &note, bool alone)
 {
     if (note.isEmpty() || !page.isValid())
@@ -556,7 +561,7 @@ void ScmSheetPrinter::drawNote(QPainter &painter, const QRectF &page, const QStr
     // In the page's margin, at about the size the sheet view writes it; in the middle of an empty page at
     // twice that. Smaller where the page is too narrow for it.
     const double pixel = devicePixel(painter);
-    const double margin = fitMargin * pixel;
+    const double margin = noteMargin(painter);
     const QRectF room = alone ? page.adjusted(margin, margin, -margin, -margin)
                               : QRectF(page.left() + margin, page.top(), page.width() - 2 * margin, margin);
     if (room.width() <= 0 || room.height() <= 0)

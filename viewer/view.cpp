@@ -1,5 +1,7 @@
 #include "viewer/view.h"
 
+#include "viewer/scmprint.h"
+
 #include "viewer/dialogs/dlgquery.h"
 #include "viewer/scmitem.h"
 
@@ -145,10 +147,23 @@ void View::print()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    printTo(printer);
+}
+
+void View::printTo(QPrinter &printer)
+{
     const QBrush saved = backgroundBrush();
     setBackgroundBrush(QBrush(Qt::white, Qt::SolidPattern));
     QPainter painter(&printer);
-    render(&painter, QRectF(), viewport()->rect(), Qt::KeepAspectRatio);
+    if (printNote.isEmpty()) {
+        render(&painter, QRectF(), viewport()->rect(), Qt::KeepAspectRatio);
+    } else {
+        // The drawing leaves the page's top margin to the note.
+        const QRectF page(0, 0, printer.width(), printer.height());
+        const double margin = ScmSheetPrinter::noteMargin(painter);
+        render(&painter, page.adjusted(0, margin, 0, 0), viewport()->rect(), Qt::KeepAspectRatio);
+        ScmSheetPrinter::drawNote(painter, page, printNote, false);
+    }
     painter.end();
     setBackgroundBrush(saved);
 }

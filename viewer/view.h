@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QRubberBand;
 class ScmItem;
 
@@ -39,6 +40,11 @@ public:
     void scrollPositions(int *h, int *v) const;
     // Sets each slider position that is not 0; only with a scene.
     void setScrollPositions(int h, int v);
+    // What the printed view says above the drawing: the note of a sheet shown only in part (empty: nothing).
+    void setPrintNote(const QString &note) { printNote = note; }
+    const QString &printedNote() const { return printNote; }
+    // Prints what the view shows onto the printer's page, on white, with the note above it.
+    void printTo(QPrinter &printer);
 
 signals:
     void mousePos(const QString &text);
@@ -72,6 +78,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QString printNote;
     void init();
     // Shows the properties of a component or block in the modal query dialog (a click in query mode). False
     // when the view or its scene went while the dialog ran: the click's other hits are then not handled.

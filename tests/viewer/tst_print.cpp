@@ -678,6 +678,25 @@ private slots:
         QCOMPARE(window->currentPageNumber(), 2);
         QCOMPARE(statusText(), notes.at(1));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        // The sheet on screen printed alone: a sheet read in part has its note above the drawing; one the
+        // view shows as a note is printed as the view shows it, the note once.
+        for (int page = 1; page <= 3; ++page) {
+            window->showPage(page);
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageOrientation(QPageLayout::Landscape);
+            const QString viewPdf = temp.filePath(QStringLiteral("view%1.pdf").arg(page));
+            printer.setOutputFileName(viewPdf);
+            window->sheetView()->printTo(printer);
+            const QString text = run(tool("pdftotext"), {"-layout", viewPdf, "-"})
+                                     .simplified()
+                                     .normalized(QString::NormalizationForm_KC);
+            const QString note = notes.at(page - 1);
+            QCOMPARE(text.count("Sheet " + QString::number(page) + " is "), note.isEmpty() ? 0 : 1);
+            if (!note.isEmpty())
+                QVERIFY2(text.contains(note), qPrintable(text));
+        }
     }
 
     // A sheet without a usable outline is put on its page unfitted, still drawn.
