@@ -87,7 +87,9 @@ QSize fittedSize(const QWidget *window, const QSize &wanted, const QRect &availa
 class FrameFit : public QObject
 {
 public:
-    FrameFit(QWidget *window, const QSize &wanted) : QObject(window), window(window), wanted(wanted) {}
+    FrameFit(QWidget *fitted, const QSize &wantedSize) : QObject(fitted), window(fitted), wanted(wantedSize)
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {

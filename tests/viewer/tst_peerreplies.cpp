@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRemoteObjectHost>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -293,7 +294,11 @@ private slots:
         QVERIFY(report);
         QVERIFY(report->browser()->toPlainText().startsWith("Skew report of sample"));
         QCOMPARE(report->windowTitle(), QString("Quorbeline - skew.txt"));
-        QCOMPARE(report->size(), QSize(700, 800));
+        // 700 x 800, made lower only where the screen cannot hold it with its title bar.
+        QCOMPARE(report->width(), 700);
+        QVERIFY2(report->height() > 700 && report->height() <= 800,
+                 qPrintable(QString::number(report->height())));
+        QVERIFY(report->screen()->availableGeometry().contains(report->frameGeometry()));
         QCOMPARE(report->currentFileName(), reports.path() + "/skew.txt");
         QVERIFY(report->saveAsAction()->isEnabled());
         QCOMPARE(report->menuBar()->actions().value(0)->text(), QString("&File"));
