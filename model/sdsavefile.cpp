@@ -34,23 +34,22 @@ bool replaceByPending(const QString &path)
 
 } // namespace
 
-QString writeFailure(const QFileDevice &file, qint64 given, qint64 reached)
+QString writeFailure(const QFileDevice &file, qint64 given)
 {
     // A device without a reason of its own says "Unknown error", as a new one does.
     if (file.error() != QFileDevice::NoError && file.errorString() != QFile().errorString())
         return file.errorString();
     return QCoreApplication::translate("sdsave", "only %1 of %2 bytes could be written (no room left, or the "
                                                  "file would be too large)")
-        .arg(std::clamp<qint64>(reached, 0, given))
+        .arg(std::clamp<qint64>(file.pos() - file.bytesToWrite(), 0, given))
         .arg(given);
 }
 
 bool commit(QSaveFile &file, QString *error)
 {
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        // What the file was given, less what its buffer still holds, reached the disk.
         if (error)
-            *error = writeFailure(file, file.pos(), file.pos() - file.bytesToWrite());
+            *error = writeFailure(file, file.pos());
         file.cancelWriting();
         return false;
     }

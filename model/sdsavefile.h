@@ -16,9 +16,9 @@ namespace sdsave {
 bool commit(QSaveFile &file, QString *error = nullptr);
 
 // Why writes to the file did not go through: the system's reason where it gives one, else how many of the
-// bytes given reached the file (a write cut short by a full disk or a file-size limit sets no reason of its
-// own). Never empty.
-QString writeFailure(const QFileDevice &file, qint64 given, qint64 reached);
+// bytes given reached the file, which are those it took less those its buffer still holds (a write cut short
+// by a full disk or a file-size limit sets no reason of its own). Never empty.
+QString writeFailure(const QFileDevice &file, qint64 given);
 
 // False when path names a read-only file, which a save must not replace: no write permission for anyone, or
 // none for this user. A save file checks only the file it is opened on, and only as far as the user's rights

@@ -238,15 +238,15 @@ void DesignSession::enterBlock(const QString &blockFile, int blockId, HierarchyE
     if (design && !design->instance.isEmpty())
         parentData = design->instance;
     if (design && !design->readErrorMessage.isEmpty()) {
-        // The instance data stand after the sheets and before the netlist and the lists: anything of those
-        // read means that the read passed them.
+        // The instance data stand after the sheets and before the netlist, the lists and the rules: a read
+        // that stopped in those, or read any of them, passed the instance data.
+        static const QStringList later = {QStringLiteral("signallist"),      QStringLiteral("comppages"),
+                                          QStringLiteral("netpages"),        QStringLiteral("designrules"),
+                                          QStringLiteral("clearancematrix"), QStringLiteral("netgrouptable")};
         const bool inside = design->readErrorElement == QLatin1String("SDInstance");
-        const bool passed =
-            !inside &&
-            ((!design->readErrorElement.isEmpty() && design->readErrorElement != QLatin1String("LIB") &&
-              design->readErrorElement != QLatin1String("CIR")) ||
-             !design->signalsById.isEmpty() || !design->compPages.isEmpty() || !design->netPages.isEmpty() ||
-             design->designRules || design->clearanceMatrix || design->netGroupColors);
+        const bool passed = later.contains(design->readErrorElement) || !design->signalsById.isEmpty() ||
+                            !design->compPages.isEmpty() || !design->netPages.isEmpty() ||
+                            design->designRules || design->clearanceMatrix || design->netGroupColors;
         if (inside || (design->instance.isEmpty() && !passed)) {
             left.instanceCutAtLine = design->readErrorLine;
             left.instanceCutInside = inside;

@@ -167,44 +167,51 @@ void MainWindow::updateDockHints(const HierarchyEntry *above)
 {
     // Each dock says when its list is short or missing because a read stopped early. The design's own lists
     // stand at the end of its file; the lists of a block come from the instance data of the design above.
+    // A list the read stopped inside says so whatever it holds; one it never reached, while it is empty.
+    enum class Gap
+    {
+        None,
+        Part,
+        All
+    };
     const SDSchematic *design = currentDesignObject();
-    QString components;
-    QString nets;
+    Gap components = Gap::None;
+    Gap nets = Gap::None;
     qint64 line = 0;
     if (design && above) {
         line = above->instanceCutAtLine;
-        if (line > 0 && above->instanceCutInside) {
-            components = tr("The component list of this block is incomplete: the file of the design above "
-                            "could be read only up to line %1.");
-            nets = tr("The net list of this block is incomplete: the file of the design above could be read "
-                      "only up to line %1.");
-        } else if (line > 0) {
-            components = tr("The component list of this block was not reached: the file of the design above "
-                            "could be read only up to line %1.");
-            nets = tr("The net list of this block was not reached: the file of the design above could be "
-                      "read only up to line %1.");
-        }
+        if (line > 0)
+            components = nets = above->instanceCutInside ? Gap::Part : Gap::All;
     } else if (design && !design->readErrorMessage.isEmpty()) {
         line = design->readErrorLine;
-        components =
-            design->readErrorElement == QLatin1String("comppages")
-                ? tr("The component list is incomplete: the file could be read only up to line %1.")
-                : tr("The component list was not reached: the file could be read only up to line %1.");
-        nets = design->readErrorElement == QLatin1String("netpages")
-                   ? tr("The net list is incomplete: the file could be read only up to line %1.")
-                   : tr("The net list was not reached: the file could be read only up to line %1.");
+        components = design->readErrorElement == QLatin1String("comppages") ? Gap::Part : Gap::All;
+        nets = design->readErrorElement == QLatin1String("netpages") ? Gap::Part : Gap::All;
     }
-    const auto update = [line](QLabel *hint, const QTreeWidget *tree, const QString &text, bool cutInside) {
-        // A list cut short says so whatever it holds; one not reached only while it is empty.
-        const bool shown = !text.isEmpty() && (cutInside || tree->topLevelItemCount() == 0);
-        hint->setText(shown ? text.arg(line) : QString());
+    const auto update = [line](QLabel *hint, const QTreeWidget *tree, Gap gap, const QString &part,
+                               const QString &all) {
+        const bool shown = gap == Gap::Part || (gap == Gap::All && tree->topLevelItemCount() == 0);
+        hint->setText(shown ? (gap == Gap::Part ? part : all).arg(line) : QString());
         hint->setVisible(shown);
     };
-    const bool blockCutInside = above && above->instanceCutInside;
+    if (above) {
+        update(componentHint, componentTree, components,
+               tr("The component list of this block is incomplete: the file of the design above could be "
+                  "read only up to line %1."),
+               tr("The component list of this block was not reached: the file of the design above could be "
+                  "read only up to line %1."));
+        update(netHint, netTree, nets,
+               tr("The net list of this block is incomplete: the file of the design above could be read only "
+                  "up to line %1."),
+               tr("The net list of this block was not reached: the file of the design above could be read "
+                  "only up to line %1."));
+        return;
+    }
     update(componentHint, componentTree, components,
-           blockCutInside || (!above && design && design->readErrorElement == QLatin1String("comppages")));
+           tr("The component list is incomplete: the file could be read only up to line %1."),
+           tr("The component list was not reached: the file could be read only up to line %1."));
     update(netHint, netTree, nets,
-           blockCutInside || (!above && design && design->readErrorElement == QLatin1String("netpages")));
+           tr("The net list is incomplete: the file could be read only up to line %1."),
+           tr("The net list was not reached: the file could be read only up to line %1."));
 }
 
 void MainWindow::deleteSheetItems()
@@ -319,13 +326,14 @@ void MainWindow::showPage(int page)
         // The view then shows that the sheet is not loaded rather than an empty sheet.
         note = sheetnote::ofSheetFile(page, *design, session.designFile(), sheetFile);
         if (!session.takeSheet(page, sheetFile)) {
-            const QString fileName = SDSchematic::sheetFileName(session.designFile(), page);
             showSheetNote(page, note);
             // A sheet that the read of the design file never reached has no file of its own to warn about.
-            if (note == sheetnote::notReached(page, *design))
+            if (sheetnote::beyondRead(page, *design, session.designFile()))
                 return;
             cursor.release();
-            warnSheetNotLoaded(page, QDir::toNativeSeparators(fileName), sheetFile);
+            warnSheetNotLoaded(
+                page, QDir::toNativeSeparators(SDSchematic::sheetFileName(session.designFile(), page)),
+                sheetFile);
             return;
         }
         if (!sheetFile.readErrorMessage.isEmpty())

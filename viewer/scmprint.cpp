@@ -467,8 +467,7 @@ public:
     explicit PdfSink(QSaveFile &target) : file(target) { open(QIODevice::WriteOnly); }
 
     bool cutShort() const { return failed; }
-    // What went into the file before a write was cut short, and what the writer gave in all.
-    qint64 bytesWritten() const { return written; }
+    // What the writer gave in all.
     qint64 bytesGiven() const { return given; }
 
 protected:
@@ -477,16 +476,13 @@ protected:
     {
         given += size;
         if (!failed) {
-            const qint64 done = file.write(data, size);
-            written += std::max<qint64>(done, 0);
-            failed = done != size;
+            failed = file.write(data, size) != size;
         }
         return size;
     }
 
 private:
     QSaveFile &file;
-    qint64 written = 0;
     qint64 given = 0;
     bool failed = false;
 };
@@ -684,9 +680,7 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
         return fail(QCoreApplication::translate("ScmSheetPrinter", "The pages could not be drawn."));
     }
     if (sink.cutShort()) {
-        // What the file took, less what its buffer still holds, reached the disk.
-        const QString reason =
-            sdsave::writeFailure(file, sink.bytesGiven(), sink.bytesWritten() - file.bytesToWrite());
+        const QString reason = sdsave::writeFailure(file, sink.bytesGiven());
         file.cancelWriting();
         return fail(reason);
     }

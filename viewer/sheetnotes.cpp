@@ -52,16 +52,21 @@ QString ofSheetInMemory(int page, const SDSchematic &design)
     return design.readErrorSheet == page ? partlyRead(page, design) : QString();
 }
 
+bool beyondRead(int page, const SDSchematic &design, const QString &designFile)
+{
+    // A design file read only in part that holds no sheets lists sheets it never reached: these have no file
+    // of their own.
+    return !design.readErrorMessage.isEmpty() &&
+           !QFileInfo::exists(SDSchematic::sheetFileName(designFile, page));
+}
+
 QString ofSheetFile(int page, const SDSchematic &design, const QString &designFile,
                     const SDSchematic &sheetFile)
 {
     if (!sheetFile.sheets.contains(page)) {
-        const QString fileName = SDSchematic::sheetFileName(designFile, page);
-        // A design file read only in part that holds no sheets lists sheets it never reached: these have no
-        // file of their own.
-        if (!design.readErrorMessage.isEmpty() && !QFileInfo::exists(fileName))
-            return notReached(page, design);
-        return unreadableFile(page, fileName);
+        return beyondRead(page, design, designFile)
+                   ? notReached(page, design)
+                   : unreadableFile(page, SDSchematic::sheetFileName(designFile, page));
     }
     return sheetFile.readErrorMessage.isEmpty() ? QString() : partlyReadFile(page, sheetFile);
 }

@@ -18,6 +18,9 @@ QString unreadableFile(int page, const QString &file);
 
 // The note of a sheet of a design that holds its sheets in memory.
 QString ofSheetInMemory(int page, const SDSchematic &design);
+// Whether a sheet of a design that keeps its sheets in sheet files was listed by a read of the design file
+// that stopped early, and has no file of its own: the read never reached it.
+bool beyondRead(int page, const SDSchematic &design, const QString &designFile);
 // The note of a sheet that was read from its sheet file into sheetFile, for the design kept in designFile.
 QString ofSheetFile(int page, const SDSchematic &design, const QString &designFile,
                     const SDSchematic &sheetFile);

@@ -42,7 +42,6 @@ public:
     void setScrollPositions(int h, int v);
     // What the printed view says above the drawing: the note of a sheet shown only in part (empty: nothing).
     void setPrintNote(const QString &note) { printNote = note; }
-    const QString &printedNote() const { return printNote; }
     // Prints what the view shows onto the printer's page, on white, with the note above it.
     void printTo(QPrinter &printer);
 

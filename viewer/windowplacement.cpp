@@ -42,6 +42,14 @@ int clampInto(int value, int low, int high)
     return std::max(low, std::min(value, high));
 }
 
+// The corner nearest to corner at which a rectangle of that size lies inside the area; where it is larger
+// than the area, its top-left corner stays in it.
+QPoint keptInside(const QPoint &corner, const QSize &size, const QRect &area)
+{
+    return QPoint(clampInto(corner.x(), area.left(), area.right() + 1 - size.width()),
+                  clampInto(corner.y(), area.top(), area.bottom() + 1 - size.height()));
+}
+
 // The program's main window on screen, for a window opened without one.
 const QWidget *shownMainWindow()
 {
@@ -117,8 +125,7 @@ private:
         const QSize framed = size.grownBy(frame);
         const QPoint corner = window->frameGeometry().topLeft();
         // The frame's top-left corner stays in the area first, so that the title bar can be reached.
-        const QPoint inside(clampInto(corner.x(), available.left(), available.right() + 1 - framed.width()),
-                            clampInto(corner.y(), available.top(), available.bottom() + 1 - framed.height()));
+        const QPoint inside = keptInside(corner, framed, available);
         if (size != window->size())
             window->resize(size);
         if (inside != corner)
@@ -145,8 +152,9 @@ void startInsideScreen(QWidget *window, const QSize &wanted)
         // Made smaller, the window is not left to the window manager's placement, which may put it where part
         // of it is off the screen: its frame goes in the middle of the area (a move places the frame).
         const QSize framed = size.grownBy(frameAllowance);
-        window->move(available.left() + std::max(0, (available.width() - framed.width()) / 2),
-                     available.top() + std::max(0, (available.height() - framed.height()) / 2));
+        const QPoint centred(available.center().x() - framed.width() / 2,
+                             available.center().y() - framed.height() / 2);
+        window->move(keptInside(centred, framed, available));
     }
     // The native window is made now (asking for its id makes it), so that its first exposure is seen.
     window->winId();
@@ -179,10 +187,7 @@ void showInsideScreen(QWidget *window, const QWidget *mainWindow)
             const QPoint centred(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
             // The window goes inside the area with its frame; one larger than the area keeps its title bar in
             // it.
-            const auto inside = [&](const QPoint &corner) {
-                return QPoint(clampInto(corner.x(), area.left(), area.right() + 1 - size.width()),
-                              clampInto(corner.y(), area.top(), area.bottom() + 1 - size.height()));
-            };
+            const auto inside = [&](const QPoint &corner) { return keptInside(corner, size, area); };
             // A further window of the same kind (another clearance table, say) is not laid over the one
             // before: it moves down and right by a title bar until no window of the program has its corner
             // within a title bar of its own, up and left once the area ends there.
