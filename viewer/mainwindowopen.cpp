@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
@@ -172,8 +173,12 @@ void MainWindow::readXml(QString &path, DesignRead *started)
     std::unique_ptr<SDSchematic> fresh = readDesignFile(path, first, started);
     if (!fresh)
         return;
-    if (session.hasDesigns())
+    if (session.hasDesigns()) {
+        // The opening's text stays in the status line while the design before goes, as it does for the
+        // rest of the opening.
+        const QScopedValueRollback<bool> opening(pageAheadHeld, true);
         clearLoaded(true);
+    }
     releaseFirstReadMemory();
     // The design is known by the file chosen (a sheet file stays the file its sheets are read beside); the
     // settings keep it for the next run.

@@ -400,6 +400,31 @@ private slots:
         QCOMPARE(bar->value(), bar->minimum() - 1);
     }
 
+    // While a design is opened over another, the status line names the file being read from the question
+    // to the end of the opening, also once the design before has gone.
+    void statusLineNamesTheOpeningToItsEnd()
+    {
+        open(sampleDir + "/sample.xml");
+        auto *bar = window->findChild<QProgressBar *>("progressBar");
+        auto *statusLine = window->findChild<QLineEdit *>("statusLine");
+        QStringList texts;
+        const auto watch = connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value >= bar->minimum())
+                texts << statusLine->text();
+        });
+        {
+            BoxAnswers boxes({QMessageBox::Yes});
+            open(sampleDir + "/sample.xml");
+            QCOMPARE(boxes.seen, QStringList({"WARNING: You want clear current scematic?"}));
+        }
+        disconnect(watch);
+        // The bar moves on after the design before has gone: the fonts, the symbols, the sheet, the docks.
+        QVERIFY(texts.size() >= 4);
+        QCOMPARE(texts, QStringList(texts.size(), QStringLiteral("Read XML Schematic File sample")));
+        // The sheet on screen is read whole: nothing is left to say once the opening is done.
+        QCOMPARE(statusLine->text(), QString());
+    }
+
     // The Name column of the Components dock fits its longest reference, also when that one comes after many
     // short ones.
     void nameColumnFitsTheLongestReference()
