@@ -91,10 +91,21 @@ void MainWindow::connectNavigation()
 {
     connect(componentTree, &QTreeWidget::doubleClicked, this, &MainWindow::componentSelected);
     connect(netTree, &QTreeWidget::doubleClicked, this, &MainWindow::netSelected);
-    if (auto *find = componentsDock->findChild<QLineEdit *>(QStringLiteral("findEdit")))
-        connect(find, &QLineEdit::textChanged, this, &MainWindow::onFindComponent);
-    if (auto *find = netsDock->findChild<QLineEdit *>(QStringLiteral("findEdit")))
-        connect(find, &QLineEdit::textChanged, this, &MainWindow::onFindNet);
+    // A dock's find field selects as one types. Its text belongs to the list it was typed into: when the
+    // list is emptied (another design, a block entered or left, the designs cleared), the text goes too,
+    // without selecting anything in the list that follows.
+    const auto followFind = [this](QDockWidget *dock, QTreeWidget *tree, void (MainWindow::*find)(QString)) {
+        auto *edit = dock->findChild<QLineEdit *>(QStringLiteral("findEdit"));
+        if (!edit)
+            return;
+        connect(edit, &QLineEdit::textChanged, this, find);
+        connect(tree->model(), &QAbstractItemModel::modelReset, edit, [edit] {
+            const QSignalBlocker quiet(edit);
+            edit->clear();
+        });
+    };
+    followFind(componentsDock, componentTree, &MainWindow::onFindComponent);
+    followFind(netsDock, netTree, &MainWindow::onFindNet);
     connect(searchButton, &QPushButton::clicked, this, &MainWindow::searchText);
     connect(searchEdit, &QLineEdit::returnPressed, this, &MainWindow::searchText);
     connect(hierarchyDownAction, &QAction::triggered, this, &MainWindow::onHierarchyDown);

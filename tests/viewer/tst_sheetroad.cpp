@@ -425,6 +425,59 @@ private slots:
         QCOMPARE(statusLine->text(), QString());
     }
 
+    // The docks' find fields select as one types; a text typed into a list goes when the list is replaced
+    // or emptied, and selects nothing in the list that follows.
+    void findTextsGoWithTheirLists_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("another design opened") << "open";
+        QTest::newRow("designs cleared") << "new";
+        QTest::newRow("block entered") << "down";
+        QTest::newRow("block left") << "up";
+    }
+
+    void findTextsGoWithTheirLists()
+    {
+        QFETCH(QString, road);
+        open(sampleDir + "/sample.xml");
+        if (road == "up") {
+            emit view()->addHierBlock(QStringLiteral("AMP"), 6);
+            action("hierarchyDownAction")->trigger();
+            QCOMPARE(window->currentDesignName(), QString("AMP"));
+        }
+        const QList<std::pair<QLineEdit *, QTreeWidget *>> docks{
+            {window->findChild<QDockWidget *>("componentsDock")->findChild<QLineEdit *>("findEdit"),
+             window->componentTreeWidget()},
+            {window->findChild<QDockWidget *>("netsDock")->findChild<QLineEdit *>("findEdit"),
+             window->netTreeWidget()}};
+        // R2 or R10, SIG_IN.
+        QTest::keyClicks(docks[0].first, "r");
+        QTest::keyClicks(docks[1].first, "s");
+        for (const auto &[find, tree] : docks)
+            QCOMPARE(tree->selectedItems().size(), 1);
+        if (road == "open") {
+            BoxAnswers boxes({QMessageBox::Yes});
+            open(sampleDir + "/sample.xml");
+            QCOMPARE(boxes.seen.size(), 1);
+        } else if (road == "new") {
+            BoxAnswers boxes({QMessageBox::Yes});
+            action("newAction")->trigger();
+            QCOMPARE(boxes.seen.size(), 1);
+        } else if (road == "down") {
+            emit view()->addHierBlock(QStringLiteral("AMP"), 6);
+            action("hierarchyDownAction")->trigger();
+            QCOMPARE(window->currentDesignName(), QString("AMP"));
+        } else {
+            action("hierarchyUpAction")->trigger();
+            QCOMPARE(window->currentDesignName(), QString("sample"));
+        }
+        for (const auto &[find, tree] : docks) {
+            QCOMPARE(find->text(), QString());
+            QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>());
+            QCOMPARE(tree->topLevelItemCount() > 0, road != "new");
+        }
+    }
+
     // The Name column of the Components dock fits its longest reference, also when that one comes after many
     // short ones.
     void nameColumnFitsTheLongestReference()
