@@ -172,9 +172,10 @@ public:
     // and an existing file of that name is left as it was.
     bool writePdf(const QString &chosen);
     // Component and net tables of the whole current design, built anew on every call; the component table
-    // waits (bounded) for the layout viewer's positions when it has none.
-    void buildComponentTable(ComponentTable &table);
-    void buildNetTable(NetTable &table);
+    // waits (bounded) for the layout viewer's positions when it has none. note, when given, receives what
+    // the tables lack when the design or a sheet file was read only in part (empty otherwise).
+    void buildComponentTable(ComponentTable &table, QString *note = nullptr);
+    void buildNetTable(NetTable &table, QString *note = nullptr);
     // Appends to pins the pin numbers of the components whose pins lie on the net's "T" vertices; returns
     // the part name of a net-naming symbol on the net (the last one met), empty when there is none.
     QString collectNetPins(QMap<QString, QStringList> &pins, const SDNet &net, const SDSheet &sheet) const;

@@ -94,11 +94,12 @@ void MainWindow::connectNavigation()
     // A dock's find field selects as one types. Its text belongs to the list it was typed into: when the
     // list is emptied (another design, a block entered or left, the designs cleared), the text goes too,
     // without selecting anything in the list that follows.
-    const auto followFind = [this](QDockWidget *dock, QTreeWidget *tree, void (MainWindow::*find)(QString)) {
+    const auto followFind = [this](QDockWidget *dock, QTreeWidget *tree,
+                                   void (MainWindow::*onFind)(QString)) {
         auto *edit = dock->findChild<QLineEdit *>(QStringLiteral("findEdit"));
         if (!edit)
             return;
-        connect(edit, &QLineEdit::textChanged, this, find);
+        connect(edit, &QLineEdit::textChanged, this, onFind);
         connect(tree->model(), &QAbstractItemModel::modelReset, edit, [edit] {
             const QSignalBlocker quiet(edit);
             edit->clear();

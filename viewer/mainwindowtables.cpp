@@ -43,7 +43,7 @@ void MainWindow::forEachDesignSheet(const std::function<void(const SDSheet &)> &
     ::forEachDesignSheet(reportSheets(), visit);
 }
 
-void MainWindow::buildComponentTable(ComponentTable &table)
+void MainWindow::buildComponentTable(ComponentTable &table, QString *note)
 {
     WaitCursor cursor;
     // Positions already held are used as they are; otherwise the layout viewer is asked, and the wait for
@@ -56,7 +56,7 @@ void MainWindow::buildComponentTable(ComponentTable &table)
     }
     const ReportColumns columns{appConfig.compAttribs, appConfig.scmPageAttr, appConfig.scmSymbolNameAttr,
                                 appConfig.pcbCoordinateAttr, appConfig.pcbSideAttr};
-    ::buildComponentTable(table, reportSheets(), columns, compPositions);
+    ::buildComponentTable(table, reportSheets(), columns, compPositions, note);
 }
 
 QString MainWindow::collectNetPins(QMap<QString, QStringList> &pins, const SDNet &net,
@@ -65,10 +65,10 @@ QString MainWindow::collectNetPins(QMap<QString, QStringList> &pins, const SDNet
     return ::collectNetPins(pins, net, sheet);
 }
 
-void MainWindow::buildNetTable(NetTable &table)
+void MainWindow::buildNetTable(NetTable &table, QString *note)
 {
     WaitCursor cursor;
-    ::buildNetTable(table, reportSheets());
+    ::buildNetTable(table, reportSheets(), note);
 }
 
 void MainWindow::onePinNetsReport()
@@ -77,8 +77,10 @@ void MainWindow::onePinNetsReport()
     if (designName().isEmpty() || !currentDesignObject())
         return;
     NetTable table;
-    buildNetTable(table);
-    const QString text = onePinNetsText(table);
+    QString note;
+    buildNetTable(table, &note);
+    // A design read in part: the report says so first, also in what is saved, printed or exported of it.
+    const QString text = onePinNetsText(table, note);
     if (!reportWindow) {
         reportWindow = new TextView;
         reportWindow->setObjectName("reportWindow");
@@ -107,14 +109,16 @@ void MainWindow::componentBrowser()
         return;
     }
     ComponentTable table;
+    QString note;
     QPointer<MainWindow> self(this);
-    buildComponentTable(table);
+    buildComponentTable(table, &note);
     // The window may have been closed while the table waited for the positions.
     if (!self || peerRepliesClosed)
         return;
     // A window opened while the table was waiting for positions gives way to this one.
     delete compListWindow;
     auto *window = new DlgComponents(table, designName(), nullptr);
+    window->setReadNote(note);
     window->setAttribute(Qt::WA_DeleteOnClose);
     compListWindow = window;
     connect(window, &DlgComponents::isClosed, this, &MainWindow::compListWindowClosed);
@@ -136,8 +140,10 @@ void MainWindow::netBrowser()
     delete netListWindow;
     netListWindow = nullptr;
     NetTable table;
-    buildNetTable(table);
+    QString note;
+    buildNetTable(table, &note);
     auto *window = new DlgNets(table, designName(), nullptr);
+    window->setReadNote(note);
     window->setAttribute(Qt::WA_DeleteOnClose);
     netListWindow = window;
     connect(window, &DlgNets::isClosed, this, &MainWindow::netListWindowClosed);

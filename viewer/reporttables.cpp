@@ -3,6 +3,7 @@
 #include "model/sdsavefile.h"
 #include "model/sdschematic.h"
 #include "model/sdsortedkeys.h"
+#include "viewer/sheetnotes.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -120,32 +121,60 @@ private:
 
 } // namespace
 
-void forEachDesignSheet(const ReportSheets &sheets, const std::function<void(const SDSheet &)> &visit)
+QString forEachDesignSheet(const ReportSheets &sheets, const std::function<void(const SDSheet &)> &visit)
 {
     const SDSchematic *design = sheets.design;
     if (!design)
-        return;
+        return QString();
+    QStringList gaps;
     if (design->loaded) {
+        if (!design->readErrorMessage.isEmpty()) {
+            QList<int> listed = design->sheetNumbers;
+            std::sort(listed.begin(), listed.end());
+            for (const int number : std::as_const(listed)) {
+                const QString gap = sheetnote::ofSheetInMemory(number, *design);
+                if (!gap.isEmpty())
+                    gaps << gap;
+            }
+        }
         for (const int number : sortedKeys(design->sheets))
             visit(*design->sheets.constFind(number));
-        return;
+        return readNote(*design, gaps);
     }
     // Sheets are otherwise read from their files only when shown: every one is read into a design of its
     // own for the table.
     SDSchematic sheetFiles;
     for (const QString &number : sheets.sheetNumbers) {
         QString path = sheets.designFile;
-        sheetFiles.readXml(path, SDProgress(), number.toInt(), false);
+        const int page = number.toInt();
+        sheetFiles.readXml(path, SDProgress(), page, false);
+        const QString gap = sheetnote::ofSheetFile(page, *design, sheets.designFile, sheetFiles);
+        if (!gap.isEmpty())
+            gaps << gap;
     }
     for (const int number : sortedKeys(sheetFiles.sheets))
         visit(*sheetFiles.sheets.constFind(number));
+    return readNote(*design, gaps);
+}
+
+QString readNote(const SDSchematic &design, const QStringList &gaps)
+{
+    if (!gaps.isEmpty())
+        return QCoreApplication::translate("MainWindow", "This report is incomplete:") + QLatin1Char('\n') +
+               gaps.join(QLatin1Char('\n'));
+    if (design.readErrorMessage.isEmpty())
+        return QString();
+    return QCoreApplication::translate("MainWindow",
+                                       "The file could be read only up to line %1; every sheet it lists was "
+                                       "read.")
+        .arg(design.readErrorLine);
 }
 
 void buildComponentTable(ComponentTable &table, const ReportSheets &sheets, const ReportColumns &columns,
-                         const CompPositions &positions)
+                         const CompPositions &positions, QString *note)
 {
     const QString missing = QStringLiteral("-");
-    forEachDesignSheet(sheets, [&](const SDSheet &sheet) {
+    const QString gaps = forEachDesignSheet(sheets, [&](const SDSheet &sheet) {
         const QString page = QString::number(sheet.sheetnr);
         for (const int id : sortedKeys(sheet.components)) {
             const SDComponent &component = *sheet.components.constFind(id);
@@ -180,6 +209,8 @@ void buildComponentTable(ComponentTable &table, const ReportSheets &sheets, cons
             table.insert(reference, row);
         }
     });
+    if (note)
+        *note = gaps;
 }
 
 QString collectNetPins(QMap<QString, QStringList> &pins, const SDNet &net, const SDSheet &sheet)
@@ -187,7 +218,7 @@ QString collectNetPins(QMap<QString, QStringList> &pins, const SDNet &net, const
     return SheetPinIndex(sheet).collectNetPins(pins, net);
 }
 
-void buildNetTable(NetTable &table, const ReportSheets &sheets)
+void buildNetTable(NetTable &table, const ReportSheets &sheets, QString *note)
 {
     // A label whose row went under the part name of a net-naming symbol -> that name, so that the later
     // nets of the label join the row there.
@@ -215,7 +246,7 @@ void buildNetTable(NetTable &table, const ReportSheets &sheets)
         return *row;
     };
     const QString labelName = QStringLiteral("netLabel");
-    forEachDesignSheet(sheets, [&](const SDSheet &sheet) {
+    const QString gaps = forEachDesignSheet(sheets, [&](const SDSheet &sheet) {
         SheetPinIndex sheetPins(sheet);
         for (const int id : sortedKeys(sheet.nets)) {
             const SDNet &net = *sheet.nets.constFind(id);
@@ -247,13 +278,16 @@ void buildNetTable(NetTable &table, const ReportSheets &sheets)
     std::sort(keys.begin(), keys.end());
     for (const QString &key : std::as_const(keys))
         table.insert(table.cend(), key, rows.take(key));
+    if (note)
+        *note = gaps;
 }
 
-QString onePinNetsText(const NetTable &table)
+QString onePinNetsText(const NetTable &table, const QString &note)
 {
     const QString rule(80, QLatin1Char('-'));
-    QString text = QCoreApplication::translate("MainWindow", "Nets with only one pin") + QLatin1Char('\n') +
-                   rule + QLatin1Char('\n');
+    QString text = note.isEmpty() ? QString() : note + QStringLiteral("\n\n");
+    text += QCoreApplication::translate("MainWindow", "Nets with only one pin") + QLatin1Char('\n') + rule +
+            QLatin1Char('\n');
     bool found = false;
     for (auto net = table.cbegin(); net != table.cend(); ++net) {
         if (net->pins.size() != 1 || net->pins.first().size() != 1)

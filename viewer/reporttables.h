@@ -66,24 +66,33 @@ using CompPositions = QMap<QString, std::pair<bool, QPointF>>;
 
 // Visits every sheet of the design in ascending number. Sheets of a design that does not hold them all are
 // read from their files one after the other into a design of the visit's own; a sheet that cannot be read is
-// left out.
-void forEachDesignSheet(const ReportSheets &sheets, const std::function<void(const SDSheet &)> &visit);
+// left out. Returns the note that a report made of the sheets carries: empty when the design and every
+// sheet were read whole; otherwise it says which sheets the report lacks in whole or in part and where
+// the read stopped (see readNote).
+QString forEachDesignSheet(const ReportSheets &sheets, const std::function<void(const SDSheet &)> &visit);
+
+// The note of a report on a design read in part: "This report is incomplete:" followed by a line for each
+// sheet that was not read whole (gaps, the sheets' own notes), or, when every sheet the file lists was read,
+// where the read of the design file stopped. Empty when the design was read whole and gaps is empty.
+QString readNote(const SDSchematic &design, const QStringList &gaps);
 
 // Fills the component table: one row per reference, from the first sheet that holds it; the position cells
-// from positions, left out for a component without one.
+// from positions, left out for a component without one. note, when given, receives the report's note.
 void buildComponentTable(ComponentTable &table, const ReportSheets &sheets, const ReportColumns &columns,
-                         const CompPositions &positions = {});
+                         const CompPositions &positions = {}, QString *note = nullptr);
 
 // Appends the pins on the net (those within reach of the net's "T" vertices) to pins, by reference; returns
 // the part name of the last net-naming symbol met on the net, empty when there is none.
 QString collectNetPins(QMap<QString, QStringList> &pins, const SDNet &net, const SDSheet &sheet);
 
 // Fills the net table: the pins of every net by its label; the nets that touch a net-naming symbol, with
-// every other net of their label, under the symbol's part name.
-void buildNetTable(NetTable &table, const ReportSheets &sheets);
+// every other net of their label, under the symbol's part name. note, when given, receives the report's
+// note.
+void buildNetTable(NetTable &table, const ReportSheets &sheets, QString *note = nullptr);
 
-// The text of the one-pin-nets report on a net table: the nets with exactly one pin of one component.
-QString onePinNetsText(const NetTable &table);
+// The text of the one-pin-nets report on a net table: the nets with exactly one pin of one component. A
+// report's note (forEachDesignSheet) comes first, followed by an empty line.
+QString onePinNetsText(const NetTable &table, const QString &note = QString());
 
 // Writes the lines into a text file, each ended by a line feed; the file is replaced only when every byte
 // was written. False with the reason in error otherwise.

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -291,6 +292,104 @@ private slots:
                  "Nets with only one pin\n" + rule + "\nNo one pin nets found\n" + rule + "\n");
         window->reportWindowObject()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A design read only in part: every report window says what its report lacks, above what it shows,
+    // with the line where the read stopped; the one-pin report carries the note in what it saves, while the
+    // net list and the component table keep their saved forms. A design read whole shows no note.
+    void reportsOfPartlyReadDesign_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("cut in sheet 2") << "cut";
+        QTest::newRow("cut after the sheets") << "after";
+        QTest::newRow("sheet file missing") << "missing";
+        QTest::newRow("sheet file read in part") << "short";
+        QTest::newRow("read whole") << "whole";
+    }
+
+    void reportsOfPartlyReadDesign()
+    {
+        QFETCH(QString, kind);
+        const QString folder = dir.path() + "/partly-" + kind;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(sampleDir + "/AMP.xml", folder + "/AMP.xml"));
+        QFile sample(sampleDir + "/sample.xml");
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray whole = sample.readAll();
+        const QString path = folder + "/sample.xml";
+        const auto writeFile = [](const QString &file, const QByteArray &content) {
+            QFile out(file);
+            return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+        };
+        const auto lineAt = [](const QByteArray &content) { return content.count('\n') + 1; };
+        QString note;
+        if (kind == "cut" || kind == "after") {
+            const QByteArray content = kind == "cut" ? whole.left(whole.size() * 6 / 10)
+                                                     : whole.left(whole.indexOf("<comppages>") + 300);
+            QVERIFY(writeFile(path, content));
+            const qsizetype line = lineAt(content);
+            note = kind == "cut"
+                       ? QStringLiteral("This report is incomplete:\n"
+                                        "Sheet 2 is incomplete: the file could be read only up to line %1.\n"
+                                        "Sheet 3 is not loaded: the file could be read only up to line %1.")
+                             .arg(line)
+                       : QStringLiteral("The file could be read only up to line %1; every sheet it lists "
+                                        "was read.")
+                             .arg(line);
+        } else if (kind == "whole") {
+            QVERIFY(writeFile(path, whole));
+        } else {
+            SDSchematic design;
+            QString from = sampleDir + "/sample.xml";
+            QVERIFY(design.readXml(from) != 0);
+            QVERIFY(design.writeXml(path, "sample", false));
+            const QString file2 = SDSchematic::sheetFileName(path, 2);
+            if (kind == "missing") {
+                QVERIFY(QFile::remove(file2));
+                note =
+                    "This report is incomplete:\nSheet 2 is not loaded: " + QDir::toNativeSeparators(file2) +
+                    " cannot be read.";
+            } else {
+                QFile sheet(file2);
+                QVERIFY(sheet.open(QIODevice::ReadOnly));
+                const QByteArray content = sheet.read(sheet.size() / 2);
+                sheet.close();
+                QVERIFY(writeFile(file2, content));
+                note = QStringLiteral("This report is incomplete:\n"
+                                      "Sheet 2 is incomplete: its file could be read only up to line %1.")
+                           .arg(lineAt(content));
+            }
+        }
+        loadDesign(path);
+        modalsSeen.clear();
+
+        action("onePinNetsAction")->trigger();
+        TextView *report = window->reportWindowObject();
+        QVERIFY(report);
+        const QString text = report->browser()->toPlainText();
+        QVERIFY2(text.startsWith(note.isEmpty() ? "Nets with only one pin\n"
+                                                : note + "\n\nNets with only one pin\n"),
+                 qPrintable(text));
+        report->setCurrentFileName(folder + "/onepin.txt");
+        QVERIFY(report->fileSave());
+        QCOMPARE(readLines(folder + "/onepin.txt"), text.split('\n').mid(0, text.count('\n')));
+
+        action("netListAction")->trigger();
+        DlgNets *nets = window->netBrowserWindow();
+        QVERIFY(nets);
+        QCOMPARE(nets->readNoteLabel()->text(), note);
+        QCOMPARE(nets->readNoteLabel()->isVisible(), !note.isEmpty());
+        QCOMPARE(nets->netListLines().value(0), QString("Netlist sample"));
+        QVERIFY(!nets->netListLines().join('\n').contains("incomplete"));
+
+        appConfig.compAttribs = {"reference", "ScmPage"};
+        action("componentListAction")->trigger();
+        DlgComponents *components = window->componentBrowserWindow();
+        QVERIFY(components);
+        QCOMPARE(components->readNoteLabel()->text(), note);
+        QCOMPARE(components->readNoteLabel()->isVisible(), !note.isEmpty());
+        QCOMPARE(components->tableLines().value(0), QString("\"reference\";\"ScmPage\";"));
+        QCOMPARE(modalsSeen, QStringList());
     }
 
     // Without a design, and after the designs were cleared, the Reports entries show nothing.

@@ -1,6 +1,7 @@
 #include "viewer/dialogs/dlgcomponents.h"
 
 #include "viewer/configuration.h"
+#include "viewer/dialogs/reportnote.h"
 #include "viewer/naturalorder.h"
 
 #include <QApplication>
@@ -78,15 +79,17 @@ void Ui_DlgComponents::setupUi(QWidget *window)
     tableView->setObjectName("tableView");
     tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableView->setSortingEnabled(true);
-    gridLayout->addWidget(tableView, 0, 0, 1, 2);
+    readNote = makeReportNote(window);
+    gridLayout->addWidget(readNote, 0, 0, 1, 2);
+    gridLayout->addWidget(tableView, 1, 0, 1, 2);
     lineEdit = new QLineEdit(window);
     lineEdit->setObjectName("lineEdit");
-    gridLayout->addWidget(lineEdit, 1, 0, 1, 1);
+    gridLayout->addWidget(lineEdit, 2, 0, 1, 1);
     buttonBox = new QDialogButtonBox(window);
     buttonBox->setObjectName("buttonBox");
     buttonBox->setOrientation(Qt::Horizontal);
     buttonBox->setStandardButtons(QDialogButtonBox::Close | QDialogButtonBox::Save);
-    gridLayout->addWidget(buttonBox, 1, 1, 1, 1);
+    gridLayout->addWidget(buttonBox, 2, 1, 1, 1);
     retranslateUi(window);
     QObject::connect(buttonBox, &QDialogButtonBox::rejected, window, &QWidget::close);
 }
@@ -137,6 +140,11 @@ DlgComponents::DlgComponents(const ComponentTable &table, const QString &designN
     proxy = new NaturalSortProxy(this);
     proxy->setSourceModel(model);
     ui.tableView->setModel(proxy);
+}
+
+void DlgComponents::setReadNote(const QString &note)
+{
+    showReportNote(ui.readNote, note);
 }
 
 DlgComponents::~DlgComponents() = default;

@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QDialogButtonBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QSizeGrip;
@@ -24,6 +25,7 @@ public:
     void retranslateUi(QWidget *window);
 
     QGridLayout *gridLayout = nullptr;
+    QLabel *readNote = nullptr; // what the table lacks, above it
     QTableView *tableView = nullptr;
     QLineEdit *lineEdit = nullptr;
     QDialogButtonBox *buttonBox = nullptr;
@@ -43,6 +45,10 @@ public:
     DlgComponents(const ComponentTable &table, const QString &designName, QWidget *parent = nullptr);
     ~DlgComponents() override;
 
+    // Shows what the table lacks when the design was read only in part above it (nothing when empty); the
+    // saved table keeps its form.
+    void setReadNote(const QString &note);
+    QLabel *readNoteLabel() const { return ui.readNote; }
     QTableView *tableView() const { return ui.tableView; }
     QLineEdit *searchEdit() const { return ui.lineEdit; }
     QDialogButtonBox *buttonBox() const { return ui.buttonBox; }

@@ -1,5 +1,7 @@
 #include "viewer/dialogs/dlgnets.h"
 
+#include "viewer/dialogs/reportnote.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -22,6 +24,10 @@ void Ui_DlgNets::setupUi(QWidget *window)
     verticalLayout = new QVBoxLayout(window);
     verticalLayout->setObjectName("verticalLayout");
     verticalLayout->setContentsMargins(0, 0, 0, 0);
+    readNote = makeReportNote(window);
+    // The layout has no margins: the note keeps its text off the window's edges.
+    readNote->setMargin(6);
+    verticalLayout->addWidget(readNote);
     treeView = new QTreeView(window);
     treeView->setObjectName("treeView");
     treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -76,6 +82,11 @@ DlgNets::DlgNets(const NetTable &table, const QString &designName, QWidget *pare
 }
 
 DlgNets::~DlgNets() = default;
+
+void DlgNets::setReadNote(const QString &note)
+{
+    showReportNote(ui.readNote, note);
+}
 
 void DlgNets::onSearchTextChanged(const QString &text)
 {

@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QStandardItemModel;
 class QTreeView;
@@ -21,6 +22,7 @@ public:
     void retranslateUi(QWidget *window);
 
     QVBoxLayout *verticalLayout = nullptr;
+    QLabel *readNote = nullptr; // what the net list lacks, above it
     QTreeView *treeView = nullptr;
     QLineEdit *leSearch = nullptr;
     QDialogButtonBox *buttonBox = nullptr;
@@ -36,6 +38,10 @@ public:
     DlgNets(const NetTable &table, const QString &designName, QWidget *parent = nullptr);
     ~DlgNets() override;
 
+    // Shows what the net list lacks when the design was read only in part above it (nothing when empty);
+    // the saved list keeps its form.
+    void setReadNote(const QString &note);
+    QLabel *readNoteLabel() const { return ui.readNote; }
     QTreeView *treeView() const { return ui.treeView; }
     QLineEdit *searchEdit() const { return ui.leSearch; }
     QDialogButtonBox *buttonBox() const { return ui.buttonBox; }
