@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace sdsave {
@@ -81,14 +82,20 @@ void discardPending(const QStringList &paths)
         QFile::remove(pendingName(path));
 }
 
-bool switchFiles(const QStringList &paths)
+bool switchFiles(const QStringList &paths, QString *error)
 {
+    const auto tell = [error](const QString &path, const QString &reason) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
+    };
     if (paths.isEmpty())
         return true;
     // A file that cannot be replaced (a directory in its place) is found before anything is switched.
     for (const QString &path : paths) {
         const QFileInfo target(path);
-        if (!QFileInfo(pendingName(path)).isFile() || (target.exists() && !target.isFile())) {
+        const bool pending = QFileInfo(pendingName(path)).isFile();
+        if (!pending || (target.exists() && !target.isFile())) {
+            tell(pending ? path : pendingName(path), qt_error_string(pending ? EISDIR : ENOENT));
             discardPending(paths);
             return false;
         }
@@ -96,19 +103,25 @@ bool switchFiles(const QStringList &paths)
     const QString last = paths.last();
     QSaveFile record(recordName(last));
     if (!record.open(QIODevice::WriteOnly)) {
+        tell(record.fileName(), record.errorString());
         discardPending(paths);
         return false;
     }
     for (const QString &path : paths)
         record.write(QFile::encodeName(QFileInfo(path).fileName()) + '\n');
-    if (!commit(record)) {
+    QString reason;
+    if (!commit(record, &reason)) {
+        tell(record.fileName(), reason);
         discardPending(paths);
         return false;
     }
     bool complete = true;
     for (const QString &path : paths) {
-        if (!replaceByPending(path))
+        if (!replaceByPending(path)) {
+            if (complete)
+                tell(path, qt_error_string(errno));
             complete = false;
+        }
     }
     QFile::remove(recordName(last));
     return complete;

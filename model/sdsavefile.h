@@ -32,8 +32,8 @@ QString pendingName(const QString &path);
 // path, in the order given (the file that makes the set readable last). A switch record beside the last file
 // is written first, so that a switch stopped part way is finished by finishSwitch(); all paths lie in one
 // directory. Returns false when the record cannot be written (nothing was switched, the pending files are
-// removed) or a file cannot be replaced.
-bool switchFiles(const QStringList &paths);
+// removed) or a file cannot be replaced, with the reason in error (led by the file's name), when given.
+bool switchFiles(const QStringList &paths, QString *error = nullptr);
 
 // Finishes a switch of the set whose last file is path, when one was stopped part way; pending files of a
 // switch that never started are removed, so the files from before it stay. Called before the set is read or

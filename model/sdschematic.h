@@ -84,11 +84,12 @@ public:
     // the design name to write (empty: the file's base name); sheet 0 stays in the master. The files are
     // written under temporary names and replace the old ones only when all were written completely, the
     // master last; a save stopped part way leaves the old design or the new one, and the next read or write
-    // finishes it. True when every file was written; on false the old files are untouched.
+    // finishes it. True when every file was written; on false the old files are untouched and error, when
+    // given, holds why (a sheet file's reason led by its name).
     // progress hears of the start (total: the entries of sheetNumbers), of each file begun (its name), of
     // every inline sheet written and of each file finished (done: 1, 2, ...).
     bool writeXml(const QString &path, const QString &name, bool inlineSheets,
-                  const SDProgress &progress = {});
+                  const SDProgress &progress = {}, QString *error = nullptr);
     // Reads the master file at path (sheetNr 0) or only that sheet's file beside it; clear empties the
     // sheets and cells first. A sheet file opened directly rewrites path to its master's. Returns the sheet
     // to show first, 0 when nothing usable was read. The problems met are kept in readDiagnostics, the first

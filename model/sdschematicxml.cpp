@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <utility>
 
 using namespace sdxml;
@@ -30,8 +31,9 @@ void startDocument(QXmlStreamWriter &xml)
     xml.writeStartDocument();
 }
 
-// Writes the document through the save file and replaces the old file only when everything was written.
-template <class F> bool saveDocument(QSaveFile &file, F writeContent)
+// Writes the document through the save file and replaces the old file only when everything was written;
+// on false error holds why.
+template <class F> bool saveDocument(QSaveFile &file, QString &error, F writeContent)
 {
     XmlFileOutput output(&file);
     QXmlStreamWriter &xml = output.writer();
@@ -39,10 +41,11 @@ template <class F> bool saveDocument(QSaveFile &file, F writeContent)
     writeContent(xml);
     xml.writeEndDocument();
     if (!output.finish() || xml.hasError()) {
+        error = sdsave::writeFailure(file, output.bytesGiven());
         file.cancelWriting();
         return false;
     }
-    return sdsave::commit(file);
+    return sdsave::commit(file, &error);
 }
 
 template <class Reader> void toFirstStartTag(Reader &xml)
@@ -192,8 +195,15 @@ QString SDSchematic::sheetFileName(const QString &masterPath, int sheetNr)
 }
 
 bool SDSchematic::writeXml(const QString &path, const QString &designName, bool inlineSheets,
-                           const SDProgress &progress)
+                           const SDProgress &progress, QString *error)
 {
+    // The reason of a failure; a sheet file's is led by its name.
+    QString reason;
+    const auto fail = [&](const QString &file) {
+        if (error)
+            *error = file == path ? reason : QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), reason);
+        return false;
+    };
     const int total = int(sheetNumbers.size());
     int done = -1;
     report(progress, done, total);
@@ -212,8 +222,10 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     switched.append(path);
     // A read-only file is refused in either layout, before anything is written.
     for (const QString &file : sheetFiles ? std::as_const(switched) : QStringList{path}) {
-        if (!sdsave::mayReplace(file))
-            return false;
+        if (!sdsave::mayReplace(file)) {
+            reason = qt_error_string(EACCES);
+            return fail(file);
+        }
     }
 
     bool complete = true;
@@ -221,7 +233,7 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     if (master.open(QIODevice::WriteOnly)) {
         const QString masterName = QFileInfo(path).fileName();
         report(progress, done, total, masterName);
-        complete = saveDocument(master, [&](QXmlStreamWriter &xml) {
+        complete = saveDocument(master, reason, [&](QXmlStreamWriter &xml) {
             xml.writeStartElement(QStringLiteral("SDSCM"));
             attrText(xml, QStringLiteral("name"),
                      designName.isEmpty() ? QFileInfo(path).baseName() : designName);
@@ -278,12 +290,14 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         done = 1;
         report(progress, done, total);
     } else {
+        reason = master.errorString();
         complete = false;
     }
 
     if (!sheetFiles)
-        return complete;
+        return complete ? true : fail(path);
     done = std::max(done, 0);
+    QString failedFile = path;
     for (int number : std::as_const(fileSheets)) {
         if (!complete)
             break;
@@ -292,18 +306,20 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         QSaveFile file(sdsave::pendingName(fileName));
         if (file.open(QIODevice::WriteOnly)) {
             const SDSheet &sheet = *sheets.constFind(number);
-            if (!saveDocument(file, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); }))
-                complete = false;
+            complete = saveDocument(file, reason, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); });
         } else {
+            reason = file.errorString();
             complete = false;
         }
+        if (!complete)
+            failedFile = fileName;
         report(progress, ++done, total);
     }
     if (!complete) {
         sdsave::discardPending(switched);
-        return false;
+        return fail(failedFile);
     }
-    return sdsave::switchFiles(switched);
+    return sdsave::switchFiles(switched, error);
 }
 
 int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr, bool clear)

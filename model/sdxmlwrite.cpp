@@ -148,6 +148,7 @@ void XmlFileOutput::writeBytes()
         }
         return;
     }
+    given += block->filled();
     if (!failed && block->filled() > 0)
         failed = device->write(block->data(), block->filled()) != block->filled();
     block->clear();
@@ -284,6 +285,7 @@ void XmlFileOutput::writeThrough(const char *data, qsizetype size)
         return;
     }
     writeBytes();
+    given += size;
     if (!failed)
         failed = device->write(data, size) != size;
 }

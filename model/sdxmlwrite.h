@@ -31,6 +31,8 @@ public:
     void passOn();
     // Writes the rest; false when a write to the device failed (then the file must not be kept).
     bool finish();
+    // The bytes meant for the device so far, those after a failed write included.
+    qint64 bytesGiven() const { return given; }
 
     // Writes count elements of one name, element i written by write(writer, i) through the element
     // functions below, as the next children of the element depth levels down that the writer has open
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<BlockDevice> block;
     QXmlStreamWriter xml;
     bool failed = false;
+    qint64 given = 0;
     XmlFileOutput *previous;
     // Without a device (an element formatted apart): takes each block filled, with the size filled, and
     // gives the output the memory of another.

@@ -26,11 +26,12 @@ inline SDSchematic bigDesign(const QString &tag, int sheetCount, int copies, int
     return d;
 }
 
-// Writes the design under the tag its sheets are named with (a copy does not carry the design's name).
-inline bool save(SDSchematic design, const QString &file, bool inlineSheets)
+// Writes the design under the tag its sheets are named with (a copy does not carry the design's name); on
+// false error, when given, holds why.
+inline bool save(SDSchematic design, const QString &file, bool inlineSheets, QString *error = nullptr)
 {
     const QString tag = design.sheets.isEmpty() ? QString() : design.sheets.cbegin()->name.section(' ', 0, 0);
-    return design.writeXml(file, tag, inlineSheets);
+    return design.writeXml(file, tag, inlineSheets, {}, error);
 }
 
 // The killed save: the child writes the "new" design over the "old" one, in sheet files.

@@ -582,20 +582,25 @@ private slots:
         QVERIFY(design.readDiagnostics.isEmpty());
     }
 
-    // A failed save reports false and leaves the earlier file as it was.
+    // A failed save reports false with the system's reason (a sheet file's led by its name) and leaves the
+    // earlier file as it was.
     void failedSave()
     {
         SDSchematic design;
         fillDesign(design);
-        QVERIFY(!design.writeXml(path("no/such/dir/x.xml"), QString(), true));
+        QString error;
+        QVERIFY(!design.writeXml(path("no/such/dir/x.xml"), QString(), true, {}, &error));
         QVERIFY(!QFile::exists(path("no/such/dir/x.xml")));
+        QVERIFY2(namesReason(error), qPrintable(error));
 
         // A directory in the place of one sheet file: the result is false and nothing is switched over, so
         // no part of the new design replaces the old one; no temporary is left.
         QTemporaryDir here;
         QVERIFY(QDir(here.path()).mkdir("sht002.xml"));
-        QVERIFY(!design.writeXml(here.filePath("d.xml"), QString(), false));
+        error.clear();
+        QVERIFY(!design.writeXml(here.filePath("d.xml"), QString(), false, {}, &error));
         QCOMPARE(QDir(here.path()).entryList(QDir::Files), QStringList());
+        QVERIFY2(error.startsWith("sht002.xml: ") && namesReason(error.mid(12)), qPrintable(error));
     }
 
     // A full disk or a device that fails while writing: false, and the earlier design stays whole.
@@ -615,20 +620,31 @@ private slots:
         SDSchematic old = bigDesign(QStringLiteral("old"), 2, 1);
         SDSchematic next = bigDesign(QStringLiteral("new"), 3, 40);
 
-        // Writes past 4 KB fail (the file-size limit stands for a device that fails).
+        // Writes past 4 KB fail (the file-size limit stands for a device that fails). A write cut short sets
+        // no reason of its own: the save tells how much of the file (the first one past the limit) went out.
         {
+            QTemporaryDir whole;
+            QVERIFY(save(next, whole.filePath("d.xml"), inlineSheets));
             QTemporaryDir here;
             const QString file = here.filePath("d.xml");
             QVERIFY(save(old, file, inlineSheets));
             const QMap<QString, QByteArray> before = directoryContent(here.path());
             bool saved = true;
+            QString error;
             {
                 FileSizeLimit limit(4096);
-                saved = save(next, file, inlineSheets);
+                saved = save(next, file, inlineSheets, &error);
             }
             QVERIFY(!saved);
             QCOMPARE(directoryContent(here.path()), before);
             expectDesign(file, QStringLiteral("old"), 2);
+            static const QRegularExpression told(
+                QStringLiteral("^(?:(sht\\d+\\.xml): )?only (\\d+) of (\\d+) bytes could be written"));
+            const QRegularExpressionMatch match = told.match(error);
+            QVERIFY2(match.hasMatch(), qPrintable(error));
+            const QString failed = match.captured(1).isEmpty() ? QStringLiteral("d.xml") : match.captured(1);
+            QCOMPARE(match.captured(3).toLongLong(), QFileInfo(whole.filePath(failed)).size());
+            QVERIFY(match.captured(2).toLongLong() <= 4096);
         }
 
         SmallFileSystem disk;
@@ -638,7 +654,9 @@ private slots:
         QVERIFY(save(old, file, inlineSheets));
         disk.fill(keep);
         QMap<QString, QByteArray> before = directoryContent(QFileInfo(file).path());
-        QVERIFY(!save(next, file, inlineSheets));
+        QString error;
+        QVERIFY(!save(next, file, inlineSheets, &error));
+        QVERIFY2(namesReason(error), qPrintable(error));
         QCOMPARE(directoryContent(QFileInfo(file).path()), before);
         expectDesign(file, QStringLiteral("old"), 2);
     }

@@ -69,6 +69,14 @@ private:
     bool mounted = false;
 };
 
+// Whether the reason a failed save gives says something: not empty, and neither the text of a device without
+// a reason nor that of a save file already cancelled.
+inline bool namesReason(const QString &reason)
+{
+    return !reason.trimmed().isEmpty() && !reason.contains(QLatin1String("Unknown error")) &&
+           !reason.contains(QLatin1String("Writing canceled by application"));
+}
+
 // Makes every write beyond limit bytes of any file fail (EFBIG) while the object lives.
 class FileSizeLimit
 {
