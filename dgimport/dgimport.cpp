@@ -284,8 +284,10 @@ bool DgImport::convertSchematic(const QString &dir, bool withProjectData)
     }
     design.loadInstanceFile(instncFile);
     design.updateNetGroupTable();
-    if (!design.writeXml(xmlFile, xmlName, true))
-        fail(QCoreApplication::translate("DgImport", "The XML file %1 could not be written.").arg(xmlFile));
+    QString reason;
+    if (!design.writeXml(xmlFile, xmlName, true, {}, &reason))
+        fail(QCoreApplication::translate("DgImport", "The XML file %1 could not be written: %2")
+                 .arg(xmlFile, reason));
     releaseSheets(design);
     showStatus(QString());
     return true;

@@ -5,6 +5,7 @@
 #include "model/sdschematic.h"
 #include "rules/rufdesignrules.h"
 #include "tests/support/randombytes.h"
+#include "tests/support/savefaults.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -304,18 +307,58 @@ private slots:
         QVERIFY(!QFile::exists(root + "/Top.xml"));
     }
 
+    // An XML file that cannot be written is an error whose report says why; what stood in its place stays.
+    void failedXmlWriteIsAnError_data()
+    {
+        // A file-size limit below the file's size, else a folder in the file's place.
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("folder in its place") << false;
+        QTest::newRow("file-size limit") << true;
+    }
     void failedXmlWriteIsAnError()
     {
+        QFETCH(bool, limited);
         const QString dir = setUpProject();
-        // A folder where the XML file should go: the file cannot be written.
-        QVERIFY(QDir().mkpath(root + "/Top.xml"));
+        const QString xml = root + "/Top.xml";
+        const QByteArray old = "<SDSCM name='old'/>\n";
+        qint64 whole = 0;
+        if (limited) {
+            // The file's whole size, from an import without the limit; an earlier file stands in its place.
+            DgImport first;
+            QVERIFY(first.prepare(settings(dir, QStringLiteral("Top")), nullptr));
+            QVERIFY(first.run());
+            whole = QFileInfo(xml).size();
+            writeText(xml, old);
+        } else {
+            QVERIFY(QDir().mkpath(xml));
+        }
         DgImport importer;
         connect(importer);
         QVERIFY(importer.prepare(settings(dir, QStringLiteral("Top")), nullptr));
-        QVERIFY(!importer.run());
+        bool converted = true;
+        if (limited) {
+            // Above every file the converter and the work folder take, well below the XML file.
+            QVERIFY2(whole > 8192, qPrintable(QString::number(whole)));
+            FileSizeLimit limit(4096);
+            converted = importer.run();
+        } else {
+            converted = importer.run();
+        }
+        QVERIFY(!converted);
         QVERIFY(importer.importError);
-        QVERIFY(importer.report.join('\n').contains("could not be written"));
-        QVERIFY(QFileInfo(root + "/Top.xml").isDir());
+        const QString told = "The XML file " + xml + " could not be written: ";
+        const auto line = std::find_if(importer.report.cbegin(), importer.report.cend(),
+                                       [&](const QString &entry) { return entry.startsWith(told); });
+        QVERIFY2(line != importer.report.cend(), qPrintable(importer.report.join('\n')));
+        const QString reason = line->mid(told.size());
+        QVERIFY2(namesReason(reason), qPrintable(reason));
+        if (limited) {
+            QVERIFY2(reason.contains(QStringLiteral(" of %1 bytes could be written").arg(whole)),
+                     qPrintable(reason));
+            QCOMPARE(readAll(xml).toUtf8(), old);
+        } else {
+            QVERIFY(QFileInfo(xml).isDir());
+        }
     }
 
     void staleWorkFilesAreNotRead()
