@@ -150,18 +150,23 @@ void Configuration::readFile(const QString &dir)
     }
 }
 
-bool Configuration::writeFile(const QString &dir) const
+bool Configuration::writeFile(const QString &dir, QString *error) const
 {
-    if (!QDir().mkpath(dir)) {
-        qCDebug(qbViewerLog) << "Cannot create the settings directory" << dir;
-        return false;
-    }
     QSaveFile file(dir + "/" + fileName());
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << file.errorString();
+    const auto fail = [&](const QString &reason) {
+        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << reason;
+        if (error)
+            *error = reason;
         return false;
-    }
-    QXmlStreamWriter xml(&file);
+    };
+    // A directory that cannot be made gives no reason of its own: opening the file in it then fails and
+    // gives the system's.
+    if (!QDir().mkpath(dir))
+        qCDebug(qbViewerLog) << "Cannot create the settings directory" << dir;
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    QByteArray document;
+    QXmlStreamWriter xml(&document);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
@@ -208,16 +213,16 @@ bool Configuration::writeFile(const QString &dir) const
     pcbLayerConfig.writeXml(xml);
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError()) {
+    // The document goes to the file in one write, so that a write cut short (a full disk, a file-size limit)
+    // can tell how much of it reached the file.
+    QString reason;
+    if (xml.hasError() || file.write(document) != document.size()) {
+        reason = sdsave::writeFailure(file, document.size());
         file.cancelWriting();
-        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << file.errorString();
-        return false;
+        return fail(reason);
     }
-    QString error;
-    if (!sdsave::commit(file, &error)) {
-        qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << error;
-        return false;
-    }
+    if (!sdsave::commit(file, &reason))
+        return fail(reason);
     return true;
 }
 

@@ -40,8 +40,8 @@ public:
     // Reads dir/quorbeline.cfg when it exists; otherwise nothing changes.
     void readFile(const QString &dir);
     // Writes dir/quorbeline.cfg, creating dir when missing; the old file stays unless the whole file was
-    // written.
-    bool writeFile(const QString &dir) const;
+    // written. On false error, when given, holds why.
+    bool writeFile(const QString &dir, QString *error = nullptr) const;
     void setDgToXmlScm(const DgToXmlScm &settings);
     // Takes a design's net-group colours: a group already known gets the new colour, others are added.
     void mergeNetGroupColors(const QHash<QString, QColor> &groups);

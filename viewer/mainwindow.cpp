@@ -115,9 +115,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The colours of the design on screen are kept for the next run.
     if (SDSchematic *design = currentDesignObject(); design && design->netGroupColors)
         appConfig.mergeNetGroupColors(*design->netGroupColors);
-    if (!appConfig.writeFile(appDataDir)) {
+    if (QString reason; !appConfig.writeFile(appDataDir, &reason)) {
         qCDebug(qbViewerLog) << "The settings were not saved";
-        warnSettingsNotSaved();
+        warnSettingsNotSaved(reason);
     }
     emit closeAll();
     event->accept();

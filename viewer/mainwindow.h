@@ -279,8 +279,9 @@ private:
     const SDInstance *parentInstance() const { return session.parentInstance(); }
     int enteredBlockId() const { return session.enteredBlockId(); }
 
-    // Tells the user that the settings file could not be written (the values stay in effect for this run).
-    void warnSettingsNotSaved();
+    // Tells the user that the settings file could not be written, and why (the values stay in effect for
+    // this run).
+    void warnSettingsNotSaved(const QString &reason);
     void createStatusBar();
     void createActions();
     void createMenus();

@@ -41,7 +41,8 @@ void MainWindow::configuration()
     appConfig.colSelect = dialog.colSelect;
     appConfig.compAttribs = dialog.compAttribs();
 
-    const bool saved = appConfig.writeFile(appDataDir);
+    QString reason;
+    const bool saved = appConfig.writeFile(appDataDir, &reason);
 
     applyColors();
     view->setBackgroundBrush(QBrush(appConfig.colBackground, Qt::SolidPattern));
@@ -49,14 +50,15 @@ void MainWindow::configuration()
 
     // The new values are in effect for this run either way; the user learns that they will not be kept.
     if (!saved)
-        warnSettingsNotSaved();
+        warnSettingsNotSaved(reason);
 }
 
-void MainWindow::warnSettingsNotSaved()
+void MainWindow::warnSettingsNotSaved(const QString &reason)
 {
-    QMessageBox::warning(this, tr("Configuration"),
-                         tr("The settings could not be saved to %1.")
-                             .arg(QDir::toNativeSeparators(appDataDir + "/" + Configuration::fileName())));
+    QMessageBox::warning(
+        this, tr("Configuration"),
+        tr("The settings could not be saved to %1:\n%2")
+            .arg(QDir::toNativeSeparators(appDataDir + "/" + Configuration::fileName()), reason));
 }
 
 void MainWindow::netGroupTable()

@@ -536,8 +536,8 @@ private slots:
             QCOMPARE(pen.color(), before.colNetWire);
     }
 
-    // A settings file that cannot be written is reported, on OK in the configuration and when the main
-    // window closes; the new values stay in effect and an old file stays whole.
+    // A settings file that cannot be written is reported with the reason, on OK in the configuration and when
+    // the main window closes; the new values stay in effect and an old file stays whole.
     void failedSaveIsReported_data()
     {
         QTest::addColumn<bool>("blockDirectory");
@@ -584,7 +584,10 @@ private slots:
         }
         limit.reset();
         QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings.first().contains("quorbeline.cfg"));
+        const QString told =
+            "The settings could not be saved to " + QDir::toNativeSeparators(settingsFile()) + ":\n";
+        QVERIFY2(warnings.first().startsWith(told), qPrintable(warnings.first()));
+        QVERIFY2(namesReason(warnings.first().mid(told.size())), qPrintable(warnings.first()));
         QCOMPARE(appConfig.wireWidth, 1.2f);
         if (!blockDirectory)
             QCOMPARE(readAll(settingsFile()), old);

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -274,24 +277,49 @@ private slots:
         QCOMPARE(readAll(dir.filePath(Configuration::fileName())), written);
     }
 
-    // A save that cannot be completed (a device that fails, a full disk) reports false and leaves the
-    // settings file as it was.
+    // A save that cannot be completed (a device that fails, a full disk) reports false with the reason, in
+    // what it returns and in its log line, and leaves the settings file as it was. The file fails either
+    // when its last bytes are flushed or while it is written (more than the save file's buffer holds).
+    void failedSaveKeepsTheFile_data()
+    {
+        QTest::addColumn<int>("attributes");
+        QTest::newRow("fails at the end") << 400;
+        QTest::newRow("fails while written") << 4000;
+    }
     void failedSaveKeepsTheFile()
     {
+        QFETCH(int, attributes);
         Configuration config;
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < attributes; ++i)
             config.compAttribs.append(QStringLiteral("attribute%1").arg(i));
         Configuration small;
+        // The log line names the file and the reason.
+        const QRegularExpression logged(QStringLiteral("^Cannot write the settings file \".*quorbeline.cfg\" "
+                                                       "\"(?!Writing canceled|Unknown error).+\"$"));
+        QLoggingCategory::setFilterRules(QStringLiteral("qb.viewer.debug=true"));
+        const auto restoreRules = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
         {
+            // A write cut short by the limit sets no reason of its own: the save tells how much went out.
+            QTemporaryDir whole;
+            QVERIFY(config.writeFile(whole.path()));
             QTemporaryDir dir;
             QVERIFY(small.writeFile(dir.path()));
             const QByteArray before = readAll(dir.filePath(Configuration::fileName()));
             bool saved = true;
+            QString error;
+            QTest::ignoreMessage(QtDebugMsg, logged);
             {
                 FileSizeLimit limit(4096);
-                saved = config.writeFile(dir.path());
+                saved = config.writeFile(dir.path(), &error);
             }
             QVERIFY(!saved);
+            static const QRegularExpression told(
+                QStringLiteral("^only (\\d+) of (\\d+) bytes could be written"));
+            const QRegularExpressionMatch match = told.match(error);
+            QVERIFY2(match.hasMatch(), qPrintable(error));
+            QVERIFY(match.captured(1).toLongLong() <= 4096);
+            QCOMPARE(match.captured(2).toLongLong(),
+                     QFileInfo(whole.filePath(Configuration::fileName())).size());
             QCOMPARE(readAll(dir.filePath(Configuration::fileName())), before);
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{Configuration::fileName()});
         }
@@ -302,7 +330,10 @@ private slots:
         QVERIFY(small.writeFile(dir));
         const QByteArray before = readAll(disk.filePath(Configuration::fileName()));
         disk.fill(0);
-        QVERIFY(!config.writeFile(dir));
+        QString error;
+        QTest::ignoreMessage(QtDebugMsg, logged);
+        QVERIFY(!config.writeFile(dir, &error));
+        QVERIFY2(namesReason(error), qPrintable(error));
         QCOMPARE(readAll(disk.filePath(Configuration::fileName())), before);
     }
 
