@@ -6,12 +6,11 @@
 #include "stroketext/bdtextrenderer.h"
 #include "viewer/heaprelease.h"
 #include "viewer/netpathitem.h"
+#include "viewer/pagemetrics.h"
 #include "viewer/scmitem.h"
 #include "viewer/sheetnotes.h"
 
 #include <QCoreApplication>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
@@ -38,19 +37,9 @@
 
 namespace {
 
-// The margin around a fitted sheet and the unfitted scale are those of the sheet view, in screen pixels.
-constexpr double screenDpi = 96.0;
-constexpr double fitMargin = 20.0;
-
-// The scale of a device pixel to a screen pixel.
-double devicePixel(const QPainter &painter)
-{
-    const QPaintDevice *device = painter.device();
-    return device && device->logicalDpiX() > 0 ? device->logicalDpiX() / screenDpi : 1.0;
-}
-
 // Where a sheet goes on its page: the transform from sheet coordinates (y pointing up) and the part of the
-// sheet the page shows.
+// sheet the page shows. As in the sheet view, a sheet is fitted inside the margin, or without a frame to fit
+// drawn at one screen pixel per unit.
 struct PagePlacement
 {
     QTransform toPage;
@@ -59,8 +48,8 @@ struct PagePlacement
     PagePlacement() = default;
     PagePlacement(const QRectF &page, double pixel, const QRectF &frame, const QRectF &itemsRect)
     {
-        const QRectF target =
-            page.adjusted(fitMargin * pixel, fitMargin * pixel, -fitMargin * pixel, -fitMargin * pixel);
+        const double margin = pagemetrics::margin * pixel;
+        const QRectF target = page.adjusted(margin, margin, -margin, -margin);
         double scale = pixel;
         QPointF centre = itemsRect.center();
         // The sheet view's rule: an outline of a tenth of a unit or less is no frame to fit.
@@ -542,39 +531,7 @@ void ScmSheetPrinter::drawSheet(QPainter &painter, const QRectF &page, int numbe
     if (!scmIsPlaceable(frame))
         frame = QRectF();
     renderScene(painter, page, scene, frame);
-    drawNote(painter, page, note, scene.items().isEmpty());
-}
-
-double ScmSheetPrinter::noteMargin(const QPainter &painter)
-{
-    return fitMargin * devicePixel(painter);
-}
-
-void ScmSheetPrinter::drawNote(QPainter &painter, const QRectF &page, const QString &note, bool alone)
-{
-    if (note.isEmpty() || !page.isValid())
-        return;
-    // In the page's margin, at about the size the sheet view writes it; in the middle of an empty page at
-    // twice that. Smaller where the page is too narrow for it.
-    const double pixel = devicePixel(painter);
-    const double margin = noteMargin(painter);
-    const QRectF room = alone ? page.adjusted(margin, margin, -margin, -margin)
-                              : QRectF(page.left() + margin, page.top(), page.width() - 2 * margin, margin);
-    if (room.width() <= 0 || room.height() <= 0)
-        return;
-    QFont font;
-    double size = (alone ? 24.0 : 12.0) * pixel;
-    font.setPixelSize(std::max(1, int(size)));
-    const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(note);
-    if (width > room.width()) {
-        size *= room.width() / width;
-        font.setPixelSize(std::max(1, int(size)));
-    }
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(room, int(alone ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter)), note);
-    painter.restore();
+    sheetnote::drawOnPage(painter, page, note, scene.items().isEmpty());
 }
 
 void ScmSheetPrinter::renderScene(QPainter &painter, const QRectF &page, QGraphicsScene &scene,
@@ -582,7 +539,7 @@ void ScmSheetPrinter::renderScene(QPainter &painter, const QRectF &page, QGraphi
 {
     if (!page.isValid())
         return;
-    const PagePlacement placement(page, devicePixel(painter), frame, scene.itemsBoundingRect());
+    const PagePlacement placement(page, pagemetrics::devicePixel(painter), frame, scene.itemsBoundingRect());
     startPage(painter, page, placement);
     scene.render(&painter, placement.visible, placement.visible, Qt::IgnoreAspectRatio);
     painter.restore();
@@ -596,7 +553,7 @@ int ScmSheetPrinter::drawSheets(QPainter &painter, QPagedPaintDevice &device, co
     // What the workers build from: their own copies, so that nothing the events change here reaches them.
     auto shared = std::make_shared<AheadContext>();
     shared->page = page;
-    shared->pixel = devicePixel(painter);
+    shared->pixel = pagemetrics::devicePixel(painter);
     shared->symbols = symbols;
     shared->style = style;
     if (fonts)
@@ -638,7 +595,7 @@ int ScmSheetPrinter::drawSheets(QPainter &painter, QPagedPaintDevice &device, co
             if (index > 0)
                 device.newPage();
             paintDrawnSheet(painter, page, *sheet);
-            drawNote(painter, page, notes.take(index), sheet->steps.isEmpty());
+            sheetnote::drawOnPage(painter, page, notes.take(index), sheet->steps.isEmpty());
             pipeline.putOut(*sheet);
             sheet.reset();
             ++drawn;

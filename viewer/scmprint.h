@@ -67,12 +67,6 @@ public:
     static void renderScene(QPainter &painter, const QRectF &page, QGraphicsScene &scene,
                             const QRectF &frame);
 
-    // Writes a sheet's note on its page: in the middle of a page that shows nothing of the sheet (alone),
-    // else in the margin above the sheet; nothing for an empty note.
-    static void drawNote(QPainter &painter, const QRectF &page, const QString &note, bool alone);
-    // The height of the margin above the sheet, where drawNote writes, in the painter's device pixels.
-    static double noteMargin(const QPainter &painter);
-
 private:
     SDSchematic &design;
     QString designFile;

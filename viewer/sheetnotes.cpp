@@ -1,10 +1,17 @@
 #include "viewer/sheetnotes.h"
 
 #include "model/sdschematic.h"
+#include "viewer/pagemetrics.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRectF>
+
+#include <algorithm>
 
 namespace sheetnote {
 
@@ -69,6 +76,33 @@ QString ofSheetFile(int page, const SDSchematic &design, const QString &designFi
                    : unreadableFile(page, SDSchematic::sheetFileName(designFile, page));
     }
     return sheetFile.readErrorMessage.isEmpty() ? QString() : partlyReadFile(page, sheetFile);
+}
+
+void drawOnPage(QPainter &painter, const QRectF &page, const QString &note, bool alone)
+{
+    if (note.isEmpty() || !page.isValid())
+        return;
+    // In the page's margin, at about the size the sheet view writes it; in the middle of an empty page at
+    // twice that. Smaller where the page is too narrow for it.
+    const double pixel = pagemetrics::devicePixel(painter);
+    const double margin = pagemetrics::marginHeight(painter);
+    const QRectF room = alone ? page.adjusted(margin, margin, -margin, -margin)
+                              : QRectF(page.left() + margin, page.top(), page.width() - 2 * margin, margin);
+    if (room.width() <= 0 || room.height() <= 0)
+        return;
+    QFont font;
+    double size = (alone ? 24.0 : 12.0) * pixel;
+    font.setPixelSize(std::max(1, int(size)));
+    const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(note);
+    if (width > room.width()) {
+        size *= room.width() / width;
+        font.setPixelSize(std::max(1, int(size)));
+    }
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(room, int(alone ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter)), note);
+    painter.restore();
 }
 
 } // namespace sheetnote

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QPainter;
+class QRectF;
 class SDSchematic;
 
 // The notes that go with a sheet that a read did not give whole, the same on screen, in the status line and
@@ -24,5 +26,10 @@ bool beyondRead(int page, const SDSchematic &design, const QString &designFile);
 // The note of a sheet that was read from its sheet file into sheetFile, for the design kept in designFile.
 QString ofSheetFile(int page, const SDSchematic &design, const QString &designFile,
                     const SDSchematic &sheetFile);
+
+// Writes a sheet's note on a printed page (painter coordinates): in the middle of a page that shows nothing
+// of the sheet (alone), else in the page's top margin, above the sheet (pagemetrics); nothing for an empty
+// note.
+void drawOnPage(QPainter &painter, const QRectF &page, const QString &note, bool alone);
 
 } // namespace sheetnote

@@ -1,9 +1,9 @@
 #include "viewer/view.h"
 
-#include "viewer/scmprint.h"
-
 #include "viewer/dialogs/dlgquery.h"
+#include "viewer/pagemetrics.h"
 #include "viewer/scmitem.h"
+#include "viewer/sheetnotes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -160,9 +160,9 @@ void View::printTo(QPrinter &printer)
     } else {
         // The drawing leaves the page's top margin to the note.
         const QRectF page(0, 0, printer.width(), printer.height());
-        const double margin = ScmSheetPrinter::noteMargin(painter);
-        render(&painter, page.adjusted(0, margin, 0, 0), viewport()->rect(), Qt::KeepAspectRatio);
-        ScmSheetPrinter::drawNote(painter, page, printNote, false);
+        render(&painter, page.adjusted(0, pagemetrics::marginHeight(painter), 0, 0), viewport()->rect(),
+               Qt::KeepAspectRatio);
+        sheetnote::drawOnPage(painter, page, printNote, false);
     }
     painter.end();
     setBackgroundBrush(saved);
