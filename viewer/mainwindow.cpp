@@ -386,7 +386,7 @@ void MainWindow::createToolBars()
 void MainWindow::showMousePos(QString text)
 {
     // Over the note shown in place of a sheet a position means nothing: the note stays.
-    if (view->scene() && view->scene()->objectName() == QLatin1String("sheetNote"))
+    if (showsNoteInPlace())
         return;
     // A sheet shown in part keeps its note in sight after the position, and the line shows its start.
     if (!pageNote.isEmpty())

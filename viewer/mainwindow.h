@@ -347,7 +347,10 @@ private:
     void showReadWarning(const QString &text);
     // Shows a note in place of a sheet that cannot be shown, and in the status line, as the sheet on screen.
     void showSheetNote(int page, const QString &note);
-    // Keeps what the sheet on screen lacks (empty: nothing) and shows it in the status line.
+    // Whether the view shows a note in place of the sheet (showSheetNote).
+    bool showsNoteInPlace() const;
+    // Keeps what the sheet on screen lacks (empty: nothing) and shows it in the status line; the printed view
+    // says it above the sheet shown in part.
     void setPageNote(const QString &note);
     // Gives the status line room for a sheet's note beside a mouse position (empty: its everyday width).
     void fitStatusLine(const QString &note);
@@ -463,7 +466,8 @@ private:
     QStatusBar *mainStatusBar = nullptr;
     QLineEdit *searchEdit = nullptr;
     QLineEdit *statusLine = nullptr;
-    // What the sheet on screen lacks, for the status line: why it is not shown or shown only in part.
+    // What the sheet on screen lacks, for the status line and the printed view: why it is not shown or shown
+    // only in part.
     QString pageNote;
     QProgressBar *progressBar = nullptr;
     ScmRibbon *ribbonDock = nullptr;

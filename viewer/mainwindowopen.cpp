@@ -125,6 +125,9 @@ void MainWindow::connectSheetRoad()
     connect(newAction, &QAction::triggered, this, qOverload<>(&MainWindow::clearScematic), unique);
     connect(openMenuAction, &QAction::triggered, this, &MainWindow::openXml, unique);
     connect(printAction, &QAction::triggered, view, &View::print, unique);
+    // The printed view says what the status line says of the sheet on screen; a view that shows the note in
+    // place of the sheet prints it as it shows it, the note once.
+    view->setPrintNoteSource([this] { return showsNoteInPlace() ? QString() : pageNote; });
     connect(view, &View::addSelNet, this, &MainWindow::addSelNet, unique);
     connect(view, &View::delSelNet, this, &MainWindow::delSelNet, unique);
     connect(view, &View::addSelComp, this, &MainWindow::addSelComp, unique);

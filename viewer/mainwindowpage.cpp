@@ -405,15 +405,17 @@ void MainWindow::showSheetNote(int page, const QString &note)
     view->centerOn(heldScene->sceneRect().center());
     session.setCurrentPage(page);
     setPageNote(note);
-    // The view shows the note itself, and so does its print.
-    view->setPrintNote(QString());
+}
+
+bool MainWindow::showsNoteInPlace() const
+{
+    return view->scene() && view->scene()->objectName() == QLatin1String("sheetNote");
 }
 
 void MainWindow::setPageNote(const QString &note)
 {
     pageNote = note;
     fitStatusLine(pageNote);
-    view->setPrintNote(pageNote);
     // While a design is opened the status line keeps the opening's text; the opening shows the note last.
     if (!pageAheadHeld)
         statusLine->setText(pageNote);

@@ -155,14 +155,15 @@ void View::printTo(QPrinter &printer)
     const QBrush saved = backgroundBrush();
     setBackgroundBrush(QBrush(Qt::white, Qt::SolidPattern));
     QPainter painter(&printer);
-    if (printNote.isEmpty()) {
+    const QString note = printNote ? printNote() : QString();
+    if (note.isEmpty()) {
         render(&painter, QRectF(), viewport()->rect(), Qt::KeepAspectRatio);
     } else {
         // The drawing leaves the page's top margin to the note.
         const QRectF page(0, 0, printer.width(), printer.height());
         render(&painter, page.adjusted(0, pagemetrics::marginHeight(painter), 0, 0), viewport()->rect(),
                Qt::KeepAspectRatio);
-        sheetnote::drawOnPage(painter, page, printNote, false);
+        sheetnote::drawOnPage(painter, page, note, false);
     }
     painter.end();
     setBackgroundBrush(saved);

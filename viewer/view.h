@@ -9,7 +9,9 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QPrinter;
 class QRubberBand;
@@ -40,8 +42,9 @@ public:
     void scrollPositions(int *h, int *v) const;
     // Sets each slider position that is not 0; only with a scene.
     void setScrollPositions(int h, int v);
-    // What the printed view says above the drawing: the note of a sheet shown only in part (empty: nothing).
-    void setPrintNote(const QString &note) { printNote = note; }
+    // Where the printed view gets what it says above the drawing, asked at each print: the note of a sheet
+    // shown only in part (empty: nothing). Without it nothing is said.
+    void setPrintNoteSource(std::function<QString()> source) { printNote = std::move(source); }
     // Prints what the view shows onto the printer's page, on white, with the note above it.
     void printTo(QPrinter &printer);
 
@@ -77,7 +80,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QString printNote;
+    std::function<QString()> printNote;
     void init();
     // Shows the properties of a component or block in the modal query dialog (a click in query mode). False
     // when the view or its scene went while the dialog ran: the click's other hits are then not handled.
