@@ -147,6 +147,11 @@ public:
     // The element under the root that a reading error cut short ("comppages", "netpages", "SDInstance", ...;
     // what was read of it is kept); empty when none was, or the error stood between two of them.
     QString readErrorElement;
+    // Whether the last readXml of a master gave the design's instance data whole: it read the "SDInstance"
+    // element to its end, or went on past where that stands (right after the sheets) into an element after it
+    // or to the end of the file; a design without instance data then has none. False when a reading error
+    // stopped it before them or inside them (readErrorElement is then "SDInstance").
+    bool instanceReadWhole = true;
 
 signals:
     // The path of each ".laf" file just before it is read.

@@ -185,6 +185,18 @@ void writeSignal(QXmlStreamWriter &xml, const QString &name, const SDSignal &sig
     endElement(xml);
 }
 
+// Whether an element under a master's root stands after the instance data: a list or the rules, which a
+// master holds after its sheets and instance data.
+bool standsAfterInstanceData(QStringView element)
+{
+    for (const QStringView later :
+         {u"signallist", u"comppages", u"netpages", u"designrules", u"clearancematrix", u"netgrouptable"}) {
+        if (element == later)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString SDSchematic::sheetFileName(const QString &masterPath, int sheetNr)
@@ -330,6 +342,7 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     readErrorMessage.clear();
     readErrorSheet = -1;
     readErrorElement.clear();
+    instanceReadWhole = true;
     if (clear) {
         cells.clear();
         sheets.clear();
@@ -418,6 +431,7 @@ void SDSchematic::forgetRead(const QString &savedName, int savedSheetCount, cons
     sheetNumbers.clear();
     readErrorSheet = -1;
     readErrorElement.clear();
+    instanceReadWhole = true;
     instance = savedInstance;
     name = savedName;
     sheetCount = savedSheetCount;
@@ -610,11 +624,16 @@ void SDSchematic::noteCutShort(const XmlReader &xml, QStringView element)
 bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &progress,
                                    const std::function<bool(qsizetype)> &standIn)
 {
+    // The instance data are whole once read to their end or passed, and so they are in a file read to its
+    // end.
+    instanceReadWhole = false;
     // Elements of other names are not skipped: their content is read as if it stood under the root.
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QStringView element = xml.name();
+        if (!instanceReadWhole && standsAfterInstanceData(element))
+            instanceReadWhole = true;
         if (is(element, u"LIB")) {
             SDLibCell cell;
             readLib(xml, cell);
@@ -641,6 +660,7 @@ bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &
         } else if (is(element, u"SDInstance")) {
             instance.readXml(xml);
             noteCutShort(xml, u"SDInstance");
+            instanceReadWhole = !xml.hasError();
         } else if (is(element, u"signallist")) {
             readSignalList(xml);
             noteCutShort(xml, u"signallist");
@@ -661,6 +681,8 @@ bool SDSchematic::readRootElements(XmlReader &xml, int total, const SDProgress &
             noteCutShort(xml, u"designrules");
         }
     }
+    if (!xml.hasError())
+        instanceReadWhole = true;
     return true;
 }
 

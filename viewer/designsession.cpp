@@ -237,20 +237,9 @@ void DesignSession::enterBlock(const QString &blockFile, int blockId, HierarchyE
     const SDSchematic *design = currentDesign();
     if (design && !design->instance.isEmpty())
         parentData = design->instance;
-    if (design && !design->readErrorMessage.isEmpty()) {
-        // The instance data stand after the sheets and before the netlist, the lists and the rules: a read
-        // that stopped in those, or read any of them, passed the instance data.
-        static const QStringList later = {QStringLiteral("signallist"),      QStringLiteral("comppages"),
-                                          QStringLiteral("netpages"),        QStringLiteral("designrules"),
-                                          QStringLiteral("clearancematrix"), QStringLiteral("netgrouptable")};
-        const bool inside = design->readErrorElement == QLatin1String("SDInstance");
-        const bool passed = later.contains(design->readErrorElement) || !design->signalsById.isEmpty() ||
-                            !design->compPages.isEmpty() || !design->netPages.isEmpty() ||
-                            design->designRules || design->clearanceMatrix || design->netGroupColors;
-        if (inside || (design->instance.isEmpty() && !passed)) {
-            left.instanceCutAtLine = design->readErrorLine;
-            left.instanceCutInside = inside;
-        }
+    if (design && !design->instanceReadWhole) {
+        left.instanceCutAtLine = design->readErrorLine;
+        left.instanceCutInside = design->readErrorElement == QLatin1String("SDInstance");
     }
     left.file = designFile();
     left.page = page;

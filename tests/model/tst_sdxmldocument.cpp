@@ -436,13 +436,16 @@ private slots:
 
     // The sheet a reading error stops inside is named (what was read of it is kept); an error between sheets
     // or after them names none. So is the element under the root it stops inside: a list cut short is told
-    // from one never reached. Read in one pass and with the machine's threads alike.
+    // from one never reached. The instance data, which stand between the sheets and the lists, are whole
+    // when read to their end or passed, also in a design that has none. Read in one pass and with the
+    // machine's threads alike.
     void readErrorSheet_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("sheet"); // the sheet named, -1: none
         QTest::addColumn<bool>("error");
         QTest::addColumn<QString>("element"); // the element under the root named
+        QTest::addColumn<bool>("instanceWhole");
         SDSchematic design;
         fillDesign(design);
         QVERIFY(design.writeXml(path("whole.xml"), QString(), true));
@@ -457,16 +460,40 @@ private slots:
         const qsizetype secondComp = whole.indexOf("<comp ", whole.indexOf("<comp ", compPages) + 1);
         const qsizetype firstNet = whole.indexOf("<net ", netPages);
         QVERIFY(secondComp > compPages && secondComp < netPages && firstNet > netPages);
-        QTest::newRow("whole") << whole << -1 << false << QString();
-        QTest::newRow("cut in sheet 2") << whole.left(sheet2 + 300) << 2 << true << "CIR";
-        QTest::newRow("cut between sheets") << whole.left(sheet5) << -1 << true << QString();
+        QTest::newRow("whole") << whole << -1 << false << QString() << true;
+        QTest::newRow("cut in sheet 2") << whole.left(sheet2 + 300) << 2 << true << "CIR" << false;
+        QTest::newRow("cut between sheets") << whole.left(sheet5) << -1 << true << QString() << false;
         QTest::newRow("ill-formed in sheet 5")
-            << QByteArray(whole).insert(sheet5 + 200, "<a>") << 5 << true << "CIR";
+            << QByteArray(whole).insert(sheet5 + 200, "<a>") << 5 << true << "CIR" << false;
         QTest::newRow("cut after the sheets")
-            << whole.left(whole.indexOf("<signallist")) << -1 << true << QString();
-        QTest::newRow("cut in the component list") << whole.left(secondComp + 5) << -1 << true << "comppages";
-        QTest::newRow("cut before the net list") << whole.left(netPages) << -1 << true << QString();
-        QTest::newRow("cut in the net list") << whole.left(firstNet + 5) << -1 << true << "netpages";
+            << whole.left(whole.indexOf("<signallist")) << -1 << true << QString() << false;
+        QTest::newRow("cut in the component list")
+            << whole.left(secondComp + 5) << -1 << true << "comppages" << true;
+        QTest::newRow("cut before the net list") << whole.left(netPages) << -1 << true << QString() << true;
+        QTest::newRow("cut in the net list") << whole.left(firstNet + 5) << -1 << true << "netpages" << true;
+
+        // The same design with instance data: three sheet entries.
+        for (int n : {1, 2, 5}) {
+            SDInstSheetInfo info;
+            info.id = n;
+            info.sheetnr = n;
+            info.info = QStringLiteral("S%1").arg(n);
+            design.instance.sheetlist.insert(n, info);
+        }
+        QVERIFY(design.writeXml(path("instance.xml"), QString(), true));
+        const QByteArray withInstance = fileContent(path("instance.xml"));
+        const qsizetype instance = withInstance.indexOf("<SDInstance");
+        const qsizetype secondInfo =
+            withInstance.indexOf("<sheetinfo", withInstance.indexOf("<sheetinfo") + 1);
+        const qsizetype signalList = withInstance.indexOf("<signallist");
+        QVERIFY(instance > withInstance.indexOf("<CIR name=\"sheet 5\""));
+        QVERIFY(secondInfo > instance && signalList > secondInfo);
+        QTest::newRow("cut before the instance data")
+            << withInstance.left(instance) << -1 << true << QString() << false;
+        QTest::newRow("cut in the instance data")
+            << withInstance.left(secondInfo + 5) << -1 << true << "SDInstance" << false;
+        QTest::newRow("cut after the instance data")
+            << withInstance.left(signalList) << -1 << true << QString() << true;
     }
     void readErrorSheet()
     {
@@ -474,6 +501,7 @@ private slots:
         QFETCH(int, sheet);
         QFETCH(bool, error);
         QFETCH(QString, element);
+        QFETCH(bool, instanceWhole);
         writeFile(path("errorsheet.xml"), content);
         for (int threads : {1, 0}) {
             SDSchematic::setReadThreads(threads);
@@ -486,6 +514,7 @@ private slots:
                 QVERIFY(design.sheets.contains(sheet));
             QCOMPARE(!design.readErrorMessage.isEmpty(), error);
             QCOMPARE(design.readErrorElement, element);
+            QCOMPARE(design.instanceReadWhole, instanceWhole);
         }
     }
 

@@ -136,6 +136,14 @@ QStringList itemSignature(const QList<ScmItem *> &items)
     return lines;
 }
 
+// A design file without its instance data: the element and the line it stands on left out.
+QByteArray withoutInstanceData(const QByteArray &file)
+{
+    const qsizetype from = file.lastIndexOf('\n', file.indexOf("<SDInstance")) + 1;
+    const qsizetype to = file.indexOf('\n', file.indexOf("</SDInstance>")) + 1;
+    return from > 0 && to > from ? QByteArray(file).remove(from, to - from) : QByteArray();
+}
+
 } // namespace
 
 class TestSheetRoad : public QObject
@@ -1282,20 +1290,29 @@ private slots:
     }
 
     // Inside a block the docks list what the instance data of the design above give: where the read of that
-    // design stopped before or inside them, the docks say so.
+    // design stopped before or inside them, the docks say so. A design without instance data has none to
+    // miss once the read went past where they would stand.
     void blockListsOfPartlyReadDesign_data()
     {
-        QTest::addColumn<qsizetype>("cut");  // bytes of the sample kept
-        QTest::addColumn<QString>("hinted"); // "" nothing, else "was not reached" or "is incomplete"
+        QTest::addColumn<bool>("instanceData"); // the sample as it is, else without its instance data
+        QTest::addColumn<qsizetype>("cut");     // bytes of the sample kept
+        QTest::addColumn<QString>("hinted");    // "" nothing, else "was not reached" or "is incomplete"
         QFile sample(sampleDir + "/sample.xml");
         QVERIFY(sample.open(QIODevice::ReadOnly));
         const QByteArray whole = sample.readAll();
-        QTest::newRow("in sheet 2") << whole.size() * 6 / 10 << "was not reached";
-        QTest::newRow("in the instance data") << whole.indexOf("</SDInstance>") - 100 << "is incomplete";
-        QTest::newRow("in the component list") << whole.indexOf("<comppages>") + 300 << QString();
+        QTest::newRow("in sheet 2") << true << whole.size() * 6 / 10 << "was not reached";
+        QTest::newRow("in the instance data")
+            << true << whole.indexOf("</SDInstance>") - 100 << "is incomplete";
+        QTest::newRow("in the component list") << true << whole.indexOf("<comppages>") + 300 << QString();
+        const QByteArray without = withoutInstanceData(whole);
+        QTest::newRow("none, where they would stand")
+            << false << without.indexOf("<signallist>") << "was not reached";
+        QTest::newRow("none, in the component list")
+            << false << without.indexOf("<comppages>") + 300 << QString();
     }
     void blockListsOfPartlyReadDesign()
     {
+        QFETCH(bool, instanceData);
         QFETCH(qsizetype, cut);
         QFETCH(QString, hinted);
         const QString dir = temp.filePath(QStringLiteral("block %1").arg(QTest::currentDataTag()));
@@ -1303,7 +1320,8 @@ private slots:
         QVERIFY(QFile::copy(sampleDir + "/AMP.xml", dir + "/AMP.xml"));
         QFile sample(sampleDir + "/sample.xml");
         QVERIFY(sample.open(QIODevice::ReadOnly));
-        const QByteArray content = sample.read(cut);
+        const QByteArray whole = sample.readAll();
+        const QByteArray content = (instanceData ? whole : withoutInstanceData(whole)).left(cut);
         QFile file(dir + "/sample.xml");
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
         file.close();
@@ -1324,8 +1342,9 @@ private slots:
         QCOMPARE(componentsHint->isHidden(), hinted.isEmpty());
         QCOMPARE(netsHint->isHidden(), hinted.isEmpty());
         if (hinted.isEmpty()) {
-            QVERIFY(window->componentTreeWidget()->topLevelItemCount() > 0);
-            QVERIFY(window->netTreeWidget()->topLevelItemCount() > 0);
+            // Without instance data the block's lists are empty, and nothing of them is missing.
+            QCOMPARE(window->componentTreeWidget()->topLevelItemCount() > 0, instanceData);
+            QCOMPARE(window->netTreeWidget()->topLevelItemCount() > 0, instanceData);
         } else {
             QCOMPARE(componentsHint->text(), "The component list of this block " + hinted + ": " + stopped);
             QCOMPARE(netsHint->text(), "The net list of this block " + hinted + ": " + stopped);
