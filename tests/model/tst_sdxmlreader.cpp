@@ -167,7 +167,7 @@ enum class Change
     CutToNothing,
     Rewritten, // in place, at the same size
     // Changes of the file's status alone: no byte of the open file changes.
-    SameMode,    // its mode set again to what it is
+    ModeSetBack, // its mode changed and set back to what it was
     HardLink,    // a second name made for it
     RenamedOver, // another file renamed over its name, as an atomic save does
 };
@@ -178,12 +178,13 @@ struct PlannedChange
     Change change = Change::CutInHalf;
     bool done = false;
     // For a change of status: what its call returned (-1 until it is made) and its errno, and the status of
-    // the file's name just before it.
+    // the file's name just before it; for a change of mode, the mode the file had in between.
     int result = -1;
     int error = 0;
     struct stat before
     {
     };
+    mode_t between = 0;
 };
 PlannedChange planned;
 
@@ -199,11 +200,23 @@ void changeFile(const QString &path, sdxml::ReadStep step)
         planned.error = result == 0 ? 0 : errno;
     };
     switch (planned.change) {
-    case Change::SameMode:
-        made(stat(name.constData(), &planned.before) == 0
-                 ? chmod(name.constData(), planned.before.st_mode & 07777)
-                 : -1);
+    case Change::ModeSetBack: {
+        // The owner's right to write taken away (or given) and given back.
+        if (stat(name.constData(), &planned.before) != 0) {
+            made(-1);
+            return;
+        }
+        const mode_t mode = planned.before.st_mode & 07777;
+        int result = chmod(name.constData(), mode ^ S_IWUSR);
+        struct stat between
+        {
+        };
+        if (result == 0)
+            result = stat(name.constData(), &between);
+        planned.between = between.st_mode & 07777;
+        made(result == 0 ? chmod(name.constData(), mode) : result);
         return;
+    }
     case Change::HardLink:
         made(stat(name.constData(), &planned.before) == 0
                  ? link(name.constData(), (name + ".bak").constData())
@@ -501,7 +514,7 @@ void TestSdXmlReader::changedWhileRead_data()
     QTest::addColumn<Change>("change");
     const QList<std::pair<const char *, Change>> changes = {
         {"cut in half", Change::CutInHalf}, {"cut to nothing", Change::CutToNothing},
-        {"rewritten", Change::Rewritten},   {"same mode", Change::SameMode},
+        {"rewritten", Change::Rewritten},   {"mode set back", Change::ModeSetBack},
         {"hard link", Change::HardLink},    {"renamed over", Change::RenamedOver},
     };
     for (const auto &[what, change] : changes) {
@@ -515,8 +528,8 @@ void TestSdXmlReader::changedWhileRead_data()
 
 // A file that another program cuts short or writes while it is read (mapped, being above the size read into
 // memory) gives an error and leaves the design as it was. A change of the file's status alone (another name,
-// its mode set again, a new file renamed over its name) leaves every byte read as it was: the read ends as
-// if nothing had happened.
+// its mode changed and set back, a new file renamed over its name) leaves every byte read as it was: the read
+// ends as if nothing had happened.
 void TestSdXmlReader::changedWhileRead()
 {
     QFETCH(int, threads);
@@ -530,7 +543,7 @@ void TestSdXmlReader::changedWhileRead()
     QVERIFY(QFileInfo(changed).size() > sdxml::FileBytes::smallFileSize);
     backdate(changed);
     const bool statusOnly =
-        change == Change::SameMode || change == Change::HardLink || change == Change::RenamedOver;
+        change == Change::ModeSetBack || change == Change::HardLink || change == Change::RenamedOver;
     const auto written = [&](SDSchematic &design, const QString &name) {
         const QString out = dir.filePath(name);
         return design.writeXml(out, QStringLiteral("d"), true) ? fileBytes(out) : QByteArray();
@@ -558,9 +571,9 @@ void TestSdXmlReader::changedWhileRead()
     if (statusOnly) {
         // The change was made: a row whose change did nothing would pass as well.
         const QByteArray name = QFile::encodeName(changed);
-        const char *const call = change == Change::SameMode   ? "chmod"
-                                 : change == Change::HardLink ? "link"
-                                                              : "rename";
+        const char *const call = change == Change::ModeSetBack ? "chmod"
+                                 : change == Change::HardLink  ? "link"
+                                                               : "rename";
         const QString failure = planned.error ? QString::fromLocal8Bit(strerror(planned.error))
                                               : QStringLiteral("it was not made");
         QVERIFY2(planned.result == 0,
@@ -569,9 +582,11 @@ void TestSdXmlReader::changedWhileRead()
         {
         };
         QVERIFY2(stat(name.constData(), &now) == 0, "no file has the name after the change");
-        if (change == Change::SameMode) {
+        if (change == Change::ModeSetBack) {
+            QVERIFY2(planned.between == ((planned.before.st_mode & 07777) ^ S_IWUSR),
+                     "chmod did not change the mode");
             QVERIFY2((now.st_mode & 07777) == (planned.before.st_mode & 07777),
-                     "chmod left another mode than it set");
+                     "chmod did not set the mode back");
         } else if (change == Change::HardLink) {
             struct stat second
             {
