@@ -25,9 +25,12 @@ bool isUtf8(const uchar *data, qint64 size, qint64 from, qint64 to);
 
 // What tells that another program wrote an open file: its size and its time of modification, as its
 // descriptor sees them. A rewrite in place that keeps the size and sets the time of modification back is not
-// seen. A change of the file's status alone is not counted, on purpose, as no byte read changes: a change of
-// mode or owner and a hard link change neither, and a file renamed over the name is another file, which the
-// descriptor does not see. The time of status change, which all of these set, is left out for that reason.
+// seen, nor is one that keeps the size and comes so soon after the file's last change that the time of
+// modification, kept only to the file system's resolution (a whole second on some, the kernel's clock tick on
+// others), stays as it was. A change of the file's status alone is not counted, on purpose, as no byte read
+// changes: a change of mode or owner and a hard link change neither, and a file renamed over the name is
+// another file, which the descriptor does not see. The time of status change, which all of these set, is left
+// out for that reason.
 struct FileStamp
 {
     qint64 size = -1;
