@@ -47,6 +47,9 @@ private slots:
         QTest::newRow("selections reach the layout viewer") << "pages.html"
                                                             << "not sent to the layout viewer yet"
                                                             << "selections go to it";
+        QTest::newRow("sheets read in part") << "pages.html"
+                                             << "read only in part\nreached only in part"
+                                             << "its file could be read only up to line";
         QTest::newRow("query tool tip") << "pages.html"
                                         << ""
                                         << "the tool tip stays until the mouse moves away";
