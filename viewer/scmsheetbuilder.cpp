@@ -2,6 +2,7 @@
 #include "viewer/scmsheetbuilder.h"
 
 #include "model/sdschematic.h"
+#include "model/sdsortedkeys.h"
 #include "stroketext/bdtextrenderer.h"
 #include "viewer/netpathitem.h"
 #include "viewer/scmfigureitem.h"
@@ -316,7 +317,10 @@ std::unique_ptr<ScmItem> ScmSheetBuilder::strokeTextItem(const QStringList &line
 
 void ScmSheetBuilder::addComponentItems(const SDSheet &sheet, ScmItems &items)
 {
-    for (const SDComponent &comp : sheet.components) {
+    // By ascending id, as the nets and buses: the items are stacked, drawn and written in the same order in
+    // every run, whatever the seed of the table's hash.
+    for (const int id : sortedKeys(sheet.components)) {
+        const SDComponent &comp = *sheet.components.constFind(id);
         if (comp.filename.isEmpty())
             continue;
         const auto range = symbols.equal_range(comp.filename);
@@ -431,7 +435,8 @@ void ScmSheetBuilder::addPropertyTextItems(const SDView &view, const SDSheet &sh
 
 void ScmSheetBuilder::addNetItems(const SDSheet &sheet, ScmItems &items)
 {
-    for (const SDNet &net : sheet.nets) {
+    for (const int id : sortedKeys(sheet.nets)) {
+        const SDNet &net = *sheet.nets.constFind(id);
         std::unique_ptr<ScmItem> item = newItem(ScmItem::Kind::Net);
         item->id = net.id;
         QPainterPath shape = selectionPath();
@@ -482,7 +487,8 @@ void ScmSheetBuilder::addNetItems(const SDSheet &sheet, ScmItems &items)
 
 void ScmSheetBuilder::addBusItems(const SDSheet &sheet, ScmItems &items)
 {
-    for (const SDNet &bus : sheet.buses) {
+    for (const int id : sortedKeys(sheet.buses)) {
+        const SDNet &bus = *sheet.buses.constFind(id);
         QString label = getPropertyText(bus, QStringLiteral("netLabel"));
         if (label.isEmpty())
             label = sheet.busLabelAtWireEnd(bus);

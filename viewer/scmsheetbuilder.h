@@ -64,8 +64,8 @@ public:
     ScmSheetBuilder(const ScmSheetBuilder &) = delete;
     ScmSheetBuilder &operator=(const ScmSheetBuilder &) = delete;
 
-    // All items of the sheet in drawing order: components, nets, buses, texts, circles, lines, filled
-    // figures.
+    // All items of the sheet in drawing order: components, nets and buses, each by ascending id, then texts,
+    // circles, lines and filled figures, each in file order. The order is the same in every run.
     ScmItems buildSheet(const SDSheet &sheet);
 
     void addComponentItems(const SDSheet &sheet, ScmItems &items);

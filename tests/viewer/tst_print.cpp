@@ -4,6 +4,7 @@
 #include "peer/scmpcbswitch.h"
 #include "stroketext/bdtextrenderer.h"
 #include "tests/support/savefaults.h"
+#include "tests/support/sdtestrecords.h"
 #include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
@@ -22,6 +23,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -132,6 +134,21 @@ double ink(const QImage &page)
 bool haveTools()
 {
     return !tool("pdfinfo").isEmpty() && !tool("pdfimages").isEmpty() && !tool("pdftoppm").isEmpty();
+}
+
+// A PDF file's bytes without what differs from one writing to the next of the same pages: the dates and the
+// document's identifiers (in the information dictionary, the XMP metadata and the trailer), each of a length
+// that does not change.
+QByteArray withoutDatesAndIds(const QByteArray &pdf)
+{
+    static const QRegularExpression changing(QStringLiteral("/CreationDate \\([^)]*\\)"
+                                                            "|/ModDate \\([^)]*\\)"
+                                                            "|<xmp:\\w*Date>[^<]*</xmp:\\w*Date>"
+                                                            "|uuid:[0-9a-fA-F-]+"
+                                                            "|/ID \\[[^\\]]*\\]"));
+    QString text = QString::fromLatin1(pdf);
+    text.replace(changing, QStringLiteral("(left out)"));
+    return text.toLatin1();
 }
 
 } // namespace
@@ -712,6 +729,62 @@ private slots:
         const PdfFacts facts = pdfFacts(pdf, temp.path());
         QCOMPARE(facts.pages, 2);
         QVERIFY(ink(facts.renderings.value(1)) > 0.0);
+    }
+
+    // A sheet's items are drawn in the same order in every run, whatever the seed of Qt's hashes: the same
+    // design exported in two processes, each with a seed of its own, gives the same PDF bytes (dates and
+    // document ids aside). The sheet holds many components, nets and buses, crossing each other, so that two
+    // seeds all but surely put the records of a table into different orders.
+    void pdfIndependentOfHashSeed()
+    {
+        const QString exported = qEnvironmentVariable("QB_PDF_OUT");
+        if (!exported.isEmpty()) {
+            open(qEnvironmentVariable("QB_PDF_DESIGN"));
+            QVERIFY(window->writePdf(exported));
+            return;
+        }
+        const QString path = renumberedSample("seeds", {{1, 1}}, true, [](QHash<int, SDSheet> &sheets) {
+            SDSheet &sheet = sheets[1];
+            const QRectF frame = sheet.sht.rect();
+            const QList<SDComponent> placed = sheet.components.values();
+            for (int i = 0; i < 40; ++i) {
+                const double x = frame.left() + frame.width() * (i + 1) / 42;
+                const double y = frame.top() + frame.height() * (i + 1) / 42;
+                SDNet net =
+                    sdNet(1000 + i, {{sdVertex(x, frame.top()), sdVertex(frame.right() - x, frame.bottom())},
+                                     {sdVertex(frame.left(), y), sdVertex(frame.right(), y)}});
+                sheet.nets.insert(net.id, net);
+                SDNet bus = sdNet(2000 + i, {{sdVertex(x, y), sdVertex(frame.right() - x, y)}});
+                bus.busflag = true;
+                sheet.buses.insert(bus.id, bus);
+                SDComponent comp = placed.at(i % placed.size());
+                comp.id = 3000 + i;
+                comp.x = x;
+                comp.y = y;
+                sheet.components.insert(comp.id, comp);
+            }
+        });
+        QVERIFY(!path.isEmpty());
+        QList<QByteArray> documents;
+        for (int run = 0; run < 2; ++run) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.remove("QT_HASH_SEED"); // a seed set fixes it: each run is to draw its own
+            env.insert("QB_PDF_DESIGN", path);
+            const QString pdf = temp.filePath(QStringLiteral("seed%1.pdf").arg(run));
+            env.insert("QB_PDF_OUT", pdf);
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {"pdfIndependentOfHashSeed"});
+            QVERIFY(child.waitForFinished(120000));
+            QCOMPARE(child.exitCode(), 0);
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            documents << withoutDatesAndIds(file.readAll());
+        }
+        QVERIFY(documents.at(0).startsWith("%PDF"));
+        QVERIFY(documents.at(0) == documents.at(1));
     }
 
     // Without a design nothing is asked and nothing written; a design closed by events handled during the

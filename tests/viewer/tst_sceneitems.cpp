@@ -437,6 +437,34 @@ private slots:
         }
     }
 
+    // Components, nets and buses are made by ascending id, whatever order their tables hold them in, so that
+    // the items are stacked and drawn alike in every run.
+    void itemsByAscendingId()
+    {
+        SDSheet sheet = base;
+        QList<int> ascending;
+        for (int id = 1; id <= 40; ++id) {
+            ascending << id;
+            sheet.components.insert(id, resistor(id, QStringLiteral("R%1").arg(id)));
+            sheet.nets.insert(id, sdNet(id, {{sdVertex(0, id), sdVertex(10, id)}}));
+            SDNet bus = sdNet(id, {{sdVertex(id, 0), sdVertex(id, 10)}});
+            bus.busflag = true;
+            sheet.buses.insert(id, bus);
+        }
+        QList<int> components, nets, buses;
+        for (const ScmItem *item : keep(builder->buildSheet(sheet))) {
+            if (item->isComponent())
+                components << item->id;
+            else if (item->isNet())
+                nets << item->id;
+            else if (item->isBus())
+                buses << item->id;
+        }
+        QCOMPARE(components, ascending);
+        QCOMPARE(nets, ascending);
+        QCOMPARE(buses, ascending);
+    }
+
     // A wire draws its junction dots below itself, and its bounds hold them however thin the wire is.
     void wireDrawsItsDots()
     {
