@@ -266,8 +266,11 @@ void MainWindow::putItemsOnNewScene(bool show, const QRectF &frame, bool fit)
     // A sheet is shown whole at first and its items never move: the scene's search tree would cost more
     // to build on the first paint (and more memory) than it saves on the clicks that look items up.
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
-    for (ScmItem *item : std::as_const(sheetItems))
-        scene->addItem(item);
+    // In the order the builder made them, as the printed and exported pages draw them, so that of two items
+    // of one layer the same one lies on top everywhere: the table lists a page's items last made first.
+    const QList<ScmItem *> items = sheetItems.values();
+    for (auto it = items.crbegin(); it != items.crend(); ++it)
+        scene->addItem(*it);
     std::unique_ptr<QGraphicsScene> previous = std::exchange(sheetScene, std::move(scene));
     if (show) {
         view->setFrame(frame);

@@ -8,6 +8,7 @@
 #include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
+#include "viewer/scmitem.h"
 #include "viewer/scmprint.h"
 #include "viewer/scmsheetbuilder.h"
 #include "viewer/view.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -731,6 +733,47 @@ private slots:
         QVERIFY(ink(facts.renderings.value(1)) > 0.0);
     }
 
+    // The screen stacks a sheet's items as its printed and exported page draws them: layer by layer, each
+    // layer in the order the builder makes its items, so that of two overlapping items the same one lies on
+    // top on the screen and on paper.
+    void screenStacksAsThePage()
+    {
+        open(sampleDir + "/sample.xml");
+        window->showPage(1);
+        const SDSchematic *design = window->currentDesignObject();
+        QVERIFY(design && window->sheetView()->scene());
+        const auto signature = [](const ScmItem *item) {
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(int(item->kind()))
+                .arg(item->id)
+                .arg(item->name)
+                .arg(item->childItems().size());
+        };
+        bdTextRenderer fonts;
+        fonts.buildFonts();
+        ScmSymbolCache symbols;
+        ScmSheetBuilder::cacheSymbols(*design, symbols);
+        ScmSheetBuilder builder(design, &fonts, symbols, ScmSheetStyle::fromConfiguration(appConfig));
+        ScmItems built = builder.buildSheet(design->sheets.value(1));
+        std::stable_sort(built.begin(), built.end(),
+                         [](const std::unique_ptr<ScmItem> &a, const std::unique_ptr<ScmItem> &b) {
+                             return a->zValue() < b->zValue();
+                         });
+        QStringList page;
+        for (const std::unique_ptr<ScmItem> &item : built)
+            page << signature(item.get());
+        QStringList screen;
+        // Taken from a rectangle: the scene's list of all its items is not sorted without an index.
+        const QGraphicsScene *scene = window->sheetView()->scene();
+        for (const QGraphicsItem *item :
+             scene->items(scene->itemsBoundingRect(), Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+            if (const auto *scm = dynamic_cast<const ScmItem *>(item); scm && !item->parentItem())
+                screen << signature(scm);
+        }
+        QVERIFY(page.size() > 20);
+        QCOMPARE(screen, page);
+    }
+
     // A sheet's items are drawn in the same order in every run, whatever the seed of Qt's hashes: the same
     // design exported in two processes, each with a seed of its own, gives the same PDF bytes (dates and
     // document ids aside). The sheet holds many components, nets and buses, crossing each other, so that two
@@ -775,10 +818,10 @@ private slots:
             env.insert("QB_PDF_OUT", pdf);
             QProcess child;
             child.setProcessEnvironment(env);
-            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.setProcessChannelMode(QProcess::MergedChannels);
             child.start(QCoreApplication::applicationFilePath(), {"pdfIndependentOfHashSeed"});
             QVERIFY(child.waitForFinished(120000));
-            QCOMPARE(child.exitCode(), 0);
+            QVERIFY2(child.exitCode() == 0, child.readAll().constData());
             QFile file(pdf);
             QVERIFY(file.open(QIODevice::ReadOnly));
             documents << withoutDatesAndIds(file.readAll());
