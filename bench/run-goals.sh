@@ -48,6 +48,11 @@ row() {
     printf '%-58s %12s   %s\n' "$1" "${2:-n/a}" "$3"
 }
 
+# The size of the program's window at its first painted sheet, as qb_bench_firstpaint measured it.
+window() {
+    grep -F "window at the first painted sheet ($1):" "$log/paint" | head -n 1 | sed -e 's/.*: //'
+}
+
 peak=$(grep -F "peak memory after reading" "$log/xml" | head -n 1 | sed -e 's/.*MB, \([0-9.]*\) x.*/\1/')
 scene_size=$(grep -F "design:" "$log/scene" | head -n 1)
 textpath_ratio=$(grep -F "ratio textPath / addText" "$log/text" | sed -e 's/.*addText: first sheet \([0-9.e+-]*\),.*/\1/')
@@ -66,12 +71,12 @@ row "open to the first painted sheet, inline sheets (ms)" "$(figure scene 'show 
     "<= 500 ms"
 for way in "sheet files" "inline sheets"; do
     row "program start to the first painted sheet, $way (ms)" "$(figure paint "first painted sheet ($way):")" \
-        "<= 600 ms (idle 8 cores; stages below)"
+        "<= 600 ms (idle 8 cores; window $(window "$way"); stages below)"
 done
 for way in "sheet files" "inline sheets"; do
     row "memory at the first painted sheet, $way (x the design)" \
         "$(grep -F "memory at the first painted sheet ($way)" "$log/paint" | sed -e 's/.*MB, \([0-9.]*\) x.*/\1/')" \
-        "<= 1.5"
+        "<= 1.5 (window $(window "$way"))"
 done
 for step in next previous; do
     row "$step page to the painted page, sheet files (ms)" "$(figure paint "$step page to the painted page (sheet files):")" \

@@ -7,6 +7,7 @@
 #include <QGraphicsView>
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 
 #include <cstdio>
@@ -30,13 +31,15 @@ Clock &clock()
     return instance;
 }
 
-void printAndEnd()
+// window: the size of the main window the sheet was painted in, which the times and the memory depend on.
+void printAndEnd(const QSize &window)
 {
     lap("paint");
     const Clock &c = clock();
     for (const auto &[name, ns] : c.stages)
         std::printf("stage %s %.3f ms\n", name, ns / 1e6);
     std::printf("first painted sheet %.3f ms\n", c.timer.nsecsElapsed() / 1e6);
+    std::printf("window %d x %d\n", window.width(), window.height());
     // The memory in use now and at most so far, as the kernel counts it.
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
@@ -61,7 +64,8 @@ public:
         if (event->type() == QEvent::Paint && view && view->scene() && !seen) {
             seen = true;
             // Runs once the paint event has been handled.
-            QTimer::singleShot(0, this, printAndEnd);
+            const QSize window = view->window()->size();
+            QTimer::singleShot(0, this, [window] { printAndEnd(window); });
         }
         return false;
     }

@@ -4,7 +4,8 @@ class QGraphicsView;
 
 // The times of the stages from the program's start to its first painted sheet, for the first-paint benchmark.
 // Off unless the environment variable QB_STAGE_TIMES is set when the clock starts; the program then prints
-// one line per stage on standard output once the first sheet is painted, and ends.
+// one line per stage on standard output once the first sheet is painted, with the size of the window it was
+// painted in, and ends.
 namespace stagetimes {
 
 // Starts the clock (at the top of main()); reads the environment variable.

@@ -1,9 +1,12 @@
 // From the program's start to its first painted sheet, on a large design made by sdxml_generate (sheet files
 // and inline sheets): the program itself is started (offscreen) with the design on its command line and
-// QB_STAGE_TIMES set, so that it prints its stage times and ends after the first paint. Then, in this
-// process, paging: Next / Previous page of the window until the page is painted.
+// QB_STAGE_TIMES set, so that it prints its stage times and ends after the first paint. Its main window
+// starts at 1280 x 800 where the screen holds that: the offscreen screen is made 1920 x 1080 for it (its own
+// is 800 x 800), and the size the window had at the first paint is reported. Then, in this process, paging:
+// Next / Previous page of the window until the page is painted.
 //
 //   qb_bench_firstpaint [runs]   (default 5; medians, with the lowest and highest)
+#include "model/sdsavefile.h"
 #include "peer/scmpcbswitch.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
@@ -17,6 +20,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -65,19 +69,37 @@ qint64 designBytes(const QString &dir)
     return bytes;
 }
 
-// Starts the program on the design runs times; prints the time from the start of the process to the first
-// painted sheet, each stage's time and share, and the memory at that point.
-bool firstPaint(const QString &what, const QString &design, int runs, const QString &home)
+// The window size the program starts at on a screen that holds it, which the figures are measured at.
+const QString measuredWindow = QStringLiteral("1280 x 800");
+
+// A configuration of the offscreen platform with one screen of 1920 x 1080 (the platform's own screen of
+// 800 x 800 would not hold the program's window with its frame); true when it was written.
+bool writeScreenConfiguration(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(R"({ "screens": [ { "name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080 } ] })"
+               "\n");
+    return sdsave::commit(file);
+}
+
+// Starts the program on the design runs times on the offscreen screen that screenConfiguration describes;
+// prints the time from the start of the process to the first painted sheet, each stage's time and share, the
+// memory at that point and the window size it was painted at.
+bool firstPaint(const QString &what, const QString &design, int runs, const QString &home,
+                const QString &screenConfiguration)
 {
     QList<double> totals;
     QMap<QString, QList<double>> stages;
     QStringList order;
     QList<double> rss;
+    QStringList windows; // the sizes seen, each once
     for (int run = 0; run < runs; ++run) {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QB_STAGE_TIMES", "1");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + screenConfiguration);
         // Settings, cache and help of a home of its own: the user's are not touched.
         env.insert("HOME", home);
         env.insert("XDG_CONFIG_HOME", home + "/config");
@@ -111,6 +133,11 @@ bool firstPaint(const QString &what, const QString &design, int runs, const QStr
         const auto match = memory.match(printed);
         if (match.hasMatch())
             rss.append(match.captured(1).toDouble() * 1024);
+        static const QRegularExpression window(QStringLiteral("^window ([0-9]+ x [0-9]+)$"),
+                                               QRegularExpression::MultilineOption);
+        const QString size = window.match(printed).captured(1);
+        if (!windows.contains(size))
+            windows << size;
     }
     const Spread total = spread(totals);
     out << QStringLiteral("first painted sheet (%1): %2").arg(what, shown(total)) << Qt::endl;
@@ -137,6 +164,12 @@ bool firstPaint(const QString &what, const QString &design, int runs, const QStr
                .arg(memory.median / 1e6, 0, 'f', 1)
                .arg(memory.median / bytes, 0, 'f', 2)
         << Qt::endl;
+    out << QStringLiteral("window at the first painted sheet (%1): %2").arg(what, windows.join(", "))
+        << Qt::endl;
+    if (windows != QStringList{measuredWindow}) {
+        out << what << ": the program was not measured at " << measuredWindow << Qt::endl;
+        return false;
+    }
     return true;
 }
 
@@ -205,7 +238,13 @@ int main(int argc, char **argv)
         << Qt::endl;
     const QString home = dir.path() + "/home";
     QDir().mkpath(home);
-    if (!firstPaint("sheet files", files, runs, home) || !firstPaint("inline sheets", inlined, runs, home))
+    const QString screen = dir.path() + "/screen.json";
+    if (!writeScreenConfiguration(screen)) {
+        out << "cannot write " << screen << Qt::endl;
+        return 1;
+    }
+    if (!firstPaint("sheet files", files, runs, home, screen) ||
+        !firstPaint("inline sheets", inlined, runs, home, screen))
         return 1;
     paging("sheet files", files);
     paging("inline sheets", inlined);

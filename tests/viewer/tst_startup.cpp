@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRemoteObjectHost>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -113,6 +114,60 @@ private slots:
         QCOMPARE(stages.indexOf("paint"), stages.size() - 1);
         QVERIFY2(printed.contains("\nfirst painted sheet ") && printed.contains("\nmemory VmRSS:"),
                  printed.constData());
+    }
+
+    // The stage times name the size of the window the first sheet was painted in: the first-paint benchmark
+    // gives the offscreen platform a screen that holds the window's 1280 x 800 with its frame, as a desktop
+    // would, and checks that the figures were measured at that size. On the platform's own screen of 800 x
+    // 800 the window is made smaller.
+    void stageTimesNameTheWindowSize_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << true;
+        QTest::newRow("800 x 800") << QSize(800, 800) << false;
+    }
+
+    void stageTimesNameTheWindowSize()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, whole);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString configuration = home.filePath("screen.json");
+        {
+            QSaveFile file(configuration);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral(R"({ "screens": [ { "name": "test", "width": %1, "height": %2 } ] })")
+                           .arg(screen.width())
+                           .arg(screen.height())
+                           .toUtf8());
+            QVERIFY(file.flush() && file.commit());
+        }
+        QProcessEnvironment env = programEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration);
+        env.insert("QB_STAGE_TIMES", "1");
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path());
+        env.insert("XDG_DATA_HOME", home.path());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QB_PROGRAM, {QStringLiteral(QB_SAMPLE_DIR "/sample.xml")});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+        const QString printed = QString::fromUtf8(program.readAllStandardOutput());
+        static const QRegularExpression line(QStringLiteral("^window (\\d+) x (\\d+)$"),
+                                             QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch size = line.match(printed);
+        QVERIFY2(size.hasMatch(), qPrintable(printed));
+        const QSize window(size.captured(1).toInt(), size.captured(2).toInt());
+        if (whole) {
+            QCOMPARE(window, QSize(1280, 800));
+        } else {
+            QVERIFY2(window.width() < screen.width() && window.height() < screen.height(),
+                     qPrintable(printed));
+            QVERIFY2(window.width() > 0 && window.height() > 0, qPrintable(printed));
+        }
     }
 };
 
