@@ -23,6 +23,26 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 
+    // Starts the program on the sample with QB_STAGE_TIMES set, in a home of its own, and gives what it
+    // printed once it ended by itself; platform, when given, is the QT_QPA_PLATFORM it runs on.
+    static void runWithStageTimes(const QString &home, const QString &platform, QByteArray &printed)
+    {
+        QProcessEnvironment env = programEnvironment();
+        if (!platform.isEmpty())
+            env.insert("QT_QPA_PLATFORM", platform);
+        env.insert("QB_STAGE_TIMES", "1");
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home);
+        env.insert("XDG_DATA_HOME", home);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QB_PROGRAM, {QStringLiteral(QB_SAMPLE_DIR "/sample.xml")});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        printed = program.readAllStandardOutput();
+    }
+
 private slots:
     void commandLineOptions_data()
     {
@@ -91,18 +111,10 @@ private slots:
     {
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        QProcessEnvironment env = programEnvironment();
-        env.insert("QB_STAGE_TIMES", "1");
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path());
-        env.insert("XDG_DATA_HOME", home.path());
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QB_PROGRAM, {QStringLiteral(QB_SAMPLE_DIR "/sample.xml")});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
-        const QByteArray printed = program.readAllStandardOutput();
+        QByteArray printed;
+        runWithStageTimes(home.path(), QString(), printed);
+        if (QTest::currentTestFailed())
+            return;
         QStringList stages; // in the order printed
         for (const QByteArray &line : printed.split('\n')) {
             if (line.startsWith("stage "))
@@ -144,18 +156,11 @@ private slots:
                            .toUtf8());
             QVERIFY(file.flush() && file.commit());
         }
-        QProcessEnvironment env = programEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration);
-        env.insert("QB_STAGE_TIMES", "1");
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path());
-        env.insert("XDG_DATA_HOME", home.path());
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QB_PROGRAM, {QStringLiteral(QB_SAMPLE_DIR "/sample.xml")});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitCode(), 0);
-        const QString printed = QString::fromUtf8(program.readAllStandardOutput());
+        QByteArray output;
+        runWithStageTimes(home.path(), "offscreen:configfile=" + configuration, output);
+        if (QTest::currentTestFailed())
+            return;
+        const QString printed = QString::fromUtf8(output);
         static const QRegularExpression line(QStringLiteral("^window (\\d+) x (\\d+)$"),
                                              QRegularExpression::MultilineOption);
         const QRegularExpressionMatch size = line.match(printed);
