@@ -499,8 +499,7 @@ private:
     bool goodbyeSent = false;
     int pageStep = 1; // the direction paged last
     // While a design is opened, the neighbouring page is built only once its first sheet is painted and the
-    // docks are filled: until then the opening has the processors and the memory to itself. The status line
-    // keeps the opening's text meanwhile, also while the design before is released.
+    // docks are filled: until then the opening has the processors and the memory to itself.
     bool pageAheadHeld = false;
     // The sheet built ahead; last, so that it goes first.
     PageAhead pageAhead;

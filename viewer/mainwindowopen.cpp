@@ -29,7 +29,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
@@ -176,12 +175,8 @@ void MainWindow::readXml(QString &path, DesignRead *started)
     std::unique_ptr<SDSchematic> fresh = readDesignFile(path, first, started);
     if (!fresh)
         return;
-    if (session.hasDesigns()) {
-        // The opening's text stays in the status line while the design before goes, as it does for the
-        // rest of the opening.
-        const QScopedValueRollback<bool> opening(pageAheadHeld, true);
+    if (session.hasDesigns())
         clearLoaded(true);
-    }
     releaseFirstReadMemory();
     // The design is known by the file chosen (a sheet file stays the file its sheets are read beside); the
     // settings keep it for the next run.
@@ -417,7 +412,10 @@ void MainWindow::clearLoaded(bool levels)
     // The scenes go, and with them the items of the sheet that was on screen; the page box, the docks and
     // the actions follow the session.
     releaseDesigns();
-    setPageNote(QString());
+    // The note goes with the sheet; the status line is left to the caller: an opening keeps its text there
+    // to its end, a clearing empties it.
+    pageNote.clear();
+    fitStatusLine(pageNote);
     disconnect(view, &View::mousePos, this, &MainWindow::showMousePos);
     setWindowTitle(QStringLiteral("Quorbeline"));
 }

@@ -119,6 +119,22 @@ private:
     QHash<Cell, QList<Entry>> cells;
 };
 
+// The note of a report on the design: "This report is incomplete:" and the notes of the sheets not read whole
+// (gaps), or where the read of the design file stopped after every sheet it lists; empty for a design read
+// whole.
+QString readNote(const SDSchematic &design, const QStringList &gaps)
+{
+    if (!gaps.isEmpty())
+        return QCoreApplication::translate("MainWindow", "This report is incomplete:") + QLatin1Char('\n') +
+               gaps.join(QLatin1Char('\n'));
+    if (design.readErrorMessage.isEmpty())
+        return QString();
+    return QCoreApplication::translate("MainWindow",
+                                       "The file could be read only up to line %1; every sheet it lists was "
+                                       "read.")
+        .arg(design.readErrorLine);
+}
+
 } // namespace
 
 QString forEachDesignSheet(const ReportSheets &sheets, const std::function<void(const SDSheet &)> &visit)
@@ -157,24 +173,11 @@ QString forEachDesignSheet(const ReportSheets &sheets, const std::function<void(
     return readNote(*design, gaps);
 }
 
-QString readNote(const SDSchematic &design, const QStringList &gaps)
-{
-    if (!gaps.isEmpty())
-        return QCoreApplication::translate("MainWindow", "This report is incomplete:") + QLatin1Char('\n') +
-               gaps.join(QLatin1Char('\n'));
-    if (design.readErrorMessage.isEmpty())
-        return QString();
-    return QCoreApplication::translate("MainWindow",
-                                       "The file could be read only up to line %1; every sheet it lists was "
-                                       "read.")
-        .arg(design.readErrorLine);
-}
-
 void buildComponentTable(ComponentTable &table, const ReportSheets &sheets, const ReportColumns &columns,
                          const CompPositions &positions, QString *note)
 {
     const QString missing = QStringLiteral("-");
-    const QString gaps = forEachDesignSheet(sheets, [&](const SDSheet &sheet) {
+    const QString reportNote = forEachDesignSheet(sheets, [&](const SDSheet &sheet) {
         const QString page = QString::number(sheet.sheetnr);
         for (const int id : sortedKeys(sheet.components)) {
             const SDComponent &component = *sheet.components.constFind(id);
@@ -210,7 +213,7 @@ void buildComponentTable(ComponentTable &table, const ReportSheets &sheets, cons
         }
     });
     if (note)
-        *note = gaps;
+        *note = reportNote;
 }
 
 QString collectNetPins(QMap<QString, QStringList> &pins, const SDNet &net, const SDSheet &sheet)
@@ -246,7 +249,7 @@ void buildNetTable(NetTable &table, const ReportSheets &sheets, QString *note)
         return *row;
     };
     const QString labelName = QStringLiteral("netLabel");
-    const QString gaps = forEachDesignSheet(sheets, [&](const SDSheet &sheet) {
+    const QString reportNote = forEachDesignSheet(sheets, [&](const SDSheet &sheet) {
         SheetPinIndex sheetPins(sheet);
         for (const int id : sortedKeys(sheet.nets)) {
             const SDNet &net = *sheet.nets.constFind(id);
@@ -279,7 +282,7 @@ void buildNetTable(NetTable &table, const ReportSheets &sheets, QString *note)
     for (const QString &key : std::as_const(keys))
         table.insert(table.cend(), key, rows.take(key));
     if (note)
-        *note = gaps;
+        *note = reportNote;
 }
 
 QString onePinNetsText(const NetTable &table, const QString &note)

@@ -67,14 +67,9 @@ using CompPositions = QMap<QString, std::pair<bool, QPointF>>;
 // Visits every sheet of the design in ascending number. Sheets of a design that does not hold them all are
 // read from their files one after the other into a design of the visit's own; a sheet that cannot be read is
 // left out. Returns the note that a report made of the sheets carries: empty when the design and every
-// sheet were read whole; otherwise it says which sheets the report lacks in whole or in part and where
-// the read stopped (see readNote).
+// sheet were read whole; otherwise "This report is incomplete:" followed by the note of each sheet not read
+// whole, one a line, or, when every sheet the file lists was read, where the read of the design file stopped.
 QString forEachDesignSheet(const ReportSheets &sheets, const std::function<void(const SDSheet &)> &visit);
-
-// The note of a report on a design read in part: "This report is incomplete:" followed by a line for each
-// sheet that was not read whole (gaps, the sheets' own notes), or, when every sheet the file lists was read,
-// where the read of the design file stopped. Empty when the design was read whole and gaps is empty.
-QString readNote(const SDSchematic &design, const QStringList &gaps);
 
 // Fills the component table: one row per reference, from the first sheet that holds it; the position cells
 // from positions, left out for a component without one. note, when given, receives the report's note.

@@ -374,11 +374,14 @@ private slots:
         QVERIFY(report->fileSave());
         QCOMPARE(readLines(folder + "/onepin.txt"), text.split('\n').mid(0, text.count('\n')));
 
+        const auto showsNote = [&note](const QLabel *label) {
+            QCOMPARE(label->text(), note);
+            QCOMPARE(label->isVisible(), !note.isEmpty());
+        };
         action("netListAction")->trigger();
         DlgNets *nets = window->netBrowserWindow();
         QVERIFY(nets);
-        QCOMPARE(nets->readNoteLabel()->text(), note);
-        QCOMPARE(nets->readNoteLabel()->isVisible(), !note.isEmpty());
+        showsNote(nets->readNoteLabel());
         QCOMPARE(nets->netListLines().value(0), QString("Netlist sample"));
         QVERIFY(!nets->netListLines().join('\n').contains("incomplete"));
 
@@ -386,8 +389,7 @@ private slots:
         action("componentListAction")->trigger();
         DlgComponents *components = window->componentBrowserWindow();
         QVERIFY(components);
-        QCOMPARE(components->readNoteLabel()->text(), note);
-        QCOMPARE(components->readNoteLabel()->isVisible(), !note.isEmpty());
+        showsNote(components->readNoteLabel());
         QCOMPARE(components->tableLines().value(0), QString("\"reference\";\"ScmPage\";"));
         QCOMPARE(modalsSeen, QStringList());
     }
