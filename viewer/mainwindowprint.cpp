@@ -1,6 +1,7 @@
 // Printing all sheets of the design on screen and writing them into a PDF file.
 #include "model/sdschematic.h"
 #include "viewer/mainwindow.h"
+#include "viewer/plainwarning.h"
 #include "viewer/scmprint.h"
 #include "viewer/waitcursor.h"
 
@@ -112,19 +113,13 @@ bool MainWindow::writePdf(const QString &chosen)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageOrientation(QPageLayout::Landscape);
     const QString status = tr("Sheet %1 to PDF");
+    const bool existed = QFileInfo(name).isFile();
     QString error;
     const bool written = writePdfFile(
         name, printer.pageLayout(), printer.resolution(), designName(),
         [this, &status](QPdfWriter &writer) { return printSheets(writer, status); }, &error);
-    if (!written) {
-        // The name is the user's and the reason the system's: shown as they are, never as markup.
-        QMessageBox box(QMessageBox::Warning, tr("WARNING"),
-                        tr("The PDF file\n%1\ncould not be written: %2\nA file of that name stays as it was.")
-                            .arg(QDir::toNativeSeparators(name), error),
-                        QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    }
+    if (!written)
+        showPlainWarning(this, tr("WARNING"), pdfWriteFailure(name, error, existed));
     return written;
 }
 

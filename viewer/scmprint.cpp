@@ -11,6 +11,7 @@
 #include "viewer/sheetnotes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
@@ -645,4 +646,14 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
     if (!sdsave::commit(file, &reason))
         return fail(reason);
     return true;
+}
+
+QString pdfWriteFailure(const QString &path, const QString &reason, bool existed)
+{
+    QString text = QCoreApplication::translate("MainWindow", "The PDF file\n%1\ncould not be written: %2")
+                       .arg(QDir::toNativeSeparators(path), reason);
+    if (existed)
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate("MainWindow", "A file of that name stays as it was.");
+    return text;
 }

@@ -1,11 +1,16 @@
 // The report window.
 #include "viewer/textview.h"
 
+#include "model/sdsavefile.h"
+#include "viewer/plainwarning.h"
+#include "viewer/scmprint.h"
 #include "viewer/version.h"
 #include "viewer/windowplacement.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,8 +18,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -126,8 +133,16 @@ bool TextView::fileSaveAs()
         tr("Open-Document-File (*.odt);;HTML-Files (*.htm *.html);;Text Files (*.txt)"));
     if (name.isEmpty())
         return false;
-    setCurrentFileName(saveName(name));
-    return fileSave();
+    return saveAs(name);
+}
+
+bool TextView::saveAs(const QString &chosen)
+{
+    const QString name = saveName(chosen);
+    if (!saveDocument(name))
+        return false;
+    setCurrentFileName(name);
+    return true;
 }
 
 QString TextView::saveName(const QString &chosen)
@@ -143,14 +158,57 @@ bool TextView::fileSave()
 {
     if (fileName.isEmpty())
         return fileSaveAs();
-    // The writer picks the format from the suffix; ".txt" is not among its suffixes, so it is named.
-    QTextDocumentWriter writer(fileName);
-    if (QFileInfo(fileName).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
-        writer.setFormat("plaintext");
-    const bool success = writer.write(textEdit->document());
-    if (success)
-        textEdit->document()->setModified(false);
-    return success;
+    return saveDocument(fileName);
+}
+
+bool TextView::saveDocument(const QString &name)
+{
+    const bool existed = QFileInfo(name).isFile();
+    QString error;
+    if (!writeDocument(name, &error)) {
+        QString text =
+            tr("The report could not be saved as\n%1:\n%2").arg(QDir::toNativeSeparators(name), error);
+        if (existed)
+            text += QLatin1Char('\n') + tr("A file of that name stays as it was.");
+        showPlainWarning(this, tr("WARNING"), text);
+        return false;
+    }
+    textEdit->document()->setModified(false);
+    return true;
+}
+
+bool TextView::writeDocument(const QString &name, QString *error) const
+{
+    // The writer takes the format from the suffix; ".txt" is not among its suffixes, so the formats are
+    // named. The document is made in memory first: the writer closes the device it is given, which a save
+    // file must not be.
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    QByteArray format = suffix.toLatin1();
+    if (suffix == QLatin1String("txt"))
+        format = "plaintext";
+    else if (suffix == QLatin1String("odt"))
+        format = "odf";
+    QBuffer buffer;
+    QTextDocumentWriter writer(&buffer, format);
+    if (!writer.write(textEdit->document())) {
+        if (error)
+            *error = tr("the document cannot be written in the format of its suffix (%1)").arg(suffix);
+        return false;
+    }
+    const QByteArray &bytes = buffer.data();
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = sdsave::writeFailure(file, bytes.size());
+        file.cancelWriting();
+        return false;
+    }
+    return sdsave::commit(file, error);
 }
 
 void TextView::filePrint()
@@ -173,15 +231,26 @@ void TextView::filePrintPdf()
         exportPdf(name);
 }
 
-void TextView::exportPdf(const QString &chosen)
+bool TextView::exportPdf(const QString &chosen)
 {
     QString name = chosen;
     if (QFileInfo(name).suffix().isEmpty())
         name.append(QLatin1String(".pdf"));
+    // The page layout and resolution of a PDF printer in high resolution.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(name);
-    textEdit->document()->print(&printer);
+    const bool existed = QFileInfo(name).isFile();
+    QString error;
+    const bool written = writePdfFile(
+        name, printer.pageLayout(), printer.resolution(), QString(),
+        [this](QPdfWriter &writer) {
+            textEdit->document()->print(&writer);
+            return true;
+        },
+        &error);
+    if (!written)
+        showPlainWarning(this, tr("WARNING"), pdfWriteFailure(name, error, existed));
+    return written;
 }
 
 void TextView::keyPressEvent(QKeyEvent *event)

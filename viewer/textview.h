@@ -27,8 +27,16 @@ public:
     // The name a chosen save name is written under: ".odt" is appended unless it ends in ".odt", ".htm",
     // ".html" or ".txt" (any case).
     static QString saveName(const QString &chosen);
-    // Prints the document as PDF into the file; a name without any suffix gets ".pdf".
-    void exportPdf(const QString &name);
+    // Saves the document under saveName(chosen) and makes that the window's file; a save that fails is
+    // reported and leaves the window's file and title as they were. False when it failed.
+    bool saveAs(const QString &chosen);
+    // Writes the document into the file in the format its suffix names (".odt", ".htm", ".html", ".txt"),
+    // through a temporary file that replaces the file of that name only when every byte was written. False
+    // with the reason in error otherwise; the file of that name then stays as it was.
+    bool writeDocument(const QString &name, QString *error = nullptr) const;
+    // Prints the document as PDF into the file; a name without any suffix gets ".pdf". The file of that
+    // name is replaced only when the whole document was written; a failure is reported. False when it failed.
+    bool exportPdf(const QString &name);
     // The search text shared by every report window of the process.
     static QString &searchText();
 
@@ -48,6 +56,8 @@ protected:
 
 private:
     void setupFileActions();
+    // Writes the document under name; a failure is reported. Nothing else changes.
+    bool saveDocument(const QString &name);
 
     QTextBrowser *textEdit = nullptr;
     QString fileName;

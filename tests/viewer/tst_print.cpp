@@ -530,7 +530,7 @@ private slots:
     }
 
     // A PDF that cannot be written whole is reported, and the file it would have replaced stays as it was,
-    // with no half-written file beside it.
+    // with no half-written file beside it; the report says so only where there was such a file.
     void failedWriteKeepsOldFile_data()
     {
         QTest::addColumn<QString>("fault");
@@ -587,6 +587,9 @@ private slots:
         QVERIFY(closer.seen.first().startsWith("The PDF file\n" + QDir::toNativeSeparators(target)));
         QVERIFY2(!closer.seen.first().contains("Unknown error"), qPrintable(closer.seen.first()));
         QVERIFY2(!closer.seen.first().contains(": \nA file"), qPrintable(closer.seen.first()));
+        // Only a file that was there is said to stay as it was.
+        const bool oldFile = fault == "limit" || fault == "last" || fault == "full";
+        QCOMPARE(closer.seen.first().endsWith("\nA file of that name stays as it was."), oldFile);
         if (fault == "last") {
             static const QRegularExpression bytes(
                 QStringLiteral("only (\\d+) of (\\d+) bytes could be written"));

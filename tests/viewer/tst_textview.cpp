@@ -1,11 +1,14 @@
 // The report window: texts and files shown, titles, saving in the three formats, search, PDF export.
 #include "viewer/textview.h"
 
+#include "tests/support/savefaults.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -30,6 +33,29 @@ public:
         });
         timer.start();
     }
+
+private:
+    QTimer timer;
+};
+
+// Closes the message boxes that come up while it lives and keeps their texts.
+class BoxCloser : public QObject
+{
+public:
+    BoxCloser()
+    {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->property("closed").toBool())
+                return;
+            box->setProperty("closed", true);
+            seen << box->text();
+            box->done(QMessageBox::Ok);
+        });
+        timer.start();
+    }
+    QStringList seen;
 
 private:
     QTimer timer;
@@ -144,6 +170,92 @@ private slots:
         // A name with a suffix keeps it.
         view->exportPdf(temp.path() + "/out.ps");
         QVERIFY(readAll(temp.path() + "/out.ps").startsWith("%PDF"));
+        view->close();
+    }
+
+    // A save or PDF export that cannot be written whole is reported with the file's name and the reason
+    // (the system's, or how many of the document's bytes went out); the file of that name stays as it was
+    // (and the report says so only when there was one), nothing is left beside it, and a failed save keeps
+    // the window's earlier file and title.
+    void failedWritesKeepTheFile_data()
+    {
+        QTest::addColumn<bool>("pdf");      // Export PDF, else Save As
+        QTest::addColumn<QString>("fault"); // "limit": a file-size limit, "full": no room, "dir": a folder
+        QTest::addColumn<QString>("name");  // the name written
+        QTest::newRow("save as text, file-size limit") << false << "limit"
+                                                       << "report.txt";
+        QTest::newRow("save as OpenDocument, file-size limit") << false << "limit"
+                                                               << "report.odt";
+        QTest::newRow("save as HTML, disk full") << false << "full"
+                                                 << "report.html";
+        QTest::newRow("save onto a folder") << false << "dir"
+                                            << "report.txt";
+        QTest::newRow("PDF, file-size limit") << true << "limit"
+                                              << "report.pdf";
+        QTest::newRow("PDF, disk full") << true << "full"
+                                        << "report.pdf";
+        QTest::newRow("PDF onto a folder") << true << "dir"
+                                           << "report.pdf";
+    }
+    void failedWritesKeepTheFile()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(QString, fault);
+        QFETCH(QString, name);
+        QTemporaryDir here;
+        SmallFileSystem small;
+        QString target = here.filePath(name);
+        if (fault == "full") {
+            if (!small.ok())
+                QSKIP("a small file system cannot be mounted here");
+            target = small.filePath(name);
+        }
+        const QString folder = QFileInfo(target).absolutePath();
+        auto *view = new TextView;
+        // Some 70 KB of text that does not pack small: lines of ever other numbers.
+        QString text;
+        for (int i = 0; i < 2000; ++i)
+            text +=
+                QStringLiteral("line %1 of the report: %2\n").arg(i).arg(quint64(i) * 2654435761u % 1000003);
+        view->setText(text);
+        QVERIFY(view->saveAs(here.filePath("earlier.txt")));
+        const QByteArray old = "the old file\n";
+        if (fault == "dir") {
+            QVERIFY(QDir().mkpath(target));
+        } else {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        if (fault == "full")
+            small.fill(0);
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+
+        BoxCloser boxes;
+        bool written = true;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (fault == "limit")
+                limit.emplace(4096);
+            written = pdf ? view->exportPdf(target) : view->saveAs(target);
+        }
+        QVERIFY(!written);
+        QCOMPARE(boxes.seen.size(), 1);
+        const QString told = boxes.seen.first();
+        QVERIFY2(told.contains(QDir::toNativeSeparators(target)), qPrintable(told));
+        QString reason = told.section(QLatin1Char('\n'), 2, 2);
+        if (pdf)
+            reason.remove(QStringLiteral("could not be written: "));
+        QVERIFY2(namesReason(reason), qPrintable(told));
+        if (fault == "limit")
+            QVERIFY2(told.contains(QRegularExpression("only \\d+ of \\d+ bytes could be written")),
+                     qPrintable(told));
+        QCOMPARE(told.endsWith("\nA file of that name stays as it was."), fault != "dir");
+        QCOMPARE(QDir(folder).entryList(QDir::Files), before);
+        if (fault != "dir")
+            QCOMPARE(readAll(target), old);
+        // The window still names the file it was saved to last.
+        QCOMPARE(view->currentFileName(), here.filePath("earlier.txt"));
+        QCOMPARE(view->windowTitle(), QStringLiteral("Quorbeline - earlier.txt"));
         view->close();
     }
 
