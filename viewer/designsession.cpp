@@ -240,6 +240,11 @@ void DesignSession::enterBlock(const QString &blockFile, int blockId, HierarchyE
     if (design && !design->instanceReadWhole) {
         left.instanceCutAtLine = design->readErrorLine;
         left.instanceCutInside = design->readErrorElement == QLatin1String("SDInstance");
+    } else if (design && design->instance.isEmpty() && !levels.isEmpty()) {
+        // A block's design without instance data of its own passes on those of the levels above, and with
+        // them what they lack.
+        left.instanceCutAtLine = levels.last().instanceCutAtLine;
+        left.instanceCutInside = levels.last().instanceCutInside;
     }
     left.file = designFile();
     left.page = page;

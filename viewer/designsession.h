@@ -41,7 +41,8 @@ struct HierarchyEntry
     int page = 0;
     // Where the read of this level's design file stopped, when that left out the instance data that the
     // block's lists are made from (0: they were read whole, or the design has none); instanceCutInside tells
-    // whether the read stopped inside them rather than before them.
+    // whether the read stopped inside them rather than before them. A level without instance data of its own
+    // passes on those of the levels above, and this with them.
     qint64 instanceCutAtLine = 0;
     bool instanceCutInside = false;
 };

@@ -399,11 +399,10 @@ private:
     bool printSheets(QPagedPaintDevice &device, const QString &statusText);
     // Clearance-class windows: connects the action that opens them.
     void connectQueryDialogs();
-    // Reports: connects the menu entries; visits every sheet of the current design in ascending number,
-    // reading the sheets that are not in memory from their files.
+    // Reports: connects the menu entries.
     void connectReports();
-    void forEachDesignSheet(const std::function<void(const SDSheet &)> &visit);
-    // The design on screen with its file and sheet numbers, as the reports read it.
+    // The design on screen with its file and sheet numbers, as the reports read it, and inside a block what
+    // the instance data naming it lack.
     ReportSheets reportSheets() const;
 
     // The loaded designs, their sheets and the levels of the hierarchy visited.

@@ -35,12 +35,13 @@ void MainWindow::connectReports()
 ReportSheets MainWindow::reportSheets() const
 {
     // The list is a copy, so nothing done while the sheets are read can change it under the loop.
-    return ReportSheets{currentDesignObject(), session.designFile(), sheetNumbers()};
-}
-
-void MainWindow::forEachDesignSheet(const std::function<void(const SDSheet &)> &visit)
-{
-    ::forEachDesignSheet(reportSheets(), visit);
+    ReportSheets sheets{currentDesignObject(), session.designFile(), sheetNumbers()};
+    // Inside a block the names come from the instance data of the level above, as in the docks.
+    if (!hierarchy().isEmpty()) {
+        sheets.namesCutAtLine = hierarchy().last().instanceCutAtLine;
+        sheets.namesCutInside = hierarchy().last().instanceCutInside;
+    }
+    return sheets;
 }
 
 void MainWindow::buildComponentTable(ComponentTable &table, QString *note)

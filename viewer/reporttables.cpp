@@ -119,20 +119,41 @@ private:
     QHash<Cell, QList<Entry>> cells;
 };
 
-// The note of a report on the design: "This report is incomplete:" and the notes of the sheets not read whole
-// (gaps), or where the read of the design file stopped after every sheet it lists; empty for a design read
-// whole.
-QString readNote(const SDSchematic &design, const QStringList &gaps)
+// The note of a report on the design: "This report is incomplete:" followed by what the block's names lack
+// and the notes of the sheets not read whole (gaps: every sheet in order, runs told once), or where the read
+// of the design file stopped after every sheet it lists; empty for a design read whole.
+QString readNote(const ReportSheets &sheets, const QList<sheetnote::Gap> &gaps)
 {
-    if (!gaps.isEmpty())
-        return QCoreApplication::translate("MainWindow", "This report is incomplete:") + QLatin1Char('\n') +
-               gaps.join(QLatin1Char('\n'));
-    if (design.readErrorMessage.isEmpty())
+    QStringList lines;
+    if (sheets.namesCutAtLine > 0) {
+        lines << (sheets.namesCutInside
+                      ? QCoreApplication::translate("MainWindow",
+                                                    "The names of this block's components and nets are "
+                                                    "incomplete: the file of the design above could be read "
+                                                    "only up to line %1.")
+                      : QCoreApplication::translate(
+                            "MainWindow", "The names of this block's components and nets were not "
+                                          "reached: the file of the design above could be read only "
+                                          "up to line %1."))
+                     .arg(sheets.namesCutAtLine);
+    }
+    const QStringList sheetNotes = sheetnote::notesOfRuns(gaps);
+    lines += sheetNotes;
+    const SDSchematic &design = *sheets.design;
+    if (sheetNotes.isEmpty() && !design.readErrorMessage.isEmpty()) {
+        const QString stopped =
+            QCoreApplication::translate("MainWindow",
+                                        "The file could be read only up to line %1; every sheet it lists was "
+                                        "read.")
+                .arg(design.readErrorLine);
+        if (lines.isEmpty())
+            return stopped;
+        lines << stopped;
+    }
+    if (lines.isEmpty())
         return QString();
-    return QCoreApplication::translate("MainWindow",
-                                       "The file could be read only up to line %1; every sheet it lists was "
-                                       "read.")
-        .arg(design.readErrorLine);
+    return QCoreApplication::translate("MainWindow", "This report is incomplete:") + QLatin1Char('\n') +
+           lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -142,20 +163,17 @@ QString forEachDesignSheet(const ReportSheets &sheets, const std::function<void(
     const SDSchematic *design = sheets.design;
     if (!design)
         return QString();
-    QStringList gaps;
+    QList<sheetnote::Gap> gaps;
     if (design->loaded) {
         if (!design->readErrorMessage.isEmpty()) {
             QList<int> listed = design->sheetNumbers;
             std::sort(listed.begin(), listed.end());
-            for (const int number : std::as_const(listed)) {
-                const QString gap = sheetnote::ofSheetInMemory(number, *design);
-                if (!gap.isEmpty())
-                    gaps << gap;
-            }
+            for (const int number : std::as_const(listed))
+                gaps << sheetnote::gapInMemory(number, *design);
         }
         for (const int number : sortedKeys(design->sheets))
             visit(*design->sheets.constFind(number));
-        return readNote(*design, gaps);
+        return readNote(sheets, gaps);
     }
     // Sheets are otherwise read from their files only when shown: every one is read into a design of its
     // own for the table.
@@ -164,13 +182,11 @@ QString forEachDesignSheet(const ReportSheets &sheets, const std::function<void(
         QString path = sheets.designFile;
         const int page = number.toInt();
         sheetFiles.readXml(path, SDProgress(), page, false);
-        const QString gap = sheetnote::ofSheetFile(page, *design, sheets.designFile, sheetFiles);
-        if (!gap.isEmpty())
-            gaps << gap;
+        gaps << sheetnote::gapOfSheetFile(page, *design, sheets.designFile, sheetFiles);
     }
     for (const int number : sortedKeys(sheetFiles.sheets))
         visit(*sheetFiles.sheets.constFind(number));
-    return readNote(*design, gaps);
+    return readNote(sheets, gaps);
 }
 
 void buildComponentTable(ComponentTable &table, const ReportSheets &sheets, const ReportColumns &columns,

@@ -48,6 +48,11 @@ struct ReportSheets
     const SDSchematic *design = nullptr; // null: there is nothing to report on
     QString designFile;                  // the design's XML file, for sheets kept in sheet files
     QStringList sheetNumbers;            // the sheets to read from their files, in this order
+    // Inside a block: where the read of the file above stopped when that left out the instance data that
+    // name the block's components and nets (0: nothing of them is missing); namesCutInside tells whether
+    // the read stopped inside them rather than before them.
+    qint64 namesCutAtLine = 0;
+    bool namesCutInside = false;
 };
 
 // The columns of the component table: the report attributes in their order and the names of the four that
@@ -66,9 +71,11 @@ using CompPositions = QMap<QString, std::pair<bool, QPointF>>;
 
 // Visits every sheet of the design in ascending number. Sheets of a design that does not hold them all are
 // read from their files one after the other into a design of the visit's own; a sheet that cannot be read is
-// left out. Returns the note that a report made of the sheets carries: empty when the design and every
-// sheet were read whole; otherwise "This report is incomplete:" followed by the note of each sheet not read
-// whole, one a line, or, when every sheet the file lists was read, where the read of the design file stopped.
+// left out. Returns the note that a report made of the sheets carries: empty when the design, every sheet
+// and, inside a block, the instance data naming it were read whole; otherwise "This report is incomplete:"
+// followed, one a line, by what the block's names lack and the notes of the sheets not read whole (a run of
+// neighbouring sheets with the same gap in one line), or, when every sheet the file lists was read, where
+// the read of the design file stopped.
 QString forEachDesignSheet(const ReportSheets &sheets, const std::function<void(const SDSheet &)> &visit);
 
 // Fills the component table: one row per reference, from the first sheet that holds it; the position cells

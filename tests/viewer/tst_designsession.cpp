@@ -257,6 +257,39 @@ private slots:
         QCOMPARE(session.enteredBlockId(), 0);
     }
 
+    // A level left records where its read stopped before or inside its instance data. A block's design
+    // without instance data of its own passes that on to the levels below it, whose names come from the same
+    // data; a design with instance data of its own, read whole, starts afresh.
+    void instanceCutPassesDown()
+    {
+        const QString folder = temp.path() + "/cut instance";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(sampleDir + "/AMP.xml", folder + "/AMP.xml"));
+        QVERIFY(QFile::copy(sampleDir + "/sample.xml", folder + "/whole.xml"));
+        QFile sample(sampleDir + "/sample.xml");
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray content = sample.readAll().left(sample.size() * 6 / 10);
+        QFile cut(folder + "/sample.xml");
+        QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(content) == content.size());
+        cut.close();
+        const qint64 line = content.count('\n') + 1;
+
+        DesignSession session;
+        QVERIFY(open(session, folder + "/sample.xml"));
+        session.enterBlock(folder + "/AMP.xml", 6, {});
+        const SDSchematic *amp = open(session, folder + "/AMP.xml");
+        QVERIFY(amp && amp->instance.isEmpty() && amp->instanceReadWhole);
+        session.enterBlock(folder + "/whole.xml", 6, {});
+        QVERIFY(open(session, folder + "/whole.xml"));
+        session.enterBlock(folder + "/AMP.xml", 6, {});
+        QCOMPARE(session.hierarchy().size(), 3);
+        QCOMPARE(session.hierarchy().at(0).instanceCutAtLine, line);
+        QVERIFY(!session.hierarchy().at(0).instanceCutInside);
+        QCOMPARE(session.hierarchy().at(1).instanceCutAtLine, line);
+        QVERIFY(!session.hierarchy().at(1).instanceCutInside);
+        QCOMPARE(session.hierarchy().at(2).instanceCutAtLine, 0);
+    }
+
     // A design kept in sheet files holds only the sheet read last; inside a block that sheet shows the
     // instance's texts. A sheet whose file is gone gives an empty sheet and loses its frame.
     void sheetsReadOnDemand()

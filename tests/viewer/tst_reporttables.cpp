@@ -6,6 +6,8 @@
 #include "tests/viewer/teesample.h"
 #include "viewer/reporttables.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -284,6 +286,84 @@ private slots:
         const QString rule(80, '-');
         QCOMPARE(onePinNetsText(table),
                  "Nets with only one pin\n" + rule + "\nNo one pin nets found\n" + rule + "\n");
+    }
+
+    // The note a report carries of a design read only in part: "This report is incomplete:" and one line for
+    // what the names of a block lack, then one for each sheet not read whole, a run of neighbouring sheets
+    // with the same gap told once; the sheets read whole between them end a run. Both tables give the same
+    // note, and the one-pin report puts it first; a design read whole gives none.
+    void reportNote_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("namesCut"); // a block's names cut at this line of the file above (0: not)
+        QTest::addColumn<bool>("namesCutInside");
+        QTest::newRow("read whole") << "whole" << qint64(0) << false;
+        QTest::newRow("cut in sheet 2 of 12") << "cut" << qint64(0) << false;
+        QTest::newRow("sheet files missing, in two runs") << "missing" << qint64(0) << false;
+        QTest::newRow("block names not reached") << "whole" << qint64(869) << false;
+        QTest::newRow("block names cut inside, sheet 2 cut") << "cut" << qint64(905) << true;
+    }
+    void reportNote()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, namesCut);
+        QFETCH(bool, namesCutInside);
+        const QString folder = dir.path() + "/note " + QTest::currentDataTag();
+        const QString file = writeManySheetSample(sampleDir, folder, 12, kind != "missing");
+        QVERIFY(!file.isEmpty());
+        QStringList lines;
+        if (namesCut > 0) {
+            lines << QStringLiteral(
+                         "The names of this block's components and nets %1: the file of the design "
+                         "above could be read only up to line %2.")
+                         .arg(namesCutInside ? "are incomplete" : "were not reached")
+                         .arg(namesCut);
+        }
+        if (kind == "cut") {
+            QFile in(file);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            const QByteArray whole = in.readAll();
+            in.close();
+            const qsizetype second = whole.indexOf("<CIR ", whole.indexOf("<CIR ") + 1);
+            QVERIFY(second > 0);
+            const QByteArray content = whole.left(second + 300);
+            QVERIFY(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(in.write(content), content.size());
+            in.close();
+            const qsizetype line = content.count('\n') + 1;
+            lines << QStringLiteral("Sheet 2 is incomplete: the file could be read only up to line %1.")
+                         .arg(line)
+                  << QStringLiteral(
+                         "Sheets 3 to 12 are not loaded: the file could be read only up to line %1.")
+                         .arg(line);
+        } else if (kind == "missing") {
+            // Sheets 3 to 5 and 7 lose their files; 6 between them is read whole.
+            for (const int n : {3, 4, 5, 7})
+                QVERIFY(QFile::remove(SDSchematic::sheetFileName(file, n)));
+            const auto name = [&file](int n) {
+                return QDir::toNativeSeparators(SDSchematic::sheetFileName(file, n));
+            };
+            lines << QStringLiteral("Sheets 3 to 5 are not loaded: their files %1 to %2 cannot be read.")
+                         .arg(name(3), name(5))
+                  << QStringLiteral("Sheet 7 is not loaded: %1 cannot be read.").arg(name(7));
+        }
+        const QString note = lines.isEmpty() ? QString() : "This report is incomplete:\n" + lines.join('\n');
+
+        ReadDesign read(file);
+        QVERIFY(read.sheets.design);
+        read.sheets.namesCutAtLine = namesCut;
+        read.sheets.namesCutInside = namesCutInside;
+        NetTable nets;
+        QString netNote = "unset";
+        buildNetTable(nets, read.sheets, &netNote);
+        QCOMPARE(netNote, note);
+        ComponentTable components;
+        QString componentNote = "unset";
+        buildComponentTable(components, read.sheets, configuredColumns({"reference"}), {}, &componentNote);
+        QCOMPARE(componentNote, note);
+        QVERIFY(onePinNetsText(nets, note)
+                    .startsWith(note.isEmpty() ? "Nets with only one pin\n"
+                                               : note + "\n\nNets with only one pin\n"));
     }
 };
 
