@@ -13,6 +13,7 @@
 #include "viewer/dialogs/dlgnets.h"
 #include "viewer/mainwindow.h"
 #include "viewer/textview.h"
+#include "viewer/view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRemoteObjectHost>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -392,6 +394,114 @@ private slots:
         showsNote(components->readNoteLabel());
         QCOMPARE(components->tableLines().value(0), QString("\"reference\";\"ScmPage\";"));
         QCOMPARE(modalsSeen, QStringList());
+    }
+
+    // Inside a block the names of components and nets come from the instance data of the design above:
+    // where its read stopped before or inside them, every report of the block says so first (the one-pin
+    // report in its text), as the docks do. A block of a design read whole reports as before.
+    void reportsOfBlockOfPartlyReadDesign_data()
+    {
+        QTest::addColumn<QString>("cut");  // "whole", "sheet 2" (60 % kept), "instance data"
+        QTest::addColumn<QString>("told"); // what the note says of the names, "" nothing
+        QTest::newRow("read whole") << "whole" << QString();
+        QTest::newRow("cut in sheet 2") << "sheet 2"
+                                        << "were not reached";
+        QTest::newRow("cut in the instance data") << "instance data"
+                                                  << "are incomplete";
+    }
+    void reportsOfBlockOfPartlyReadDesign()
+    {
+        QFETCH(QString, cut);
+        QFETCH(QString, told);
+        const QString folder = dir.path() + "/block-" + cut;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(sampleDir + "/AMP.xml", folder + "/AMP.xml"));
+        QFile sample(sampleDir + "/sample.xml");
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QByteArray content = sample.readAll();
+        if (cut == "sheet 2")
+            content = content.left(content.size() * 6 / 10);
+        else if (cut == "instance data")
+            content = content.left(content.indexOf("</SDInstance>") - 100);
+        QFile file(folder + "/sample.xml");
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+        const QString note =
+            told.isEmpty()
+                ? QString()
+                : QStringLiteral(
+                      "This report is incomplete:\nThe names of this block's components and nets %1: "
+                      "the file of the design above could be read only up to line %2.")
+                      .arg(told)
+                      .arg(content.count('\n') + 1);
+        loadDesign(folder + "/sample.xml");
+        window->findChild<View *>("view")->addHierBlock("AMP", 6);
+        action("hierarchyDownAction")->trigger();
+        QCOMPARE(window->currentDesignName(), QString("AMP"));
+        modalsSeen.clear();
+
+        action("onePinNetsAction")->trigger();
+        TextView *report = window->reportWindowObject();
+        QVERIFY(report);
+        const QString text = report->browser()->toPlainText();
+        QVERIFY2(text.startsWith(note.isEmpty() ? "Nets with only one pin\n"
+                                                : note + "\n\nNets with only one pin\n"),
+                 qPrintable(text));
+        // The instance's own names where the data were read, the block's placeholders where they were not.
+        QCOMPARE(text.contains("\tU10\t3\n"), cut != "sheet 2");
+        action("netListAction")->trigger();
+        QVERIFY(window->netBrowserWindow());
+        QCOMPARE(window->netBrowserWindow()->readNoteLabel()->text(), note);
+        appConfig.compAttribs = {"reference", "ScmPage"};
+        action("componentListAction")->trigger();
+        QVERIFY(window->componentBrowserWindow());
+        QCOMPARE(window->componentBrowserWindow()->readNoteLabel()->text(), note);
+        QCOMPARE(modalsSeen, QStringList());
+    }
+
+    // However many sheets the note names, a report window keeps its list (most of the window), its find
+    // field and its buttons on the screen: the note takes a few lines at most and scrolls beyond them.
+    void longNoteKeepsTheWindowOnScreen()
+    {
+        const QString folder = dir.path() + "/many-sheets";
+        const QString path = writeManySheetSample(sampleDir, folder, 60, false);
+        QVERIFY(!path.isEmpty());
+        // Every other sheet file is gone: 29 notes that no run folds together.
+        for (int n = 4; n <= 60; n += 2)
+            QVERIFY(QFile::remove(SDSchematic::sheetFileName(path, n)));
+        loadDesign(path);
+        modalsSeen.clear();
+        action("netListAction")->trigger();
+        appConfig.compAttribs = {"reference", "ScmPage"};
+        action("componentListAction")->trigger();
+        QCOMPARE(modalsSeen, QStringList());
+        DlgNets *nets = window->netBrowserWindow();
+        DlgComponents *components = window->componentBrowserWindow();
+        QVERIFY(nets && components);
+        const QList<std::pair<QWidget *, QList<QWidget *>>> windows = {
+            {nets, {nets->treeView(), nets->searchEdit(), nets->buttonBox()}},
+            {components,
+             {components->findChild<QTableView *>("tableView"),
+              components->findChild<QLineEdit *>("lineEdit"),
+              components->findChild<QDialogButtonBox *>("buttonBox")}}};
+        for (const auto &[shown, parts] : windows) {
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            const auto *label = shown->findChild<QLabel *>("readNote");
+            QVERIFY(label && label->isVisible());
+            QCOMPARE(label->text().count('\n'), 29);
+            const auto *box = shown->findChild<QWidget *>("readNoteBox");
+            QVERIFY(box);
+            QVERIFY2(box->height() <= 5 * label->fontMetrics().lineSpacing() + 2 * label->margin(),
+                     qPrintable(QString::number(box->height())));
+            QVERIFY(shown->screen()->availableGeometry().contains(shown->geometry()));
+            for (const QWidget *part : parts) {
+                QVERIFY(part && part->isVisible());
+                QVERIFY(shown->rect().contains(QRect(part->mapTo(shown, QPoint(0, 0)), part->size())));
+            }
+            QVERIFY2(
+                parts.first()->height() > shown->height() / 2,
+                qPrintable(QStringLiteral("%1 of %2").arg(parts.first()->height()).arg(shown->height())));
+        }
     }
 
     // Without a design, and after the designs were cleared, the Reports entries show nothing.

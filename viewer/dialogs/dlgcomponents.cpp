@@ -3,6 +3,7 @@
 #include "viewer/configuration.h"
 #include "viewer/dialogs/reportnote.h"
 #include "viewer/naturalorder.h"
+#include "viewer/plainwarning.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +16,6 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSizeGrip>
@@ -79,7 +79,7 @@ void Ui_DlgComponents::setupUi(QWidget *window)
     tableView->setObjectName("tableView");
     tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableView->setSortingEnabled(true);
-    readNote = makeReportNote(window);
+    readNote = new ReportNote(window);
     gridLayout->addWidget(readNote, 0, 0, 1, 2);
     gridLayout->addWidget(tableView, 1, 0, 1, 2);
     lineEdit = new QLineEdit(window);
@@ -144,7 +144,12 @@ DlgComponents::DlgComponents(const ComponentTable &table, const QString &designN
 
 void DlgComponents::setReadNote(const QString &note)
 {
-    showReportNote(ui.readNote, note);
+    ui.readNote->setNote(note);
+}
+
+QLabel *DlgComponents::readNoteLabel() const
+{
+    return ui.readNote->label();
 }
 
 DlgComponents::~DlgComponents() = default;
@@ -258,12 +263,9 @@ void DlgComponents::save(QAbstractButton *button)
         return;
     QString error;
     if (!saveTable(path, &error)) {
-        QMessageBox box(
-            QMessageBox::Warning, tr("WARNING"),
-            tr("The table could not be saved as\n%1:\n%2").arg(QDir::toNativeSeparators(path), error),
-            QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        showPlainWarning(
+            this, tr("WARNING"),
+            tr("The table could not be saved as\n%1:\n%2").arg(QDir::toNativeSeparators(path), error));
     }
 }
 

@@ -10,6 +10,7 @@ class QAbstractButton;
 class QDialogButtonBox;
 class QGridLayout;
 class QLabel;
+class ReportNote;
 class QLineEdit;
 class QModelIndex;
 class QSizeGrip;
@@ -25,7 +26,7 @@ public:
     void retranslateUi(QWidget *window);
 
     QGridLayout *gridLayout = nullptr;
-    QLabel *readNote = nullptr; // what the table lacks, above it
+    ReportNote *readNote = nullptr; // what the table lacks, above it
     QTableView *tableView = nullptr;
     QLineEdit *lineEdit = nullptr;
     QDialogButtonBox *buttonBox = nullptr;
@@ -48,7 +49,7 @@ public:
     // Shows what the table lacks when the design was read only in part above it (nothing when empty); the
     // saved table keeps its form.
     void setReadNote(const QString &note);
-    QLabel *readNoteLabel() const { return ui.readNote; }
+    QLabel *readNoteLabel() const;
     QTableView *tableView() const { return ui.tableView; }
     QLineEdit *searchEdit() const { return ui.lineEdit; }
     QDialogButtonBox *buttonBox() const { return ui.buttonBox; }

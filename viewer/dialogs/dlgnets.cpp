@@ -1,6 +1,7 @@
 #include "viewer/dialogs/dlgnets.h"
 
 #include "viewer/dialogs/reportnote.h"
+#include "viewer/plainwarning.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -24,9 +24,9 @@ void Ui_DlgNets::setupUi(QWidget *window)
     verticalLayout = new QVBoxLayout(window);
     verticalLayout->setObjectName("verticalLayout");
     verticalLayout->setContentsMargins(0, 0, 0, 0);
-    readNote = makeReportNote(window);
+    readNote = new ReportNote(window);
     // The layout has no margins: the note keeps its text off the window's edges.
-    readNote->setMargin(6);
+    readNote->label()->setMargin(6);
     verticalLayout->addWidget(readNote);
     treeView = new QTreeView(window);
     treeView->setObjectName("treeView");
@@ -85,7 +85,12 @@ DlgNets::~DlgNets() = default;
 
 void DlgNets::setReadNote(const QString &note)
 {
-    showReportNote(ui.readNote, note);
+    ui.readNote->setNote(note);
+}
+
+QLabel *DlgNets::readNoteLabel() const
+{
+    return ui.readNote->label();
 }
 
 void DlgNets::onSearchTextChanged(const QString &text)
@@ -134,12 +139,9 @@ void DlgNets::save()
         return;
     QString error;
     if (!saveNetList(path, &error)) {
-        QMessageBox box(
-            QMessageBox::Warning, tr("WARNING"),
-            tr("The net list could not be saved as\n%1:\n%2").arg(QDir::toNativeSeparators(path), error),
-            QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        showPlainWarning(
+            this, tr("WARNING"),
+            tr("The net list could not be saved as\n%1:\n%2").arg(QDir::toNativeSeparators(path), error));
     }
 }
 

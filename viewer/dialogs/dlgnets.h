@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QDialogButtonBox;
 class QLabel;
+class ReportNote;
 class QLineEdit;
 class QStandardItemModel;
 class QTreeView;
@@ -22,7 +23,7 @@ public:
     void retranslateUi(QWidget *window);
 
     QVBoxLayout *verticalLayout = nullptr;
-    QLabel *readNote = nullptr; // what the net list lacks, above it
+    ReportNote *readNote = nullptr; // what the net list lacks, above it
     QTreeView *treeView = nullptr;
     QLineEdit *leSearch = nullptr;
     QDialogButtonBox *buttonBox = nullptr;
@@ -41,7 +42,7 @@ public:
     // Shows what the net list lacks when the design was read only in part above it (nothing when empty);
     // the saved list keeps its form.
     void setReadNote(const QString &note);
-    QLabel *readNoteLabel() const { return ui.readNote; }
+    QLabel *readNoteLabel() const;
     QTreeView *treeView() const { return ui.treeView; }
     QLineEdit *searchEdit() const { return ui.leSearch; }
     QDialogButtonBox *buttonBox() const { return ui.buttonBox; }
