@@ -92,18 +92,26 @@ void MainWindow::connectNavigation()
     connect(componentTree, &QTreeWidget::doubleClicked, this, &MainWindow::componentSelected);
     connect(netTree, &QTreeWidget::doubleClicked, this, &MainWindow::netSelected);
     // A dock's find field selects as one types. Its text belongs to the list it was typed into: when the
-    // list is emptied (another design, a block entered or left, the designs cleared), the text goes too,
-    // without selecting anything in the list that follows.
+    // list is emptied (another design, a block entered or left, the designs cleared) or an empty list is
+    // filled (the first design opened), the text goes too, without selecting anything in the list that
+    // follows.
     const auto followFind = [this](QDockWidget *dock, QTreeWidget *tree,
                                    void (MainWindow::*onFind)(QString)) {
         auto *edit = dock->findChild<QLineEdit *>(QStringLiteral("findEdit"));
         if (!edit)
             return;
         connect(edit, &QLineEdit::textChanged, this, onFind);
-        connect(tree->model(), &QAbstractItemModel::modelReset, edit, [edit] {
+        const auto forget = [edit] {
             const QSignalBlocker quiet(edit);
             edit->clear();
-        });
+        };
+        const QAbstractItemModel *model = tree->model();
+        connect(model, &QAbstractItemModel::modelReset, edit, forget);
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, edit,
+                [model, forget](const QModelIndex &parent) {
+                    if (!parent.isValid() && model->rowCount() == 0)
+                        forget();
+                });
     };
     followFind(componentsDock, componentTree, &MainWindow::onFindComponent);
     followFind(netsDock, netTree, &MainWindow::onFindNet);

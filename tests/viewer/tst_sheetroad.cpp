@@ -434,10 +434,12 @@ private slots:
     }
 
     // The docks' find fields select as one types; a text typed into a list goes when the list is replaced
-    // or emptied, and selects nothing in the list that follows.
+    // or emptied, and selects nothing in the list that follows; so does one typed while no design was open.
     void findTextsGoWithTheirLists_data()
     {
         QTest::addColumn<QString>("road");
+        QTest::newRow("first design opened") << "first";
+        QTest::newRow("design opened after clearing") << "cleared";
         QTest::newRow("another design opened") << "open";
         QTest::newRow("designs cleared") << "new";
         QTest::newRow("block entered") << "down";
@@ -447,7 +449,14 @@ private slots:
     void findTextsGoWithTheirLists()
     {
         QFETCH(QString, road);
-        open(sampleDir + "/sample.xml");
+        const bool empty = road == "first" || road == "cleared";
+        if (road != "first")
+            open(sampleDir + "/sample.xml");
+        if (road == "cleared") {
+            BoxAnswers boxes({QMessageBox::Yes});
+            action("newAction")->trigger();
+            QCOMPARE(boxes.seen.size(), 1);
+        }
         if (road == "up") {
             emit view()->addHierBlock(QStringLiteral("AMP"), 6);
             action("hierarchyDownAction")->trigger();
@@ -462,8 +471,10 @@ private slots:
         QTest::keyClicks(docks[0].first, "r");
         QTest::keyClicks(docks[1].first, "s");
         for (const auto &[find, tree] : docks)
-            QCOMPARE(tree->selectedItems().size(), 1);
-        if (road == "open") {
+            QCOMPARE(tree->selectedItems().size(), empty ? 0 : 1);
+        if (empty) {
+            open(sampleDir + "/sample.xml");
+        } else if (road == "open") {
             BoxAnswers boxes({QMessageBox::Yes});
             open(sampleDir + "/sample.xml");
             QCOMPARE(boxes.seen.size(), 1);
