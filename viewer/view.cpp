@@ -155,7 +155,7 @@ void View::printTo(QPrinter &printer)
     const QBrush saved = backgroundBrush();
     setBackgroundBrush(QBrush(Qt::white, Qt::SolidPattern));
     QPainter painter(&printer);
-    const QString note = printNote ? printNote() : QString();
+    const QString note = printNoteSource ? printNoteSource() : QString();
     if (note.isEmpty()) {
         render(&painter, QRectF(), viewport()->rect(), Qt::KeepAspectRatio);
     } else {

@@ -44,7 +44,7 @@ public:
     void setScrollPositions(int h, int v);
     // Where the printed view gets what it says above the drawing, asked at each print: the note of a sheet
     // shown only in part (empty: nothing). Without it nothing is said.
-    void setPrintNoteSource(std::function<QString()> source) { printNote = std::move(source); }
+    void setPrintNoteSource(std::function<QString()> source) { printNoteSource = std::move(source); }
     // Prints what the view shows onto the printer's page, on white, with the note above it.
     void printTo(QPrinter &printer);
 
@@ -80,7 +80,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    std::function<QString()> printNote;
+    std::function<QString()> printNoteSource;
     void init();
     // Shows the properties of a component or block in the modal query dialog (a click in query mode). False
     // when the view or its scene went while the dialog ran: the click's other hits are then not handled.

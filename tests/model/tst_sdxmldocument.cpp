@@ -471,6 +471,11 @@ private slots:
             << whole.left(secondComp + 5) << -1 << true << "comppages" << true;
         QTest::newRow("cut before the net list") << whole.left(netPages) << -1 << true << QString() << true;
         QTest::newRow("cut in the net list") << whole.left(firstNet + 5) << -1 << true << "netpages" << true;
+        // Nothing stands after the sheets: the read reaches the end of the file, past where instance data
+        // would stand.
+        QVERIFY(whole.trimmed().endsWith("</SDSCM>"));
+        QTest::newRow("ends after its sheets") << whole.left(whole.indexOf("<signallist")) + "</SDSCM>\n"
+                                               << -1 << false << QString() << true;
 
         // The same design with instance data: three sheet entries.
         for (int n : {1, 2, 5}) {
@@ -636,24 +641,31 @@ private slots:
     void saveOnFailingDevice_data()
     {
         QTest::addColumn<bool>("inlineSheets");
-        QTest::addColumn<int>("keep"); // bytes left free on the small file system
-        QTest::newRow("inline, disk full") << true << 0;
-        QTest::newRow("inline, 16 KB free") << true << 16384;
-        QTest::newRow("sheet files, disk full") << false << 0;
-        QTest::newRow("sheet files, 16 KB free") << false << 16384;
+        QTest::addColumn<int>("keep");   // bytes left free on the small file system
+        QTest::addColumn<int>("copies"); // of a component on each sheet of the new design
+        QTest::newRow("inline, disk full") << true << 0 << 40;
+        QTest::newRow("inline, 16 KB free") << true << 16384 << 40;
+        QTest::newRow("sheet files, disk full") << false << 0 << 40;
+        QTest::newRow("sheet files, 16 KB free") << false << 16384 << 40;
+        // A file of more than one output block: the bytes counted are those of the whole file, not only
+        // those of the blocks that went out before the write failed.
+        QTest::newRow("inline, file over 1 MiB, disk full") << true << 0 << 2000;
     }
     void saveOnFailingDevice()
     {
         QFETCH(bool, inlineSheets);
         QFETCH(int, keep);
+        QFETCH(int, copies);
         SDSchematic old = bigDesign(QStringLiteral("old"), 2, 1);
-        SDSchematic next = bigDesign(QStringLiteral("new"), 3, 40);
+        SDSchematic next = bigDesign(QStringLiteral("new"), 3, copies);
 
         // Writes past 4 KB fail (the file-size limit stands for a device that fails). A write cut short sets
         // no reason of its own: the save tells how much of the file (the first one past the limit) went out.
         {
             QTemporaryDir whole;
             QVERIFY(save(next, whole.filePath("d.xml"), inlineSheets));
+            if (copies > 1000)
+                QVERIFY(QFileInfo(whole.filePath("d.xml")).size() > (qint64(1) << 20));
             QTemporaryDir here;
             const QString file = here.filePath("d.xml");
             QVERIFY(save(old, file, inlineSheets));
