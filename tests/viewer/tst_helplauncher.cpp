@@ -62,6 +62,10 @@ private slots:
         QTest::newRow("browser order") << "browsers.html"
                                        << ""
                                        << "natural order of the references";
+        QTest::newRow("report window saves")
+            << "browsers.html"
+            << ""
+            << "replace a file of the same name only when every byte was written";
         QTest::newRow("progress") << "opening.html"
                                   << "it is cleared when reading ends"
                                   << "runs over the\nwhole way to the first sheet";
