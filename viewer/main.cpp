@@ -21,6 +21,7 @@
 
 int main(int argc, char **argv)
 {
+    keepRunningPastFileSizeLimit();
     stagetimes::start();
     // Designs built over a work directory read its ".laf" record files.
     installLafReader();

@@ -13,6 +13,8 @@
 #include <QSplashScreen>
 #include <QTimer>
 
+#include <csignal>
+
 QSplashScreen *showSplash()
 {
     const QPixmap pixmap(resourcePath + "/splash.png");
@@ -78,4 +80,9 @@ QString designFileArgument(int argc, const char *const *argv)
     if (!info.isFile() || !commandLineProblem(argument).isEmpty())
         return QString();
     return info.absoluteFilePath();
+}
+
+void keepRunningPastFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -18,3 +18,7 @@ QString commandLineProblem(const QString &argument);
 // The design file that the command line names, as an absolute path, when it can be known before the
 // application object exists: exactly one argument, no option, an existing ".xml" file. Empty otherwise.
 QString designFileArgument(int argc, const char *const *argv);
+
+// Ignores the signal of the process's file-size limit: a write beyond the limit then fails (as on a full
+// disk) and is reported by the save that made it, instead of ending the program with everything it has open.
+void keepRunningPastFileSizeLimit();

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 QProcessEnvironment programEnvironment()
@@ -103,6 +105,25 @@ private slots:
 
         program.terminate();
         QVERIFY(program.waitForFinished(10000));
+    }
+
+    // A file-size limit does not end the program: a write beyond it fails and goes on like any failed
+    // write. Here the version goes into a file under a limit of no bytes at all.
+    void fileSizeLimitDoesNotEndTheProgram()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment());
+        program.setStandardOutputFile(dir.filePath("version.txt"));
+        program.setChildProcessModifier([] {
+            rlimit none{0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
+        });
+        program.start(QB_PROGRAM, {"--version"});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QFileInfo(dir.filePath("version.txt")).size(), 0);
     }
 
     // With QB_STAGE_TIMES set, the program started on a design prints its stage times once the first sheet
