@@ -171,6 +171,19 @@ private:
 
     QAction *action(const char *name) { return window->findChild<QAction *>(name); }
 
+    // Opens the one-pin report and checks that it starts with the note, followed by an empty line (directly
+    // with the report where the note is empty); text receives the report.
+    void openOnePinReport(const QString &note, QString &text)
+    {
+        action("onePinNetsAction")->trigger();
+        TextView *report = window->reportWindowObject();
+        QVERIFY(report);
+        text = report->browser()->toPlainText();
+        QVERIFY2(text.startsWith(note.isEmpty() ? "Nets with only one pin\n"
+                                                : note + "\n\nNets with only one pin\n"),
+                 qPrintable(text));
+    }
+
     // Right (and other) button presses reach the table through the window system, as a user's do.
     void pressCell(DlgComponents &browser, int proxyRow, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys)
     {
@@ -365,13 +378,11 @@ private slots:
         loadDesign(path);
         modalsSeen.clear();
 
-        action("onePinNetsAction")->trigger();
+        QString text;
+        openOnePinReport(note, text);
+        if (QTest::currentTestFailed())
+            return;
         TextView *report = window->reportWindowObject();
-        QVERIFY(report);
-        const QString text = report->browser()->toPlainText();
-        QVERIFY2(text.startsWith(note.isEmpty() ? "Nets with only one pin\n"
-                                                : note + "\n\nNets with only one pin\n"),
-                 qPrintable(text));
         report->setCurrentFileName(folder + "/onepin.txt");
         QVERIFY(report->fileSave());
         QCOMPARE(readLines(folder + "/onepin.txt"), text.split('\n').mid(0, text.count('\n')));
@@ -440,13 +451,10 @@ private slots:
         QCOMPARE(window->currentDesignName(), QString("AMP"));
         modalsSeen.clear();
 
-        action("onePinNetsAction")->trigger();
-        TextView *report = window->reportWindowObject();
-        QVERIFY(report);
-        const QString text = report->browser()->toPlainText();
-        QVERIFY2(text.startsWith(note.isEmpty() ? "Nets with only one pin\n"
-                                                : note + "\n\nNets with only one pin\n"),
-                 qPrintable(text));
+        QString text;
+        openOnePinReport(note, text);
+        if (QTest::currentTestFailed())
+            return;
         // The instance's own names where the data were read, the block's placeholders where they were not.
         QCOMPARE(text.contains("\tU10\t3\n"), cut != "sheet 2");
         action("netListAction")->trigger();
