@@ -119,7 +119,7 @@ bool MainWindow::writePdf(const QString &chosen)
         name, printer.pageLayout(), printer.resolution(), designName(),
         [this, &status](QPdfWriter &writer) { return printSheets(writer, status); }, &error);
     if (!written)
-        showPlainWarning(this, tr("WARNING"), pdfWriteFailure(name, error, existed));
+        warnFailedWrite(this, pdfWriteFailure(name, error), existed);
     return written;
 }
 

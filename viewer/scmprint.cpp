@@ -648,12 +648,8 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
     return true;
 }
 
-QString pdfWriteFailure(const QString &path, const QString &reason, bool existed)
+QString pdfWriteFailure(const QString &path, const QString &reason)
 {
-    QString text = QCoreApplication::translate("MainWindow", "The PDF file\n%1\ncould not be written: %2")
-                       .arg(QDir::toNativeSeparators(path), reason);
-    if (existed)
-        text += QLatin1Char('\n') +
-                QCoreApplication::translate("MainWindow", "A file of that name stays as it was.");
-    return text;
+    return QCoreApplication::translate("MainWindow", "The PDF file\n%1\ncould not be written: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
 }

@@ -85,6 +85,5 @@ private:
 bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution, const QString &title,
                   const std::function<bool(QPdfWriter &writer)> &draw, QString *error = nullptr);
 
-// What the user is told of a PDF file that writePdfFile could not write: its name and the reason, and that
-// the file of that name stays as it was when there was one before the write (existed).
-QString pdfWriteFailure(const QString &path, const QString &reason, bool existed);
+// What the user is told of a PDF file that writePdfFile could not write: its name and the reason.
+QString pdfWriteFailure(const QString &path, const QString &reason);

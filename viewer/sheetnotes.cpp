@@ -29,21 +29,6 @@ QString notReached(int page, const SDSchematic &design)
     return noteOf({Gap::NotReached, page, design.readErrorLine, {}});
 }
 
-QString partlyRead(int page, const SDSchematic &design)
-{
-    return noteOf({Gap::PartlyRead, page, design.readErrorLine, {}});
-}
-
-QString partlyReadFile(int page, const SDSchematic &sheetFile)
-{
-    return noteOf({Gap::PartlyReadFile, page, sheetFile.readErrorLine, {}});
-}
-
-QString unreadableFile(int page, const QString &file)
-{
-    return noteOf({Gap::UnreadableFile, page, 0, file});
-}
-
 QString noteOf(const Gap &gap)
 {
     switch (gap.kind) {

@@ -14,11 +14,6 @@ namespace sheetnote {
 
 // The read of the design file stopped before the sheet: nothing of it is there.
 QString notReached(int page, const SDSchematic &design);
-// The read of the design file, or of the sheet's own file, stopped inside the sheet: what was read is shown.
-QString partlyRead(int page, const SDSchematic &design);
-QString partlyReadFile(int page, const SDSchematic &sheetFile);
-// The sheet's own file gave no sheet.
-QString unreadableFile(int page, const QString &file);
 
 // What a read left out of one sheet, from which its note is written.
 struct Gap

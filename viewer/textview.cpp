@@ -166,11 +166,9 @@ bool TextView::saveDocument(const QString &name)
     const bool existed = QFileInfo(name).isFile();
     QString error;
     if (!writeDocument(name, &error)) {
-        QString text =
-            tr("The report could not be saved as\n%1:\n%2").arg(QDir::toNativeSeparators(name), error);
-        if (existed)
-            text += QLatin1Char('\n') + tr("A file of that name stays as it was.");
-        showPlainWarning(this, tr("WARNING"), text);
+        warnFailedWrite(
+            this, tr("The report could not be saved as\n%1:\n%2").arg(QDir::toNativeSeparators(name), error),
+            existed);
         return false;
     }
     textEdit->document()->setModified(false);
@@ -249,7 +247,7 @@ bool TextView::exportPdf(const QString &chosen)
         },
         &error);
     if (!written)
-        showPlainWarning(this, tr("WARNING"), pdfWriteFailure(name, error, existed));
+        warnFailedWrite(this, pdfWriteFailure(name, error), existed);
     return written;
 }
 
