@@ -4,11 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sdsave {
 
@@ -46,19 +52,116 @@ QString writeFailure(const QFileDevice &file, qint64 given)
         .arg(given);
 }
 
-bool commit(QSaveFile &file, QString *error)
+FinishCalls &finishCalls()
 {
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = writeFailure(file, file.pos());
-        file.cancelWriting();
+    static FinishCalls calls{::fdatasync, ::close};
+    return calls;
+}
+
+SaveFile::SaveFile(const QString &targetName) : target(targetName) {}
+
+SaveFile::~SaveFile()
+{
+    cancelWriting();
+}
+
+bool SaveFile::open(OpenMode mode)
+{
+    const auto refuse = [this](int code) {
+        setErrorString(qt_error_string(code));
+        return false;
+    };
+    if (isOpen() || handle >= 0 || !mode.testFlag(WriteOnly) || mode.testFlag(ReadOnly) ||
+        mode.testFlag(Append))
+        return refuse(EINVAL);
+    // A link is followed, so that the file it points to is replaced and the link stays.
+    QString written = target;
+    const QFileInfo link(target);
+    if (link.isSymLink())
+        written = link.symLinkTarget();
+    const QFileInfo existing(written);
+    const QByteArray name = QFile::encodeName(existing.fileName());
+    if (name.isEmpty() || existing.isDir())
+        return refuse(EISDIR);
+    if (name.size() > NAME_MAX)
+        return refuse(ENAMETOOLONG);
+    if (existing.exists() && !existing.isWritable())
+        return refuse(EACCES);
+    // The temporary name is the target's with a random ending, its start cut where the whole would pass the
+    // system's limit of a name.
+    constexpr int endingSize = 7; // ".XXXXXX"
+    QString start = existing.fileName();
+    while (QFile::encodeName(start).size() > NAME_MAX - endingSize) {
+        start.chop(1);
+        if (!start.isEmpty() && start.back().isHighSurrogate())
+            start.chop(1);
+    }
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QString dir = existing.absolutePath();
+    int code = EEXIST;
+    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+        QString ending(QLatin1Char('.'));
+        for (int i = 1; i < endingSize; ++i)
+            ending += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        temporary = dir + QLatin1Char('/') + start + ending;
+        handle =
+            ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        code = handle < 0 ? errno : 0;
+    }
+    if (handle < 0) {
+        temporary.clear();
+        return refuse(code);
+    }
+    struct stat old;
+    if (::stat(QFile::encodeName(written).constData(), &old) == 0)
+        (void)::fchmod(handle, old.st_mode & 07777);
+    destination = written;
+    QFile::setFileName(temporary);
+    if (!QFile::open(handle, mode, DontCloseHandle)) {
+        const QString reason = QFile::errorString();
+        cancelWriting();
+        setErrorString(reason);
         return false;
     }
-    if (file.commit())
-        return true;
+    return true;
+}
+
+bool SaveFile::fail(const QString &reason, QString *error)
+{
     if (error)
-        *error = file.errorString();
+        *error = reason;
+    cancelWriting();
     return false;
+}
+
+bool SaveFile::commit(QString *error)
+{
+    if (!isOpen() || handle < 0)
+        return fail(qt_error_string(EBADF), error);
+    if (!flush() || QFile::error() != NoError)
+        return fail(writeFailure(*this, pos()), error);
+    // What the system could not put on the disk shows at the sync or the close, not at the write.
+    if (finishCalls().sync(handle) != 0)
+        return fail(qt_error_string(errno), error);
+    QFile::close();
+    const int finished = std::exchange(handle, -1);
+    if (finishCalls().close(finished) != 0)
+        return fail(qt_error_string(errno), error);
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(destination).constData()) !=
+        0)
+        return fail(qt_error_string(errno), error);
+    temporary.clear();
+    return true;
+}
+
+void SaveFile::cancelWriting()
+{
+    if (isOpen())
+        QFile::close();
+    if (handle >= 0)
+        ::close(std::exchange(handle, -1));
+    if (!temporary.isEmpty())
+        ::unlink(QFile::encodeName(std::exchange(temporary, QString())).constData());
 }
 
 bool mayReplace(const QString &path)
@@ -101,7 +204,7 @@ bool switchFiles(const QStringList &paths, QString *error)
         }
     }
     const QString last = paths.last();
-    QSaveFile record(recordName(last));
+    SaveFile record(recordName(last));
     if (!record.open(QIODevice::WriteOnly)) {
         tell(record.fileName(), record.errorString());
         discardPending(paths);
@@ -110,7 +213,7 @@ bool switchFiles(const QStringList &paths, QString *error)
     for (const QString &path : paths)
         record.write(QFile::encodeName(QFileInfo(path).fileName()) + '\n');
     QString reason;
-    if (!commit(record, &reason)) {
+    if (!record.commit(&reason)) {
         tell(record.fileName(), reason);
         discardPending(paths);
         return false;

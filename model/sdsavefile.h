@@ -1,19 +1,55 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
-class QFileDevice;
-class QSaveFile;
-
-// Completing files written through QSaveFile, and switching a set of files over together.
+// Writing files so that a failed save never destroys the old one, and switching a set of files over together.
 namespace sdsave {
 
-// Flushes the file and replaces the target only when every byte reached the disk: QSaveFile::commit() alone
-// reports success even when its last flush failed (a full disk), leaving a cut-off or empty file. On any
-// failure the write is cancelled and false is returned (with the reason in error, when given); the earlier
-// file stays as it was.
-bool commit(QSaveFile &file, QString *error = nullptr);
+// A file written under a temporary name beside its target, which it replaces only when every byte was
+// written, synced to the disk and the file closed, each step checked: a full disk, a quota or a failing disk
+// reports at any of them (network shares often only at the sync or the close). Used as a QFile opened for
+// writing; fileName() is the target. The temporary name is short enough for any target name the system
+// allows, and a file not committed leaves nothing behind.
+class SaveFile : public QFile
+{
+public:
+    explicit SaveFile(const QString &target);
+    ~SaveFile() override;
+    SaveFile(const SaveFile &) = delete;
+    SaveFile &operator=(const SaveFile &) = delete;
+
+    // Opens the temporary file for writing (mode must be write-only, Text allowed); false with the reason in
+    // errorString() when the target cannot be replaced or the temporary file cannot be made. A symbolic link
+    // is followed: the file it points to is replaced. An existing target's permissions are kept.
+    bool open(OpenMode mode) override;
+    QString fileName() const override { return target; }
+
+    // Flushes, syncs and closes the file, then gives it the target's name. On any failure the temporary file
+    // is removed and false is returned with the reason in error, when given; the earlier file stays as it
+    // was.
+    bool commit(QString *error = nullptr);
+    // Drops what was written; the target is not touched.
+    void cancelWriting();
+
+private:
+    bool fail(const QString &reason, QString *error);
+
+    QString target;
+    QString destination; // the target, or the file a link there points to
+    QString temporary;
+    int handle = -1;
+};
+
+// The calls that finish a written file before it takes its name. Tests replace them to see a failing sync
+// or close handled; both return -1 with errno set on failure.
+struct FinishCalls
+{
+    int (*sync)(int fd);
+    int (*close)(int fd);
+};
+FinishCalls &finishCalls();
 
 // Why writes to the file did not go through: the system's reason where it gives one, else how many of the
 // bytes given reached the file, which are those it took less those its buffer still holds (a write cut short

@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <utility>
 
@@ -33,7 +32,7 @@ void startDocument(QXmlStreamWriter &xml)
 
 // Writes the document through the save file and replaces the old file only when everything was written;
 // on false error holds why.
-template <class F> bool saveDocument(QSaveFile &file, QString &error, F writeContent)
+template <class F> bool saveDocument(sdsave::SaveFile &file, QString &error, F writeContent)
 {
     XmlFileOutput output(&file);
     QXmlStreamWriter &xml = output.writer();
@@ -45,7 +44,7 @@ template <class F> bool saveDocument(QSaveFile &file, QString &error, F writeCon
         file.cancelWriting();
         return false;
     }
-    return sdsave::commit(file, &error);
+    return file.commit(&error);
 }
 
 template <class Reader> void toFirstStartTag(Reader &xml)
@@ -241,7 +240,7 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     }
 
     bool complete = true;
-    QSaveFile master(sheetFiles ? sdsave::pendingName(path) : path);
+    sdsave::SaveFile master(sheetFiles ? sdsave::pendingName(path) : path);
     if (master.open(QIODevice::WriteOnly)) {
         const QString masterName = QFileInfo(path).fileName();
         report(progress, done, total, masterName);
@@ -315,7 +314,7 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
             break;
         const QString fileName = sheetFileName(path, number);
         report(progress, done, total, QFileInfo(fileName).fileName());
-        QSaveFile file(sdsave::pendingName(fileName));
+        sdsave::SaveFile file(sdsave::pendingName(fileName));
         if (file.open(QIODevice::WriteOnly)) {
             const SDSheet &sheet = *sheets.constFind(number);
             complete = saveDocument(file, reason, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); });

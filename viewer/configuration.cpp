@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -152,7 +151,7 @@ void Configuration::readFile(const QString &dir)
 
 bool Configuration::writeFile(const QString &dir, QString *error) const
 {
-    QSaveFile file(dir + "/" + fileName());
+    sdsave::SaveFile file(dir + "/" + fileName());
     const auto fail = [&](const QString &reason) {
         qCDebug(qbViewerLog) << "Cannot write the settings file" << file.fileName() << reason;
         if (error)
@@ -221,7 +220,7 @@ bool Configuration::writeFile(const QString &dir, QString *error) const
         file.cancelWriting();
         return fail(reason);
     }
-    if (!sdsave::commit(file, &reason))
+    if (!file.commit(&reason))
         return fail(reason);
     return true;
 }

@@ -6,7 +6,6 @@
 #include "viewer/sheetnotes.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -322,7 +321,7 @@ QString onePinNetsText(const NetTable &table, const QString &note)
 
 bool writeReportLines(const QString &path, const QStringList &lines, QString *error)
 {
-    QSaveFile file(path);
+    sdsave::SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         if (error)
             *error = file.errorString();
@@ -333,7 +332,7 @@ bool writeReportLines(const QString &path, const QStringList &lines, QString *er
         for (const QString &line : lines)
             out << line << Qt::endl;
     }
-    return sdsave::commit(file, error);
+    return file.commit(error);
 }
 
 QString proposedReportPath(const QString &designName, const QString &suffix)

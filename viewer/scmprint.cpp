@@ -20,7 +20,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStyleOptionGraphicsItem>
 #include <QThread>
 #include <QThreadPool>
@@ -454,7 +453,7 @@ private:
 class PdfSink : public QIODevice
 {
 public:
-    explicit PdfSink(QSaveFile &target) : file(target) { open(QIODevice::WriteOnly); }
+    explicit PdfSink(sdsave::SaveFile &target) : file(target) { open(QIODevice::WriteOnly); }
 
     bool cutShort() const { return failed; }
     // What the writer gave in all.
@@ -472,7 +471,7 @@ protected:
     }
 
 private:
-    QSaveFile &file;
+    sdsave::SaveFile &file;
     qint64 given = 0;
     bool failed = false;
 };
@@ -618,7 +617,7 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
             *error = reason;
         return false;
     };
-    QSaveFile file(path);
+    sdsave::SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     // The document goes into the file as it is made, through a device that notes a write cut short (a
@@ -643,7 +642,7 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
         return fail(reason);
     }
     QString reason;
-    if (!sdsave::commit(file, &reason))
+    if (!file.commit(&reason))
         return fail(reason);
     return true;
 }

@@ -21,7 +21,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -194,7 +193,7 @@ bool TextView::writeDocument(const QString &name, QString *error) const
         return false;
     }
     const QByteArray &bytes = buffer.data();
-    QSaveFile file(name);
+    sdsave::SaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
@@ -206,7 +205,7 @@ bool TextView::writeDocument(const QString &name, QString *error) const
         file.cancelWriting();
         return false;
     }
-    return sdsave::commit(file, error);
+    return file.commit(error);
 }
 
 void TextView::filePrint()

@@ -20,7 +20,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -76,12 +75,12 @@ const QString measuredWindow = QStringLiteral("1280 x 800");
 // 800 x 800 would not hold the program's window with its frame); true when it was written.
 bool writeScreenConfiguration(const QString &path)
 {
-    QSaveFile file(path);
+    sdsave::SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(R"({ "screens": [ { "name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080 } ] })"
                "\n");
-    return sdsave::commit(file);
+    return file.commit();
 }
 
 // Starts the program on the design runs times on the offscreen screen that screenConfiguration describes;

@@ -1,4 +1,5 @@
 #include "base/sdxmlreader.h"
+#include "model/sdsavefile.h"
 #include "model/sdschematic.h"
 #include "rules/rufdesignrules.h"
 #include "tests/model/sdxmlbigdesign.h"
@@ -700,6 +701,104 @@ private slots:
         QVERIFY2(namesReason(error), qPrintable(error));
         QCOMPARE(directoryContent(QFileInfo(file).path()), before);
         expectDesign(file, QStringLiteral("old"), 2);
+    }
+
+    // The system may fail the sync or the close of a finished file (a network share, a quota, a failing disk)
+    // after every write went through: the save fails with the system's reason and every old file stays. A
+    // sheet-file save of sheets 1 to 3 finishes the master, the three sheet files and the switch record, in
+    // that order.
+    void finishFailure_data()
+    {
+        QTest::addColumn<bool>("inlineSheets");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("first"); // the failing call
+        QTest::newRow("inline, sync EIO") << true << int(FailingFinish::Sync) << EIO << 1;
+        QTest::newRow("inline, sync ENOSPC") << true << int(FailingFinish::Sync) << ENOSPC << 1;
+        QTest::newRow("inline, close EDQUOT") << true << int(FailingFinish::Close) << EDQUOT << 1;
+        QTest::newRow("sheet files, master's sync") << false << int(FailingFinish::Sync) << EIO << 1;
+        QTest::newRow("sheet files, a sheet file's close") << false << int(FailingFinish::Close) << EIO << 3;
+        QTest::newRow("sheet files, switch record's sync")
+            << false << int(FailingFinish::Sync) << EDQUOT << 5;
+    }
+    void finishFailure()
+    {
+        QFETCH(bool, inlineSheets);
+        QFETCH(int, step);
+        QFETCH(int, code);
+        QFETCH(int, first);
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, inlineSheets));
+        const QMap<QString, QByteArray> before = directoryContent(here.path());
+        QString error;
+        bool saved = true;
+        {
+            FailingFinish failing(FailingFinish::Step(step), code, first);
+            saved = save(bigDesign(QStringLiteral("new"), 3, 1), file, inlineSheets, &error);
+            QCOMPARE(failing.made(), first);
+        }
+        QVERIFY(!saved);
+        QVERIFY2(error.endsWith(qt_error_string(code)), qPrintable(error));
+        QCOMPARE(directoryContent(here.path()), before);
+        expectDesign(file, QStringLiteral("old"), 2);
+        // The next save goes through.
+        QVERIFY(save(bigDesign(QStringLiteral("new"), 3, 1), file, inlineSheets));
+        expectDesign(file, QStringLiteral("new"), 3);
+    }
+
+    // A file whose name is as long as the system allows is replaced like any other: the temporary name beside
+    // it stays within the limit. A longer name is refused with the system's reason, and nothing is made.
+    void saveFileNameLength_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("249 bytes") << QString(249, QLatin1Char('n')) << true;
+        QTest::newRow("255 bytes") << QString(255, QLatin1Char('n')) << true;
+        QTest::newRow("255 bytes, two-byte characters")
+            << QString(127, QChar(0xe4)) + QLatin1Char('n') << true;
+        QTest::newRow("256 bytes") << QString(256, QLatin1Char('n')) << false;
+    }
+    void saveFileNameLength()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, allowed);
+        QTemporaryDir here;
+        const QString file = here.filePath(name);
+        if (allowed)
+            writeFile(file, "old");
+        sdsave::SaveFile save(file);
+        QCOMPARE(save.open(QIODevice::WriteOnly), allowed);
+        if (allowed) {
+            QCOMPARE(save.fileName(), file);
+            save.write("new");
+            QString error;
+            QVERIFY2(save.commit(&error), qPrintable(error));
+            QCOMPARE(fileContent(file), QByteArray("new"));
+        } else {
+            QCOMPARE(save.errorString(), qt_error_string(ENAMETOOLONG));
+        }
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden).size(), allowed ? 1 : 0);
+    }
+
+    // A save through a link replaces the file it points to and keeps the link; the file keeps its
+    // permissions.
+    void saveFileThroughLink()
+    {
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        const QString link = here.filePath("link.xml");
+        writeFile(file, "old");
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(QFile::link(file, link));
+        sdsave::SaveFile save(link);
+        QVERIFY(save.open(QIODevice::WriteOnly));
+        save.write("new");
+        QVERIFY(save.commit());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(fileContent(file), QByteArray("new"));
+        QCOMPARE(QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                               QFile::WriteUser | QFile::ReadGroup);
     }
 
     // Sheet 0 stays in the master of a sheet-file save, since fetching sheet 0 reads the master.

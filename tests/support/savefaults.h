@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "model/sdsavefile.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 #include <csignal>
@@ -98,6 +101,52 @@ public:
 private:
     rlimit previous{};
     void (*previousHandler)(int) = nullptr;
+};
+
+// Makes the sync or the close that finishes a saved file fail with the system error code while the object
+// lives, from the first-th such call of the process on (the calls before it go through): a network share, a
+// quota or a failing disk reports there rather than at the write. A failing close still closes the file, as
+// the system's does.
+class FailingFinish
+{
+public:
+    enum Step
+    {
+        Sync,
+        Close
+    };
+    FailingFinish(Step step, int code, int first = 1) : previous(sdsave::finishCalls())
+    {
+        failing = step;
+        failCode = code;
+        firstFailing = first;
+        calls = 0;
+        sdsave::finishCalls() = {&sync, &close};
+    }
+    ~FailingFinish() { sdsave::finishCalls() = previous; }
+    FailingFinish(const FailingFinish &) = delete;
+    FailingFinish &operator=(const FailingFinish &) = delete;
+    // The finishing calls of the failing step made so far.
+    static int made() { return calls; }
+
+private:
+    static int finish(Step step, int fd, int (*real)(int))
+    {
+        if (step != failing || ++calls < firstFailing)
+            return real(fd);
+        if (step == Close)
+            ::close(fd);
+        errno = failCode;
+        return -1;
+    }
+    static int sync(int fd) { return finish(Sync, fd, ::fdatasync); }
+    static int close(int fd) { return finish(Close, fd, ::close); }
+
+    sdsave::FinishCalls previous;
+    static inline Step failing = Sync;
+    static inline int failCode = 0;
+    static inline int firstFailing = 1;
+    static inline int calls = 0;
 };
 
 // Runs program (a child that saves a file and writes a line to its standard output just before the save
