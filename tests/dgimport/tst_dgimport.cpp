@@ -310,19 +310,22 @@ private slots:
     // An XML file that cannot be written is an error whose report says why; what stood in its place stays.
     void failedXmlWriteIsAnError_data()
     {
-        // A file-size limit below the file's size, else a folder in the file's place.
-        QTest::addColumn<bool>("limited");
-        QTest::newRow("folder in its place") << false;
-        QTest::newRow("file-size limit") << true;
+        // "limit": a file-size limit below the file's size, "dir": a folder in the file's place, "sync": the
+        // system fails the sync of the finished file.
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("folder in its place") << "dir";
+        QTest::newRow("file-size limit") << "limit";
+        QTest::newRow("sync fails") << "sync";
     }
     void failedXmlWriteIsAnError()
     {
-        QFETCH(bool, limited);
+        QFETCH(QString, fault);
+        const bool limited = fault == "limit";
         const QString dir = setUpProject();
         const QString xml = root + "/Top.xml";
         const QByteArray old = "<SDSCM name='old'/>\n";
         qint64 whole = 0;
-        if (limited) {
+        if (fault != "dir") {
             // The file's whole size, from an import without the limit; an earlier file stands in its place.
             DgImport first;
             QVERIFY(first.prepare(settings(dir, QStringLiteral("Top")), nullptr));
@@ -341,6 +344,9 @@ private slots:
             QVERIFY2(whole > 8192, qPrintable(QString::number(whole)));
             FileSizeLimit limit(4096);
             converted = importer.run();
+        } else if (fault == "sync") {
+            FailingFinish failing(FailingFinish::Sync, EIO);
+            converted = importer.run();
         } else {
             converted = importer.run();
         }
@@ -355,10 +361,13 @@ private slots:
         if (limited) {
             QVERIFY2(reason.contains(QStringLiteral(" of %1 bytes could be written").arg(whole)),
                      qPrintable(reason));
-            QCOMPARE(readAll(xml).toUtf8(), old);
-        } else {
-            QVERIFY(QFileInfo(xml).isDir());
         }
+        if (fault == "sync")
+            QCOMPARE(reason, qt_error_string(EIO));
+        if (fault == "dir")
+            QVERIFY(QFileInfo(xml).isDir());
+        else
+            QCOMPARE(readAll(xml).toUtf8(), old);
     }
 
     void staleWorkFilesAreNotRead()

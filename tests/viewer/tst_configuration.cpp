@@ -337,6 +337,40 @@ private slots:
         QCOMPARE(readAll(disk.filePath(Configuration::fileName())), before);
     }
 
+    // The system fails the sync or the close of the finished file: the save fails with its reason, logged
+    // with the file's name, and the earlier file stays alone in its folder.
+    void failingFinishKeepsTheFile_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("sync fails") << int(FailingFinish::Sync);
+        QTest::newRow("close fails") << int(FailingFinish::Close);
+    }
+    void failingFinishKeepsTheFile()
+    {
+        QFETCH(int, step);
+        QTemporaryDir dir;
+        Configuration earlier;
+        QVERIFY(earlier.writeFile(dir.path()));
+        const QByteArray before = readAll(dir.filePath(Configuration::fileName()));
+        Configuration config;
+        config.compAttribs = {QStringLiteral("changed")};
+        QLoggingCategory::setFilterRules(QStringLiteral("qb.viewer.debug=true"));
+        const auto restoreRules = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+        QTest::ignoreMessage(
+            QtDebugMsg,
+            QRegularExpression(QStringLiteral("^Cannot write the settings file \".*quorbeline.cfg\" \"%1\"$")
+                                   .arg(qt_error_string(EDQUOT))));
+        QString error;
+        {
+            FailingFinish failing(FailingFinish::Step(step), EDQUOT);
+            QVERIFY(!config.writeFile(dir.path(), &error));
+        }
+        QCOMPARE(error, qt_error_string(EDQUOT));
+        QCOMPARE(readAll(dir.filePath(Configuration::fileName())), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{Configuration::fileName()});
+    }
+
     // A settings save killed at any moment leaves the earlier file or the new one, whole and readable.
     void killedSaveKeepsTheFile()
     {

@@ -539,6 +539,8 @@ private slots:
         QTest::newRow("full file system") << "full";
         QTest::newRow("missing folder") << "folder";
         QTest::newRow("name of a folder") << "dir";
+        QTest::newRow("sync fails") << "sync";
+        QTest::newRow("close fails") << "close";
     }
 
     void failedWriteKeepsOldFile()
@@ -565,7 +567,8 @@ private slots:
             QVERIFY(QFile::remove(dir.filePath("whole.pdf")));
         }
         const QByteArray old = "%PDF-1.4 the old file\n";
-        if (fault == "limit" || fault == "last" || fault == "full") {
+        const bool oldFile = fault != "folder" && fault != "dir";
+        if (oldFile) {
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(old), old.size());
@@ -579,6 +582,9 @@ private slots:
         if (fault == "limit" || fault == "last") {
             FileSizeLimit limit(fault == "limit" ? 4096 : rlim_t(whole - 100));
             written = window->writePdf(target);
+        } else if (fault == "sync" || fault == "close") {
+            FailingFinish failing(fault == "sync" ? FailingFinish::Sync : FailingFinish::Close, EIO);
+            written = window->writePdf(target);
         } else {
             written = window->writePdf(target);
         }
@@ -588,7 +594,6 @@ private slots:
         QVERIFY2(!closer.seen.first().contains("Unknown error"), qPrintable(closer.seen.first()));
         QVERIFY2(!closer.seen.first().contains(": \nA file"), qPrintable(closer.seen.first()));
         // Only a file that was there is said to stay as it was.
-        const bool oldFile = fault == "limit" || fault == "last" || fault == "full";
         QCOMPARE(closer.seen.first().endsWith("\nA file of that name stays as it was."), oldFile);
         if (fault == "last") {
             static const QRegularExpression bytes(
@@ -598,8 +603,10 @@ private slots:
             QCOMPARE(told.captured(2).toLongLong(), whole);
             QVERIFY(told.captured(1).toLongLong() <= whole - 100);
         }
+        if (fault == "sync" || fault == "close")
+            QVERIFY2(closer.seen.first().contains(qt_error_string(EIO)), qPrintable(closer.seen.first()));
         QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files), before);
-        if (fault == "limit" || fault == "last" || fault == "full") {
+        if (oldFile) {
             QFile file(target);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), old);

@@ -778,6 +778,19 @@ private slots:
         QVERIFY(modalsSeen.at(5).startsWith("WARNING: The net list could not be saved as\n" + list + ":\n"));
         QCOMPARE(readLines(table), QStringList{"old"});
         QCOMPARE(readLines(list), QStringList{"old"});
+        // The system fails the sync or the close of the finished file.
+        for (const FailingFinish::Step step : {FailingFinish::Sync, FailingFinish::Close}) {
+            FailingFinish failing(step, EIO);
+            QString error;
+            QVERIFY(!components.saveTable(table, &error));
+            QCOMPARE(error, qt_error_string(EIO));
+            QVERIFY(!nets.saveNetList(list, &error));
+            QCOMPARE(error, qt_error_string(EIO));
+        }
+        QCOMPARE(readLines(table), QStringList{"old"});
+        QCOMPARE(readLines(list), QStringList{"old"});
+        QCOMPARE(QDir(dir.path()).entryList({"kept.*"}, QDir::Files | QDir::Hidden),
+                 QStringList({"kept.lst", "kept.txt"}));
         // A folder that does not exist.
         QString error;
         QVERIFY(!components.saveTable(dir.path() + "/missing/t.txt", &error));

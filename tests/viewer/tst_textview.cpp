@@ -179,9 +179,11 @@ private slots:
     // the window's earlier file and title.
     void failedWritesKeepTheFile_data()
     {
-        QTest::addColumn<bool>("pdf");      // Export PDF, else Save As
-        QTest::addColumn<QString>("fault"); // "limit": a file-size limit, "full": no room, "dir": a folder
-        QTest::addColumn<QString>("name");  // the name written
+        QTest::addColumn<bool>("pdf"); // Export PDF, else Save As
+        // "limit": a file-size limit, "full": no room, "dir": a folder, "sync"/"close": the system fails the
+        // sync or the close of the finished file
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("name"); // the name written
         QTest::newRow("save as text, file-size limit") << false << "limit"
                                                        << "report.txt";
         QTest::newRow("save as OpenDocument, file-size limit") << false << "limit"
@@ -196,6 +198,14 @@ private slots:
                                         << "report.pdf";
         QTest::newRow("PDF onto a folder") << true << "dir"
                                            << "report.pdf";
+        QTest::newRow("save as OpenDocument, sync fails") << false << "sync"
+                                                          << "report.odt";
+        QTest::newRow("save as text, close fails") << false << "close"
+                                                   << "report.txt";
+        QTest::newRow("PDF, sync fails") << true << "sync"
+                                         << "report.pdf";
+        QTest::newRow("PDF, close fails") << true << "close"
+                                          << "report.pdf";
     }
     void failedWritesKeepTheFile()
     {
@@ -236,6 +246,11 @@ private slots:
             std::optional<FileSizeLimit> limit;
             if (fault == "limit")
                 limit.emplace(4096);
+            std::optional<FailingFinish> failing;
+            if (fault == "sync")
+                failing.emplace(FailingFinish::Sync, EIO);
+            if (fault == "close")
+                failing.emplace(FailingFinish::Close, EDQUOT);
             written = pdf ? view->exportPdf(target) : view->saveAs(target);
         }
         QVERIFY(!written);
@@ -249,6 +264,8 @@ private slots:
         if (fault == "limit")
             QVERIFY2(told.contains(QRegularExpression("only \\d+ of \\d+ bytes could be written")),
                      qPrintable(told));
+        if (fault == "sync" || fault == "close")
+            QVERIFY2(told.contains(qt_error_string(fault == "sync" ? EIO : EDQUOT)), qPrintable(told));
         QCOMPARE(told.endsWith("\nA file of that name stays as it was."), fault != "dir");
         QCOMPARE(QDir(folder).entryList(QDir::Files), before);
         if (fault != "dir")
