@@ -2,6 +2,7 @@
 // clearance tables, and the XML files written beside the project.
 #include "dgimport/dgimport.h"
 
+#include "base/childprocess.h"
 #include "dgimport/dglogging.h"
 #include "model/clearancematrix.h"
 #include "model/netgroupcolors.h"
@@ -362,6 +363,7 @@ bool DgImport::runZndgaout(const QString &outDir, const QString &inDir)
     process.setProgram(zndgaoutPath);
     process.setArguments({QStringLiteral("-o"), out, inDir});
     process.setProcessChannelMode(QProcess::ForwardedChannels);
+    childProcess::restoreFileSizeSignal(process);
     showStatus(QCoreApplication::translate("DgImport", "Running zndgaout.exe on %1").arg(inDir));
     if (busy)
         busy(true);

@@ -1,4 +1,5 @@
 #include "viewer/helplauncher.h"
+#include "base/childprocess.h"
 #include "viewer/viewerlog.h"
 
 #include <QCoreApplication>
@@ -47,8 +48,10 @@ QString HelpLauncher::collectionFile() const
 
 bool HelpLauncher::startHelpViewer()
 {
-    if (!process)
+    if (!process) {
         process = new QProcess;
+        childProcess::restoreFileSizeSignal(*process);
+    }
     if (process->state() == QProcess::Running)
         return true;
 

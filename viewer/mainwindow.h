@@ -93,8 +93,7 @@ public:
                     const QString &file = {});
     // Builds and shows one sheet of the current design.
     void showPage(int page);
-    // Fills the page combo and the docks from the design on screen.
-    void fillNavigation();
+    // Fill the page combo and the docks from the design on screen.
     void fillPageBox();
     void fillDocks();
     void buildSymbolCache();

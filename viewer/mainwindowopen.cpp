@@ -7,6 +7,7 @@
 #include "viewer/designread.h"
 #include "viewer/heaprelease.h"
 #include "viewer/mainwindow.h"
+#include "viewer/plainwarning.h"
 #include "viewer/progressadapter.h"
 #include "viewer/scmitem.h"
 #include "viewer/stagetimes.h"
@@ -259,10 +260,7 @@ void MainWindow::showReadWarning(const QString &text)
 {
     // The normal cursor over the box, also when a long step has set the wait cursor.
     WaitCursor arrow(Qt::ArrowCursor);
-    // The texts come from the file: shown as they are, never as markup.
-    QMessageBox box(QMessageBox::Warning, tr("WARNING"), text, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    showPlainWarning(this, tr("WARNING"), text);
 }
 
 std::unique_ptr<SDSchematic> MainWindow::readDesignFile(QString &path, int &first, DesignRead *started)

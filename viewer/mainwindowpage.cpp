@@ -38,12 +38,6 @@ void MainWindow::buildSymbolCache()
     session.cacheSymbols();
 }
 
-void MainWindow::fillNavigation()
-{
-    fillPageBox();
-    fillDocks();
-}
-
 void MainWindow::fillPageBox()
 {
     SDSchematic *design = currentDesignObject();

@@ -21,4 +21,5 @@ QString designFileArgument(int argc, const char *const *argv);
 
 // Ignores the signal of the process's file-size limit: a write beyond the limit then fails (as on a full
 // disk) and is reported by the save that made it, instead of ending the program with everything it has open.
+// The programs it starts get the signal's default back (childProcess::restoreFileSizeSignal).
 void keepRunningPastFileSizeLimit();

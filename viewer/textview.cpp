@@ -176,17 +176,12 @@ bool TextView::saveDocument(const QString &name)
 
 bool TextView::writeDocument(const QString &name, QString *error) const
 {
-    // The writer takes the format from the suffix; ".txt" is not among its suffixes, so the formats are
-    // named. The document is made in memory first: the writer closes the device it is given, which a save
-    // file must not be.
+    // The writer takes the suffix as the format's name ("odt", "htm", "html" and "txt" among them). The
+    // document is made in memory first: the writer closes the device it is given, which a save file must
+    // not be.
     const QString suffix = QFileInfo(name).suffix().toLower();
-    QByteArray format = suffix.toLatin1();
-    if (suffix == QLatin1String("txt"))
-        format = "plaintext";
-    else if (suffix == QLatin1String("odt"))
-        format = "odf";
     QBuffer buffer;
-    QTextDocumentWriter writer(&buffer, format);
+    QTextDocumentWriter writer(&buffer, suffix.toLatin1());
     if (!writer.write(textEdit->document())) {
         if (error)
             *error = tr("the document cannot be written in the format of its suffix (%1)").arg(suffix);

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -104,11 +105,14 @@ private slots:
         savedPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(standinDir) + ':' + savedPath);
         QVERIFY(QFileInfo(QStandardPaths::findExecutable(QStringLiteral("zndgaout.exe"))).isExecutable());
+        // As in the program, which ignores the file-size signal from the top of main(): the converter must
+        // not inherit that.
+        std::signal(SIGXFSZ, SIG_IGN);
     }
     void init()
     {
-        for (const char *name :
-             {"ZNDGAOUT_FAIL_SHEETS", "ZNDGAOUT_FAIL_SYMBOLS", "ZNDGAOUT_ERR", "ZNDGAOUT_SLEEP"})
+        for (const char *name : {"ZNDGAOUT_FAIL_SHEETS", "ZNDGAOUT_FAIL_SYMBOLS", "ZNDGAOUT_ERR",
+                                 "ZNDGAOUT_SLEEP", "ZNDGAOUT_OVERSIZE"})
             qunsetenv(name);
     }
 
@@ -208,6 +212,9 @@ private slots:
                                       << "RUF-Read Error at line" << true;
         QTest::newRow("converter missing") << QByteArray() << "noconverter"
                                            << "Error -2" << false;
+        QTest::newRow("converter ended by the file-size limit")
+            << QByteArray() << "oversize"
+            << "Error -1\nUnknown error zndgaout.exe" << false;
         QTest::newRow("converter hangs") << QByteArray("ZNDGAOUT_SLEEP=20") << "timeout"
                                          << "did not end" << false;
         QTest::newRow("unreadable sheet record") << QByteArray() << "badlaf"
@@ -236,6 +243,8 @@ private slots:
             writeText(dir + "/ext/top.ruf", "(DESIGN \"x\"\n (rule\n  (voltage 5)\n");
         } else if (prepare == QLatin1String("noconverter")) {
             s.zndgaout = tmp.path() + QStringLiteral("/nowhere/zndgaout.exe");
+        } else if (prepare == QLatin1String("oversize")) {
+            qputenv("ZNDGAOUT_OVERSIZE", QFile::encodeName(tmp.path() + QStringLiteral("/oversize")));
         } else if (prepare == QLatin1String("badlaf")) {
             QFile sheet(dir + "/2.sht");
             QVERIFY(sheet.resize(60));

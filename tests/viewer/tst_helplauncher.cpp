@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -11,6 +12,26 @@
 #include <csignal>
 #include <memory>
 #include <sys/types.h>
+
+namespace {
+
+// Whether the running process ignores the file-size signal, from its "SigIgn" mask in /proc: "ignored",
+// "not ignored", or empty when the status cannot be read.
+QString fileSizeSignal(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigIgn:")) {
+            const bool ignored = (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1)) & 1;
+            return ignored ? QStringLiteral("ignored") : QStringLiteral("not ignored");
+        }
+    }
+    return QString();
+}
+
+} // namespace
 
 class TestHelpLauncher : public QObject
 {
@@ -88,6 +109,10 @@ private slots:
     {
         if (!QFileInfo::exists(HelpLauncher::viewerPath()))
             QSKIP("no help viewer installed");
+        // The program ignores the file-size signal; the viewer it starts must not.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const auto restore = qScopeGuard([] { std::signal(SIGXFSZ, SIG_DFL); });
+        QCOMPARE(fileSizeSignal(QCoreApplication::applicationPid()), QStringLiteral("ignored"));
         auto launcher = std::make_unique<HelpLauncher>(QB_HELP_BASE_DIR);
         QVERIFY(QFileInfo::exists(launcher->collectionFile()));
 
@@ -98,6 +123,7 @@ private slots:
         QCOMPARE(process->arguments(),
                  QStringList({"-collectionFile", launcher->collectionFile(), "-enableRemoteControl"}));
         const qint64 first = process->processId();
+        QCOMPARE(fileSizeSignal(first), QStringLiteral("not ignored"));
 
         const QString page("pages.html");
         launcher->showHelpPage(&page);
@@ -110,6 +136,7 @@ private slots:
         QCOMPARE(process->state(), QProcess::Running);
         const qint64 second = process->processId();
         QVERIFY(second != first);
+        QCOMPARE(fileSizeSignal(second), QStringLiteral("not ignored"));
 
         launcher.reset();
         QCOMPARE(::kill(pid_t(second), 0), -1);

@@ -129,7 +129,7 @@ private slots:
         QTest::newRow("no suffix: OpenDocument") << "report"
                                                  << "report.odt" << QByteArray("PK");
         QTest::newRow("text, any case") << "report.TXT"
-                                        << "report.TXT" << QByteArray("Find me");
+                                        << "report.TXT" << QByteArray("Find me\nand more");
         QTest::newRow("html") << "report.htm"
                               << "report.htm" << QByteArray("<!DOCTYPE");
         QTest::newRow("html, long suffix") << "report.html"
