@@ -15,6 +15,7 @@
 #include "viewer/textview.h"
 #include "viewer/view.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -26,8 +27,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRemoteObjectHost>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -38,7 +42,12 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <qpa/qwindowsysteminterface.h>
+
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -182,6 +191,22 @@ private:
         QVERIFY2(text.startsWith(note.isEmpty() ? "Nets with only one pin\n"
                                                 : note + "\n\nNets with only one pin\n"),
                  qPrintable(text));
+    }
+
+    // Opens both browsers on a design of 60 sheets whose every other sheet file is gone: 29 notes that no
+    // run folds together.
+    void openBrowsersWithLongNote(const QString &folder)
+    {
+        const QString path = writeManySheetSample(sampleDir, folder, 60, false);
+        QVERIFY(!path.isEmpty());
+        for (int n = 4; n <= 60; n += 2)
+            QVERIFY(QFile::remove(SDSchematic::sheetFileName(path, n)));
+        loadDesign(path);
+        modalsSeen.clear();
+        action("netListAction")->trigger();
+        appConfig.compAttribs = {"reference", "ScmPage"};
+        action("componentListAction")->trigger();
+        QCOMPARE(modalsSeen, QStringList());
     }
 
     // Right (and other) button presses reach the table through the window system, as a user's do.
@@ -471,18 +496,9 @@ private slots:
     // field and its buttons on the screen: the note takes a few lines at most and scrolls beyond them.
     void longNoteKeepsTheWindowOnScreen()
     {
-        const QString folder = dir.path() + "/many-sheets";
-        const QString path = writeManySheetSample(sampleDir, folder, 60, false);
-        QVERIFY(!path.isEmpty());
-        // Every other sheet file is gone: 29 notes that no run folds together.
-        for (int n = 4; n <= 60; n += 2)
-            QVERIFY(QFile::remove(SDSchematic::sheetFileName(path, n)));
-        loadDesign(path);
-        modalsSeen.clear();
-        action("netListAction")->trigger();
-        appConfig.compAttribs = {"reference", "ScmPage"};
-        action("componentListAction")->trigger();
-        QCOMPARE(modalsSeen, QStringList());
+        openBrowsersWithLongNote(dir.path() + "/many-sheets");
+        if (QTest::currentTestFailed())
+            return;
         DlgNets *nets = window->netBrowserWindow();
         DlgComponents *components = window->componentBrowserWindow();
         QVERIFY(nets && components);
@@ -510,6 +526,162 @@ private slots:
                 parts.first()->height() > shown->height() / 2,
                 qPrintable(QStringLiteral("%1 of %2").arg(parts.first()->height()).arg(shown->height())));
         }
+    }
+
+    // The note is only read: the list has the keyboard focus when a browser opens, Down moves in it, and Tab
+    // and Backtab pass the note by; the wheel still scrolls the note, by whole lines, and the mouse still
+    // selects its text (after which Tab leaves it).
+    void noteLeavesTheKeyboardToTheList()
+    {
+        openBrowsersWithLongNote(dir.path() + "/note-keys");
+        if (QTest::currentTestFailed())
+            return;
+        DlgNets *nets = window->netBrowserWindow();
+        DlgComponents *components = window->componentBrowserWindow();
+        QVERIFY(nets && components);
+        const QList<std::tuple<QWidget *, QAbstractItemView *, QLineEdit *>> windows = {
+            {nets, nets->treeView(), nets->searchEdit()},
+            {components, components->tableView(), components->searchEdit()}};
+        for (const auto &[shown, list, search] : windows) {
+            shown->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(shown));
+            auto *box = shown->findChild<QScrollArea *>("readNoteBox");
+            auto *label = shown->findChild<QLabel *>("readNote");
+            QVERIFY(box && label && box->isVisible());
+            const auto inNote = [box](const QWidget *widget) {
+                return widget == box || box->isAncestorOf(widget);
+            };
+            QCOMPARE(QApplication::focusWidget(), list);
+
+            const QModelIndex before = list->currentIndex();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            const QModelIndex current = list->currentIndex();
+            QVERIFY(current.isValid() && current != before);
+            QVERIFY(list->selectionModel()->isSelected(current));
+            QScrollBar *bar = box->verticalScrollBar();
+            QCOMPARE(bar->value(), 0);
+
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                search->setFocus(Qt::OtherFocusReason);
+                QCOMPARE(QApplication::focusWidget(), search);
+                for (int step = 0; step < 8 && QApplication::focusWidget() != list; ++step) {
+                    QTest::keyClick(QApplication::focusWidget(), key);
+                    QWidget *reached = QApplication::focusWidget();
+                    QVERIFY(reached);
+                    QVERIFY2(!inNote(reached), qPrintable(reached->objectName()));
+                }
+                QCOMPARE(QApplication::focusWidget(), list);
+            }
+            for (QWidget *widget = list->nextInFocusChain(); widget != list;
+                 widget = widget->nextInFocusChain()) {
+                if (inNote(widget))
+                    QVERIFY2(!(widget->focusPolicy() & Qt::TabFocus), qPrintable(widget->objectName()));
+            }
+
+            const int lineSpacing = label->fontMetrics().lineSpacing();
+            // From the window system, as the user's wheel: only such events pass from the label to the box.
+            const QPoint over = label->mapTo(shown, QPoint(label->width() / 2, lineSpacing));
+            QVERIFY(QWindowSystemInterface::handleWheelEvent(
+                shown->windowHandle(), over, shown->mapToGlobal(over), QPoint(), QPoint(0, -120)));
+            QWindowSystemInterface::flushWindowSystemEvents();
+            QVERIFY(bar->value() > 0);
+            QCOMPARE(bar->value() % lineSpacing, 0);
+
+            bar->setValue(0);
+            const QPoint from(2, lineSpacing / 2);
+            const QPoint to = from + QPoint(label->width() / 2, lineSpacing);
+            QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, from);
+            QTest::mouseMove(label, to);
+            QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, to);
+            QVERIFY(label->hasSelectedText());
+            QCOMPARE(QApplication::focusWidget(), label);
+            QTest::keyClick(label, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() && !inNote(QApplication::focusWidget()));
+        }
+    }
+
+    // The note box shows whole lines, as many as the note has up to four, at any width of the window: no
+    // part of a further line shows at the top of the note or at its end.
+    void noteShowsWholeLines_data()
+    {
+        QTest::addColumn<QString>("browser");
+        QTest::addColumn<int>("width");
+        QTest::newRow("net list as opened") << "nets" << 319;
+        QTest::newRow("net list wide") << "nets" << 640;
+        QTest::newRow("component browser as opened") << "components" << 716;
+        QTest::newRow("component browser narrow") << "components" << 420;
+    }
+    void noteShowsWholeLines()
+    {
+        QFETCH(QString, browser);
+        QFETCH(int, width);
+        appConfig.compAttribs = {"reference", "ScmPage", "value"};
+        std::unique_ptr<QWidget> shown;
+        std::function<void(const QString &)> setNote;
+        if (browser == "nets") {
+            auto *nets = new DlgNets(smallNetTable(), "small");
+            shown.reset(nets);
+            setNote = [nets](const QString &note) { nets->setReadNote(note); };
+        } else {
+            auto *components = new DlgComponents(smallComponentTable(), "small");
+            shown.reset(components);
+            setNote = [components](const QString &note) { components->setReadNote(note); };
+        }
+        shown->resize(width, shown->height());
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QCOMPARE(shown->width(), width);
+        auto *box = shown->findChild<QScrollArea *>("readNoteBox");
+        auto *label = shown->findChild<QLabel *>("readNote");
+        QVERIFY(box && label);
+        QScrollBar *bar = box->verticalScrollBar();
+        const int lineSpacing = label->fontMetrics().lineSpacing();
+
+        // Notes of more and more words, broken where the note's lines end and wrapped by the label; the
+        // first note of each number of lines shown is checked.
+        QString full = "This report is incomplete:";
+        for (int sheet = 2; sheet <= 12; ++sheet) {
+            full += QStringLiteral(
+                        "\nSheet %1 is not loaded: /home/designer/amplifier board/sample_%1.xml cannot "
+                        "be read, the file could be read only up to line %2.")
+                        .arg(sheet)
+                        .arg(sheet * 151);
+        }
+        QList<int> checked;
+        for (qsizetype end = full.indexOf('\n'); end != -1 && checked.size() < 6;
+             end = full.indexOf(QRegularExpression("[ \n]"), end + 1)) {
+            const QString note = full.left(end);
+            setNote(note);
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+            const int margin = label->margin();
+            const QRect text = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+            const int lines = QFontMetrics(label->font())
+                                  .boundingRect(QRect(0, 0, text.width(), 1 << 20), Qt::TextWordWrap, note)
+                                  .height() /
+                              lineSpacing;
+            if (lines > 6 || checked.contains(lines))
+                continue;
+            checked.append(lines);
+            const QString row = QStringLiteral("%1 lines").arg(lines);
+            // The label holds every line of the note.
+            QCOMPARE(text.height(), lines * lineSpacing);
+            const int shownLines = std::min(lines, 4);
+            const QMargins labelMargins = label->contentsMargins();
+            QVERIFY2(box->viewport()->height() - labelMargins.top() - labelMargins.bottom() - 2 * margin ==
+                         shownLines * lineSpacing,
+                     qPrintable(row));
+            QCOMPARE(bar->isVisible(), lines > 4);
+            for (const int value : {bar->minimum(), bar->maximum()}) {
+                bar->setValue(value);
+                const QRect visible =
+                    QRect(label->mapFrom(box->viewport(), QPoint(0, 0)), box->viewport()->size()) & text;
+                QVERIFY2(visible.height() == shownLines * lineSpacing, qPrintable(row));
+                QVERIFY2((visible.top() - text.top()) % lineSpacing == 0, qPrintable(row));
+            }
+        }
+        std::sort(checked.begin(), checked.end());
+        QCOMPARE(checked, QList<int>({1, 2, 3, 4, 5, 6}));
     }
 
     // Without a design, and after the designs were cleared, the Reports entries show nothing.

@@ -26,7 +26,7 @@ void Ui_DlgNets::setupUi(QWidget *window)
     verticalLayout->setContentsMargins(0, 0, 0, 0);
     readNote = new ReportNote(window);
     // The layout has no margins: the note keeps its text off the window's edges.
-    readNote->label()->setMargin(6);
+    readNote->setTextMargin(6);
     verticalLayout->addWidget(readNote);
     treeView = new QTreeView(window);
     treeView->setObjectName("treeView");
