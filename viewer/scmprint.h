@@ -15,6 +15,7 @@ class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
+class QWidget;
 struct SDInstance;
 class SDSchematic;
 class bdTextRenderer;
@@ -87,3 +88,12 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
 
 // What the user is told of a PDF file that writePdfFile could not write: its name and the reason.
 QString pdfWriteFailure(const QString &path, const QString &reason);
+
+// Writes a PDF document as writePdfFile does; a failure is shown to the user (parent) with the file's name
+// and the reason. False when it failed.
+bool exportPdfFile(QWidget *parent, const QString &path, const QPageLayout &layout, int resolution,
+                   const QString &title, const std::function<bool(QPdfWriter &writer)> &draw);
+
+// The name a PDF file chosen under that name is written under: ".pdf" is appended to a name without any
+// suffix.
+QString pdfFileName(const QString &chosen);

@@ -3,6 +3,7 @@
 
 #include "model/sdsavefile.h"
 #include "viewer/plainwarning.h"
+#include "viewer/savedialog.h"
 #include "viewer/scmprint.h"
 #include "viewer/version.h"
 #include "viewer/windowplacement.h"
@@ -12,7 +13,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -128,9 +128,10 @@ void TextView::fileNew()
 
 bool TextView::fileSaveAs()
 {
-    const QString name = QFileDialog::getSaveFileName(
-        this, tr("Save as..."), QString(),
-        tr("Open-Document-File (*.odt);;HTML-Files (*.htm *.html);;Text Files (*.txt)"));
+    const QString name =
+        askSaveName(this, tr("Save as..."), QString(),
+                    tr("Open-Document-File (*.odt);;HTML-Files (*.htm *.html);;Text Files (*.txt)"),
+                    QStringLiteral("odt"), &TextView::saveName);
     if (name.isEmpty())
         return false;
     return saveAs(name);
@@ -223,32 +224,22 @@ void TextView::filePrint()
 
 void TextView::filePrintPdf()
 {
-    const QString name =
-        QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), QStringLiteral("*.pdf"));
+    const QString name = askSaveName(this, tr("Export PDF"), QString(), QStringLiteral("*.pdf"),
+                                     QStringLiteral("pdf"), pdfFileName);
     if (!name.isEmpty())
         exportPdf(name);
 }
 
 bool TextView::exportPdf(const QString &chosen)
 {
-    QString name = chosen;
-    if (QFileInfo(name).suffix().isEmpty())
-        name.append(QLatin1String(".pdf"));
     // The page layout and resolution of a PDF printer in high resolution.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const bool existed = QFileInfo(name).isFile();
-    QString error;
-    const bool written = writePdfFile(
-        name, printer.pageLayout(), printer.resolution(), QString(),
-        [this](QPdfWriter &writer) {
-            textEdit->document()->print(&writer);
-            return true;
-        },
-        &error);
-    if (!written)
-        warnFailedWrite(this, pdfWriteFailure(name, error), existed);
-    return written;
+    return exportPdfFile(this, pdfFileName(chosen), printer.pageLayout(), printer.resolution(), QString(),
+                         [this](QPdfWriter &writer) {
+                             textEdit->document()->print(&writer);
+                             return true;
+                         });
 }
 
 void TextView::keyPressEvent(QKeyEvent *event)

@@ -5,6 +5,7 @@
 #include "stroketext/bdtextrenderer.h"
 #include "tests/support/savefaults.h"
 #include "tests/support/sdtestrecords.h"
+#include "tests/viewer/saveanswers.h"
 #include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
@@ -527,6 +528,46 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(written));
+    }
+
+    // To Pdf-Format with a name typed without its suffix: the question whether a file is to be replaced is
+    // about the file written, and No leaves it as it was; a new name gets ".pdf" without a question.
+    void asksAboutTheFileWritten_data()
+    {
+        QTest::addColumn<QString>("existing"); // the file there before, empty for none
+        QTest::addColumn<bool>("replace");     // the answer to the question
+        QTest::newRow("keep") << "x.pdf" << false;
+        QTest::newRow("replace") << "x.pdf" << true;
+        QTest::newRow("new") << "" << false;
+    }
+    void asksAboutTheFileWritten()
+    {
+        QFETCH(QString, existing);
+        QFETCH(bool, replace);
+        open(renumberedSample("small", {{1, 1}}, true));
+        QTemporaryDir dir;
+        const QByteArray old = "%PDF-1.4 the old file\n";
+        if (!existing.isEmpty()) {
+            QFile file(dir.filePath(existing));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        {
+            SaveAnswers answers(dir.filePath("x"), replace ? QMessageBox::Yes : QMessageBox::No);
+            action("pdfAction")->trigger();
+            QCOMPARE(answers.dialogs, 1);
+            QStringList asked;
+            if (!existing.isEmpty())
+                asked << "x.pdf already exists.\nDo you want to replace it?";
+            QCOMPARE(answers.boxes, asked);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList("x.pdf"));
+        QFile file(dir.filePath("x.pdf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (existing.isEmpty() || replace)
+            QVERIFY(bytes.startsWith("%PDF-") && bytes != old);
+        else
+            QCOMPARE(bytes, old);
     }
 
     // A PDF that cannot be written whole is reported, and the file it would have replaced stays as it was,

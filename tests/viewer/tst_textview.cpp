@@ -2,6 +2,7 @@
 #include "viewer/textview.h"
 
 #include "tests/support/savefaults.h"
+#include "tests/viewer/saveanswers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,6 +66,12 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -170,6 +177,80 @@ private slots:
         // A name with a suffix keeps it.
         view->exportPdf(temp.path() + "/out.ps");
         QVERIFY(readAll(temp.path() + "/out.ps").startsWith("%PDF"));
+        view->close();
+    }
+
+    // A name typed without the suffix the window gives it: the question whether a file is to be replaced is
+    // about the file written (the dialog's own, or one of the same kind where the name is changed after it),
+    // and No leaves that file as it was; a new name gets its suffix without a question.
+    void asksAboutTheFileWritten_data()
+    {
+        QTest::addColumn<bool>("pdf");         // Export PDF, else Save As
+        QTest::addColumn<QString>("typed");    // the name typed into the dialog
+        QTest::addColumn<QString>("existing"); // the file there before, empty for none
+        QTest::addColumn<bool>("replace");     // the answer to the question
+        QTest::addColumn<QString>("written");  // the file written, empty for none
+        QTest::newRow("save, no suffix, keep") << false << "x"
+                                               << "x.odt" << false << "";
+        QTest::newRow("save, no suffix, replace") << false << "x"
+                                                  << "x.odt" << true << "x.odt";
+        QTest::newRow("save, no suffix, new") << false << "x"
+                                              << "" << false << "x.odt";
+        QTest::newRow("save, other suffix, keep") << false << "x.foo"
+                                                  << "x.foo.odt" << false << "";
+        QTest::newRow("save, other suffix, replace") << false << "x.foo"
+                                                     << "x.foo.odt" << true << "x.foo.odt";
+        QTest::newRow("save, other suffix, new") << false << "x.foo"
+                                                 << "" << false << "x.foo.odt";
+        QTest::newRow("save, text, keep") << false << "x.TXT"
+                                          << "x.TXT" << false << "";
+        QTest::newRow("PDF, no suffix, keep") << true << "x"
+                                              << "x.pdf" << false << "";
+        QTest::newRow("PDF, no suffix, replace") << true << "x"
+                                                 << "x.pdf" << true << "x.pdf";
+        QTest::newRow("PDF, no suffix, new") << true << "x"
+                                             << "" << false << "x.pdf";
+        QTest::newRow("PDF, ending in a dot, keep") << true << "x."
+                                                    << "x..pdf" << false << "";
+    }
+    void asksAboutTheFileWritten()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(bool, replace);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        const QByteArray old = "the old file\n";
+        if (!existing.isEmpty())
+            QVERIFY(writeFile(dir.filePath(existing), old));
+        auto *view = new TextView;
+        view->setText("Find me\nand more");
+        {
+            SaveAnswers answers(dir.filePath(typed), replace ? QMessageBox::Yes : QMessageBox::No);
+            if (pdf)
+                view->filePrintPdf();
+            else
+                QCOMPARE(view->fileSaveAs(), !written.isEmpty());
+            QCOMPARE(answers.dialogs, 1);
+            QStringList asked;
+            if (!existing.isEmpty())
+                asked << existing + " already exists.\nDo you want to replace it?";
+            QCOMPARE(answers.boxes, asked);
+        }
+        QStringList files = {existing, written};
+        files.removeAll(QString());
+        files.removeDuplicates();
+        files.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);
+        if (written.isEmpty()) {
+            QCOMPARE(readAll(dir.filePath(existing)), old);
+        } else {
+            const QByteArray bytes = readAll(dir.filePath(written));
+            QVERIFY2(bytes.startsWith(pdf ? "%PDF" : "PK"), bytes.left(20).constData());
+        }
+        if (!pdf)
+            QCOMPARE(view->currentFileName(), written.isEmpty() ? QString() : dir.filePath(written));
         view->close();
     }
 
