@@ -97,6 +97,12 @@ void MainWindow::printAll()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (printsToFile(printer)) {
+        printIntoFile(this, printer, [this](QPagedPaintDevice &device) {
+            return printSheets(device, tr("Print sheet %1"));
+        });
+        return;
+    }
     printAllTo(printer);
 }
 

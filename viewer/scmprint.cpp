@@ -22,6 +22,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStyleOptionGraphicsItem>
 #include <QThread>
@@ -672,4 +673,19 @@ QString pdfFileName(const QString &chosen)
     if (QFileInfo(chosen).suffix().isEmpty())
         return chosen + QLatin1String(".pdf");
     return chosen;
+}
+
+bool printsToFile(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+bool printIntoFile(QWidget *parent, const QPrinter &printer,
+                   const std::function<bool(QPagedPaintDevice &device)> &draw)
+{
+    return exportPdfFile(parent, printer.outputFileName(), printer.pageLayout(), printer.resolution(),
+                         printer.docName(), [&](QPdfWriter &writer) {
+                             writer.setPageRanges(printer.pageRanges());
+                             return draw(writer);
+                         });
 }

@@ -25,6 +25,9 @@
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
 #include <QToolBar>
 
@@ -218,8 +221,38 @@ void TextView::filePrint()
         dialog->setOption(QAbstractPrintDialog::PrintSelection);
     dialog->setWindowTitle(tr("Print Document"));
     if (dialog->exec() == QDialog::Accepted)
-        textEdit->print(&printer);
+        printOn(printer);
     delete dialog;
+}
+
+void TextView::printOn(QPrinter &printer)
+{
+    if (!printsToFile(printer)) {
+        textEdit->print(&printer);
+        return;
+    }
+    printIntoFile(this, printer, [this, &printer](QPagedPaintDevice &device) {
+        // The browser prints the selection alone only to a printer set to print it: here the selection is
+        // put into a document of its own, as the browser does.
+        if (printer.printRange() != QPrinter::Selection) {
+            textEdit->document()->print(&device);
+            return true;
+        }
+        const QTextCursor cursor = textEdit->textCursor();
+        if (!cursor.hasSelection())
+            return true;
+        const QTextDocument *whole = textEdit->document();
+        QTextDocument selection;
+        selection.setResourceProvider(whole->resourceProvider());
+        selection.setMetaInformation(QTextDocument::DocumentTitle,
+                                     whole->metaInformation(QTextDocument::DocumentTitle));
+        selection.setPageSize(whole->pageSize());
+        selection.setDefaultFont(whole->defaultFont());
+        selection.setUseDesignMetrics(whole->useDesignMetrics());
+        QTextCursor(&selection).insertFragment(cursor.selection());
+        selection.print(&device);
+        return true;
+    });
 }
 
 void TextView::filePrintPdf()
