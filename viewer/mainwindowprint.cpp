@@ -1,14 +1,13 @@
 // Printing all sheets of the design on screen and writing them into a PDF file.
 #include "model/sdschematic.h"
 #include "viewer/mainwindow.h"
-#include "viewer/plainwarning.h"
+#include "viewer/savedialog.h"
 #include "viewer/scmprint.h"
 #include "viewer/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -98,6 +97,12 @@ void MainWindow::printAll()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (printsToFile(printer)) {
+        printIntoFile(this, printer, [this](QPagedPaintDevice &device) {
+            return printSheets(device, tr("Print sheet %1"));
+        });
+        return;
+    }
     printAllTo(printer);
 }
 
@@ -105,30 +110,21 @@ bool MainWindow::writePdf(const QString &chosen)
 {
     if (chosen.isEmpty() || !currentDesignObject())
         return false;
-    QString name = chosen;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QLatin1String(".pdf");
     // The page layout and resolution of a PDF printer: the default paper size, landscape.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageOrientation(QPageLayout::Landscape);
     const QString status = tr("Sheet %1 to PDF");
-    const bool existed = QFileInfo(name).isFile();
-    QString error;
-    const bool written = writePdfFile(
-        name, printer.pageLayout(), printer.resolution(), designName(),
-        [this, &status](QPdfWriter &writer) { return printSheets(writer, status); }, &error);
-    if (!written)
-        warnFailedWrite(this, pdfWriteFailure(name, error), existed);
-    return written;
+    return exportPdfFile(this, pdfFileName(chosen), printer.pageLayout(), printer.resolution(), designName(),
+                         [this, &status](QPdfWriter &writer) { return printSheets(writer, status); });
 }
 
 void MainWindow::printToPdf()
 {
     if (designName().isEmpty() || !currentDesignObject())
         return;
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, tr("To Pdf-Format"), proposedPdfName(), tr("Pdf-Format (*.pdf)"));
+    const QString chosen = askSaveName(this, tr("To Pdf-Format"), proposedPdfName(), tr("Pdf-Format (*.pdf)"),
+                                       QStringLiteral("pdf"), pdfFileName);
     if (chosen.isEmpty())
         return;
     writePdf(chosen);

@@ -7,11 +7,13 @@
 #include "viewer/heaprelease.h"
 #include "viewer/netpathitem.h"
 #include "viewer/pagemetrics.h"
+#include "viewer/plainwarning.h"
 #include "viewer/scmitem.h"
 #include "viewer/sheetnotes.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
@@ -20,6 +22,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QStyleOptionGraphicsItem>
 #include <QThread>
 #include <QThreadPool>
@@ -651,4 +654,37 @@ QString pdfWriteFailure(const QString &path, const QString &reason)
 {
     return QCoreApplication::translate("MainWindow", "The PDF file\n%1\ncould not be written: %2")
         .arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool exportPdfFile(QWidget *parent, const QString &path, const QPageLayout &layout, int resolution,
+                   const QString &title, const std::function<bool(QPdfWriter &writer)> &draw)
+{
+    const bool existed = QFileInfo(path).isFile();
+    QString error;
+    const bool written = writePdfFile(path, layout, resolution, title, draw, &error);
+    if (!written)
+        warnFailedWrite(parent, pdfWriteFailure(path, error), existed);
+    return written;
+}
+
+QString pdfFileName(const QString &chosen)
+{
+    if (QFileInfo(chosen).suffix().isEmpty())
+        return chosen + QLatin1String(".pdf");
+    return chosen;
+}
+
+bool printsToFile(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+bool printIntoFile(QWidget *parent, const QPrinter &printer,
+                   const std::function<bool(QPagedPaintDevice &device)> &draw)
+{
+    return exportPdfFile(parent, printer.outputFileName(), printer.pageLayout(), printer.resolution(),
+                         printer.docName(), [&](QPdfWriter &writer) {
+                             writer.setPageRanges(printer.pageRanges());
+                             return draw(writer);
+                         });
 }

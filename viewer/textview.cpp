@@ -3,6 +3,7 @@
 
 #include "model/sdsavefile.h"
 #include "viewer/plainwarning.h"
+#include "viewer/savedialog.h"
 #include "viewer/scmprint.h"
 #include "viewer/version.h"
 #include "viewer/windowplacement.h"
@@ -12,7 +13,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -24,6 +24,9 @@
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
 #include <QToolBar>
 
@@ -127,9 +130,10 @@ void TextView::fileNew()
 
 bool TextView::fileSaveAs()
 {
-    const QString name = QFileDialog::getSaveFileName(
-        this, tr("Save as..."), QString(),
-        tr("Open-Document-File (*.odt);;HTML-Files (*.htm *.html);;Text Files (*.txt)"));
+    const QString name =
+        askSaveName(this, tr("Save as..."), QString(),
+                    tr("Open-Document-File (*.odt);;HTML-Files (*.htm *.html);;Text Files (*.txt)"),
+                    QStringLiteral("odt"), &TextView::saveName);
     if (name.isEmpty())
         return false;
     return saveAs(name);
@@ -211,38 +215,58 @@ void TextView::filePrint()
         dialog->setOption(QAbstractPrintDialog::PrintSelection);
     dialog->setWindowTitle(tr("Print Document"));
     if (dialog->exec() == QDialog::Accepted)
-        textEdit->print(&printer);
+        printOn(printer);
     delete dialog;
+}
+
+void TextView::printOn(QPrinter &printer)
+{
+    if (!printsToFile(printer)) {
+        textEdit->print(&printer);
+        return;
+    }
+    printIntoFile(this, printer, [this, &printer](QPagedPaintDevice &device) {
+        // The browser prints the selection alone only to a printer set to print it: here the selection is
+        // put into a document of its own, as the browser does.
+        if (printer.printRange() != QPrinter::Selection) {
+            textEdit->document()->print(&device);
+            return true;
+        }
+        const QTextCursor cursor = textEdit->textCursor();
+        if (!cursor.hasSelection())
+            return true;
+        const QTextDocument *whole = textEdit->document();
+        QTextDocument selection;
+        selection.setResourceProvider(whole->resourceProvider());
+        selection.setMetaInformation(QTextDocument::DocumentTitle,
+                                     whole->metaInformation(QTextDocument::DocumentTitle));
+        selection.setPageSize(whole->pageSize());
+        selection.setDefaultFont(whole->defaultFont());
+        selection.setUseDesignMetrics(whole->useDesignMetrics());
+        QTextCursor(&selection).insertFragment(cursor.selection());
+        selection.print(&device);
+        return true;
+    });
 }
 
 void TextView::filePrintPdf()
 {
-    const QString name =
-        QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), QStringLiteral("*.pdf"));
+    const QString name = askSaveName(this, tr("Export PDF"), QString(), QStringLiteral("*.pdf"),
+                                     QStringLiteral("pdf"), pdfFileName);
     if (!name.isEmpty())
         exportPdf(name);
 }
 
 bool TextView::exportPdf(const QString &chosen)
 {
-    QString name = chosen;
-    if (QFileInfo(name).suffix().isEmpty())
-        name.append(QLatin1String(".pdf"));
     // The page layout and resolution of a PDF printer in high resolution.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const bool existed = QFileInfo(name).isFile();
-    QString error;
-    const bool written = writePdfFile(
-        name, printer.pageLayout(), printer.resolution(), QString(),
-        [this](QPdfWriter &writer) {
-            textEdit->document()->print(&writer);
-            return true;
-        },
-        &error);
-    if (!written)
-        warnFailedWrite(this, pdfWriteFailure(name, error), existed);
-    return written;
+    return exportPdfFile(this, pdfFileName(chosen), printer.pageLayout(), printer.resolution(), QString(),
+                         [this](QPdfWriter &writer) {
+                             textEdit->document()->print(&writer);
+                             return true;
+                         });
 }
 
 void TextView::keyPressEvent(QKeyEvent *event)

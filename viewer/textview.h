@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAction;
+class QPrinter;
 class QTextBrowser;
 
 // The read-only report window: a text in memory or a file from disk, with search, printing, PDF export
@@ -37,6 +38,10 @@ public:
     // Prints the document as PDF into the file; a name without any suffix gets ".pdf". The file of that
     // name is replaced only when the whole document was written; a failure is reported. False when it failed.
     bool exportPdf(const QString &name);
+    // Prints the document as the print dialog set up the printer (the selection alone where it is to print
+    // the selection): into its file as a PDF export is written where it prints to a file, else on the
+    // printer.
+    void printOn(QPrinter &printer);
     // The search text shared by every report window of the process.
     static QString &searchText();
 

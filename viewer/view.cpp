@@ -3,6 +3,7 @@
 #include "viewer/dialogs/dlgquery.h"
 #include "viewer/pagemetrics.h"
 #include "viewer/scmitem.h"
+#include "viewer/scmprint.h"
 #include "viewer/sheetnotes.h"
 
 #include <QApplication>
@@ -147,14 +148,20 @@ void View::print()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (printsToFile(printer)) {
+        printIntoFile(this, printer, [this](QPagedPaintDevice &device) { return printTo(device); });
+        return;
+    }
     printTo(printer);
 }
 
-void View::printTo(QPrinter &printer)
+bool View::printTo(QPagedPaintDevice &printer)
 {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
     const QBrush saved = backgroundBrush();
     setBackgroundBrush(QBrush(Qt::white, Qt::SolidPattern));
-    QPainter painter(&printer);
     const QString note = printNoteSource ? printNoteSource() : QString();
     if (note.isEmpty()) {
         render(&painter, QRectF(), viewport()->rect(), Qt::KeepAspectRatio);
@@ -167,6 +174,7 @@ void View::printTo(QPrinter &printer)
     }
     painter.end();
     setBackgroundBrush(saved);
+    return true;
 }
 
 QString View::propertyString(QString title, const QMap<QString, QString> &properties)

@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-class QPrinter;
+class QPagedPaintDevice;
 class QRubberBand;
 class ScmItem;
 
@@ -45,8 +45,9 @@ public:
     // Where the printed view gets what it says above the drawing, asked at each print: the note of a sheet
     // shown only in part (empty: nothing). Without it nothing is said.
     void setPrintNoteSource(std::function<QString()> source) { printNoteSource = std::move(source); }
-    // Prints what the view shows onto the printer's page, on white, with the note above it.
-    void printTo(QPrinter &printer);
+    // Prints what the view shows onto the printer's page, on white, with the note above it. False when the
+    // printer could not be started.
+    bool printTo(QPagedPaintDevice &printer);
 
 signals:
     void mousePos(const QString &text);

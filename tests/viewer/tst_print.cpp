@@ -5,6 +5,7 @@
 #include "stroketext/bdtextrenderer.h"
 #include "tests/support/savefaults.h"
 #include "tests/support/sdtestrecords.h"
+#include "tests/viewer/saveanswers.h"
 #include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
@@ -37,6 +38,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -527,6 +529,142 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(written));
+    }
+
+    // To Pdf-Format with a name typed without its suffix: the question whether a file is to be replaced is
+    // about the file written, and No leaves it as it was; a new name gets ".pdf" without a question.
+    void asksAboutTheFileWritten_data()
+    {
+        QTest::addColumn<QString>("existing"); // the file there before, empty for none
+        QTest::addColumn<bool>("replace");     // the answer to the question
+        QTest::newRow("keep") << "x.pdf" << false;
+        QTest::newRow("replace") << "x.pdf" << true;
+        QTest::newRow("new") << "" << false;
+    }
+    void asksAboutTheFileWritten()
+    {
+        QFETCH(QString, existing);
+        QFETCH(bool, replace);
+        open(renumberedSample("small", {{1, 1}}, true));
+        QTemporaryDir dir;
+        const QByteArray old = "%PDF-1.4 the old file\n";
+        if (!existing.isEmpty()) {
+            QFile file(dir.filePath(existing));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        {
+            SaveAnswers answers(dir.filePath("x"), replace ? QMessageBox::Yes : QMessageBox::No);
+            action("pdfAction")->trigger();
+            QCOMPARE(answers.dialogs, 1);
+            QStringList asked;
+            if (!existing.isEmpty())
+                asked << "x.pdf already exists.\nDo you want to replace it?";
+            QCOMPARE(answers.boxes, asked);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList("x.pdf"));
+        QFile file(dir.filePath("x.pdf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (existing.isEmpty() || replace)
+            QVERIFY(bytes.startsWith("%PDF-") && bytes != old);
+        else
+            QCOMPARE(bytes, old);
+    }
+
+    // Print and Print current sheet into a file (the print dialog's PDF output) write it as the PDF export
+    // does: all pages, or under a file-size limit or on a full disk a report with the file's name and the
+    // reason, the old file kept and nothing left beside it.
+    void printsIntoFile_data()
+    {
+        QTest::addColumn<QString>("action"); // the menu entry
+        QTest::addColumn<QString>("fault");  // "limit": a file-size limit, "full": no room, else none
+        QTest::addColumn<bool>("existed");   // a file of that name was there
+        QTest::addColumn<int>("pages");
+        QTest::newRow("all sheets, new file") << "printAllAction"
+                                              << "" << false << 3;
+        QTest::newRow("all sheets, over a file") << "printAllAction"
+                                                 << "" << true << 3;
+        QTest::newRow("all sheets, file-size limit") << "printAllAction"
+                                                     << "limit" << true << 0;
+        QTest::newRow("all sheets, disk full") << "printAllAction"
+                                               << "full" << true << 0;
+        QTest::newRow("current sheet, new file") << "printAction"
+                                                 << "" << false << 1;
+        QTest::newRow("current sheet, file-size limit") << "printAction"
+                                                        << "limit" << true << 0;
+        QTest::newRow("current sheet, disk full") << "printAction"
+                                                  << "full" << true << 0;
+    }
+    void printsIntoFile()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, fault);
+        QFETCH(bool, existed);
+        QFETCH(int, pages);
+        open(sampleDir + "/sample.xml");
+        QTemporaryDir dir;
+        SmallFileSystem small;
+        QString target = dir.filePath("printed.pdf");
+        if (fault == "full") {
+            if (!small.ok())
+                QSKIP("a small file system cannot be mounted here");
+            target = small.filePath("printed.pdf");
+        }
+        // As large as the file the printer cut short.
+        const QByteArray old(9000, 'o');
+        if (existed) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        if (fault == "full")
+            small.fill(0);
+        const QString folder = QFileInfo(target).absolutePath();
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        {
+            SaveAnswers answers(target);
+            std::optional<FileSizeLimit> limit;
+            if (fault == "limit")
+                limit.emplace(4096);
+            this->action(action.toLatin1().constData())->trigger();
+            limit.reset();
+            QCOMPARE(answers.dialogs, 1);
+            const QStringList failures = answers.boxes.filter("could not be written");
+            QCOMPARE(failures.size(), int(!fault.isEmpty()));
+            if (!fault.isEmpty()) {
+                const QString told = failures.first();
+                QVERIFY2(told.startsWith("The PDF file\n" + target + "\ncould not be written: "),
+                         qPrintable(told));
+                QVERIFY2(namesReason(told.section('\n', 2, 2).remove("could not be written: ")),
+                         qPrintable(told));
+                QVERIFY2(told.endsWith("\nA file of that name stays as it was."), qPrintable(told));
+            }
+        }
+        QStringList after = before;
+        if (!existed)
+            after << "printed.pdf";
+        QCOMPARE(QDir(folder).entryList(QDir::Files), after);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (fault.isEmpty()) {
+            QVERIFY(file.read(5) == "%PDF-");
+            if (haveTools()) {
+                const PdfFacts facts = pdfFacts(target, temp.path());
+                QCOMPARE(facts.pages, pages);
+                // The pages look as those the printer puts into its file itself.
+                QPrinter printer(QPrinter::ScreenResolution);
+                printer.setPageOrientation(QPageLayout::Landscape);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(dir.filePath("direct.pdf"));
+                if (action == "printAllAction")
+                    QVERIFY(window->printAllTo(printer));
+                else
+                    QVERIFY(window->sheetView()->printTo(printer));
+                QVERIFY(facts.renderings == pdfFacts(dir.filePath("direct.pdf"), temp.path()).renderings);
+            }
+        } else {
+            QCOMPARE(file.readAll(), old);
+        }
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     // A PDF that cannot be written whole is reported, and the file it would have replaced stays as it was,

@@ -2,6 +2,7 @@
 #include "viewer/textview.h"
 
 #include "tests/support/savefaults.h"
+#include "tests/viewer/saveanswers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -65,6 +67,33 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The number of pages of a PDF file as pdfinfo tells it, 0 when it cannot.
+int pdfPages(const QString &path)
+{
+    QProcess info;
+    info.start("pdfinfo", {path});
+    if (!info.waitForFinished(30000) || info.exitCode() != 0)
+        return 0;
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                          QRegularExpression::MultilineOption);
+    return pages.match(QString::fromLatin1(info.readAllStandardOutput())).captured(1).toInt();
+}
+
+// Some 70 KB of text that does not pack small: lines of ever other numbers.
+QString longReport()
+{
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("line %1 of the report: %2\n").arg(i).arg(quint64(i) * 2654435761u % 1000003);
+    return text;
 }
 
 } // namespace
@@ -173,6 +202,173 @@ private slots:
         view->close();
     }
 
+    // A name typed without the suffix the window gives it: the question whether a file is to be replaced is
+    // about the file written (the dialog's own, or one of the same kind where the name is changed after it),
+    // and No leaves that file as it was; a new name gets its suffix without a question.
+    void asksAboutTheFileWritten_data()
+    {
+        QTest::addColumn<bool>("pdf");         // Export PDF, else Save As
+        QTest::addColumn<QString>("typed");    // the name typed into the dialog
+        QTest::addColumn<QString>("existing"); // the file there before, empty for none
+        QTest::addColumn<bool>("replace");     // the answer to the question
+        QTest::addColumn<QString>("written");  // the file written, empty for none
+        QTest::newRow("save, no suffix, keep") << false << "x"
+                                               << "x.odt" << false << "";
+        QTest::newRow("save, no suffix, replace") << false << "x"
+                                                  << "x.odt" << true << "x.odt";
+        QTest::newRow("save, no suffix, new") << false << "x"
+                                              << "" << false << "x.odt";
+        QTest::newRow("save, other suffix, keep") << false << "x.foo"
+                                                  << "x.foo.odt" << false << "";
+        QTest::newRow("save, other suffix, replace") << false << "x.foo"
+                                                     << "x.foo.odt" << true << "x.foo.odt";
+        QTest::newRow("save, other suffix, new") << false << "x.foo"
+                                                 << "" << false << "x.foo.odt";
+        QTest::newRow("save, text, keep") << false << "x.TXT"
+                                          << "x.TXT" << false << "";
+        QTest::newRow("PDF, no suffix, keep") << true << "x"
+                                              << "x.pdf" << false << "";
+        QTest::newRow("PDF, no suffix, replace") << true << "x"
+                                                 << "x.pdf" << true << "x.pdf";
+        QTest::newRow("PDF, no suffix, new") << true << "x"
+                                             << "" << false << "x.pdf";
+        QTest::newRow("PDF, ending in a dot, keep") << true << "x."
+                                                    << "x..pdf" << false << "";
+    }
+    void asksAboutTheFileWritten()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(bool, replace);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        const QByteArray old = "the old file\n";
+        if (!existing.isEmpty())
+            QVERIFY(writeFile(dir.filePath(existing), old));
+        auto *view = new TextView;
+        view->setText("Find me\nand more");
+        {
+            SaveAnswers answers(dir.filePath(typed), replace ? QMessageBox::Yes : QMessageBox::No);
+            if (pdf)
+                view->filePrintPdf();
+            else
+                QCOMPARE(view->fileSaveAs(), !written.isEmpty());
+            QCOMPARE(answers.dialogs, 1);
+            QStringList asked;
+            if (!existing.isEmpty())
+                asked << existing + " already exists.\nDo you want to replace it?";
+            QCOMPARE(answers.boxes, asked);
+        }
+        QStringList files = {existing, written};
+        files.removeAll(QString());
+        files.removeDuplicates();
+        files.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);
+        if (written.isEmpty()) {
+            QCOMPARE(readAll(dir.filePath(existing)), old);
+        } else {
+            const QByteArray bytes = readAll(dir.filePath(written));
+            QVERIFY2(bytes.startsWith(pdf ? "%PDF" : "PK"), bytes.left(20).constData());
+        }
+        if (!pdf)
+            QCOMPARE(view->currentFileName(), written.isEmpty() ? QString() : dir.filePath(written));
+        view->close();
+    }
+
+    // Printing into a file (the print dialog's PDF output) writes the file as a PDF export does: the whole
+    // document, or under a file-size limit or on a full disk a report with the file's name and the reason,
+    // the old file kept and nothing left beside it.
+    void printsIntoFile_data()
+    {
+        QTest::addColumn<QString>("fault"); // "limit": a file-size limit, "full": no room, else none
+        QTest::addColumn<bool>("existed");  // a file of that name was there
+        QTest::newRow("new file") << "" << false;
+        QTest::newRow("over a file") << "" << true;
+        QTest::newRow("file-size limit") << "limit" << true;
+        QTest::newRow("disk full") << "full" << true;
+    }
+    void printsIntoFile()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, existed);
+        QTemporaryDir here;
+        SmallFileSystem small;
+        QString target = here.filePath("printed.pdf");
+        if (fault == "full") {
+            if (!small.ok())
+                QSKIP("a small file system cannot be mounted here");
+            target = small.filePath("printed.pdf");
+        }
+        auto *view = new TextView;
+        view->setText(longReport());
+        const int pages =
+            view->exportPdf(here.filePath("export.pdf")) ? pdfPages(here.filePath("export.pdf")) : 0;
+        QVERIFY(pages > 1);
+        QVERIFY(QFile::remove(here.filePath("export.pdf")));
+        // As large as the file the printer cut short.
+        const QByteArray old = QByteArray(9000, 'o');
+        if (existed)
+            QVERIFY(writeFile(target, old));
+        if (fault == "full")
+            small.fill(0);
+        const QString folder = QFileInfo(target).absolutePath();
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        {
+            SaveAnswers answers(target);
+            std::optional<FileSizeLimit> limit;
+            if (fault == "limit")
+                limit.emplace(4096);
+            view->filePrint();
+            limit.reset();
+            QCOMPARE(answers.dialogs, 1);
+            const QStringList failures = answers.boxes.filter("could not be written");
+            QCOMPARE(failures.size(), int(!fault.isEmpty()));
+            if (!fault.isEmpty()) {
+                const QString told = failures.first();
+                QVERIFY2(told.startsWith("The PDF file\n" + target + "\ncould not be written: "),
+                         qPrintable(told));
+                QVERIFY2(namesReason(told.section('\n', 2, 2).remove("could not be written: ")),
+                         qPrintable(told));
+                QVERIFY2(told.endsWith("\nA file of that name stays as it was."), qPrintable(told));
+            }
+        }
+        QStringList after = before;
+        if (!existed)
+            after << "printed.pdf";
+        QCOMPARE(QDir(folder).entryList(QDir::Files), after);
+        if (fault.isEmpty()) {
+            QVERIFY(readAll(target).startsWith("%PDF"));
+            QCOMPARE(pdfPages(target), pages);
+        } else {
+            QCOMPARE(readAll(target), old);
+        }
+        view->close();
+    }
+
+    // The selection alone, where the printer is to print the selection.
+    void printsSelectionIntoFile()
+    {
+        auto *view = new TextView;
+        view->setText(longReport());
+        QTextCursor cursor(view->browser()->document());
+        cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 3);
+        view->browser()->setTextCursor(cursor);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = temp.filePath("selection.pdf");
+        printer.setOutputFileName(pdf);
+        printer.setPrintRange(QPrinter::Selection);
+        view->printOn(printer);
+        QCOMPARE(pdfPages(pdf), 1);
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QByteArray printed = text.readAllStandardOutput();
+        QVERIFY2(printed.contains("line 2 of") && !printed.contains("line 3 of"), printed.constData());
+        view->close();
+    }
+
     // A save or PDF export that cannot be written whole is reported with the file's name and the reason
     // (the system's, or how many of the document's bytes went out); the file of that name stays as it was
     // (and the report says so only when there was one), nothing is left beside it, and a failed save keeps
@@ -222,12 +418,7 @@ private slots:
         }
         const QString folder = QFileInfo(target).absolutePath();
         auto *view = new TextView;
-        // Some 70 KB of text that does not pack small: lines of ever other numbers.
-        QString text;
-        for (int i = 0; i < 2000; ++i)
-            text +=
-                QStringLiteral("line %1 of the report: %2\n").arg(i).arg(quint64(i) * 2654435761u % 1000003);
-        view->setText(text);
+        view->setText(longReport());
         QVERIFY(view->saveAs(here.filePath("earlier.txt")));
         const QByteArray old = "the old file\n";
         if (fault == "dir") {

@@ -1,0 +1,73 @@
+#pragma once
+
+// Answers the modal windows of a save or a print while it lives, as a user would, and keeps the texts of the
+// message boxes.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QStringList>
+#include <QTimer>
+
+class SaveAnswers : public QObject
+{
+public:
+    // typed: what is typed into a file dialog's name field, or the file a print dialog prints to; answer:
+    // the button a message box gets (Ok where it has not that one).
+    explicit SaveAnswers(const QString &typed, QMessageBox::StandardButton answer = QMessageBox::Yes)
+    {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [this, typed, answer] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                if (box->property("answered").toBool())
+                    return;
+                box->setProperty("answered", true);
+                boxes << box->text();
+                QAbstractButton *button = box->button(answer);
+                if (!button)
+                    button = box->button(QMessageBox::Ok);
+                if (button)
+                    button->click();
+                else
+                    box->reject();
+                return;
+            }
+            const bool fileDialog = qobject_cast<QFileDialog *>(modal);
+            auto *printDialog = qobject_cast<QPrintDialog *>(modal);
+            if (!fileDialog && !printDialog)
+                return;
+            // A dialog that stays open after the question its accepting asked was answered No is cancelled.
+            if (modal->property("typed").toBool()) {
+                if (boxes.size() > modal->property("boxes").toInt())
+                    QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+                return;
+            }
+            modal->setProperty("typed", true);
+            modal->setProperty("boxes", int(boxes.size()));
+            ++dialogs;
+            if (printDialog) {
+                if (auto *printers = printDialog->findChild<QComboBox *>(QStringLiteral("printers")))
+                    printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+                if (auto *file = printDialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                    file->setText(typed);
+            } else if (auto *name = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+                name->setText(typed);
+            }
+            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+        });
+        timer.start();
+    }
+
+    QStringList boxes; // the texts of the message boxes, in order
+    int dialogs = 0;   // the file and print dialogs answered
+
+private:
+    QTimer timer;
+};
