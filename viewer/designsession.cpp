@@ -253,6 +253,7 @@ void DesignSession::enterBlock(const QString &blockFile, int blockId, HierarchyE
     lastFile = blockFile;
     enteredBlock = blockId;
     enteringBlock = true;
+    wentDown = true;
 }
 
 bool DesignSession::leaveBlock(HierarchyEntry &entry)
@@ -261,6 +262,8 @@ bool DesignSession::leaveBlock(HierarchyEntry &entry)
     if (levels.isEmpty())
         return false;
     entry = levels.takeLast();
+    // The level the design on screen was entered from is gone with the entry, whether it can be shown or not.
+    wentDown = false;
     if (entry.file.isEmpty() || !QFileInfo::exists(entry.file))
         return false;
     lastFile = entry.file;
@@ -275,6 +278,7 @@ void DesignSession::clearHierarchy()
 {
     ++changes;
     levels.clear();
+    wentDown = false;
     // The instance data of a design that is closed must not name the parts of the next one.
     parentData.reset();
     enteredBlock = 0;

@@ -142,6 +142,16 @@ public:
     // Forgets the levels left and the instance data kept.
     void clearHierarchy();
     const QList<HierarchyEntry> &hierarchy() const { return levels; }
+    // The level left by going down into the design on screen: the block's lists, in the docks and the
+    // reports, come from the instance data above it, and so do the gaps they have. Null at the top and on a
+    // level reached by going up, which shows the design's own lists.
+    const HierarchyEntry *levelAbove() const
+    {
+        return wentDown && !levels.isEmpty() ? &levels.last() : nullptr;
+    }
+    // Whether the design on screen is a block's, reached by going down (and maybe up again), rather than the
+    // design opened: the notes of what its read left out name its file.
+    bool showsBlockDesign() const { return !levels.isEmpty(); }
     const SDInstance *parentInstance() const { return parentData ? &*parentData : nullptr; }
     // The block instance whose data the design on screen shows (0: none).
     int enteredBlockId() const { return enteredBlock; }
@@ -186,5 +196,6 @@ private:
     std::optional<SDInstance> parentData;
     int enteredBlock = 0;
     bool enteringBlock = false; // set by going down until the block's design is set up
+    bool wentDown = false;      // the design on screen was entered by going down
     quint64 changes = 0;
 };

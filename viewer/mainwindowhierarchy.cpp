@@ -198,7 +198,7 @@ void MainWindow::fillDocksFromInstance()
     sortTopLevelRowsNaturally(componentTree);
     sortTopLevelRows(netTree);
     fitDockColumns();
-    updateDockHints(hierarchy().isEmpty() ? nullptr : &hierarchy().last());
+    updateDockHints(session.levelAbove());
 }
 
 bool MainWindow::findBlockComponent(const QString &reference, const SDInstComponent &component, int sheet,

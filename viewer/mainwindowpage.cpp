@@ -177,35 +177,39 @@ void MainWindow::updateDockHints(const HierarchyEntry *above)
         if (line > 0)
             components = nets = above->instanceCutInside ? Gap::Part : Gap::All;
     } else if (design && !design->readErrorMessage.isEmpty()) {
-        line = design->readErrorLine;
         components = design->readErrorElement == QLatin1String("comppages") ? Gap::Part : Gap::All;
         nets = design->readErrorElement == QLatin1String("netpages") ? Gap::Part : Gap::All;
     }
-    const auto update = [line](QLabel *hint, const QTreeWidget *tree, Gap gap, const QString &part,
-                               const QString &all) {
+    const auto update = [](QLabel *hint, const QTreeWidget *tree, Gap gap, const QString &part,
+                           const QString &all) {
         const bool shown = gap == Gap::Part || (gap == Gap::All && tree->topLevelItemCount() == 0);
-        hint->setText(shown ? (gap == Gap::Part ? part : all).arg(line) : QString());
+        hint->setText(shown ? (gap == Gap::Part ? part : all) : QString());
         hint->setVisible(shown);
     };
     if (above) {
         update(componentHint, componentTree, components,
                tr("The component list of this block is incomplete: the file of the design above could be "
-                  "read only up to line %1."),
+                  "read only up to line %1.")
+                   .arg(line),
                tr("The component list of this block was not reached: the file of the design above could be "
-                  "read only up to line %1."));
+                  "read only up to line %1.")
+                   .arg(line));
         update(netHint, netTree, nets,
                tr("The net list of this block is incomplete: the file of the design above could be read only "
-                  "up to line %1."),
+                  "up to line %1.")
+                   .arg(line),
                tr("The net list of this block was not reached: the file of the design above could be read "
-                  "only up to line %1."));
+                  "only up to line %1.")
+                   .arg(line));
         return;
     }
-    update(componentHint, componentTree, components,
-           tr("The component list is incomplete: the file could be read only up to line %1."),
-           tr("The component list was not reached: the file could be read only up to line %1."));
-    update(netHint, netTree, nets,
-           tr("The net list is incomplete: the file could be read only up to line %1."),
-           tr("The net list was not reached: the file could be read only up to line %1."));
+    // The design's own lists; a block's design names its file, as the notes of its sheets do.
+    const QString stopped =
+        components == Gap::None ? QString() : sheetnote::readStopped(*design, session.showsBlockDesign());
+    update(componentHint, componentTree, components, tr("The component list is incomplete: %1.").arg(stopped),
+           tr("The component list was not reached: %1.").arg(stopped));
+    update(netHint, netTree, nets, tr("The net list is incomplete: %1.").arg(stopped),
+           tr("The net list was not reached: %1.").arg(stopped));
 }
 
 void MainWindow::deleteSheetItems()
@@ -295,7 +299,7 @@ void MainWindow::showPage(int page)
     if (!design->readErrorMessage.isEmpty() && design->loaded && !design->sheets.contains(page)) {
         pageAhead.take(aheadSource(page));
         retireSheetItems();
-        showSheetNote(page, sheetnote::notReached(page, *design));
+        showSheetNote(page, sheetnote::notReached(page, *design, session.showsBlockDesign()));
         return;
     }
 
@@ -321,7 +325,8 @@ void MainWindow::showPage(int page)
         }
         retireSheetItems();
         // The view then shows that the sheet is not loaded rather than an empty sheet.
-        note = sheetnote::ofSheetFile(page, *design, session.designFile(), sheetFile);
+        note = sheetnote::ofSheetFile(page, *design, session.designFile(), sheetFile,
+                                      session.showsBlockDesign());
         if (!session.takeSheet(page, sheetFile)) {
             showSheetNote(page, note);
             // A sheet that the read of the design file never reached has no file of its own to warn about.
@@ -340,7 +345,7 @@ void MainWindow::showPage(int page)
         retireSheetItems();
     }
     if (design->loaded)
-        note = sheetnote::ofSheetInMemory(page, *design);
+        note = sheetnote::ofSheetInMemory(page, *design, session.showsBlockDesign());
 
     SDSheet &sheet = design->sheets[page];
     // Text outlines are kept from sheet to sheet (pin numbers, values and labels recur), up to a bound.

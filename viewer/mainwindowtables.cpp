@@ -36,11 +36,13 @@ ReportSheets MainWindow::reportSheets() const
 {
     // The list is a copy, so nothing done while the sheets are read can change it under the loop.
     ReportSheets sheets{currentDesignObject(), session.designFile(), sheetNumbers()};
-    // Inside a block the names come from the instance data of the level above, as in the docks.
-    if (!hierarchy().isEmpty()) {
-        sheets.namesCutAtLine = hierarchy().last().instanceCutAtLine;
-        sheets.namesCutInside = hierarchy().last().instanceCutInside;
+    // Inside a block entered by going down the names come from the instance data of the level above, and
+    // the docks say what they lack.
+    if (const HierarchyEntry *above = session.levelAbove()) {
+        sheets.namesCutAtLine = above->instanceCutAtLine;
+        sheets.namesCutInside = above->instanceCutInside;
     }
+    sheets.ofBlock = session.showsBlockDesign();
     return sheets;
 }
 

@@ -119,8 +119,8 @@ private:
 };
 
 // The note of a report on the design: "This report is incomplete:" followed by what the block's names lack
-// and the notes of the sheets not read whole (gaps: every sheet in order, runs told once), or where the read
-// of the design file stopped after every sheet it lists; empty for a design read whole.
+// and the notes of the sheets not read whole (gaps: every sheet in ascending order, runs told once), or where
+// the read of the design file stopped after every sheet it lists; empty for a design read whole.
 QString readNote(const ReportSheets &sheets, const QList<sheetnote::Gap> &gaps)
 {
     QStringList lines;
@@ -140,11 +140,7 @@ QString readNote(const ReportSheets &sheets, const QList<sheetnote::Gap> &gaps)
     lines += sheetNotes;
     const SDSchematic &design = *sheets.design;
     if (sheetNotes.isEmpty() && !design.readErrorMessage.isEmpty()) {
-        const QString stopped =
-            QCoreApplication::translate("MainWindow",
-                                        "The file could be read only up to line %1; every sheet it lists was "
-                                        "read.")
-                .arg(design.readErrorLine);
+        const QString stopped = sheetnote::stoppedAfterEverySheet(design, sheets.ofBlock);
         if (lines.isEmpty())
             return stopped;
         lines << stopped;
@@ -168,7 +164,7 @@ QString forEachDesignSheet(const ReportSheets &sheets, const std::function<void(
             QList<int> listed = design->sheetNumbers;
             std::sort(listed.begin(), listed.end());
             for (const int number : std::as_const(listed))
-                gaps << sheetnote::gapInMemory(number, *design);
+                gaps << sheetnote::gapInMemory(number, *design, sheets.ofBlock);
         }
         for (const int number : sortedKeys(design->sheets))
             visit(*design->sheets.constFind(number));
@@ -181,7 +177,7 @@ QString forEachDesignSheet(const ReportSheets &sheets, const std::function<void(
         QString path = sheets.designFile;
         const int page = number.toInt();
         sheetFiles.readXml(path, SDProgress(), page, false);
-        gaps << sheetnote::gapOfSheetFile(page, *design, sheets.designFile, sheetFiles);
+        gaps << sheetnote::gapOfSheetFile(page, *design, sheets.designFile, sheetFiles, sheets.ofBlock);
     }
     for (const int number : sortedKeys(sheetFiles.sheets))
         visit(*sheetFiles.sheets.constFind(number));

@@ -53,6 +53,8 @@ struct ReportSheets
     // the read stopped inside them rather than before them.
     qint64 namesCutAtLine = 0;
     bool namesCutInside = false;
+    // The design is a block's rather than the design opened: the notes of its read name its file.
+    bool ofBlock = false;
 };
 
 // The columns of the component table: the report attributes in their order and the names of the four that
@@ -74,8 +76,8 @@ using CompPositions = QMap<QString, std::pair<bool, QPointF>>;
 // left out. Returns the note that a report made of the sheets carries: empty when the design, every sheet
 // and, inside a block, the instance data naming it were read whole; otherwise "This report is incomplete:"
 // followed, one a line, by what the block's names lack and the notes of the sheets not read whole (a run of
-// neighbouring sheets with the same gap in one line), or, when every sheet the file lists was read, where
-// the read of the design file stopped.
+// sheets numbered one after the other with the same gap in one line), or, when every sheet the file lists
+// was read, where the read of the design file stopped.
 QString forEachDesignSheet(const ReportSheets &sheets, const std::function<void(const SDSheet &)> &visit);
 
 // Fills the component table: one row per reference, from the first sheet that holds it; the position cells

@@ -497,14 +497,14 @@ SDSheet ScmSheetPrinter::sheetToPrint(int number, QString *note)
 {
     if (design.loaded) {
         if (note)
-            *note = sheetnote::ofSheetInMemory(number, design);
+            *note = sheetnote::ofSheetInMemory(number, design, ofBlock);
         return design.sheets.value(number);
     }
     SDSchematic sheetFile;
     QString path = designFile;
     sheetFile.readXml(path, {}, number, true);
     if (note)
-        *note = sheetnote::ofSheetFile(number, design, designFile, sheetFile);
+        *note = sheetnote::ofSheetFile(number, design, designFile, sheetFile, ofBlock);
     // The sheet goes into the design for a moment, as for the display, so that it gets the design's signals
     // and the texts of an entered block; the design keeps the sheets it held.
     QHash<int, SDSheet> kept;

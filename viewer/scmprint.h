@@ -37,6 +37,9 @@ public:
     // The block instance whose texts sheets read from their files show (a block entered from above); null
     // for none.
     void setInstanceData(const SDInstance *parent, int blockId);
+    // Whether the design is a block's rather than the design opened: the notes of its pages then name the
+    // file its read stopped in, as on screen.
+    void setBlockDesign(bool block) { ofBlock = block; }
 
     // The room in bytes that the sheets drawn ahead of their pages, with the workers drawing them, may take
     // at most (80 MiB unless set), as estimated from the sheets' records and drawing calls; one sheet goes at
@@ -77,6 +80,7 @@ private:
     ScmSheetStyle style;
     const SDInstance *instance = nullptr;
     int instanceBlockId = 0;
+    bool ofBlock = false;
     qint64 aheadBytes = qint64(80) << 20;
 };
 

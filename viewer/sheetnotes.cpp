@@ -22,34 +22,58 @@ QString tr(const char *text)
     return QCoreApplication::translate("MainWindow", text);
 }
 
+// The file a note names: that of a block's design, where the read stopped; none for the design opened.
+QString namedFile(const SDSchematic &design, bool ofBlock)
+{
+    return ofBlock ? design.readErrorFile : QString();
+}
+
+QString stoppedIn(qint64 line, const QString &file)
+{
+    if (file.isEmpty())
+        return tr("the file could be read only up to line %1").arg(line);
+    return tr("the file %1 could be read only up to line %2")
+        .arg(QDir::toNativeSeparators(file), QString::number(line));
+}
+
 } // namespace
 
-QString notReached(int page, const SDSchematic &design)
+QString readStopped(const SDSchematic &design, bool ofBlock)
 {
-    return noteOf({Gap::NotReached, page, design.readErrorLine, {}});
+    return stoppedIn(design.readErrorLine, namedFile(design, ofBlock));
+}
+
+QString stoppedAfterEverySheet(const SDSchematic &design, bool ofBlock)
+{
+    const QString file = namedFile(design, ofBlock);
+    if (file.isEmpty())
+        return tr("The file could be read only up to line %1; every sheet it lists was read.")
+            .arg(design.readErrorLine);
+    return tr("The file %1 could be read only up to line %2; every sheet it lists was read.")
+        .arg(QDir::toNativeSeparators(file), QString::number(design.readErrorLine));
+}
+
+QString notReached(int page, const SDSchematic &design, bool ofBlock)
+{
+    return noteOf({Gap::NotReached, page, design.readErrorLine, namedFile(design, ofBlock)});
 }
 
 QString noteOf(const Gap &gap)
 {
+    const QString page = QString::number(gap.page);
     switch (gap.kind) {
     case Gap::None:
         break;
     case Gap::NotReached:
-        return tr("Sheet %1 is not loaded: the file could be read only up to line %2.")
-            .arg(gap.page)
-            .arg(gap.line);
+        return tr("Sheet %1 is not loaded: %2.").arg(page, stoppedIn(gap.line, gap.file));
     case Gap::PartlyRead:
-        return tr("Sheet %1 is incomplete: the file could be read only up to line %2.")
-            .arg(gap.page)
-            .arg(gap.line);
+        return tr("Sheet %1 is incomplete: %2.").arg(page, stoppedIn(gap.line, gap.file));
     case Gap::PartlyReadFile:
         return tr("Sheet %1 is incomplete: its file could be read only up to line %2.")
             .arg(gap.page)
             .arg(gap.line);
     case Gap::UnreadableFile:
-        return tr("Sheet %1 is not loaded: %2 cannot be read.")
-            .arg(gap.page)
-            .arg(QDir::toNativeSeparators(gap.file));
+        return tr("Sheet %1 is not loaded: %2 cannot be read.").arg(page, QDir::toNativeSeparators(gap.file));
     }
     return QString();
 }
@@ -59,19 +83,15 @@ namespace {
 // The note of a run of at least two sheets with the same gap, from first to last.
 QString noteOfRun(const Gap &first, const Gap &last)
 {
+    const QString from = QString::number(first.page);
+    const QString to = QString::number(last.page);
     switch (first.kind) {
     case Gap::None:
         break;
     case Gap::NotReached:
-        return tr("Sheets %1 to %2 are not loaded: the file could be read only up to line %3.")
-            .arg(first.page)
-            .arg(last.page)
-            .arg(first.line);
+        return tr("Sheets %1 to %2 are not loaded: %3.").arg(from, to, stoppedIn(first.line, first.file));
     case Gap::PartlyRead:
-        return tr("Sheets %1 to %2 are incomplete: the file could be read only up to line %3.")
-            .arg(first.page)
-            .arg(last.page)
-            .arg(first.line);
+        return tr("Sheets %1 to %2 are incomplete: %3.").arg(from, to, stoppedIn(first.line, first.file));
     case Gap::PartlyReadFile:
         return tr("Sheets %1 to %2 are incomplete: their files could be read only up to line %3.")
             .arg(first.page)
@@ -79,17 +99,19 @@ QString noteOfRun(const Gap &first, const Gap &last)
             .arg(first.line);
     case Gap::UnreadableFile:
         return tr("Sheets %1 to %2 are not loaded: their files %3 to %4 cannot be read.")
-            .arg(first.page)
-            .arg(last.page)
-            .arg(QDir::toNativeSeparators(first.file), QDir::toNativeSeparators(last.file));
+            .arg(from, to, QDir::toNativeSeparators(first.file), QDir::toNativeSeparators(last.file));
     }
     return QString();
 }
 
-// Whether the next sheet's gap continues a run: the same kind and, where the note names it, the same line.
-bool sameGap(const Gap &a, const Gap &b)
+// Whether the next sheet's gap continues a run ending in last: the same sheet given again, or the one
+// numbered next, with the same kind of gap and, where the note names them, the same line and file.
+bool continuesRun(const Gap &last, const Gap &next)
 {
-    return a.kind == b.kind && (a.kind == Gap::UnreadableFile || a.line == b.line);
+    if (next.page != last.page && next.page != last.page + 1)
+        return false;
+    return next.kind == last.kind &&
+           (next.kind == Gap::UnreadableFile || (next.line == last.line && next.file == last.file));
 }
 
 } // namespace
@@ -99,29 +121,30 @@ QStringList notesOfRuns(const QList<Gap> &gaps)
     QStringList notes;
     for (qsizetype first = 0; first < gaps.size();) {
         qsizetype last = first;
-        while (last + 1 < gaps.size() && sameGap(gaps.at(first), gaps.at(last + 1)))
+        while (last + 1 < gaps.size() && continuesRun(gaps.at(last), gaps.at(last + 1)))
             ++last;
-        if (gaps.at(first).kind != Gap::None)
-            notes << (last == first ? noteOf(gaps.at(first)) : noteOfRun(gaps.at(first), gaps.at(last)));
+        const Gap &gap = gaps.at(first);
+        if (gap.kind != Gap::None)
+            notes << (gaps.at(last).page == gap.page ? noteOf(gap) : noteOfRun(gap, gaps.at(last)));
         first = last + 1;
     }
     return notes;
 }
 
-Gap gapInMemory(int page, const SDSchematic &design)
+Gap gapInMemory(int page, const SDSchematic &design, bool ofBlock)
 {
     if (design.readErrorMessage.isEmpty())
         return {Gap::None, page, 0, {}};
     if (!design.sheets.contains(page))
-        return {Gap::NotReached, page, design.readErrorLine, {}};
+        return {Gap::NotReached, page, design.readErrorLine, namedFile(design, ofBlock)};
     if (design.readErrorSheet == page)
-        return {Gap::PartlyRead, page, design.readErrorLine, {}};
+        return {Gap::PartlyRead, page, design.readErrorLine, namedFile(design, ofBlock)};
     return {Gap::None, page, 0, {}};
 }
 
-QString ofSheetInMemory(int page, const SDSchematic &design)
+QString ofSheetInMemory(int page, const SDSchematic &design, bool ofBlock)
 {
-    return noteOf(gapInMemory(page, design));
+    return noteOf(gapInMemory(page, design, ofBlock));
 }
 
 bool beyondRead(int page, const SDSchematic &design, const QString &designFile)
@@ -133,11 +156,11 @@ bool beyondRead(int page, const SDSchematic &design, const QString &designFile)
 }
 
 Gap gapOfSheetFile(int page, const SDSchematic &design, const QString &designFile,
-                   const SDSchematic &sheetFile)
+                   const SDSchematic &sheetFile, bool ofBlock)
 {
     if (!sheetFile.sheets.contains(page)) {
         if (beyondRead(page, design, designFile))
-            return {Gap::NotReached, page, design.readErrorLine, {}};
+            return {Gap::NotReached, page, design.readErrorLine, namedFile(design, ofBlock)};
         return {Gap::UnreadableFile, page, 0, SDSchematic::sheetFileName(designFile, page)};
     }
     if (sheetFile.readErrorMessage.isEmpty())
@@ -146,9 +169,9 @@ Gap gapOfSheetFile(int page, const SDSchematic &design, const QString &designFil
 }
 
 QString ofSheetFile(int page, const SDSchematic &design, const QString &designFile,
-                    const SDSchematic &sheetFile)
+                    const SDSchematic &sheetFile, bool ofBlock)
 {
-    return noteOf(gapOfSheetFile(page, design, designFile, sheetFile));
+    return noteOf(gapOfSheetFile(page, design, designFile, sheetFile, ofBlock));
 }
 
 void drawOnPage(QPainter &painter, const QRectF &page, const QString &note, bool alone)

@@ -259,16 +259,26 @@ private slots:
 
     // A level left records where its read stopped before or inside its instance data. A block's design
     // without instance data of its own passes that on to the levels below it, whose names come from the same
-    // data; a design with instance data of its own, read whole, starts afresh.
+    // data; a design with instance data of its own, read whole, starts afresh. Only a level entered by going
+    // down takes its names from the level above; every level below the design opened is a block's.
+    void instanceCutPassesDown_data()
+    {
+        QTest::addColumn<bool>("inside"); // the read stopped inside the instance data, else before them
+        QTest::newRow("before the instance data") << false;
+        QTest::newRow("inside the instance data") << true;
+    }
     void instanceCutPassesDown()
     {
-        const QString folder = temp.path() + "/cut instance";
+        QFETCH(bool, inside);
+        const QString folder = temp.path() + "/cut instance " + QTest::currentDataTag();
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(sampleDir + "/AMP.xml", folder + "/AMP.xml"));
         QVERIFY(QFile::copy(sampleDir + "/sample.xml", folder + "/whole.xml"));
         QFile sample(sampleDir + "/sample.xml");
         QVERIFY(sample.open(QIODevice::ReadOnly));
-        const QByteArray content = sample.readAll().left(sample.size() * 6 / 10);
+        QByteArray content = sample.readAll();
+        content = inside ? content.left(content.indexOf("</SDInstance>") - 100)
+                         : content.left(sample.size() * 6 / 10);
         QFile cut(folder + "/sample.xml");
         QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(content) == content.size());
         cut.close();
@@ -276,18 +286,32 @@ private slots:
 
         DesignSession session;
         QVERIFY(open(session, folder + "/sample.xml"));
+        QVERIFY(!session.levelAbove());
+        QVERIFY(!session.showsBlockDesign());
         session.enterBlock(folder + "/AMP.xml", 6, {});
         const SDSchematic *amp = open(session, folder + "/AMP.xml");
         QVERIFY(amp && amp->instance.isEmpty() && amp->instanceReadWhole);
+        QCOMPARE(session.levelAbove(), &session.hierarchy().last());
         session.enterBlock(folder + "/whole.xml", 6, {});
         QVERIFY(open(session, folder + "/whole.xml"));
         session.enterBlock(folder + "/AMP.xml", 6, {});
         QCOMPARE(session.hierarchy().size(), 3);
         QCOMPARE(session.hierarchy().at(0).instanceCutAtLine, line);
-        QVERIFY(!session.hierarchy().at(0).instanceCutInside);
+        QCOMPARE(session.hierarchy().at(0).instanceCutInside, inside);
         QCOMPARE(session.hierarchy().at(1).instanceCutAtLine, line);
-        QVERIFY(!session.hierarchy().at(1).instanceCutInside);
+        QCOMPARE(session.hierarchy().at(1).instanceCutInside, inside);
         QCOMPARE(session.hierarchy().at(2).instanceCutAtLine, 0);
+        QCOMPARE(session.levelAbove(), &session.hierarchy().last());
+        QVERIFY(session.showsBlockDesign());
+
+        // Going up shows a block's design with its own lists: no level above gives its names.
+        HierarchyEntry entry;
+        QVERIFY(session.leaveBlock(entry));
+        QVERIFY(!session.levelAbove());
+        QVERIFY(session.showsBlockDesign());
+        QVERIFY(session.leaveBlock(entry) && session.leaveBlock(entry));
+        QVERIFY(!session.levelAbove());
+        QVERIFY(!session.showsBlockDesign());
     }
 
     // A design kept in sheet files holds only the sheet read last; inside a block that sheet shows the

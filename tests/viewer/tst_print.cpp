@@ -752,6 +752,33 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
+    // The pages of a block's design name its file where its read stopped, as the view's notes do; those of
+    // the design opened do not.
+    void blockPageNotesNameTheFile()
+    {
+        const QString dir = temp.filePath("block notes");
+        QVERIFY(QDir().mkpath(dir));
+        QFile sample(sampleDir + "/sample.xml");
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray content = sample.read(sample.size() * 6 / 10);
+        QString path = dir + "/sample.xml";
+        QFile cut(path);
+        QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(content) == content.size());
+        cut.close();
+        const QString line = QString::number(content.count('\n') + 1);
+        SDSchematic design;
+        QVERIFY(design.readXml(path) != 0);
+        ScmSymbolCache symbols;
+        ScmSheetPrinter printer(design, path, nullptr, symbols, ScmSheetStyle::fromConfiguration(appConfig));
+        QString note;
+        printer.sheetToPrint(3, &note);
+        QCOMPARE(note, "Sheet 3 is not loaded: the file could be read only up to line " + line + ".");
+        printer.setBlockDesign(true);
+        printer.sheetToPrint(2, &note);
+        QCOMPARE(note, "Sheet 2 is incomplete: the file " + QDir::toNativeSeparators(path) +
+                           " could be read only up to line " + line + ".");
+    }
+
     // A design read only in part: the page of a sheet never read carries the note the view shows for it, the
     // page of a sheet read in part its note beside what was read; the pages of whole sheets say nothing. The
     // status line shows the note of the sheet on screen again once the pages are out.

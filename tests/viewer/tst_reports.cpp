@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QItemSelectionModel>
@@ -40,6 +41,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <qpa/qwindowsysteminterface.h>
@@ -437,51 +439,152 @@ private slots:
     // report in its text), as the docks do. A block of a design read whole reports as before.
     void reportsOfBlockOfPartlyReadDesign_data()
     {
-        QTest::addColumn<QString>("cut");  // "whole", "sheet 2" (60 % kept), "instance data"
-        QTest::addColumn<QString>("told"); // what the note says of the names, "" nothing
-        QTest::newRow("read whole") << "whole" << QString();
+        QTest::addColumn<QString>(
+            "cut"); // of the design opened: "whole", "sheet 2" (60 % kept), "instance data"
+        QTest::addColumn<QString>(
+            "blockCut"); // of AMP.xml: "whole", "sheet" (inside its one sheet), "after sheets"
+        // "down" into AMP; "down twice": into AMP, then into INNER (a copy of AMP, with the same instance
+        // data); "down twice, up": back up into AMP; "down below a whole design": into WHOLE (a copy of the
+        // sample read whole), then into AMP
+        QTest::addColumn<QString>("road");
+        // The reports' note and the component dock's hint ("" none): @line is the line where the read of the
+        // design opened stopped, @amp the block's file and @ampline the line where its read stopped.
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("instanceNames"); // the instance's own names, else the block's placeholders
+        const QString head = "This report is incomplete:\n";
+        const QString notReached =
+            "The names of this block's components and nets were not reached: the file of "
+            "the design above could be read only up to line @line.";
+        const QString incomplete =
+            "The names of this block's components and nets are incomplete: the file of "
+            "the design above could be read only up to line @line.";
+        const QString hintNotReached =
+            "The component list of this block was not reached: the file of the design "
+            "above could be read only up to line @line.";
+        const QString hintIncomplete =
+            "The component list of this block is incomplete: the file of the design "
+            "above could be read only up to line @line.";
+        QTest::newRow("read whole") << "whole"
+                                    << "whole"
+                                    << "down" << QString() << QString() << true;
         QTest::newRow("cut in sheet 2") << "sheet 2"
-                                        << "were not reached";
+                                        << "whole"
+                                        << "down" << head + notReached << hintNotReached << false;
         QTest::newRow("cut in the instance data") << "instance data"
-                                                  << "are incomplete";
+                                                  << "whole"
+                                                  << "down" << head + incomplete << hintIncomplete << true;
+        // The block's own file is named where its read stopped: it is not the design opened.
+        QTest::newRow("block's file cut in its sheet")
+            << "whole"
+            << "sheet"
+            << "down" << head + "Sheet 1 is incomplete: the file @amp could be read only up to line @ampline."
+            << QString() << false;
+        QTest::newRow("block's file cut after its sheets, names not reached")
+            << "sheet 2"
+            << "after sheets"
+            << "down"
+            << head + notReached +
+                   "\nThe file @amp could be read only up to line @ampline; every sheet it lists was read."
+            << hintNotReached << false;
+        // A block's design without instance data passes those from above on, with what they lack.
+        QTest::newRow("two down, cut in the instance data")
+            << "instance data"
+            << "whole"
+            << "down twice" << head + incomplete << hintIncomplete << true;
+        // A design with instance data of its own, read whole, names the blocks below it whatever the design
+        // above it lacks.
+        QTest::newRow("two down, below a design read whole")
+            << "sheet 2"
+            << "whole"
+            << "down below a whole design" << QString() << QString() << true;
+        // Going up applies no instance data: the block shows its own lists, and nothing of the design
+        // above is missing from them; what its own file lacks is told with the file's name.
+        QTest::newRow("two down, then up") << "sheet 2"
+                                           << "whole"
+                                           << "down twice, up" << QString() << QString() << false;
+        QTest::newRow("two down, then up to a block's file cut after its sheets")
+            << "sheet 2"
+            << "after sheets"
+            << "down twice, up"
+            << "The file @amp could be read only up to line @ampline; every sheet it lists was read."
+            << "The component list is incomplete: the file @amp could be read only up to line @ampline."
+            << false;
     }
     void reportsOfBlockOfPartlyReadDesign()
     {
         QFETCH(QString, cut);
-        QFETCH(QString, told);
-        const QString folder = dir.path() + "/block-" + cut;
+        QFETCH(QString, blockCut);
+        QFETCH(QString, road);
+        QFETCH(QString, note);
+        QFETCH(QString, hint);
+        QFETCH(bool, instanceNames);
+        const QString folder = dir.path() + "/block-" + QTest::currentDataTag();
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::copy(sampleDir + "/AMP.xml", folder + "/AMP.xml"));
+        const auto writeFile = [](const QString &file, const QByteArray &content) {
+            QFile out(file);
+            return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+        };
         QFile sample(sampleDir + "/sample.xml");
         QVERIFY(sample.open(QIODevice::ReadOnly));
         QByteArray content = sample.readAll();
+        QVERIFY(writeFile(folder + "/WHOLE.xml", content));
         if (cut == "sheet 2")
             content = content.left(content.size() * 6 / 10);
         else if (cut == "instance data")
             content = content.left(content.indexOf("</SDInstance>") - 100);
-        QFile file(folder + "/sample.xml");
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
-        file.close();
-        const QString note =
-            told.isEmpty()
-                ? QString()
-                : QStringLiteral(
-                      "This report is incomplete:\nThe names of this block's components and nets %1: "
-                      "the file of the design above could be read only up to line %2.")
-                      .arg(told)
-                      .arg(content.count('\n') + 1);
+        QVERIFY(writeFile(folder + "/sample.xml", content));
+        QFile amp(sampleDir + "/AMP.xml");
+        QVERIFY(amp.open(QIODevice::ReadOnly));
+        QByteArray ampContent = amp.readAll();
+        QVERIFY(writeFile(folder + "/INNER.xml", ampContent));
+        if (blockCut == "sheet")
+            ampContent = ampContent.left((ampContent.indexOf("<CIR ") + ampContent.indexOf("</CIR>")) / 2);
+        else if (blockCut == "after sheets")
+            ampContent = ampContent.left(ampContent.indexOf("<comppages>") + 100);
+        QVERIFY(writeFile(folder + "/AMP.xml", ampContent));
+        const auto filled = [&](QString text) {
+            return text.replace("@line", QString::number(content.count('\n') + 1))
+                .replace("@ampline", QString::number(ampContent.count('\n') + 1))
+                .replace("@amp", QDir::toNativeSeparators(folder + "/AMP.xml"));
+        };
+        note = filled(note);
+        hint = filled(hint);
+
         loadDesign(folder + "/sample.xml");
-        window->findChild<View *>("view")->addHierBlock("AMP", 6);
-        action("hierarchyDownAction")->trigger();
+        const auto down = [this](const QString &block) {
+            window->findChild<View *>("view")->addHierBlock(block, 6);
+            action("hierarchyDownAction")->trigger();
+        };
+        if (road == "down below a whole design")
+            down("WHOLE");
+        down("AMP");
+        if (road.startsWith("down twice"))
+            down("INNER");
+        if (road == "down twice, up")
+            action("hierarchyUpAction")->trigger();
         QCOMPARE(window->currentDesignName(), QString("AMP"));
+        QVERIFY(window->windowTitle().endsWith(road == "down twice" ? "/INNER.xml" : "/AMP.xml"));
         modalsSeen.clear();
+        // The docks say what the reports say of the names, and of the block's own file where they show its
+        // own lists.
+        const auto *componentHint =
+            window->findChild<QDockWidget *>("componentsDock")->findChild<QLabel *>("dockHint");
+        QCOMPARE(componentHint->text(), hint);
+        QCOMPARE(componentHint->isHidden(), hint.isEmpty());
+        if (!hint.isEmpty() && instanceNames)
+            QVERIFY(window->componentTreeWidget()->topLevelItemCount() > 0);
+        // The status line tells the sheet on screen as the reports tell it.
+        const QString sheetNote = note.section('\n', -1);
+        QCOMPARE(window->findChild<QLineEdit *>("statusLine")->text(),
+                 sheetNote.startsWith("Sheet ") ? sheetNote : QString());
 
         QString text;
         openOnePinReport(note, text);
         if (QTest::currentTestFailed())
             return;
         // The instance's own names where the data were read, the block's placeholders where they were not.
-        QCOMPARE(text.contains("\tU10\t3\n"), cut != "sheet 2");
+        QCOMPARE(text.contains("\tU10\t3\n"), instanceNames);
         action("netListAction")->trigger();
         QVERIFY(window->netBrowserWindow());
         QCOMPARE(window->netBrowserWindow()->readNoteLabel()->text(), note);

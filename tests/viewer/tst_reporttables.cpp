@@ -289,28 +289,86 @@ private slots:
     }
 
     // The note a report carries of a design read only in part: "This report is incomplete:" and one line for
-    // what the names of a block lack, then one for each sheet not read whole, a run of neighbouring sheets
-    // with the same gap told once; the sheets read whole between them end a run. Both tables give the same
-    // note, and the one-pin report puts it first; a design read whole gives none.
+    // what the names of a block lack, then one for each sheet not read whole, a run of sheets numbered one
+    // after the other with the same gap told once; the sheets read whole between them end a run, and so does
+    // a number the design does not have. Both tables give the same note, and the one-pin report puts it
+    // first; a design read whole gives none. A block's design names its file where its read stopped.
     void reportNote_data()
     {
+        // "whole"; "cut" in sheet 2; "after" its sheets; "missing": sheet files, those of 3 to 5 and 7 gone;
+        // "gone 3": sheet files, that of 3 gone
         QTest::addColumn<QString>("kind");
         QTest::addColumn<qint64>("namesCut"); // a block's names cut at this line of the file above (0: not)
         QTest::addColumn<bool>("namesCutInside");
-        QTest::newRow("read whole") << "whole" << qint64(0) << false;
-        QTest::newRow("cut in sheet 2 of 12") << "cut" << qint64(0) << false;
-        QTest::newRow("sheet files missing, in two runs") << "missing" << qint64(0) << false;
-        QTest::newRow("block names not reached") << "whole" << qint64(869) << false;
-        QTest::newRow("block names cut inside, sheet 2 cut") << "cut" << qint64(905) << true;
+        QTest::addColumn<bool>("ofBlock");           // the design is a block's
+        QTest::addColumn<QList<int>>("numbers");     // the sheet numbers listed, empty: 1 to 12
+        QTest::addColumn<QStringList>("sheetNotes"); // of the "cut" and "gone 3" kinds: @line, @file
+        const QList<int> twelve;
+        QTest::newRow("read whole") << "whole" << qint64(0) << false << false << twelve << QStringList();
+        QTest::newRow("cut in sheet 2 of 12")
+            << "cut" << qint64(0) << false << false << twelve
+            << QStringList{"Sheet 2 is incomplete: the file could be read only up to line @line.",
+                           "Sheets 3 to 12 are not loaded: the file could be read only up to line @line."};
+        QTest::newRow("sheet files missing, in two runs")
+            << "missing" << qint64(0) << false << false << twelve << QStringList();
+        QTest::newRow("block names not reached")
+            << "whole" << qint64(869) << false << false << twelve << QStringList();
+        QTest::newRow("block names cut inside, sheet 2 cut")
+            << "cut" << qint64(905) << true << false << twelve
+            << QStringList{"Sheet 2 is incomplete: the file could be read only up to line @line.",
+                           "Sheets 3 to 12 are not loaded: the file could be read only up to line @line."};
+        QTest::newRow("sheets 1, 2, 5, 9, cut in sheet 2")
+            << "cut" << qint64(0) << false << false << QList<int>{1, 2, 5, 9}
+            << QStringList{"Sheet 2 is incomplete: the file could be read only up to line @line.",
+                           "Sheet 5 is not loaded: the file could be read only up to line @line.",
+                           "Sheet 9 is not loaded: the file could be read only up to line @line."};
+        QTest::newRow("sheet 3 listed twice, cut in sheet 2")
+            << "cut" << qint64(0) << false << false << QList<int>{1, 2, 3, 3, 4}
+            << QStringList{"Sheet 2 is incomplete: the file could be read only up to line @line.",
+                           "Sheets 3 to 4 are not loaded: the file could be read only up to line @line."};
+        QTest::newRow("sheet 3 listed twice, its file gone")
+            << "gone 3" << qint64(0) << false << false << QList<int>{1, 2, 3, 3, 4}
+            << QStringList{"Sheet 3 is not loaded: @file cannot be read."};
+        QTest::newRow("sheets 1 to 3, 3 listed twice, cut in sheet 2")
+            << "cut" << qint64(0) << false << false << QList<int>{1, 2, 3, 3}
+            << QStringList{"Sheet 2 is incomplete: the file could be read only up to line @line.",
+                           "Sheet 3 is not loaded: the file could be read only up to line @line."};
+        QTest::newRow("block's file cut in sheet 2")
+            << "cut" << qint64(0) << false << true << twelve
+            << QStringList{
+                   "Sheet 2 is incomplete: the file @file could be read only up to line @line.",
+                   "Sheets 3 to 12 are not loaded: the file @file could be read only up to line @line."};
+        QTest::newRow("block names not reached, block's file cut after its sheets")
+            << "after" << qint64(869) << false << true << twelve
+            << QStringList{
+                   "The file @file could be read only up to line @line; every sheet it lists was read."};
     }
     void reportNote()
     {
         QFETCH(QString, kind);
         QFETCH(qint64, namesCut);
         QFETCH(bool, namesCutInside);
+        QFETCH(bool, ofBlock);
+        QFETCH(QList<int>, numbers);
+        QFETCH(QStringList, sheetNotes);
         const QString folder = dir.path() + "/note " + QTest::currentDataTag();
-        const QString file = writeManySheetSample(sampleDir, folder, 12, kind != "missing");
+        const bool inlineSheets = kind != "missing" && kind != "gone 3";
+        const QString file = writeManySheetSample(sampleDir, folder, 12, inlineSheets);
         QVERIFY(!file.isEmpty());
+        if (!numbers.isEmpty()) {
+            // The design written anew with only the sheets of these numbers.
+            SDSchematic design;
+            QString path = file;
+            QVERIFY(design.readXml(path) != 0);
+            for (int n = 1; n <= 12; ++n) {
+                if (!numbers.contains(n)) {
+                    design.sheets.remove(n);
+                    design.sheetNumbers.removeAll(n);
+                    QFile::remove(SDSchematic::sheetFileName(file, n));
+                }
+            }
+            QVERIFY(design.writeXml(file, "sample", inlineSheets));
+        }
         QStringList lines;
         if (namesCut > 0) {
             lines << QStringLiteral(
@@ -319,23 +377,23 @@ private slots:
                          .arg(namesCutInside ? "are incomplete" : "were not reached")
                          .arg(namesCut);
         }
-        if (kind == "cut") {
+        if (kind == "cut" || kind == "after") {
             QFile in(file);
             QVERIFY(in.open(QIODevice::ReadOnly));
             const QByteArray whole = in.readAll();
             in.close();
             const qsizetype second = whole.indexOf("<CIR ", whole.indexOf("<CIR ") + 1);
             QVERIFY(second > 0);
-            const QByteArray content = whole.left(second + 300);
+            const QByteArray content =
+                kind == "cut" ? whole.left(second + 300) : whole.left(whole.indexOf("<comppages>") + 300);
             QVERIFY(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
             QCOMPARE(in.write(content), content.size());
             in.close();
             const qsizetype line = content.count('\n') + 1;
-            lines << QStringLiteral("Sheet 2 is incomplete: the file could be read only up to line %1.")
-                         .arg(line)
-                  << QStringLiteral(
-                         "Sheets 3 to 12 are not loaded: the file could be read only up to line %1.")
-                         .arg(line);
+            for (const QString &note : std::as_const(sheetNotes))
+                lines << QString(note)
+                             .replace("@line", QString::number(line))
+                             .replace("@file", QDir::toNativeSeparators(file));
         } else if (kind == "missing") {
             // Sheets 3 to 5 and 7 lose their files; 6 between them is read whole.
             for (const int n : {3, 4, 5, 7})
@@ -346,13 +404,30 @@ private slots:
             lines << QStringLiteral("Sheets 3 to 5 are not loaded: their files %1 to %2 cannot be read.")
                          .arg(name(3), name(5))
                   << QStringLiteral("Sheet 7 is not loaded: %1 cannot be read.").arg(name(7));
+        } else if (kind == "gone 3") {
+            const QString three = SDSchematic::sheetFileName(file, 3);
+            QVERIFY(QFile::remove(three));
+            for (const QString &note : std::as_const(sheetNotes))
+                lines << QString(note).replace("@file", QDir::toNativeSeparators(three));
         }
-        const QString note = lines.isEmpty() ? QString() : "This report is incomplete:\n" + lines.join('\n');
+        // A lone line of a read that stopped after every sheet comes without the heading.
+        const QString note = lines.isEmpty() ? QString()
+                             : lines.size() == 1 && lines.first().startsWith("The file")
+                                 ? lines.first()
+                                 : "This report is incomplete:\n" + lines.join('\n');
 
         ReadDesign read(file);
         QVERIFY(read.sheets.design);
         read.sheets.namesCutAtLine = namesCut;
         read.sheets.namesCutInside = namesCutInside;
+        read.sheets.ofBlock = ofBlock;
+        if (!numbers.isEmpty()) {
+            // As a file listing a sheet twice gives them.
+            read.design->sheetNumbers = numbers;
+            read.sheets.sheetNumbers.clear();
+            for (const int n : std::as_const(numbers))
+                read.sheets.sheetNumbers << QString::number(n);
+        }
         NetTable nets;
         QString netNote = "unset";
         buildNetTable(nets, read.sheets, &netNote);
