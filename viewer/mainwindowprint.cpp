@@ -51,6 +51,7 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
     std::stable_sort(numbers.begin(), numbers.end(), sheetNumberLess);
     const QPointer<SDSchematic> printed(design);
     ScmSheetPrinter printer(*design, session.designFile(), textRenderer(), symbolCache(), sheetStyle());
+    printer.setBlockDesign(session.showsBlockDesign());
     progressBar->setRange(0, int(numbers.size()));
     QList<int> sheets;
     for (const QString &number : std::as_const(numbers))

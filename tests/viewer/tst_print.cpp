@@ -499,6 +499,40 @@ private slots:
         QVERIFY(pages.value("1 8") == pages.value("0 8"));
     }
 
+    // The pages of a block whose own file was read in part name that file, as the status line does.
+    void blockPagesNameTheirFile()
+    {
+        if (!haveTools() || tool("pdftotext").isEmpty())
+            QSKIP("poppler's pdfinfo, pdfimages, pdftoppm and pdftotext are needed");
+        const QString dir = temp.filePath("blockcut");
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(QFile::copy(sampleDir + "/sample.xml", dir + "/sample.xml"));
+        QFile amp(sampleDir + "/AMP.xml");
+        QVERIFY(amp.open(QIODevice::ReadOnly));
+        const QByteArray whole = amp.readAll();
+        const QByteArray content = whole.left((whole.indexOf("<CIR ") + whole.indexOf("</CIR>")) / 2);
+        QFile cut(dir + "/AMP.xml");
+        QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(content) == content.size());
+        cut.close();
+        ModalCloser closer;
+        open(dir + "/sample.xml");
+        window->showPage(1);
+        emit window->sheetView()->addHierBlock(QStringLiteral("AMP"), 6);
+        action("hierarchyDownAction")->trigger();
+        QCOMPARE(window->currentDesignName(), QString("AMP"));
+        const QString note = "Sheet 1 is incomplete: the file " + QDir::toNativeSeparators(dir + "/AMP.xml") +
+                             " could be read only up to line " + QString::number(content.count('\n') + 1) +
+                             ".";
+        QCOMPARE(statusText(), note);
+        const QString pdf = dir + "/block.pdf";
+        QVERIFY(window->writePdf(pdf));
+        const QString text = run(tool("pdftotext"), {"-f", "1", "-l", "1", "-layout", pdf, "-"})
+                                 .simplified()
+                                 .normalized(QString::NormalizationForm_KC);
+        QVERIFY2(text.contains(note), qPrintable(text));
+        QVERIFY(window->clearScematic(false));
+    }
+
     void proposedName()
     {
         const QString path = renumberedSample("board", {{1, 1}}, true);
