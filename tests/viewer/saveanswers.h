@@ -13,6 +13,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "tests/support/savefaults.h"
+
+#include <functional>
+#include <optional>
+
 class SaveAnswers : public QObject
 {
 public:
@@ -71,3 +76,28 @@ public:
 private:
     QTimer timer;
 };
+
+// Prints into target through print(), answering the print dialog, under the fault ("limit": a file-size
+// limit of 4 KB, "full": the file system is full already, "": none), and checks what the user is told: one
+// dialog, and for a fault one warning that names the file and the reason and says that the file of that name
+// stays as it was (the file exists). Check QTest::currentTestFailed() after it.
+inline void printIntoFileTold(const QString &target, const QString &fault, const std::function<void()> &print)
+{
+    SaveAnswers answers(target);
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fault == QLatin1String("limit"))
+            limit.emplace(4096);
+        print();
+    }
+    QCOMPARE(answers.dialogs, 1);
+    const QStringList failures = answers.boxes.filter(QStringLiteral("could not be written"));
+    QCOMPARE(failures.size(), int(!fault.isEmpty()));
+    if (fault.isEmpty())
+        return;
+    const QString told = failures.first();
+    QVERIFY2(told.startsWith("The PDF file\n" + target + "\ncould not be written: "), qPrintable(told));
+    QVERIFY2(namesReason(told.section('\n', 2, 2).remove(QStringLiteral("could not be written: "))),
+             qPrintable(told));
+    QVERIFY2(told.endsWith(QStringLiteral("\nA file of that name stays as it was.")), qPrintable(told));
+}

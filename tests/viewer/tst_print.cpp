@@ -654,25 +654,9 @@ private slots:
             small.fill(0);
         const QString folder = QFileInfo(target).absolutePath();
         const QStringList before = QDir(folder).entryList(QDir::Files);
-        {
-            SaveAnswers answers(target);
-            std::optional<FileSizeLimit> limit;
-            if (fault == "limit")
-                limit.emplace(4096);
-            this->action(action.toLatin1().constData())->trigger();
-            limit.reset();
-            QCOMPARE(answers.dialogs, 1);
-            const QStringList failures = answers.boxes.filter("could not be written");
-            QCOMPARE(failures.size(), int(!fault.isEmpty()));
-            if (!fault.isEmpty()) {
-                const QString told = failures.first();
-                QVERIFY2(told.startsWith("The PDF file\n" + target + "\ncould not be written: "),
-                         qPrintable(told));
-                QVERIFY2(namesReason(told.section('\n', 2, 2).remove("could not be written: ")),
-                         qPrintable(told));
-                QVERIFY2(told.endsWith("\nA file of that name stays as it was."), qPrintable(told));
-            }
-        }
+        printIntoFileTold(target, fault, [&] { this->action(action.toLatin1().constData())->trigger(); });
+        if (QTest::currentTestFailed())
+            return;
         QStringList after = before;
         if (!existed)
             after << "printed.pdf";
