@@ -124,8 +124,8 @@ void MainWindow::printToPdf()
 {
     if (designName().isEmpty() || !currentDesignObject())
         return;
-    const QString chosen = askSaveName(this, tr("To Pdf-Format"), proposedPdfName(), tr("Pdf-Format (*.pdf)"),
-                                       QStringLiteral("pdf"), pdfFileName);
+    const QString chosen =
+        askSaveName(this, tr("To Pdf-Format"), proposedPdfName(), tr("Pdf-Format (*.pdf)"), pdfFileName);
     if (chosen.isEmpty())
         return;
     writePdf(chosen);

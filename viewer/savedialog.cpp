@@ -6,19 +6,20 @@
 #include <QMessageBox>
 
 QString askSaveName(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter,
-                    const QString &defaultSuffix, const std::function<QString(const QString &)> &written)
+                    const std::function<QString(const QString &)> &written)
 {
+    // The dialog itself does not ask: it would ask about the name typed, not about the one written. It opens
+    // again with the name typed when the file is not to be replaced, as it stays open after its own question.
     QFileDialog dialog(parent, caption, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    const QString chosen = dialog.selectedFiles().value(0);
-    if (chosen.isEmpty())
-        return QString();
-    const QString name = written(chosen);
-    // The dialog asked about the name chosen; a file of another name is asked about here, as the dialog asks.
-    if (name != chosen && QFileInfo::exists(name)) {
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString chosen = dialog.selectedFiles().value(0);
+        if (chosen.isEmpty())
+            return QString();
+        const QString name = written(chosen);
+        if (!QFileInfo::exists(name))
+            return name;
         QMessageBox box(
             QMessageBox::Warning, caption,
             QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
@@ -26,8 +27,9 @@ QString askSaveName(QWidget *parent, const QString &caption, const QString &prop
             QMessageBox::Yes | QMessageBox::No, parent);
         box.setDefaultButton(QMessageBox::No);
         box.setTextFormat(Qt::PlainText);
-        if (box.exec() != QMessageBox::Yes)
-            return QString();
+        if (box.exec() == QMessageBox::Yes)
+            return name;
+        dialog.selectFile(chosen);
     }
-    return name;
+    return QString();
 }

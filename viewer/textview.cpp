@@ -130,10 +130,9 @@ void TextView::fileNew()
 
 bool TextView::fileSaveAs()
 {
-    const QString name =
-        askSaveName(this, tr("Save as..."), QString(),
-                    tr("Open-Document-File (*.odt);;HTML-Files (*.htm *.html);;Text Files (*.txt)"),
-                    QStringLiteral("odt"), &TextView::saveName);
+    const QString name = askSaveName(
+        this, tr("Save as..."), QString(),
+        tr("Open-Document-File (*.odt);;HTML-Files (*.htm *.html);;Text Files (*.txt)"), &TextView::saveName);
     if (name.isEmpty())
         return false;
     return saveAs(name);
@@ -251,8 +250,7 @@ void TextView::printOn(QPrinter &printer)
 
 void TextView::filePrintPdf()
 {
-    const QString name = askSaveName(this, tr("Export PDF"), QString(), QStringLiteral("*.pdf"),
-                                     QStringLiteral("pdf"), pdfFileName);
+    const QString name = askSaveName(this, tr("Export PDF"), QString(), QStringLiteral("*.pdf"), pdfFileName);
     if (!name.isEmpty())
         exportPdf(name);
 }
