@@ -32,12 +32,120 @@ bool isPlainName(const QString &name)
            name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-// Replaces path by its pending file in one step (the old file or the new one, never a mix).
+// The name a file replaced by a switch keeps until the switch is over, so that it can be put back.
+QString keptName(const QString &path)
+{
+    return path + QStringLiteral(".kept");
+}
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+bool exists(const QString &path)
+{
+    struct stat status;
+    return ::lstat(encoded(path).constData(), &status) == 0;
+}
+
+// Moves the file from one name to another in one step (the old file or the new one, never a mix).
+bool moveFile(const QString &from, const QString &to)
+{
+    return finishCalls().rename(encoded(from).constData(), encoded(to).constData()) == 0;
+}
+
+// Replaces path by its pending file.
 bool replaceByPending(const QString &path)
 {
-    return std::rename(QFile::encodeName(pendingName(path)).constData(),
-                       QFile::encodeName(path).constData()) == 0;
+    return moveFile(pendingName(path), path);
 }
+
+// Follows a chain of symbolic links from path to the file at its end (which need not exist). 0, or ELOOP
+// where the chain is longer than the system follows (a loop).
+int followLinks(QString &path)
+{
+    constexpr int mostLinks = 40; // as many as the system follows in one path
+    for (int links = 0;; ++links) {
+        struct stat status;
+        if (::lstat(encoded(path).constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return 0;
+        if (links == mostLinks)
+            return ELOOP;
+        QByteArray to(qsizetype(std::max<off_t>(status.st_size, 0)) + PATH_MAX, Qt::Uninitialized);
+        const ssize_t size = ::readlink(encoded(path).constData(), to.data(), size_t(to.size()));
+        if (size <= 0)
+            return 0;
+        to.truncate(qsizetype(size));
+        const QString next = QFile::decodeName(to);
+        // A relative link is read from the directory the link stands in.
+        path = next.startsWith(QLatin1Char('/')) ? next : QFileInfo(path).path() + QLatin1Char('/') + next;
+    }
+}
+
+int openUnnamedFile(const char *directory, unsigned mode)
+{
+#ifdef O_TMPFILE
+    return ::open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(mode));
+#else
+    (void)directory;
+    (void)mode;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+int nameUnnamedFile(int fd, const char *name)
+{
+    const QByteArray open = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, open.constData(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != ENOENT)
+        return -1;
+    // Without /proc the descriptor itself is linked, where the system allows it.
+    return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH);
+}
+
+// A name for a file beside its target: the target's own name with a random ending, its start cut where the
+// whole would pass the system's limit of a name.
+class TemporaryNames
+{
+public:
+    TemporaryNames(const QString &besideIn, QString besideOf) : directory(besideIn)
+    {
+        while (QFile::encodeName(besideOf).size() > NAME_MAX - endingSize) {
+            besideOf.chop(1);
+            if (!besideOf.isEmpty() && besideOf.back().isHighSurrogate())
+                besideOf.chop(1);
+        }
+        start = besideOf;
+    }
+    QString next() const
+    {
+        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        QString ending(QLatin1Char('.'));
+        for (int i = 1; i < endingSize; ++i)
+            ending += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        return directory + QLatin1Char('/') + start + ending;
+    }
+    // Calls make with new names while the name it was given is taken; make returns 0 or errno.
+    template <class Make> int make(QString &name, Make make) const
+    {
+        int code = EEXIST;
+        for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+            name = next();
+            code = make(encoded(name).constData());
+        }
+        if (code != 0)
+            name.clear();
+        return code;
+    }
+
+private:
+    static constexpr int endingSize = 7; // ".XXXXXX"
+    QString directory;
+    QString start;
+};
 
 } // namespace
 
@@ -54,7 +162,7 @@ QString writeFailure(const QFileDevice &file, qint64 given)
 
 FinishCalls &finishCalls()
 {
-    static FinishCalls calls{::fdatasync, ::close};
+    static FinishCalls calls{::fdatasync, ::close, std::rename, openUnnamedFile, nameUnnamedFile};
     return calls;
 }
 
@@ -74,11 +182,10 @@ bool SaveFile::open(OpenMode mode)
     if (isOpen() || handle >= 0 || !mode.testFlag(WriteOnly) || mode.testFlag(ReadOnly) ||
         mode.testFlag(Append))
         return refuse(EINVAL);
-    // A link is followed, so that the file it points to is replaced and the link stays.
+    // Links are followed, so that the file at their end is replaced and the links stay.
     QString written = target;
-    const QFileInfo link(target);
-    if (link.isSymLink())
-        written = link.symLinkTarget();
+    if (const int code = followLinks(written))
+        return refuse(code);
     const QFileInfo existing(written);
     const QByteArray name = QFile::encodeName(existing.fileName());
     if (name.isEmpty() || existing.isDir())
@@ -87,36 +194,16 @@ bool SaveFile::open(OpenMode mode)
         return refuse(ENAMETOOLONG);
     if (existing.exists() && !existing.isWritable())
         return refuse(EACCES);
-    // The temporary name is the target's with a random ending, its start cut where the whole would pass the
-    // system's limit of a name.
-    constexpr int endingSize = 7; // ".XXXXXX"
-    QString start = existing.fileName();
-    while (QFile::encodeName(start).size() > NAME_MAX - endingSize) {
-        start.chop(1);
-        if (!start.isEmpty() && start.back().isHighSurrogate())
-            start.chop(1);
-    }
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const QString dir = existing.absolutePath();
-    int code = EEXIST;
-    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
-        QString ending(QLatin1Char('.'));
-        for (int i = 1; i < endingSize; ++i)
-            ending += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-        temporary = dir + QLatin1Char('/') + start + ending;
-        handle =
-            ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        code = handle < 0 ? errno : 0;
-    }
-    if (handle < 0) {
-        temporary.clear();
-        return refuse(code);
-    }
+    handle = finishCalls().openUnnamed(encoded(dir).constData(), 0666);
+    if (handle < 0 && !openNamed(dir, existing.fileName()))
+        return false;
     struct stat old;
-    if (::stat(QFile::encodeName(written).constData(), &old) == 0)
+    if (::stat(encoded(written).constData(), &old) == 0)
         (void)::fchmod(handle, old.st_mode & 07777);
     destination = written;
-    QFile::setFileName(temporary);
+    if (!temporary.isEmpty())
+        QFile::setFileName(temporary);
     if (!QFile::open(handle, mode, DontCloseHandle)) {
         const QString reason = QFile::errorString();
         cancelWriting();
@@ -124,6 +211,20 @@ bool SaveFile::open(OpenMode mode)
         return false;
     }
     return true;
+}
+
+// Where the file system has no files without a name, the file is written under a temporary name from the
+// start.
+bool SaveFile::openNamed(const QString &directory, const QString &start)
+{
+    const int code = TemporaryNames(directory, start).make(temporary, [this](const char *name) {
+        handle = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return handle < 0 ? errno : 0;
+    });
+    if (code == 0)
+        return true;
+    setErrorString(qt_error_string(code));
+    return false;
 }
 
 bool SaveFile::fail(const QString &reason, QString *error)
@@ -143,12 +244,21 @@ bool SaveFile::commit(QString *error)
     // What the system could not put on the disk shows at the sync or the close, not at the write.
     if (finishCalls().sync(handle) != 0)
         return fail(qt_error_string(errno), error);
+    // A file without a name takes one only now that its content is on the disk.
+    if (temporary.isEmpty()) {
+        const QFileInfo final(destination);
+        const int code =
+            TemporaryNames(final.absolutePath(), final.fileName()).make(temporary, [this](const char *name) {
+                return finishCalls().nameUnnamed(handle, name) == 0 ? 0 : errno;
+            });
+        if (code != 0)
+            return fail(qt_error_string(code), error);
+    }
     QFile::close();
     const int finished = std::exchange(handle, -1);
     if (finishCalls().close(finished) != 0)
         return fail(qt_error_string(errno), error);
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(destination).constData()) !=
-        0)
+    if (!moveFile(temporary, destination))
         return fail(qt_error_string(errno), error);
     temporary.clear();
     return true;
@@ -161,7 +271,7 @@ void SaveFile::cancelWriting()
     if (handle >= 0)
         ::close(std::exchange(handle, -1));
     if (!temporary.isEmpty())
-        ::unlink(QFile::encodeName(std::exchange(temporary, QString())).constData());
+        ::unlink(encoded(std::exchange(temporary, QString())).constData());
 }
 
 bool mayReplace(const QString &path)
@@ -183,6 +293,41 @@ void discardPending(const QStringList &paths)
 {
     for (const QString &path : paths)
         QFile::remove(pendingName(path));
+}
+
+namespace {
+
+// Puts back the files a switch replaced before the file at stop: each new file goes back under its pending
+// name and the kept one takes its name again, the last switched first. Every step leaves a set that the
+// switch record still finishes, so a step that fails leaves the record to complete the new set instead.
+bool putBack(const QStringList &paths, qsizetype stop, const QList<bool> &kept)
+{
+    for (qsizetype i = stop - 1; i >= 0; --i) {
+        const QString &path = paths.at(i);
+        if (!moveFile(path, pendingName(path)))
+            return false;
+        if (kept.at(i) && !moveFile(keptName(path), path))
+            return false;
+    }
+    return true;
+}
+
+void removeKept(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        ::unlink(encoded(keptName(path)).constData());
+}
+
+} // namespace
+
+bool fitsSwitch(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const QString &beside : {pendingName(name), keptName(name), recordName(name)}) {
+        if (QFile::encodeName(beside).size() > NAME_MAX)
+            return false;
+    }
+    return true;
 }
 
 bool switchFiles(const QStringList &paths, QString *error)
@@ -218,16 +363,39 @@ bool switchFiles(const QStringList &paths, QString *error)
         discardPending(paths);
         return false;
     }
-    bool complete = true;
+    // Each file replaced stays under a second name (a second link, no copy) until the switch is over. Where
+    // one cannot be kept (a file system without links) the switch goes on, and only a finish can make the set
+    // whole again should a replacement fail.
+    QList<bool> kept;
+    bool allKept = true;
     for (const QString &path : paths) {
-        if (!replaceByPending(path)) {
-            if (complete)
-                tell(path, qt_error_string(errno));
-            complete = false;
-        }
+        ::unlink(encoded(keptName(path)).constData());
+        const bool old = exists(path);
+        kept.append(old && ::link(encoded(path).constData(), encoded(keptName(path)).constData()) == 0);
+        allKept = allKept && kept.last() == old;
     }
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (replaceByPending(paths.at(i)))
+            continue;
+        const QString failure = qt_error_string(errno);
+        if (allKept && putBack(paths, i, kept)) {
+            QFile::remove(recordName(last));
+            discardPending(paths);
+            removeKept(paths);
+            tell(paths.at(i),
+                 QCoreApplication::translate("sdsave", "%1; the files from before the save were put back")
+                     .arg(failure));
+        } else {
+            tell(paths.at(i),
+                 QCoreApplication::translate("sdsave", "%1; the new files are switched over when "
+                                                       "the design is next opened or saved")
+                     .arg(failure));
+        }
+        return false;
+    }
+    removeKept(paths);
     QFile::remove(recordName(last));
-    return complete;
+    return true;
 }
 
 void finishSwitch(const QString &path)
@@ -257,11 +425,17 @@ void finishSwitch(const QString &path)
     record.close();
     // The record names its own set: the file it stands beside comes last.
     if (whole && !names.isEmpty() && names.last() == QFileInfo(path).fileName()) {
+        QStringList paths;
+        bool finished = true;
         for (const QString &name : std::as_const(names)) {
-            const QString target = QDir(dir).filePath(name);
-            if (QFileInfo::exists(pendingName(target)))
-                replaceByPending(target);
+            paths.append(QDir(dir).filePath(name));
+            if (exists(pendingName(paths.last())) && !replaceByPending(paths.last()))
+                finished = false;
         }
+        // A file that still cannot be replaced leaves the record for the next try.
+        if (!finished)
+            return;
+        removeKept(paths);
     }
     record.remove();
 }

@@ -231,12 +231,22 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     for (int number : std::as_const(fileSheets))
         switched.append(sheetFileName(path, number));
     switched.append(path);
-    // A read-only file is refused in either layout, before anything is written.
+    // A folder in a file's place or a read-only file is refused in either layout, before anything is
+    // written; a folder is named as such whatever the user's rights on it.
     for (const QString &file : sheetFiles ? std::as_const(switched) : QStringList{path}) {
-        if (!sdsave::mayReplace(file)) {
-            reason = qt_error_string(EACCES);
+        const int refused = QFileInfo(file).isDir() ? EISDIR : !sdsave::mayReplace(file) ? EACCES : 0;
+        if (refused) {
+            reason = qt_error_string(refused);
             return fail(file);
         }
+    }
+    // The files a sheet-file save puts beside the master take its name with an ending; a name too long
+    // for them is told as the master's own.
+    if (sheetFiles && !sdsave::fitsSwitch(path)) {
+        if (error)
+            *error = QStringLiteral("%1: the name is too long for a design kept in sheet files")
+                         .arg(QFileInfo(path).fileName());
+        return false;
     }
 
     bool complete = true;

@@ -16,6 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
+#include <optional>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -747,6 +754,90 @@ private slots:
         expectDesign(file, QStringLiteral("new"), 3);
     }
 
+    // The switch of a sheet-file save of sheets 1 to 3 renames sht001.xml, sht002.xml, sht003.xml and the
+    // master, after the renames that give the master, the three sheet files and the switch record their
+    // pending names (5). A rename of the switch that fails once puts back the files switched before it: the
+    // folder is as before and the earlier design opens. Where renames keep failing, the files cannot all be
+    // put back: the record and the pending files stay, the message says so, and the next open completes the
+    // new design. Either way an open finds one design whole.
+    void switchRenameFailure_data()
+    {
+        QTest::addColumn<int>("first"); // the failing rename
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("failedFile");
+        QTest::addColumn<bool>("putBack");
+        const QStringList files = {"sht001.xml", "sht002.xml", "sht003.xml", "d.xml"};
+        const int codes[] = {EIO, ENOSPC, EDQUOT, EIO};
+        for (int i = 0; i < 4; ++i) {
+            QTest::addRow("%s fails once", qPrintable(files.at(i)))
+                << 6 + i << 1 << codes[i] << files.at(i) << true;
+        }
+        QTest::newRow("sht001.xml fails for good") << 6 << INT_MAX << EIO << files.at(0) << true;
+        for (int i = 1; i < 4; ++i) {
+            QTest::addRow("%s fails for good", qPrintable(files.at(i)))
+                << 6 + i << INT_MAX << EIO << files.at(i) << false;
+        }
+    }
+    void switchRenameFailure()
+    {
+        QFETCH(int, first);
+        QFETCH(int, times);
+        QFETCH(int, code);
+        QFETCH(QString, failedFile);
+        QFETCH(bool, putBack);
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        const QMap<QString, QByteArray> before = directoryContent(here.path());
+        QString error;
+        bool saved = true;
+        {
+            FailingFinish failing(FailingFinish::Rename, code, first, times);
+            saved = save(bigDesign(QStringLiteral("new"), 3, 1), file, false, &error);
+            QVERIFY(failing.made() >= first);
+        }
+        QVERIFY(!saved);
+        QVERIFY2(error.startsWith(failedFile + ": " + qt_error_string(code) + "; "), qPrintable(error));
+        const QStringList left = QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files);
+        if (putBack) {
+            QVERIFY2(error.endsWith("the files from before the save were put back"), qPrintable(error));
+            QCOMPARE(directoryContent(here.path()), before);
+            expectDesign(file, QStringLiteral("old"), 2);
+        } else {
+            QVERIFY2(error.endsWith("switched over when the design is next opened or saved"),
+                     qPrintable(error));
+            QVERIFY(left.contains("d.xml.switch"));
+            expectDesign(file, QStringLiteral("new"), 3);
+            QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files),
+                     QStringList());
+        }
+        // The next save goes through.
+        QVERIFY(save(bigDesign(QStringLiteral("next"), 3, 1), file, false));
+        expectDesign(file, QStringLiteral("next"), 3);
+    }
+
+    // A failed rename while an open finishes a stopped switch leaves the record, so that a later open
+    // finishes it.
+    void finishSwitchRetried()
+    {
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        {
+            FailingFinish failing(FailingFinish::Rename, EIO, 7);
+            QVERIFY(!save(bigDesign(QStringLiteral("new"), 3, 1), file, false));
+        }
+        {
+            FailingFinish failing(FailingFinish::Rename, EIO, 2, 1);
+            sdsave::finishSwitch(file);
+            QCOMPARE(failing.made(), 3);
+        }
+        QVERIFY(QFileInfo::exists(file + ".switch"));
+        expectDesign(file, QStringLiteral("new"), 3);
+        QVERIFY(!QFileInfo::exists(file + ".switch"));
+    }
+
     // A file whose name is as long as the system allows is replaced like any other: the temporary name beside
     // it stays within the limit. A longer name is refused with the system's reason, and nothing is made.
     void saveFileNameLength_data()
@@ -799,6 +890,121 @@ private slots:
         QCOMPARE(fileContent(file), QByteArray("new"));
         QCOMPARE(QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                                QFile::WriteUser | QFile::ReadGroup);
+    }
+
+    // A chain of links is followed to the file at its end, which is replaced (or made); every link stays. A
+    // loop is refused with the system's reason, and nothing is written.
+    void saveFileThroughLinkChain_data()
+    {
+        QTest::addColumn<QStringList>("links"); // name=target, the first is saved through
+        QTest::addColumn<QString>("end");       // the file replaced; empty for a loop
+        QTest::newRow("a -> b -> c") << QStringList{"a=b", "b=c"} << "c";
+        QTest::newRow("absolute, through a folder") << QStringList{"a=@/sub/b", "sub/b=../c"} << "c";
+        QTest::newRow("c not there yet") << QStringList{"a=b", "b=new"} << "new";
+        QTest::newRow("a -> b -> a") << QStringList{"a=b", "b=a"} << QString();
+        QTest::newRow("a -> a") << QStringList{"a=a"} << QString();
+    }
+    void saveFileThroughLinkChain()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, end);
+        QTemporaryDir here;
+        QVERIFY(QDir(here.path()).mkdir("sub"));
+        writeFile(here.filePath("c"), "old");
+        for (const QString &link : std::as_const(links)) {
+            const QStringList parts = link.split('=');
+            QString to = parts.at(1);
+            to.replace('@', here.path());
+            QVERIFY(::symlink(QFile::encodeName(to).constData(),
+                              QFile::encodeName(here.filePath(parts.at(0))).constData()) == 0);
+        }
+        sdsave::SaveFile save(here.filePath("a"));
+        const QMap<QString, QByteArray> before = directoryContent(here.path());
+        if (end.isEmpty()) {
+            QVERIFY(!save.open(QIODevice::WriteOnly));
+            QCOMPARE(save.errorString(), qt_error_string(ELOOP));
+            QCOMPARE(directoryContent(here.path()), before);
+        } else {
+            QVERIFY2(save.open(QIODevice::WriteOnly), qPrintable(save.errorString()));
+            save.write("new");
+            QString error;
+            QVERIFY2(save.commit(&error), qPrintable(error));
+            QCOMPARE(fileContent(here.filePath(end)), QByteArray("new"));
+            if (end != "c")
+                QCOMPARE(fileContent(here.filePath("c")), QByteArray("old"));
+        }
+        for (const QString &link : std::as_const(links))
+            QVERIFY(QFileInfo(here.filePath(link.split('=').at(0))).isSymLink());
+        // Nothing is left beside them.
+        const qsizetype linksHere = std::count_if(links.cbegin(), links.cend(), [](const QString &link) {
+            return !link.section(QLatin1Char('='), 0, 0).contains(QLatin1Char('/'));
+        });
+        const QStringList files = QDir(here.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+        QCOMPARE(files.size(), linksHere + 1 + (end == "new" ? 1 : 0));
+    }
+
+    // A file being written has no name until it is synced, where the file system allows it: the folder
+    // shows nothing beside the old file while the save goes on, and a save killed at a write or at the sync
+    // leaves nothing behind. Where the file system has no such files the file is written under a temporary
+    // name, which a commit or a cancel removes.
+    void unnamedUntilSynced_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("file without a name") << true;
+        QTest::newRow("file system without them") << false;
+    }
+    void unnamedUntilSynced()
+    {
+        QFETCH(bool, unnamed);
+        std::optional<NoUnnamedFiles> named;
+        if (!unnamed)
+            named.emplace();
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        writeFile(file, "old");
+        const auto names = [&] { return QDir(here.path()).entryList(QDir::Files | QDir::Hidden); };
+        for (const bool commit : {false, true}) {
+            sdsave::SaveFile save(file);
+            QVERIFY(save.open(QIODevice::WriteOnly));
+            save.write(QByteArray(100000, 'n'));
+            QVERIFY(save.flush());
+            QCOMPARE(names().size(), unnamed ? 1 : 2);
+            QCOMPARE(fileContent(file), QByteArray("old"));
+            if (commit)
+                QVERIFY(save.commit());
+            else
+                save.cancelWriting();
+            QCOMPARE(names(), QStringList{"d.xml"});
+        }
+        QCOMPARE(fileContent(file), QByteArray(100000, 'n'));
+        if (!unnamed)
+            return;
+
+        // Killed at a write, or at the sync.
+        for (const bool atSync : {false, true}) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (atSync)
+                    sdsave::finishCalls().sync = [](int) { return ::raise(SIGKILL); };
+                sdsave::SaveFile save(file);
+                if (!save.open(QIODevice::WriteOnly))
+                    ::_exit(1);
+                for (int i = 0; i < 100; ++i)
+                    save.write(QByteArray(1000, 'k'));
+                if (!atSync) {
+                    save.flush();
+                    ::raise(SIGKILL);
+                }
+                save.commit();
+                ::_exit(2);
+            }
+            QVERIFY(child > 0);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            QCOMPARE(names(), QStringList{"d.xml"});
+            QCOMPARE(fileContent(file), QByteArray(100000, 'n'));
+        }
     }
 
     // Sheet 0 stays in the master of a sheet-file save, since fetching sheet 0 reads the master.
@@ -1350,6 +1556,66 @@ private slots:
         QVERIFY(QFile::setPermissions(lockedPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QVERIFY(save(bigDesign(QStringLiteral("new"), 3, 1), file, inlineSheets));
         expectDesign(file, QStringLiteral("new"), 3);
+    }
+
+    // A folder in the place of the master or of a sheet file is told as a folder, also where it allows no
+    // writes (as a user without rights on it would see it), and nothing is written.
+    void folderInFilePlace_data()
+    {
+        QTest::addColumn<bool>("inlineSheets");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("inline, master") << true << "d.xml" << qt_error_string(EISDIR);
+        QTest::newRow("sheet files, master") << false << "d.xml" << qt_error_string(EISDIR);
+        QTest::newRow("sheet files, sheet file") << false << "sht002.xml"
+                                                 << "sht002.xml: " + qt_error_string(EISDIR);
+    }
+    void folderInFilePlace()
+    {
+        QFETCH(bool, inlineSheets);
+        QFETCH(QString, folder);
+        QFETCH(QString, told);
+        QTemporaryDir here;
+        QVERIFY(QDir(here.path()).mkdir(folder));
+        QVERIFY(QFile::setPermissions(here.filePath(folder), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QString error;
+        QVERIFY(!save(bigDesign(QStringLiteral("new"), 3, 1), here.filePath("d.xml"), inlineSheets, &error));
+        QCOMPARE(error, told);
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(QFile::setPermissions(
+            here.filePath(folder), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+
+    // A sheet-file save puts files named after the master beside it (its pending file, its switch record):
+    // a master name that leaves them no room is refused up front, naming the master, and nothing is written.
+    // An inline save of the same name goes through.
+    void sheetFilesMasterNameLength_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("248 bytes") << 248 << true;
+        QTest::newRow("249 bytes") << 249 << false;
+        QTest::newRow("251 bytes") << 251 << false;
+        QTest::newRow("255 bytes") << 255 << false;
+    }
+    void sheetFilesMasterNameLength()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, allowed);
+        QTemporaryDir here;
+        const QString name = QString(bytes - 4, QLatin1Char('n')) + ".xml";
+        const QString file = here.filePath(name);
+        const SDSchematic design = bigDesign(QStringLiteral("new"), 3, 1);
+        QString error;
+        QCOMPARE(save(design, file, false, &error), allowed);
+        if (allowed) {
+            expectDesign(file, QStringLiteral("new"), 3);
+        } else {
+            QCOMPARE(error, name + ": the name is too long for a design kept in sheet files");
+            QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+            QVERIFY2(save(design, file, true, &error), qPrintable(error));
+            expectDesign(file, QStringLiteral("new"), 3);
+        }
     }
 
     // After a read, in one pass or apart, sheets of equal drawing settings hold each table once, a sheet of

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <functional>
 
 #include <csignal>
@@ -103,25 +105,29 @@ private:
     void (*previousHandler)(int) = nullptr;
 };
 
-// Makes the sync or the close that finishes a saved file fail with the system error code while the object
-// lives, from the first-th such call of the process on (the calls before it go through): a network share, a
-// quota or a failing disk reports there rather than at the write. A failing close still closes the file, as
-// the system's does.
+// Makes the sync, the close or the rename that finishes a saved file (or switches a set of files over) fail
+// with the system error code while the object lives: times calls from the first-th such call of the process
+// on (the calls before it go through): a network share, a quota or a failing disk reports there rather than
+// at the write. A failing close still closes the file, as the system's does.
 class FailingFinish
 {
 public:
     enum Step
     {
         Sync,
-        Close
+        Close,
+        Rename
     };
-    FailingFinish(Step step, int code, int first = 1) : previous(sdsave::finishCalls())
+    FailingFinish(Step step, int code, int first = 1, int times = INT_MAX) : previous(sdsave::finishCalls())
     {
         failing = step;
         failCode = code;
         firstFailing = first;
+        lastFailing = times > INT_MAX - first ? INT_MAX : first + times - 1;
         calls = 0;
-        sdsave::finishCalls() = {&sync, &close};
+        sdsave::finishCalls().sync = &sync;
+        sdsave::finishCalls().close = &close;
+        sdsave::finishCalls().rename = &rename;
     }
     ~FailingFinish() { sdsave::finishCalls() = previous; }
     FailingFinish(const FailingFinish &) = delete;
@@ -130,9 +136,16 @@ public:
     static int made() { return calls; }
 
 private:
+    static bool fails(Step step)
+    {
+        if (step != failing)
+            return false;
+        ++calls;
+        return calls >= firstFailing && calls <= lastFailing;
+    }
     static int finish(Step step, int fd, int (*real)(int))
     {
-        if (step != failing || ++calls < firstFailing)
+        if (!fails(step))
             return real(fd);
         if (step == Close)
             ::close(fd);
@@ -141,12 +154,40 @@ private:
     }
     static int sync(int fd) { return finish(Sync, fd, ::fdatasync); }
     static int close(int fd) { return finish(Close, fd, ::close); }
+    static int rename(const char *from, const char *to)
+    {
+        if (!fails(Rename))
+            return std::rename(from, to);
+        errno = failCode;
+        return -1;
+    }
 
     sdsave::FinishCalls previous;
     static inline Step failing = Sync;
     static inline int failCode = 0;
     static inline int firstFailing = 1;
+    static inline int lastFailing = INT_MAX;
     static inline int calls = 0;
+};
+
+// Makes the file system look as if it had no files without a name while the object lives: saves are written
+// under a temporary name from the start.
+class NoUnnamedFiles
+{
+public:
+    NoUnnamedFiles() : previous(sdsave::finishCalls().openUnnamed)
+    {
+        sdsave::finishCalls().openUnnamed = [](const char *, unsigned) {
+            errno = EOPNOTSUPP;
+            return -1;
+        };
+    }
+    ~NoUnnamedFiles() { sdsave::finishCalls().openUnnamed = previous; }
+    NoUnnamedFiles(const NoUnnamedFiles &) = delete;
+    NoUnnamedFiles &operator=(const NoUnnamedFiles &) = delete;
+
+private:
+    int (*previous)(const char *, unsigned);
 };
 
 // Runs program (a child that saves a file and writes a line to its standard output just before the save
