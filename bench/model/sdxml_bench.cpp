@@ -139,8 +139,9 @@ bool record(const QString &path, Recording &out)
     return !xml.hasError();
 }
 
-// Writes the recorded content again as the program's writer writes a file: a QSaveFile, two-space
-// indentation, strings made once per element, attribute and text.
+// Writes the recorded content again as the program's writer writes a file: under a temporary file that
+// replaces the target when complete (Qt's save file here), two-space indentation, strings made once per
+// element, attribute and text.
 bool replay(const QString &path, const Recording &recording)
 {
     QSaveFile file(path);
