@@ -72,7 +72,7 @@ int followLinks(QString &path)
             return 0;
         if (links == mostLinks)
             return ELOOP;
-        QByteArray to(qsizetype(std::max<off_t>(status.st_size, 0)) + PATH_MAX, Qt::Uninitialized);
+        QByteArray to(PATH_MAX, Qt::Uninitialized); // the longest text a link holds
         const ssize_t size = ::readlink(encoded(path).constData(), to.data(), size_t(to.size()));
         if (size <= 0)
             return 0;
