@@ -980,6 +980,25 @@ private slots:
         if (!unnamed)
             return;
 
+        // The name cannot be given: the save fails with the system's reason and nothing is left.
+        {
+            const auto previous = sdsave::finishCalls().nameUnnamed;
+            sdsave::finishCalls().nameUnnamed = [](int, const char *) {
+                errno = EIO;
+                return -1;
+            };
+            sdsave::SaveFile save(file);
+            QVERIFY(save.open(QIODevice::WriteOnly));
+            save.write("lost");
+            QString error;
+            const bool committed = save.commit(&error);
+            sdsave::finishCalls().nameUnnamed = previous;
+            QVERIFY(!committed);
+            QCOMPARE(error, qt_error_string(EIO));
+            QCOMPARE(names(), QStringList{"d.xml"});
+            QCOMPARE(fileContent(file), QByteArray(100000, 'n'));
+        }
+
         // Killed at a write, or at the sync.
         for (const bool atSync : {false, true}) {
             const pid_t child = ::fork();
