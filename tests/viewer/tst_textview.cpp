@@ -204,7 +204,8 @@ private slots:
 
     // A name typed without the suffix the window gives it: the question whether a file is to be replaced is
     // about the file written (the dialog's own, or one of the same kind where the name is changed after it),
-    // and No leaves that file as it was; a new name gets its suffix without a question.
+    // asked once with No as the default, and No leaves that file as it was and opens the dialog again with
+    // the name typed; a new name gets its suffix without a question.
     void asksAboutTheFileWritten_data()
     {
         QTest::addColumn<bool>("pdf");         // Export PDF, else Save As
@@ -224,6 +225,10 @@ private slots:
                                                      << "x.foo.odt" << true << "x.foo.odt";
         QTest::newRow("save, other suffix, new") << false << "x.foo"
                                                  << "" << false << "x.foo.odt";
+        QTest::newRow("save, with its suffix, keep") << false << "x.odt"
+                                                     << "x.odt" << false << "";
+        QTest::newRow("save, with its suffix, replace") << false << "x.odt"
+                                                        << "x.odt" << true << "x.odt";
         QTest::newRow("save, text, keep") << false << "x.TXT"
                                           << "x.TXT" << false << "";
         QTest::newRow("PDF, no suffix, keep") << true << "x"
@@ -259,6 +264,8 @@ private slots:
             if (!existing.isEmpty())
                 asked << existing + " already exists.\nDo you want to replace it?";
             QCOMPARE(answers.boxes, asked);
+            QCOMPARE(answers.defaults, QList<QMessageBox::StandardButton>(asked.size(), QMessageBox::No));
+            QCOMPARE(answers.reopened, written.isEmpty() ? QStringList(dir.filePath(typed)) : QStringList());
         }
         QStringList files = {existing, written};
         files.removeAll(QString());
