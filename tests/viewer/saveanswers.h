@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
@@ -35,6 +36,7 @@ public:
                     return;
                 box->setProperty("answered", true);
                 boxes << box->text();
+                defaults << box->standardButton(box->defaultButton());
                 QAbstractButton *button = box->button(answer);
                 if (!button)
                     button = box->button(QMessageBox::Ok);
@@ -44,14 +46,17 @@ public:
                     box->reject();
                 return;
             }
-            const bool fileDialog = qobject_cast<QFileDialog *>(modal);
+            auto *fileDialog = qobject_cast<QFileDialog *>(modal);
             auto *printDialog = qobject_cast<QPrintDialog *>(modal);
             if (!fileDialog && !printDialog)
                 return;
-            // A dialog that stays open after the question its accepting asked was answered No is cancelled.
+            // A dialog that stays open or opens again after a message box its accepting gave is cancelled.
             if (modal->property("typed").toBool()) {
-                if (boxes.size() > modal->property("boxes").toInt())
+                if (boxes.size() > modal->property("boxes").toInt()) {
+                    if (fileDialog)
+                        reopened << fileDialog->selectedFiles().value(0);
                     QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+                }
                 return;
             }
             modal->setProperty("typed", true);
@@ -70,8 +75,10 @@ public:
         timer.start();
     }
 
-    QStringList boxes; // the texts of the message boxes, in order
-    int dialogs = 0;   // the file and print dialogs answered
+    QStringList boxes;                           // the texts of the message boxes, in order
+    QList<QMessageBox::StandardButton> defaults; // their default buttons (NoButton for none)
+    QStringList reopened; // the names a file dialog that stayed open or opened again would give as it is
+    int dialogs = 0;      // the file and print dialogs answered
 
 private:
     QTimer timer;

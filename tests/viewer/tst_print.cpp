@@ -566,7 +566,8 @@ private slots:
     }
 
     // To Pdf-Format with a name typed without its suffix: the question whether a file is to be replaced is
-    // about the file written, and No leaves it as it was; a new name gets ".pdf" without a question.
+    // about the file written, and No leaves it as it was and opens the dialog again with the name typed; a
+    // new name gets ".pdf" without a question.
     void asksAboutTheFileWritten_data()
     {
         QTest::addColumn<QString>("existing"); // the file there before, empty for none
@@ -594,6 +595,8 @@ private slots:
             if (!existing.isEmpty())
                 asked << "x.pdf already exists.\nDo you want to replace it?";
             QCOMPARE(answers.boxes, asked);
+            QCOMPARE(answers.reopened,
+                     asked.isEmpty() || replace ? QStringList() : QStringList(dir.filePath("x")));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList("x.pdf"));
         QFile file(dir.filePath("x.pdf"));

@@ -204,12 +204,14 @@ private slots:
 
     // A name typed without the suffix the window gives it: the question whether a file is to be replaced is
     // about the file written (the dialog's own, or one of the same kind where the name is changed after it),
-    // and No leaves that file as it was; a new name gets its suffix without a question.
+    // asked once with No as the default, and No leaves that file as it was and opens the dialog again with
+    // the name typed; a new name gets its suffix without a question. Where a folder has the name written,
+    // nothing is asked: the user is told so and the dialog opens again.
     void asksAboutTheFileWritten_data()
     {
         QTest::addColumn<bool>("pdf");         // Export PDF, else Save As
         QTest::addColumn<QString>("typed");    // the name typed into the dialog
-        QTest::addColumn<QString>("existing"); // the file there before, empty for none
+        QTest::addColumn<QString>("existing"); // the file there before (a folder if ending in '/'), or empty
         QTest::addColumn<bool>("replace");     // the answer to the question
         QTest::addColumn<QString>("written");  // the file written, empty for none
         QTest::newRow("save, no suffix, keep") << false << "x"
@@ -224,8 +226,14 @@ private slots:
                                                      << "x.foo.odt" << true << "x.foo.odt";
         QTest::newRow("save, other suffix, new") << false << "x.foo"
                                                  << "" << false << "x.foo.odt";
+        QTest::newRow("save, with its suffix, keep") << false << "x.odt"
+                                                     << "x.odt" << false << "";
+        QTest::newRow("save, with its suffix, replace") << false << "x.odt"
+                                                        << "x.odt" << true << "x.odt";
         QTest::newRow("save, text, keep") << false << "x.TXT"
                                           << "x.TXT" << false << "";
+        QTest::newRow("save, folder") << false << "x"
+                                      << "x.odt/" << true << "";
         QTest::newRow("PDF, no suffix, keep") << true << "x"
                                               << "x.pdf" << false << "";
         QTest::newRow("PDF, no suffix, replace") << true << "x"
@@ -234,6 +242,8 @@ private slots:
                                              << "" << false << "x.pdf";
         QTest::newRow("PDF, ending in a dot, keep") << true << "x."
                                                     << "x..pdf" << false << "";
+        QTest::newRow("PDF, folder") << true << "x"
+                                     << "x.pdf/" << true << "";
     }
     void asksAboutTheFileWritten()
     {
@@ -244,7 +254,11 @@ private slots:
         QFETCH(QString, written);
         QTemporaryDir dir;
         const QByteArray old = "the old file\n";
-        if (!existing.isEmpty())
+        const bool folder = existing.endsWith('/');
+        existing.remove('/');
+        if (folder)
+            QVERIFY(QDir(dir.path()).mkdir(existing));
+        else if (!existing.isEmpty())
             QVERIFY(writeFile(dir.filePath(existing), old));
         auto *view = new TextView;
         view->setText("Find me\nand more");
@@ -256,16 +270,25 @@ private slots:
                 QCOMPARE(view->fileSaveAs(), !written.isEmpty());
             QCOMPARE(answers.dialogs, 1);
             QStringList asked;
-            if (!existing.isEmpty())
+            if (folder) {
+                asked << QDir::toNativeSeparators(dir.filePath(existing)) +
+                             " is a folder.\nChoose another name.";
+            } else if (!existing.isEmpty()) {
                 asked << existing + " already exists.\nDo you want to replace it?";
+            }
             QCOMPARE(answers.boxes, asked);
+            if (!folder)
+                QCOMPARE(answers.defaults, QList<QMessageBox::StandardButton>(asked.size(), QMessageBox::No));
+            QCOMPARE(answers.reopened, written.isEmpty() ? QStringList(dir.filePath(typed)) : QStringList());
         }
-        QStringList files = {existing, written};
-        files.removeAll(QString());
-        files.removeDuplicates();
-        files.sort();
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);
-        if (written.isEmpty()) {
+        QStringList entries = {existing, written};
+        entries.removeAll(QString());
+        entries.removeDuplicates();
+        entries.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+        if (folder) {
+            QVERIFY(QDir(dir.filePath(existing)).isEmpty());
+        } else if (written.isEmpty()) {
             QCOMPARE(readAll(dir.filePath(existing)), old);
         } else {
             const QByteArray bytes = readAll(dir.filePath(written));
