@@ -237,6 +237,10 @@ void DesignSession::enterBlock(const QString &blockFile, int blockId, HierarchyE
     const SDSchematic *design = currentDesign();
     if (design && !design->instance.isEmpty())
         parentData = design->instance;
+    else if (!parentData && !levels.isEmpty() && !levels.last().instanceData.isEmpty())
+        // A level reached by going up hands down what it was handed when it was entered, so that a block
+        // entered from it again shows what it showed the first time.
+        parentData = levels.last().instanceData;
     if (design && !design->instanceReadWhole) {
         left.instanceCutAtLine = design->readErrorLine;
         left.instanceCutInside = design->readErrorElement == QLatin1String("SDInstance");
@@ -246,6 +250,7 @@ void DesignSession::enterBlock(const QString &blockFile, int blockId, HierarchyE
         left.instanceCutAtLine = levels.last().instanceCutAtLine;
         left.instanceCutInside = levels.last().instanceCutInside;
     }
+    left.instanceData = parentData ? *parentData : SDInstance();
     left.file = designFile();
     left.page = page;
     levels.append(left);

@@ -45,6 +45,10 @@ struct HierarchyEntry
     // passes on those of the levels above, and this with them.
     qint64 instanceCutAtLine = 0;
     bool instanceCutInside = false;
+    // The instance data this level handed down to the block entered from it: its own, else those handed
+    // down to it (empty: none). A block entered from this level again, also after going up to it, gets
+    // them again.
+    SDInstance instanceData;
 };
 
 // The designs being looked at, apart from any window: the loaded designs by the base name of their file and
@@ -132,12 +136,13 @@ public:
     quint64 generation() const { return changes; }
 
     // Goes down into the block blockId whose design is blockFile: keeps the instance data of the design on
-    // screen (when it has any) for the block's design, records the level left (its file and page are filled
-    // in here) and forgets its sheets.
+    // screen for the block's design (its own, else the copy already kept, else, on a level reached by going
+    // up, those it was handed when it was entered), records the level left with them (its file and page are
+    // filled in here) and forgets its sheets.
     void enterBlock(const QString &blockFile, int blockId, HierarchyEntry left);
     // Goes up one level: takes the last level left off the list into entry, drops the instance data kept
-    // and forgets the sheets; false, and nothing else, when there is none or its file is gone (the level
-    // stays taken off).
+    // (the level reached still holds those it was handed in the level above it) and forgets the sheets;
+    // false, and nothing else, when there is none or its file is gone (the level stays taken off).
     bool leaveBlock(HierarchyEntry &entry);
     // Forgets the levels left and the instance data kept.
     void clearHierarchy();

@@ -78,6 +78,25 @@ private:
         return dir + "/sample.xml";
     }
 
+    // The sample in folder, read only up to inside its instance data (else to before them), beside its
+    // block design AMP.xml and a copy of the sample read whole, whole.xml; the line where its read stops,
+    // 0 when the files could not be written.
+    qint64 writeCutSample(const QString &folder, bool inside)
+    {
+        QFile sample(sampleDir + "/sample.xml");
+        if (!QDir().mkpath(folder) || !QFile::copy(sampleDir + "/AMP.xml", folder + "/AMP.xml") ||
+            !QFile::copy(sampleDir + "/sample.xml", folder + "/whole.xml") ||
+            !sample.open(QIODevice::ReadOnly))
+            return 0;
+        QByteArray content = sample.readAll();
+        content = inside ? content.left(content.indexOf("</SDInstance>") - 100)
+                         : content.left(sample.size() * 6 / 10);
+        QFile cut(folder + "/sample.xml");
+        if (!cut.open(QIODevice::WriteOnly) || cut.write(content) != content.size())
+            return 0;
+        return content.count('\n') + 1;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(temp.isValid()); }
 
@@ -271,18 +290,8 @@ private slots:
     {
         QFETCH(bool, inside);
         const QString folder = temp.path() + "/cut instance " + QTest::currentDataTag();
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::copy(sampleDir + "/AMP.xml", folder + "/AMP.xml"));
-        QVERIFY(QFile::copy(sampleDir + "/sample.xml", folder + "/whole.xml"));
-        QFile sample(sampleDir + "/sample.xml");
-        QVERIFY(sample.open(QIODevice::ReadOnly));
-        QByteArray content = sample.readAll();
-        content = inside ? content.left(content.indexOf("</SDInstance>") - 100)
-                         : content.left(sample.size() * 6 / 10);
-        QFile cut(folder + "/sample.xml");
-        QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(content) == content.size());
-        cut.close();
-        const qint64 line = content.count('\n') + 1;
+        const qint64 line = writeCutSample(folder, inside);
+        QVERIFY(line > 0);
 
         DesignSession session;
         QVERIFY(open(session, folder + "/sample.xml"));
@@ -312,6 +321,58 @@ private slots:
         QVERIFY(session.leaveBlock(entry) && session.leaveBlock(entry));
         QVERIFY(!session.levelAbove());
         QVERIFY(!session.showsBlockDesign());
+    }
+
+    // A block entered again from a level reached by going up gets the instance data it got the first time,
+    // with what they lack; so it does after going up to the design opened and down again.
+    void blockEnteredAgain()
+    {
+        const QString folder = temp.path() + "/entered again";
+        const qint64 line = writeCutSample(folder, true);
+        QVERIFY(line > 0);
+        QVERIFY(QFile::copy(folder + "/AMP.xml", folder + "/INNER.xml"));
+        const QString top = folder + "/sample.xml";
+        const QString amp = folder + "/AMP.xml";
+        const QString inner = folder + "/INNER.xml";
+        DesignSession session;
+        const SDSchematic *sample = open(session, top);
+        QVERIFY(sample && !sample->instance.isEmpty() && !sample->instanceReadWhole);
+        const auto enterInner = [&] {
+            session.enterBlock(inner, 6, {});
+            QVERIFY(open(session, inner));
+            QVERIFY(session.blockInstance());
+            QCOMPARE(session.blockInstance()->sheetlist.keys(), sample->instance.sheetlist.keys());
+            QCOMPARE(session.blockInstance()->instanceSheets.keys(), sample->instance.instanceSheets.keys());
+            QCOMPARE(session.enteredBlockId(), 6);
+            QVERIFY(session.levelAbove());
+            QCOMPARE(session.levelAbove()->instanceCutAtLine, line);
+            QVERIFY(session.levelAbove()->instanceCutInside);
+            QCOMPARE(session.hierarchy().size(), 2);
+        };
+        session.enterBlock(amp, 6, {});
+        QVERIFY(open(session, amp));
+        enterInner();
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList names = references(*session.currentDesign(), 1);
+        QVERIFY(names.contains("U10"));
+
+        HierarchyEntry entry;
+        QVERIFY(session.leaveBlock(entry));
+        QVERIFY(open(session, amp));
+        QVERIFY(!session.blockInstance());
+        QVERIFY(!session.levelAbove());
+        enterInner();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(references(*session.currentDesign(), 1), names);
+
+        QVERIFY(session.leaveBlock(entry) && session.leaveBlock(entry));
+        QVERIFY(open(session, top));
+        QVERIFY(session.hierarchy().isEmpty());
+        session.enterBlock(amp, 6, {});
+        QVERIFY(open(session, amp));
+        enterInner();
     }
 
     // A design kept in sheet files holds only the sheet read last; inside a block that sheet shows the

@@ -444,8 +444,9 @@ private slots:
         QTest::addColumn<QString>(
             "blockCut"); // of AMP.xml: "whole", "sheet" (inside its one sheet), "after sheets"
         // "down" into AMP; "down twice": into AMP, then into INNER (a copy of AMP, with the same instance
-        // data); "down twice, up": back up into AMP; "down below a whole design": into WHOLE (a copy of the
-        // sample read whole), then into AMP
+        // data); "down twice, up": back up into AMP; "down twice, up, down": into INNER again; "... up to the
+        // top, down twice": then up to the design opened and down into AMP and INNER once more; "down below
+        // a whole design": into WHOLE (a copy of the sample read whole), then into AMP
         QTest::addColumn<QString>("road");
         // The reports' note and the component dock's hint ("" none): @line is the line where the read of the
         // design opened stopped, @amp the block's file and @ampline the line where its read stopped.
@@ -492,6 +493,20 @@ private slots:
             << "instance data"
             << "whole"
             << "down twice" << head + incomplete << hintIncomplete << true;
+        // A block entered again shows what it showed the first time, however the level above was reached.
+        QTest::newRow("two down, up, down again, cut in the instance data")
+            << "instance data"
+            << "whole"
+            << "down twice, up, down" << head + incomplete << hintIncomplete << true;
+        QTest::newRow("two down, up, down again, up to the top, two down, cut in the instance data")
+            << "instance data"
+            << "whole"
+            << "down twice, up, down, up to the top, down twice" << head + incomplete << hintIncomplete
+            << true;
+        QTest::newRow("two down, up, down again, read whole")
+            << "whole"
+            << "whole"
+            << "down twice, up, down" << QString() << QString() << true;
         // A design with instance data of its own, read whole, names the blocks below it whatever the design
         // above it lacks.
         QTest::newRow("two down, below a design read whole")
@@ -556,15 +571,47 @@ private slots:
             window->findChild<View *>("view")->addHierBlock(block, 6);
             action("hierarchyDownAction")->trigger();
         };
+        // The rows of both docks: each name with the sheets it is on.
+        const auto dockRows = [this] {
+            QStringList rows;
+            for (const QTreeWidget *tree : {window->componentTreeWidget(), window->netTreeWidget()}) {
+                for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                    const QTreeWidgetItem *item = tree->topLevelItem(i);
+                    QString row = item->text(0);
+                    for (int j = 0; j < item->childCount(); ++j)
+                        row += ' ' + item->child(j)->text(1);
+                    rows << row;
+                }
+            }
+            return rows;
+        };
+        QStringList firstInner;
+        const auto up = [this] { action("hierarchyUpAction")->trigger(); };
         if (road == "down below a whole design")
             down("WHOLE");
         down("AMP");
-        if (road.startsWith("down twice"))
+        if (road.startsWith("down twice")) {
             down("INNER");
-        if (road == "down twice, up")
-            action("hierarchyUpAction")->trigger();
+            firstInner = dockRows();
+        }
+        if (road.startsWith("down twice, up"))
+            up();
+        if (road.startsWith("down twice, up, down"))
+            down("INNER");
+        if (road.endsWith("up to the top, down twice")) {
+            up();
+            up();
+            QVERIFY(window->hierarchyList().isEmpty());
+            down("AMP");
+            down("INNER");
+        }
         QCOMPARE(window->currentDesignName(), QString("AMP"));
-        QVERIFY(window->windowTitle().endsWith(road == "down twice" ? "/INNER.xml" : "/AMP.xml"));
+        const bool inner = road.startsWith("down twice") && road != "down twice, up";
+        QVERIFY(window->windowTitle().endsWith(inner ? "/INNER.xml" : "/AMP.xml"));
+        if (inner) {
+            QVERIFY(!firstInner.isEmpty());
+            QCOMPARE(dockRows(), firstInner);
+        }
         modalsSeen.clear();
         // The docks say what the reports say of the names, and of the block's own file where they show its
         // own lists.
