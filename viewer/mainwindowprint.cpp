@@ -1,6 +1,7 @@
 // Printing all sheets of the design on screen and writing them into a PDF file.
 #include "model/sdschematic.h"
 #include "viewer/mainwindow.h"
+#include "viewer/pagedfile.h"
 #include "viewer/savedialog.h"
 #include "viewer/scmprint.h"
 #include "viewer/waitcursor.h"

@@ -9,6 +9,7 @@
 #include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
+#include "viewer/pagedfile.h"
 #include "viewer/scmitem.h"
 #include "viewer/scmprint.h"
 #include "viewer/scmsheetbuilder.h"
