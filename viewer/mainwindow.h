@@ -163,8 +163,9 @@ public:
     // The file the PDF export proposes: "<folder of the XML file>/<design name>.pdf".
     QString proposedPdfName() const;
     // Prints every sheet of the design on screen onto the device, one sheet per page in numeric order (the
-    // part of "Print all sheets" behind the printer dialog); false, after telling the user, when the device
-    // could not be opened.
+    // part of "Print all sheets" behind the printer dialog), only those in the device's page ranges where it
+    // has any; false, after telling the user, when the device could not be opened or the ranges lie beyond
+    // the last sheet.
     bool printAllTo(QPagedPaintDevice &device);
     // Writes every sheet of the design on screen into a PDF file of the chosen name (".pdf" appended when it
     // has no suffix), through a temporary file; false, after telling the user, when it could not be written,
@@ -393,8 +394,9 @@ private:
     void connectDialogs();
     // Printing and PDF export of all sheets.
     void connectPrinting();
-    // The sheet run of printing: draws every sheet onto the device, showing the status text (with the sheet
-    // number for %1) and the progress; false when the device could not be opened or no design is on screen.
+    // The sheet run of printing: draws every sheet onto the device (those in its page ranges where it has
+    // any), showing the status text (with the sheet number for %1) and the progress; false when the device
+    // could not be opened or no design is on screen.
     bool printSheets(QPagedPaintDevice &device, const QString &statusText);
     // Clearance-class windows: connects the action that opens them.
     void connectQueryDialogs();

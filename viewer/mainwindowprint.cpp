@@ -1,6 +1,7 @@
 // Printing all sheets of the design on screen and writing them into a PDF file.
 #include "model/sdschematic.h"
 #include "viewer/mainwindow.h"
+#include "viewer/pagedfile.h"
 #include "viewer/savedialog.h"
 #include "viewer/scmprint.h"
 #include "viewer/waitcursor.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageRanges>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,6 +22,29 @@
 #include <QProgressBar>
 
 #include <algorithm>
+
+namespace {
+
+// Whether the page ranges of a print (empty: all pages) reach any of the sheets of the run, counted from 1;
+// where they lie beyond the last one the user (parent) is told that nothing was printed.
+bool rangesReachSheets(QWidget *parent, const QPageRanges &ranges, qsizetype sheets)
+{
+    if (ranges.isEmpty() || ranges.firstPage() <= sheets)
+        return true;
+    const QString text =
+        ranges.firstPage() == ranges.lastPage()
+            ? MainWindow::tr("The page %1 lies beyond the last sheet (%2); nothing was printed.")
+                  .arg(ranges.firstPage())
+                  .arg(sheets)
+            : MainWindow::tr("The pages %1 to %2 lie beyond the last sheet (%3); nothing was printed.")
+                  .arg(ranges.firstPage())
+                  .arg(ranges.lastPage())
+                  .arg(sheets);
+    QMessageBox::warning(parent, MainWindow::tr("WARNING"), text, QMessageBox::Ok);
+    return false;
+}
+
+} // namespace
 
 void MainWindow::connectPrinting()
 {
@@ -52,10 +77,15 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
     const QPointer<SDSchematic> printed(design);
     ScmSheetPrinter printer(*design, session.designFile(), textRenderer(), symbolCache(), sheetStyle());
     printer.setBlockDesign(session.showsBlockDesign());
-    progressBar->setRange(0, int(numbers.size()));
+    // A page range the printer leaves to the program (a print into a file always) counts the sheets of the
+    // run from 1.
+    const QPageRanges ranges = device.pageRanges();
     QList<int> sheets;
-    for (const QString &number : std::as_const(numbers))
-        sheets.append(number.toInt());
+    for (qsizetype place = 0; place < numbers.size(); ++place) {
+        if (ranges.isEmpty() || ranges.contains(int(place + 1)))
+            sheets.append(numbers.at(place).toInt());
+    }
+    progressBar->setRange(0, int(sheets.size()));
     // The sheets are drawn ahead in worker threads; the pages are put out here in order.
     printer.drawSheets(
         painter, device, sheets,
@@ -80,7 +110,7 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
 
 bool MainWindow::printAllTo(QPagedPaintDevice &device)
 {
-    if (!currentDesignObject())
+    if (!currentDesignObject() || !rangesReachSheets(this, device.pageRanges(), sheetNumbers().size()))
         return false;
     if (printSheets(device, tr("Print sheet %1")))
         return true;
@@ -99,6 +129,8 @@ void MainWindow::printAll()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (printsToFile(printer)) {
+        if (!rangesReachSheets(this, printer.pageRanges(), sheetNumbers().size()))
+            return;
         printIntoFile(this, printer, [this](QPagedPaintDevice &device) {
             return printSheets(device, tr("Print sheet %1"));
         });

@@ -2,9 +2,9 @@
 #include "viewer/textview.h"
 
 #include "model/sdsavefile.h"
+#include "viewer/pagedfile.h"
 #include "viewer/plainwarning.h"
 #include "viewer/savedialog.h"
-#include "viewer/scmprint.h"
 #include "viewer/version.h"
 #include "viewer/windowplacement.h"
 

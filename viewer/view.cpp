@@ -1,9 +1,9 @@
 #include "viewer/view.h"
 
 #include "viewer/dialogs/dlgquery.h"
+#include "viewer/pagedfile.h"
 #include "viewer/pagemetrics.h"
 #include "viewer/scmitem.h"
-#include "viewer/scmprint.h"
 #include "viewer/sheetnotes.h"
 
 #include <QApplication>

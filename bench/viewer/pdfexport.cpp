@@ -12,6 +12,7 @@
 #include "stroketext/bdtextrenderer.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
+#include "viewer/pagedfile.h"
 #include "viewer/scmprint.h"
 
 #include <QApplication>

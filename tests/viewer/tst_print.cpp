@@ -9,6 +9,7 @@
 #include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
+#include "viewer/pagedfile.h"
 #include "viewer/scmitem.h"
 #include "viewer/scmprint.h"
 #include "viewer/scmsheetbuilder.h"
@@ -24,11 +25,14 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -70,6 +74,34 @@ public:
 
 private:
     QTimer timer;
+};
+
+// Chooses the pages from first to last in each print dialog shown while it lives, as the dialog comes up.
+class PageRangeChoice : public QObject
+{
+public:
+    PageRangeChoice(int first, int last) : from(first), to(last) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QPrintDialog *>(watched);
+        if (!dialog || event->type() != QEvent::Show)
+            return false;
+        auto *range = dialog->findChild<QRadioButton *>(QStringLiteral("printRange"));
+        auto *first = dialog->findChild<QSpinBox *>(QStringLiteral("from"));
+        auto *last = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
+        if (range && first && last) {
+            range->setChecked(true);
+            first->setValue(from);
+            last->setValue(to);
+        }
+        return false;
+    }
+
+private:
+    int from;
+    int to;
 };
 
 // What poppler's tools tell of a PDF file.
@@ -685,6 +717,79 @@ private slots:
         } else {
             QCOMPARE(file.readAll(), old);
         }
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Print all sheets with a page range chosen in the print dialog, into a file and on a printer: the sheets
+    // whose place in the run (counted from 1) lies in the range; a range beyond the last sheet prints
+    // nothing, leaves the file of that name as it was and says so.
+    void printsPageRange_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("printed"); // the status texts of the sheets printed, in order
+        QTest::addColumn<QString>("told");        // the warning, if any
+        QTest::newRow("one sheet inside") << 2 << 2 << QStringList{"Print sheet 2"} << QString();
+        QTest::newRow("up to the last sheet")
+            << 2 << 3 << QStringList{"Print sheet 2", "Print sheet 10"} << QString();
+        QTest::newRow("cut at the last sheet") << 3 << 5 << QStringList{"Print sheet 10"} << QString();
+        QTest::newRow("beyond the last sheet")
+            << 4 << 5 << QStringList()
+            << "The pages 4 to 5 lie beyond the last sheet (3); nothing was printed.";
+        QTest::newRow("the last sheet's number, beyond its place")
+            << 10 << 10 << QStringList()
+            << "The page 10 lies beyond the last sheet (3); nothing was printed.";
+    }
+    void printsPageRange()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, printed);
+        QFETCH(QString, told);
+        const QString design = renumberedSample("ranged", {{1, 1}, {2, 2}, {3, 10}}, true);
+        QVERIFY(!design.isEmpty());
+        open(design);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("printed.pdf");
+        const QByteArray old(9000, 'o');
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        const QStringList warnings = told.isEmpty() ? QStringList() : QStringList{told};
+        QSignalSpy status(window->findChild<QLineEdit *>("statusLine"), &QLineEdit::textChanged);
+        {
+            SaveAnswers answers(target);
+            PageRangeChoice range(from, to);
+            action("printAllAction")->trigger();
+            QCOMPARE(answers.dialogs, 1);
+            QCOMPARE(answers.boxes.filter("nothing was printed"), warnings);
+        }
+        QCOMPARE(shownTexts(status), printed);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"printed.pdf"});
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (printed.isEmpty())
+            QCOMPARE(file.readAll(), old);
+        else if (haveTools())
+            QCOMPARE(pdfFacts(target, temp.path()).pages, printed.size());
+
+        // A printer given the range by its dialog leaves it to the program as well.
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        const QString direct = dir.filePath("direct.pdf");
+        printer.setOutputFileName(direct);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(from, to);
+        status.clear();
+        ModalCloser closer;
+        QCOMPARE(window->printAllTo(printer), told.isEmpty());
+        QCOMPARE(closer.seen, warnings);
+        QCOMPARE(shownTexts(status), printed);
+        QCOMPARE(QFileInfo::exists(direct), told.isEmpty());
+        if (!printed.isEmpty() && haveTools())
+            QCOMPARE(pdfFacts(direct, temp.path()).pages, printed.size());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 

@@ -353,9 +353,24 @@ private slots:
         view->close();
     }
 
-    // The selection alone, where the printer is to print the selection.
-    void printsSelectionIntoFile()
+    // Part of the report into a file, as the printer is set: the selection alone, or the pages of a range.
+    void printsPartIntoFile_data()
     {
+        QTest::addColumn<int>("range");     // QPrinter::PrintRange
+        QTest::addColumn<int>("pages");     // in the file
+        QTest::addColumn<QString>("shown"); // a line printed
+        QTest::addColumn<QString>("left");  // a line left out
+        QTest::newRow("selection") << int(QPrinter::Selection) << 1 << "line 2 of"
+                                   << "line 3 of";
+        QTest::newRow("pages 2 to 3") << int(QPrinter::PageRange) << 2 << "line 100 of"
+                                      << "line 0 of";
+    }
+    void printsPartIntoFile()
+    {
+        QFETCH(int, range);
+        QFETCH(int, pages);
+        QFETCH(QString, shown);
+        QFETCH(QString, left);
         auto *view = new TextView;
         view->setText(longReport());
         QTextCursor cursor(view->browser()->document());
@@ -363,16 +378,19 @@ private slots:
         view->browser()->setTextCursor(cursor);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        const QString pdf = temp.filePath("selection.pdf");
+        const QString pdf = temp.filePath("part.pdf");
         printer.setOutputFileName(pdf);
-        printer.setPrintRange(QPrinter::Selection);
+        printer.setPrintRange(QPrinter::PrintRange(range));
+        if (range == QPrinter::PageRange)
+            printer.setFromTo(2, 3);
         view->printOn(printer);
-        QCOMPARE(pdfPages(pdf), 1);
+        QCOMPARE(pdfPages(pdf), pages);
         QProcess text;
         text.start("pdftotext", {pdf, "-"});
         QVERIFY(text.waitForFinished(30000));
         const QByteArray printed = text.readAllStandardOutput();
-        QVERIFY2(printed.contains("line 2 of") && !printed.contains("line 3 of"), printed.constData());
+        QVERIFY2(printed.contains(shown.toLatin1()) && !printed.contains(left.toLatin1()),
+                 printed.constData());
         view->close();
     }
 
