@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// Writing files so that a failed save never destroys the old one, and switching a set of files over together.
+// Writing a file so that a failed save never destroys the old one.
 namespace sdsave {
 
 // A file written beside its target, which it replaces only when every byte was written, synced to the disk
@@ -16,7 +16,9 @@ namespace sdsave {
 class SaveFile : public QFile
 {
 public:
-    explicit SaveFile(const QString &target);
+    // modeOf names the file whose permissions the written file takes where that is not the target (a
+    // pending file of a switched set takes those of the file it replaces in the end); empty for the target.
+    explicit SaveFile(const QString &target, const QString &modeOf = QString());
     ~SaveFile() override;
     SaveFile(const SaveFile &) = delete;
     SaveFile &operator=(const SaveFile &) = delete;
@@ -40,14 +42,16 @@ private:
     bool openNamed(const QString &directory, const QString &start);
 
     QString target;
+    QString modeSource;  // the file whose permissions are kept, when not the target
     QString destination; // the target, or the file at the end of the links there
     QString temporary;   // the name the file has before it takes the destination's; empty while it has none
     int handle = -1;
 };
 
-// The calls that make and finish a written file and switch files over. Tests replace them to see a failing
-// step handled; each returns -1 with errno set on failure.
-struct FinishCalls
+// The system calls a save makes to finish a written file and to switch files over (the sync, the close, the
+// rename, and the making and naming of a file without a name). Tests replace them to see a failing step
+// handled; each returns -1 with errno set on failure.
+struct SystemCalls
 {
     int (*sync)(int fd);
     int (*close)(int fd);
@@ -57,7 +61,15 @@ struct FinishCalls
     // Gives the file opened without a name its first name.
     int (*nameUnnamed)(int fd, const char *name);
 };
-FinishCalls &finishCalls();
+SystemCalls &systemCalls();
+
+// Follows a chain of symbolic links from path to the file at its end (which need not exist), changing path to
+// name that file. 0, or ELOOP where the chain is longer than the system follows (a loop).
+int followLinks(QString &path);
+
+// Moves the file from one name to another in one step (the old file or the new one, never a mix), through
+// systemCalls().rename; false with errno set when it failed.
+bool moveFile(const QString &from, const QString &to);
 
 // Why writes to the file did not go through: the system's reason where it gives one, else how many of the
 // bytes given reached the file, which are those it took less those its buffer still holds (a write cut short
@@ -68,31 +80,5 @@ QString writeFailure(const QFileDevice &file, qint64 given);
 // none for this user. A save file checks only the file it is opened on, and only as far as the user's rights
 // go; the files of a switched set are opened under their temporary names.
 bool mayReplace(const QString &path);
-
-// The temporary name a file of a switched set is written under before the switch.
-QString pendingName(const QString &path);
-
-// Switches a set of files over as one: every path's pending file (written completely before) replaces the
-// path, in the order given (the file that makes the set readable last). A switch record beside the last file
-// is written first, so that a switch stopped part way is finished by finishSwitch(); all paths lie in one
-// directory. The files replaced are kept under a second name until the switch is over. Returns false, with
-// the reason in error (led by the file's name) when given, when
-// - the record cannot be written: nothing was switched, the pending files are removed;
-// - a file cannot be replaced: the files switched before it are put back, so the set is the one from before,
-//   and the pending files are removed; where they cannot all be put back, the record and the pending files
-//   stay, so that the next finishSwitch() completes the new set. The reason says which of the two it was.
-bool switchFiles(const QStringList &paths, QString *error = nullptr);
-
-// False when the name of path leaves no room for the names a switch of a set ending with it gives beside it.
-bool fitsSwitch(const QString &path);
-
-// Finishes a switch of the set whose last file is path, when one was stopped part way; pending files of a
-// switch that never started are left for the next save to write over, so the files from before it stay.
-// Called before the set is read or written. Where a file still cannot be replaced, the record stays for the
-// next call.
-void finishSwitch(const QString &path);
-
-// Removes the pending files of the given paths (a set that could not be written whole).
-void discardPending(const QStringList &paths);
 
 } // namespace sdsave

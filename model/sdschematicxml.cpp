@@ -2,6 +2,7 @@
 #include "model/sdsavefile.h"
 #include "model/sdschematic.h"
 #include "model/sdsortedkeys.h"
+#include "model/sdswitch.h"
 #include "model/sdxmlcodec.h"
 #include "model/sdxmlfields.h"
 #include "model/sdxmlsplitread.h"

@@ -1,6 +1,7 @@
 #include "base/sdxmlreader.h"
 #include "model/sdsavefile.h"
 #include "model/sdschematic.h"
+#include "model/sdswitch.h"
 #include "rules/rufdesignrules.h"
 #include "tests/model/sdxmlbigdesign.h"
 #include "tests/model/sdxmlfixture.h"
@@ -982,8 +983,8 @@ private slots:
 
         // The name cannot be given: the save fails with the system's reason and nothing is left.
         {
-            const auto previous = sdsave::finishCalls().nameUnnamed;
-            sdsave::finishCalls().nameUnnamed = [](int, const char *) {
+            const auto previous = sdsave::systemCalls().nameUnnamed;
+            sdsave::systemCalls().nameUnnamed = [](int, const char *) {
                 errno = EIO;
                 return -1;
             };
@@ -992,7 +993,7 @@ private slots:
             save.write("lost");
             QString error;
             const bool committed = save.commit(&error);
-            sdsave::finishCalls().nameUnnamed = previous;
+            sdsave::systemCalls().nameUnnamed = previous;
             QVERIFY(!committed);
             QCOMPARE(error, qt_error_string(EIO));
             QCOMPARE(names(), QStringList{"d.xml"});
@@ -1004,7 +1005,7 @@ private slots:
             const pid_t child = ::fork();
             if (child == 0) {
                 if (atSync)
-                    sdsave::finishCalls().sync = [](int) { return ::raise(SIGKILL); };
+                    sdsave::systemCalls().sync = [](int) { return ::raise(SIGKILL); };
                 sdsave::SaveFile save(file);
                 if (!save.open(QIODevice::WriteOnly))
                     ::_exit(1);

@@ -118,18 +118,18 @@ public:
         Close,
         Rename
     };
-    FailingFinish(Step step, int code, int first = 1, int times = INT_MAX) : previous(sdsave::finishCalls())
+    FailingFinish(Step step, int code, int first = 1, int times = INT_MAX) : previous(sdsave::systemCalls())
     {
         failing = step;
         failCode = code;
         firstFailing = first;
         lastFailing = times > INT_MAX - first ? INT_MAX : first + times - 1;
         calls = 0;
-        sdsave::finishCalls().sync = &sync;
-        sdsave::finishCalls().close = &close;
-        sdsave::finishCalls().rename = &rename;
+        sdsave::systemCalls().sync = &sync;
+        sdsave::systemCalls().close = &close;
+        sdsave::systemCalls().rename = &rename;
     }
-    ~FailingFinish() { sdsave::finishCalls() = previous; }
+    ~FailingFinish() { sdsave::systemCalls() = previous; }
     FailingFinish(const FailingFinish &) = delete;
     FailingFinish &operator=(const FailingFinish &) = delete;
     // The finishing calls of the failing step made so far.
@@ -162,7 +162,7 @@ private:
         return -1;
     }
 
-    sdsave::FinishCalls previous;
+    sdsave::SystemCalls previous;
     static inline Step failing = Sync;
     static inline int failCode = 0;
     static inline int firstFailing = 1;
@@ -175,14 +175,14 @@ private:
 class NoUnnamedFiles
 {
 public:
-    NoUnnamedFiles() : previous(sdsave::finishCalls().openUnnamed)
+    NoUnnamedFiles() : previous(sdsave::systemCalls().openUnnamed)
     {
-        sdsave::finishCalls().openUnnamed = [](const char *, unsigned) {
+        sdsave::systemCalls().openUnnamed = [](const char *, unsigned) {
             errno = EOPNOTSUPP;
             return -1;
         };
     }
-    ~NoUnnamedFiles() { sdsave::finishCalls().openUnnamed = previous; }
+    ~NoUnnamedFiles() { sdsave::systemCalls().openUnnamed = previous; }
     NoUnnamedFiles(const NoUnnamedFiles &) = delete;
     NoUnnamedFiles &operator=(const NoUnnamedFiles &) = delete;
 

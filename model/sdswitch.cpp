@@ -1,0 +1,214 @@
+#include "model/sdswitch.h"
+
+#include "model/sdsavefile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <climits>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sdsave {
+
+namespace {
+
+QString recordName(const QString &path)
+{
+    return path + QStringLiteral(".switch");
+}
+
+// A name the switch record may hold: a plain file name in the record's own directory.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+// The name a file replaced by a switch keeps until the switch is over, so that it can be put back.
+QString keptName(const QString &path)
+{
+    return path + QStringLiteral(".kept");
+}
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+bool exists(const QString &path)
+{
+    struct stat status;
+    return ::lstat(encoded(path).constData(), &status) == 0;
+}
+
+// Replaces path by its pending file.
+bool replaceByPending(const QString &path)
+{
+    return moveFile(pendingName(path), path);
+}
+
+} // namespace
+
+QString pendingName(const QString &path)
+{
+    return path + QStringLiteral(".new");
+}
+
+void discardPending(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        QFile::remove(pendingName(path));
+}
+
+namespace {
+
+// Puts back the files a switch replaced before the file at stop: each new file goes back under its pending
+// name and the kept one takes its name again, the last switched first. Every step leaves a set that the
+// switch record still finishes, so a step that fails leaves the record to complete the new set instead.
+bool putBack(const QStringList &paths, qsizetype stop, const QList<bool> &kept)
+{
+    for (qsizetype i = stop - 1; i >= 0; --i) {
+        const QString &path = paths.at(i);
+        if (!moveFile(path, pendingName(path)))
+            return false;
+        if (kept.at(i) && !moveFile(keptName(path), path))
+            return false;
+    }
+    return true;
+}
+
+void removeKept(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        ::unlink(encoded(keptName(path)).constData());
+}
+
+} // namespace
+
+bool fitsSwitch(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const QString &beside : {pendingName(name), keptName(name), recordName(name)}) {
+        if (QFile::encodeName(beside).size() > NAME_MAX)
+            return false;
+    }
+    return true;
+}
+
+bool switchFiles(const QStringList &paths, QString *error)
+{
+    const auto tell = [error](const QString &path, const QString &reason) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
+    };
+    if (paths.isEmpty())
+        return true;
+    // A file that cannot be replaced (a directory in its place) is found before anything is switched.
+    for (const QString &path : paths) {
+        const QFileInfo target(path);
+        const bool pending = QFileInfo(pendingName(path)).isFile();
+        if (!pending || (target.exists() && !target.isFile())) {
+            tell(pending ? path : pendingName(path), qt_error_string(pending ? EISDIR : ENOENT));
+            discardPending(paths);
+            return false;
+        }
+    }
+    const QString last = paths.last();
+    SaveFile record(recordName(last));
+    if (!record.open(QIODevice::WriteOnly)) {
+        tell(record.fileName(), record.errorString());
+        discardPending(paths);
+        return false;
+    }
+    for (const QString &path : paths)
+        record.write(QFile::encodeName(QFileInfo(path).fileName()) + '\n');
+    QString reason;
+    if (!record.commit(&reason)) {
+        tell(record.fileName(), reason);
+        discardPending(paths);
+        return false;
+    }
+    // Each file replaced stays under a second name (a second link, no copy) until the switch is over. Where
+    // one cannot be kept (a file system without links) the switch goes on, and only a finish can make the set
+    // whole again should a replacement fail.
+    QList<bool> kept;
+    bool allKept = true;
+    for (const QString &path : paths) {
+        ::unlink(encoded(keptName(path)).constData());
+        const bool old = exists(path);
+        kept.append(old && ::link(encoded(path).constData(), encoded(keptName(path)).constData()) == 0);
+        allKept = allKept && kept.last() == old;
+    }
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (replaceByPending(paths.at(i)))
+            continue;
+        const QString failure = qt_error_string(errno);
+        if (allKept && putBack(paths, i, kept)) {
+            QFile::remove(recordName(last));
+            discardPending(paths);
+            removeKept(paths);
+            tell(paths.at(i),
+                 QCoreApplication::translate("sdsave", "%1; the files from before the save were put back")
+                     .arg(failure));
+        } else {
+            tell(paths.at(i),
+                 QCoreApplication::translate("sdsave", "%1; the new files are switched over when "
+                                                       "the design is next opened or saved")
+                     .arg(failure));
+        }
+        return false;
+    }
+    removeKept(paths);
+    QFile::remove(recordName(last));
+    return true;
+}
+
+void finishSwitch(const QString &path)
+{
+    // Without a record no switch had started: the files from before are whole. What a stopped save left under
+    // temporary names is not touched here (path may be a sheet file whose pending file belongs to the switch
+    // of its master); the next save writes over it.
+    QFile record(recordName(path));
+    if (!record.open(QIODevice::ReadOnly))
+        return;
+    const QString dir = QFileInfo(path).path();
+    QStringList names;
+    bool whole = false;
+    while (!record.atEnd()) {
+        QByteArray line = record.readLine();
+        if (!line.endsWith('\n'))
+            break; // the record is written whole or not at all; a cut line is not trusted
+        line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString name = QFile::decodeName(line);
+        if (!isPlainName(name))
+            break;
+        names.append(name);
+        whole = record.atEnd();
+    }
+    record.close();
+    // The record names its own set: the file it stands beside comes last.
+    if (whole && !names.isEmpty() && names.last() == QFileInfo(path).fileName()) {
+        QStringList paths;
+        bool finished = true;
+        for (const QString &name : std::as_const(names)) {
+            paths.append(QDir(dir).filePath(name));
+            if (exists(pendingName(paths.last())) && !replaceByPending(paths.last()))
+                finished = false;
+        }
+        // A file that still cannot be replaced leaves the record for the next try.
+        if (!finished)
+            return;
+        removeKept(paths);
+    }
+    record.remove();
+}
+
+} // namespace sdsave

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Switching a set of files, each written completely under a temporary name before, over together: a switch
+// stopped or failing at any step leaves the earlier set or the new one whole.
+namespace sdsave {
+
+// The temporary name a file of a switched set is written under before the switch.
+QString pendingName(const QString &path);
+
+// Switches a set of files over as one: every path's pending file (written completely before) replaces the
+// path, in the order given (the file that makes the set readable last). A switch record beside the last file
+// is written first, so that a switch stopped part way is finished by finishSwitch(); all paths lie in one
+// directory. The files replaced are kept under a second name until the switch is over. Returns false, with
+// the reason in error (led by the file's name) when given, when
+// - the record cannot be written: nothing was switched, the pending files are removed;
+// - a file cannot be replaced: the files switched before it are put back, so the set is the one from before,
+//   and the pending files are removed; where they cannot all be put back, the record and the pending files
+//   stay, so that the next finishSwitch() completes the new set. The reason says which of the two it was.
+bool switchFiles(const QStringList &paths, QString *error = nullptr);
+
+// False when the name of path leaves no room for the names a switch of a set ending with it gives beside it.
+bool fitsSwitch(const QString &path);
+
+// Finishes a switch of the set whose last file is path, when one was stopped part way; pending files of a
+// switch that never started are left for the next save to write over, so the files from before it stay.
+// Called before the set is read or written. Where a file still cannot be replaced, the record stays for the
+// next call.
+void finishSwitch(const QString &path);
+
+// Removes the pending files of the given paths (a set that could not be written whole).
+void discardPending(const QStringList &paths);
+
+} // namespace sdsave
