@@ -14,6 +14,11 @@
 
 namespace {
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PagedFile", text);
+}
+
 // The PDF writer's way into its file: every byte goes on to the file until a write does not go through
 // whole; that is noted, and nothing more is written after it.
 class PdfSink : public QIODevice
@@ -69,7 +74,7 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
     }
     if (!drawn) {
         file.cancelWriting();
-        return fail(QCoreApplication::translate("MainWindow", "The pages could not be drawn."));
+        return fail(tr("The pages could not be drawn."));
     }
     if (sink.cutShort()) {
         const QString reason = sdsave::writeFailure(file, sink.bytesGiven());
@@ -84,8 +89,7 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
 
 QString pdfWriteFailure(const QString &path, const QString &reason)
 {
-    return QCoreApplication::translate("MainWindow", "The PDF file\n%1\ncould not be written: %2")
-        .arg(QDir::toNativeSeparators(path), reason);
+    return tr("The PDF file\n%1\ncould not be written: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 bool exportPdfFile(QWidget *parent, const QString &path, const QPageLayout &layout, int resolution,
