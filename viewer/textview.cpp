@@ -224,7 +224,8 @@ void TextView::printOn(QPrinter &printer)
         textEdit->print(&printer);
         return;
     }
-    printIntoFile(this, printer, [this, &printer](QPagedPaintDevice &device) {
+    printIntoFile(this, printer, QString(), [this, &printer](QPagedPaintDevice &device) {
+        device.setPageRanges(printer.pageRanges());
         // The browser prints the selection alone only to a printer set to print it: here the selection is
         // put into a document of its own, as the browser does.
         if (printer.printRange() != QPrinter::Selection) {
