@@ -394,10 +394,11 @@ private:
     void connectDialogs();
     // Printing and PDF export of all sheets.
     void connectPrinting();
-    // The sheet run of printing: draws every sheet onto the device (those in its page ranges where it has
-    // any), showing the status text (with the sheet number for %1) and the progress; false when the device
-    // could not be opened or no design is on screen.
-    bool printSheets(QPagedPaintDevice &device, const QString &statusText);
+    // The sheet run of printing: draws the sheets at these places of the run (counted from 1, in numeric
+    // order of the sheets) onto the device, one page each in the order given, showing the status text (with
+    // the sheet number for %1) and the progress of the pages; false when the device could not be opened or no
+    // design is on screen.
+    bool printSheets(QPagedPaintDevice &device, const QString &statusText, const QList<int> &places);
     // Clearance-class windows: connects the action that opens them.
     void connectQueryDialogs();
     // Reports: connects the menu entries.

@@ -128,6 +128,8 @@ void MainWindow::connectSheetRoad()
     // The printed view says what the status line says of the sheet on screen; a view that shows the note in
     // place of the sheet prints it as it shows it, the note once.
     view->setPrintNoteSource([this] { return showsNoteInPlace() ? QString() : pageNote; });
+    // A print into a file is titled as the PDF export is.
+    view->setPrintTitleSource([this] { return designName(); });
     connect(view, &View::addSelNet, this, &MainWindow::addSelNet, unique);
     connect(view, &View::delSelNet, this, &MainWindow::delSelNet, unique);
     connect(view, &View::addSelComp, this, &MainWindow::addSelComp, unique);

@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 
@@ -25,23 +24,11 @@
 
 namespace {
 
-// Whether the page ranges of a print (empty: all pages) reach any of the sheets of the run, counted from 1;
-// where they lie beyond the last one the user (parent) is told that nothing was printed.
-bool rangesReachSheets(QWidget *parent, const QPageRanges &ranges, qsizetype sheets)
+// What the user is told of the sheets of a design where a print's page range lies beyond them.
+QString designHas(qsizetype sheets)
 {
-    if (ranges.isEmpty() || ranges.firstPage() <= sheets)
-        return true;
-    const QString text =
-        ranges.firstPage() == ranges.lastPage()
-            ? MainWindow::tr("The page %1 lies beyond the last sheet (%2); nothing was printed.")
-                  .arg(ranges.firstPage())
-                  .arg(sheets)
-            : MainWindow::tr("The pages %1 to %2 lie beyond the last sheet (%3); nothing was printed.")
-                  .arg(ranges.firstPage())
-                  .arg(ranges.lastPage())
-                  .arg(sheets);
-    QMessageBox::warning(parent, MainWindow::tr("WARNING"), text, QMessageBox::Ok);
-    return false;
+    return sheets == 1 ? MainWindow::tr("The design has 1 sheet")
+                       : MainWindow::tr("The design has %1 sheets").arg(sheets);
 }
 
 } // namespace
@@ -62,7 +49,7 @@ QString MainWindow::proposedPdfName() const
     return QDir(QFileInfo(currentFile()).absolutePath()).filePath(name + QLatin1String(".pdf"));
 }
 
-bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusText)
+bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusText, const QList<int> &places)
 {
     SDSchematic *design = currentDesignObject();
     if (!design)
@@ -77,13 +64,11 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
     const QPointer<SDSchematic> printed(design);
     ScmSheetPrinter printer(*design, session.designFile(), textRenderer(), symbolCache(), sheetStyle());
     printer.setBlockDesign(session.showsBlockDesign());
-    // A page range the printer leaves to the program (a print into a file always) counts the sheets of the
-    // run from 1.
-    const QPageRanges ranges = device.pageRanges();
+    // The pages count the sheets of the run from 1.
     QList<int> sheets;
-    for (qsizetype place = 0; place < numbers.size(); ++place) {
-        if (ranges.isEmpty() || ranges.contains(int(place + 1)))
-            sheets.append(numbers.at(place).toInt());
+    for (int place : places) {
+        if (place >= 1 && place <= numbers.size())
+            sheets.append(numbers.at(place - 1).toInt());
     }
     progressBar->setRange(0, int(sheets.size()));
     // The sheets are drawn ahead in worker threads; the pages are put out here in order.
@@ -110,9 +95,15 @@ bool MainWindow::printSheets(QPagedPaintDevice &device, const QString &statusTex
 
 bool MainWindow::printAllTo(QPagedPaintDevice &device)
 {
-    if (!currentDesignObject() || !rangesReachSheets(this, device.pageRanges(), sheetNumbers().size()))
+    if (!currentDesignObject())
         return false;
-    if (printSheets(device, tr("Print sheet %1")))
+    // A page range the printer leaves to the program counts the sheets of the run from 1.
+    const int sheets = int(sheetNumbers().size());
+    if (rangesBeyond(device.pageRanges(), sheets)) {
+        warnRangesBeyond(this, designHas(sheets), sheets == 1, device.pageRanges());
+        return false;
+    }
+    if (printSheets(device, tr("Print sheet %1"), pagesInRanges(device.pageRanges(), sheets)))
         return true;
     QMessageBox::warning(this, tr("WARNING"), tr("The printer could not be started; nothing was printed."),
                          QMessageBox::Ok);
@@ -123,20 +114,13 @@ void MainWindow::printAll()
 {
     if (designName().isEmpty() || !currentDesignObject())
         return;
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (printsToFile(printer)) {
-        if (!rangesReachSheets(this, printer.pageRanges(), sheetNumbers().size()))
-            return;
-        printIntoFile(this, printer, [this](QPagedPaintDevice &device) {
-            return printSheets(device, tr("Print sheet %1"));
-        });
-        return;
-    }
-    printAllTo(printer);
+    const int sheets = int(sheetNumbers().size());
+    printLandscape(
+        this, {sheets, designHas(sheets), designName()},
+        [this](QPagedPaintDevice &device, const QList<int> &pages) {
+            return printSheets(device, tr("Print sheet %1"), pages);
+        },
+        [this](QPrinter &printer) { printAllTo(printer); });
 }
 
 bool MainWindow::writePdf(const QString &chosen)
@@ -148,8 +132,10 @@ bool MainWindow::writePdf(const QString &chosen)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageOrientation(QPageLayout::Landscape);
     const QString status = tr("Sheet %1 to PDF");
-    return exportPdfFile(this, pdfFileName(chosen), printer.pageLayout(), printer.resolution(), designName(),
-                         [this, &status](QPdfWriter &writer) { return printSheets(writer, status); });
+    const QList<int> every = pagesInRanges({}, int(sheetNumbers().size()));
+    return exportPdfFile(
+        this, pdfFileName(chosen), printer.pageLayout(), printer.resolution(), designName(),
+        [this, &status, &every](QPdfWriter &writer) { return printSheets(writer, status, every); });
 }
 
 void MainWindow::printToPdf()

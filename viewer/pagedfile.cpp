@@ -7,12 +7,22 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QMessageBox>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PagedFile", text);
+}
 
 // The PDF writer's way into its file: every byte goes on to the file until a write does not go through
 // whole; that is noted, and nothing more is written after it.
@@ -69,7 +79,7 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
     }
     if (!drawn) {
         file.cancelWriting();
-        return fail(QCoreApplication::translate("MainWindow", "The pages could not be drawn."));
+        return fail(tr("The pages could not be drawn."));
     }
     if (sink.cutShort()) {
         const QString reason = sdsave::writeFailure(file, sink.bytesGiven());
@@ -84,8 +94,7 @@ bool writePdfFile(const QString &path, const QPageLayout &layout, int resolution
 
 QString pdfWriteFailure(const QString &path, const QString &reason)
 {
-    return QCoreApplication::translate("MainWindow", "The PDF file\n%1\ncould not be written: %2")
-        .arg(QDir::toNativeSeparators(path), reason);
+    return tr("The PDF file\n%1\ncould not be written: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 bool exportPdfFile(QWidget *parent, const QString &path, const QPageLayout &layout, int resolution,
@@ -111,12 +120,80 @@ bool printsToFile(const QPrinter &printer)
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-bool printIntoFile(QWidget *parent, const QPrinter &printer,
+bool printIntoFile(QWidget *parent, const QPrinter &printer, const QString &title,
                    const std::function<bool(QPagedPaintDevice &device)> &draw)
 {
-    return exportPdfFile(parent, printer.outputFileName(), printer.pageLayout(), printer.resolution(),
-                         printer.docName(), [&](QPdfWriter &writer) {
-                             writer.setPageRanges(printer.pageRanges());
-                             return draw(writer);
-                         });
+    return exportPdfFile(parent, printer.outputFileName(), printer.pageLayout(), printer.resolution(), title,
+                         [&](QPdfWriter &writer) { return draw(writer); });
+}
+
+bool rangesBeyond(const QPageRanges &ranges, int count)
+{
+    return !ranges.isEmpty() && ranges.firstPage() > count;
+}
+
+QList<int> pagesInRanges(const QPageRanges &ranges, int count)
+{
+    QList<int> pages;
+    for (int page = 1; page <= count; ++page) {
+        if (ranges.isEmpty() || ranges.contains(page))
+            pages.append(page);
+    }
+    return pages;
+}
+
+QList<int> pagesIntoFile(const QPrinter &printer, int count)
+{
+    QList<int> run = pagesInRanges(printer.pageRanges(), count);
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(run.begin(), run.end());
+    const int copies = std::max(1, printer.copyCount());
+    QList<int> pages;
+    pages.reserve(run.size() * copies);
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy)
+            pages += run;
+    } else {
+        for (int page : std::as_const(run))
+            pages.insert(pages.size(), copies, page);
+    }
+    return pages;
+}
+
+void warnRangesBeyond(QWidget *parent, const QString &what, bool single, const QPageRanges &ranges)
+{
+    const QString first = QString::number(ranges.firstPage());
+    QString text;
+    if (ranges.firstPage() == ranges.lastPage()) {
+        text = single ? tr("%1: page %2 lies beyond it; nothing was printed.")
+                      : tr("%1: page %2 lies beyond them; nothing was printed.");
+        text = text.arg(what, first);
+    } else {
+        text = single ? tr("%1: pages %2 to %3 lie beyond it; nothing was printed.")
+                      : tr("%1: pages %2 to %3 lie beyond them; nothing was printed.");
+        text = text.arg(what, first, QString::number(ranges.lastPage()));
+    }
+    QMessageBox::warning(parent, tr("WARNING"), text, QMessageBox::Ok);
+}
+
+void printLandscape(QWidget *parent, const LandscapePages &pages,
+                    const std::function<bool(QPagedPaintDevice &device, const QList<int> &pages)> &intoFile,
+                    const std::function<void(QPrinter &printer)> &onPrinter)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (rangesBeyond(printer.pageRanges(), pages.count)) {
+        warnRangesBeyond(parent, pages.what, pages.count == 1, printer.pageRanges());
+        return;
+    }
+    if (!printsToFile(printer)) {
+        onPrinter(printer);
+        return;
+    }
+    const QList<int> order = pagesIntoFile(printer, pages.count);
+    printIntoFile(parent, printer, pages.title,
+                  [&](QPagedPaintDevice &device) { return intoFile(device, order); });
 }

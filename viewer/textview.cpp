@@ -8,27 +8,112 @@
 #include "viewer/version.h"
 #include "viewer/windowplacement.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QToolBar>
+
+#include <memory>
+
+namespace {
+
+// The title of the report's PDF files, exported or printed into a file: none, as the report has no name of
+// its own.
+QString pdfTitle()
+{
+    return QString();
+}
+
+// A text document laid out on the pages of a device as the document's own print lays it out (which puts out
+// only a run of pages from the first): a copy broken into pages of the device's page with margins of 2 cm,
+// each page's number at its foot. Where the device has no margins it is given margins of 2 mm first, as that
+// print does.
+class TextPages
+{
+public:
+    // The copy is the document's child, so that it loads the resources the document loads.
+    TextPages(QTextDocument &document, QPagedPaintDevice &device) : copy(document.clone(&document))
+    {
+        if (device.pageLayout().margins(QPageLayout::Millimeter).isNull())
+            device.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+        for (QTextBlock from = document.firstBlock(), to = copy->firstBlock(); from.isValid() && to.isValid();
+             from = from.next(), to = to.next()) {
+            to.layout()->setFormats(from.layout()->formats());
+        }
+        copy->documentLayout()->setPaintDevice(&device);
+        // The margins are given at the resolution documents are laid out at without a device (that of a new
+        // image); the layout scales them to the device.
+        const QImage plain(1, 1, QImage::Format_Mono);
+        const int across = int((2 / 2.54) * plain.logicalDpiX());
+        const int down = int((2 / 2.54) * plain.logicalDpiY());
+        QTextFrameFormat format = copy->rootFrame()->frameFormat();
+        format.setLeftMargin(across);
+        format.setRightMargin(across);
+        format.setTopMargin(down);
+        format.setBottomMargin(down);
+        copy->rootFrame()->setFrameFormat(format);
+        body = QRectF(0, 0, device.width(), device.height());
+        numberAt = QPointF(body.width() - qreal(across) * device.logicalDpiX() / plain.logicalDpiX(),
+                           body.height() - qreal(down) * device.logicalDpiY() / plain.logicalDpiY() +
+                               QFontMetrics(copy->defaultFont(), &device).ascent() +
+                               5 * device.logicalDpiY() / 72.0);
+        copy->setPageSize(body.size());
+    }
+
+    int count() const { return copy->pageCount(); }
+
+    // Draws the page (from 1) with a painter on a device of the page and resolution laid out on.
+    void draw(QPainter &painter, int page) const
+    {
+        painter.save();
+        const QRectF view(0, (page - 1) * body.height(), body.width(), body.height());
+        painter.translate(body.left(), body.top() - view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        // Black on the white page, whatever the palette's text colour.
+        context.palette.setColor(QPalette::Text, Qt::black);
+        copy->documentLayout()->draw(&painter, context);
+        painter.setClipping(false);
+        painter.setFont(copy->defaultFont());
+        const QString number = QString::number(page);
+        painter.drawText(qRound(numberAt.x() - painter.fontMetrics().horizontalAdvance(number)),
+                         qRound(numberAt.y() + view.top()), number);
+        painter.restore();
+    }
+
+private:
+    std::unique_ptr<QTextDocument> copy;
+    QRectF body;
+    QPointF numberAt;
+};
+
+} // namespace
 
 QString &TextView::searchText()
 {
@@ -220,22 +305,18 @@ void TextView::filePrint()
 
 void TextView::printOn(QPrinter &printer)
 {
-    if (!printsToFile(printer)) {
-        textEdit->print(&printer);
+    const bool selectionOnly = printer.printRange() == QPrinter::Selection;
+    const QTextCursor cursor = textEdit->textCursor();
+    if (selectionOnly && !cursor.hasSelection()) {
+        QMessageBox::warning(this, tr("WARNING"), tr("Nothing is selected; nothing was printed."),
+                             QMessageBox::Ok);
         return;
     }
-    printIntoFile(this, printer, [this, &printer](QPagedPaintDevice &device) {
-        // The browser prints the selection alone only to a printer set to print it: here the selection is
-        // put into a document of its own, as the browser does.
-        if (printer.printRange() != QPrinter::Selection) {
-            textEdit->document()->print(&device);
-            return true;
-        }
-        const QTextCursor cursor = textEdit->textCursor();
-        if (!cursor.hasSelection())
-            return true;
-        const QTextDocument *whole = textEdit->document();
-        QTextDocument selection;
+    // The browser prints the selection alone only to a printer set to print it: the selection is put into a
+    // document of its own, as the browser does.
+    QTextDocument *whole = textEdit->document();
+    QTextDocument selection;
+    if (selectionOnly) {
         selection.setResourceProvider(whole->resourceProvider());
         selection.setMetaInformation(QTextDocument::DocumentTitle,
                                      whole->metaInformation(QTextDocument::DocumentTitle));
@@ -243,7 +324,31 @@ void TextView::printOn(QPrinter &printer)
         selection.setDefaultFont(whole->defaultFont());
         selection.setUseDesignMetrics(whole->useDesignMetrics());
         QTextCursor(&selection).insertFragment(cursor.selection());
-        selection.print(&device);
+    }
+    // The pages are known once the document is laid out on the printer's page.
+    const TextPages pages(selectionOnly ? selection : *whole, printer);
+    if (rangesBeyond(printer.pageRanges(), pages.count())) {
+        const QString what = pages.count() == 1 ? tr("The report has 1 page")
+                                                : tr("The report has %1 pages").arg(pages.count());
+        warnRangesBeyond(this, what, pages.count() == 1, printer.pageRanges());
+        return;
+    }
+    if (!printsToFile(printer)) {
+        textEdit->print(&printer);
+        return;
+    }
+    const QList<int> order = pagesIntoFile(printer, pages.count());
+    // Titled as Export PDF titles its file.
+    printIntoFile(this, printer, pdfTitle(), [&](QPagedPaintDevice &device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return false;
+        for (qsizetype index = 0; index < order.size(); ++index) {
+            if (index > 0)
+                device.newPage();
+            pages.draw(painter, order.at(index));
+        }
+        painter.end();
         return true;
     });
 }
@@ -260,7 +365,7 @@ bool TextView::exportPdf(const QString &chosen)
     // The page layout and resolution of a PDF printer in high resolution.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    return exportPdfFile(this, pdfFileName(chosen), printer.pageLayout(), printer.resolution(), QString(),
+    return exportPdfFile(this, pdfFileName(chosen), printer.pageLayout(), printer.resolution(), pdfTitle(),
                          [this](QPdfWriter &writer) {
                              textEdit->document()->print(&writer);
                              return true;

@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QRubberBand>
 #include <QScrollBar>
@@ -143,19 +142,15 @@ void View::setScrollPositions(int h, int v)
 
 void View::print()
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (printsToFile(printer)) {
-        printIntoFile(this, printer, [this](QPagedPaintDevice &device) { return printTo(device); });
-        return;
-    }
-    printTo(printer);
+    // The one page of the print is page 1.
+    printLandscape(
+        this,
+        {1, tr("The current sheet is printed as page 1"), printTitleSource ? printTitleSource() : QString()},
+        [this](QPagedPaintDevice &device, const QList<int> &pages) { return printTo(device, pages.size()); },
+        [this](QPrinter &printer) { printTo(printer); });
 }
 
-bool View::printTo(QPagedPaintDevice &printer)
+bool View::printTo(QPagedPaintDevice &printer, qsizetype copies)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -163,14 +158,18 @@ bool View::printTo(QPagedPaintDevice &printer)
     const QBrush saved = backgroundBrush();
     setBackgroundBrush(QBrush(Qt::white, Qt::SolidPattern));
     const QString note = printNoteSource ? printNoteSource() : QString();
-    if (note.isEmpty()) {
-        render(&painter, QRectF(), viewport()->rect(), Qt::KeepAspectRatio);
-    } else {
-        // The drawing leaves the page's top margin to the note.
-        const QRectF page(0, 0, printer.width(), printer.height());
-        render(&painter, page.adjusted(0, pagemetrics::marginHeight(painter), 0, 0), viewport()->rect(),
-               Qt::KeepAspectRatio);
-        sheetnote::drawOnPage(painter, page, note, false);
+    for (qsizetype copy = 0; copy < copies; ++copy) {
+        if (copy > 0)
+            printer.newPage();
+        if (note.isEmpty()) {
+            render(&painter, QRectF(), viewport()->rect(), Qt::KeepAspectRatio);
+        } else {
+            // The drawing leaves the page's top margin to the note.
+            const QRectF page(0, 0, printer.width(), printer.height());
+            render(&painter, page.adjusted(0, pagemetrics::marginHeight(painter), 0, 0), viewport()->rect(),
+                   Qt::KeepAspectRatio);
+            sheetnote::drawOnPage(painter, page, note, false);
+        }
     }
     painter.end();
     setBackgroundBrush(saved);

@@ -45,9 +45,12 @@ public:
     // Where the printed view gets what it says above the drawing, asked at each print: the note of a sheet
     // shown only in part (empty: nothing). Without it nothing is said.
     void setPrintNoteSource(std::function<QString()> source) { printNoteSource = std::move(source); }
-    // Prints what the view shows onto the printer's page, on white, with the note above it. False when the
-    // printer could not be started.
-    bool printTo(QPagedPaintDevice &printer);
+    // The title a print into a file gives the file, asked at each print (the design's name). Without it the
+    // file has none.
+    void setPrintTitleSource(std::function<QString()> source) { printTitleSource = std::move(source); }
+    // Prints what the view shows onto the printer's page, on white, with the note above it, on as many pages
+    // as copies asks for. False when the printer could not be started.
+    bool printTo(QPagedPaintDevice &printer, qsizetype copies = 1);
 
 signals:
     void mousePos(const QString &text);
@@ -82,6 +85,7 @@ protected:
 
 private:
     std::function<QString()> printNoteSource;
+    std::function<QString()> printTitleSource;
     void init();
     // Shows the properties of a component or block in the modal query dialog (a click in query mode). False
     // when the view or its scene went while the dialog ran: the click's other hits are then not handled.

@@ -375,6 +375,51 @@ private slots:
         enterInner();
     }
 
+    // Going down hands the block the design's own instance data, else the copy already kept, else those the
+    // level reached by going up was handed. A level whose file is gone cannot be left: the level is taken
+    // off, and the design on screen keeps the copy it was entered with; a block entered from it then gets
+    // that copy, not the data the level now last in the list recorded.
+    void keptCopyBeforeRecordedData()
+    {
+        const QString folder = temp.path() + "/kept copy";
+        QVERIFY(QDir().mkpath(folder));
+        const QString top = folder + "/sample.xml";
+        const QString middle = folder + "/MIDDLE.xml";
+        const QString inner = folder + "/INNER.xml";
+        const QString deep = folder + "/DEEP.xml";
+        QVERIFY(QFile::copy(sampleDir + "/sample.xml", top));
+        QVERIFY(QFile::copy(sampleDir + "/AMP.xml", inner));
+        QVERIFY(QFile::copy(sampleDir + "/AMP.xml", deep));
+        // A block design with instance data of its own, other than those of the design above it.
+        const std::unique_ptr<SDSchematic> own = readDesign(top);
+        QVERIFY(own && own->instance.sheetlist.size() > 1);
+        const QList<int> topSheets = own->instance.sheetlist.keys();
+        own->instance.sheetlist.remove(topSheets.first());
+        const QList<int> middleSheets = own->instance.sheetlist.keys();
+        QVERIFY(own->writeXml(middle, "MIDDLE", true));
+
+        DesignSession session;
+        QVERIFY(open(session, top));
+        session.enterBlock(middle, 6, {});
+        QVERIFY(open(session, middle));
+        QCOMPARE(session.blockInstance()->sheetlist.keys(), topSheets);
+        session.enterBlock(inner, 6, {});
+        const SDSchematic *innerDesign = open(session, inner);
+        QVERIFY(innerDesign && innerDesign->instance.isEmpty());
+        QCOMPARE(session.blockInstance()->sheetlist.keys(), middleSheets);
+
+        QVERIFY(QFile::remove(middle));
+        HierarchyEntry entry;
+        QVERIFY(!session.leaveBlock(entry));
+        QCOMPARE(session.hierarchy().size(), 1);
+        QCOMPARE(session.hierarchy().last().instanceData.sheetlist.keys(), topSheets);
+        session.enterBlock(deep, 6, {});
+        QVERIFY(open(session, deep));
+        QVERIFY(session.blockInstance());
+        QCOMPARE(session.blockInstance()->sheetlist.keys(), middleSheets);
+        QCOMPARE(session.hierarchy().last().instanceData.sheetlist.keys(), middleSheets);
+    }
+
     // A design kept in sheet files holds only the sheet read last; inside a block that sheet shows the
     // instance's texts. A sheet whose file is gone gives an empty sheet and loses its frame.
     void sheetsReadOnDemand()

@@ -5,6 +5,7 @@
 #include "stroketext/bdtextrenderer.h"
 #include "tests/support/savefaults.h"
 #include "tests/support/sdtestrecords.h"
+#include "tests/viewer/printchoice.h"
 #include "tests/viewer/saveanswers.h"
 #include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
@@ -76,34 +77,6 @@ private:
     QTimer timer;
 };
 
-// Chooses the pages from first to last in each print dialog shown while it lives, as the dialog comes up.
-class PageRangeChoice : public QObject
-{
-public:
-    PageRangeChoice(int first, int last) : from(first), to(last) { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QPrintDialog *>(watched);
-        if (!dialog || event->type() != QEvent::Show)
-            return false;
-        auto *range = dialog->findChild<QRadioButton *>(QStringLiteral("printRange"));
-        auto *first = dialog->findChild<QSpinBox *>(QStringLiteral("from"));
-        auto *last = dialog->findChild<QSpinBox *>(QStringLiteral("to"));
-        if (range && first && last) {
-            range->setChecked(true);
-            first->setValue(from);
-            last->setValue(to);
-        }
-        return false;
-    }
-
-private:
-    int from;
-    int to;
-};
-
 // What poppler's tools tell of a PDF file.
 struct PdfFacts
 {
@@ -111,6 +84,7 @@ struct PdfFacts
     QList<QSizeF> pageSizes; // in points
     int images = 0;
     QList<QImage> renderings; // the pages at a low resolution, in order
+    QString title;            // the document's title, empty for none
 };
 
 QString tool(const char *name)
@@ -136,7 +110,10 @@ PdfFacts pdfFacts(const QString &path, const QString &workDir)
     static const QRegularExpression sizeLine(
         QStringLiteral("^Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts"),
         QRegularExpression::MultilineOption);
+    static const QRegularExpression titleLine(QStringLiteral("^Title:\\s+(.*)$"),
+                                              QRegularExpression::MultilineOption);
     facts.pages = pagesLine.match(info).captured(1).toInt();
+    facts.title = titleLine.match(info).captured(1);
     for (auto it = sizeLine.globalMatch(info); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         facts.pageSizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
@@ -721,32 +698,43 @@ private slots:
     }
 
     // Print all sheets with a page range chosen in the print dialog, into a file and on a printer: the sheets
-    // whose place in the run (counted from 1) lies in the range; a range beyond the last sheet prints
-    // nothing, leaves the file of that name as it was and says so.
+    // whose place in the run (counted from 1) lies in the range, the progress bar counting those; a range
+    // beyond the last sheet prints nothing, leaves the file of that name as it was and says how many sheets
+    // the design has.
     void printsPageRange_data()
     {
+        QTest::addColumn<QList<int>>("sheets"); // the numbers of the design's sheets
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<QStringList>("printed"); // the status texts of the sheets printed, in order
         QTest::addColumn<QString>("told");        // the warning, if any
-        QTest::newRow("one sheet inside") << 2 << 2 << QStringList{"Print sheet 2"} << QString();
+        const QList<int> three = {1, 2, 10};
+        QTest::newRow("one sheet inside") << three << 2 << 2 << QStringList{"Print sheet 2"} << QString();
         QTest::newRow("up to the last sheet")
-            << 2 << 3 << QStringList{"Print sheet 2", "Print sheet 10"} << QString();
-        QTest::newRow("cut at the last sheet") << 3 << 5 << QStringList{"Print sheet 10"} << QString();
+            << three << 2 << 3 << QStringList{"Print sheet 2", "Print sheet 10"} << QString();
+        QTest::newRow("cut at the last sheet")
+            << three << 3 << 5 << QStringList{"Print sheet 10"} << QString();
         QTest::newRow("beyond the last sheet")
-            << 4 << 5 << QStringList()
-            << "The pages 4 to 5 lie beyond the last sheet (3); nothing was printed.";
+            << three << 4 << 5 << QStringList()
+            << "The design has 3 sheets: pages 4 to 5 lie beyond them; nothing was printed.";
         QTest::newRow("the last sheet's number, beyond its place")
-            << 10 << 10 << QStringList()
-            << "The page 10 lies beyond the last sheet (3); nothing was printed.";
+            << three << 10 << 10 << QStringList()
+            << "The design has 3 sheets: page 10 lies beyond them; nothing was printed.";
+        QTest::newRow("one sheet, beyond it")
+            << QList<int>{1} << 2 << 3 << QStringList()
+            << "The design has 1 sheet: pages 2 to 3 lie beyond it; nothing was printed.";
     }
     void printsPageRange()
     {
+        QFETCH(QList<int>, sheets);
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(QStringList, printed);
         QFETCH(QString, told);
-        const QString design = renumberedSample("ranged", {{1, 1}, {2, 2}, {3, 10}}, true);
+        QMap<int, int> numbers;
+        for (int place = 0; place < sheets.size(); ++place)
+            numbers.insert(place + 1, sheets.at(place));
+        const QString design = renumberedSample(QStringLiteral("ranged%1").arg(sheets.size()), numbers, true);
         QVERIFY(!design.isEmpty());
         open(design);
         QTemporaryDir dir;
@@ -758,14 +746,26 @@ private slots:
         }
         const QStringList warnings = told.isEmpty() ? QStringList() : QStringList{told};
         QSignalSpy status(window->findChild<QLineEdit *>("statusLine"), &QLineEdit::textChanged);
+        // The progress bar as it shows each page: its value of its maximum.
+        QStringList progress;
+        auto *bar = window->findChild<QProgressBar *>("progressBar");
+        const QMetaObject::Connection counting =
+            connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+                if (value > 0)
+                    progress << QStringLiteral("%1 of %2").arg(value).arg(bar->maximum());
+            });
+        QStringList counted;
+        for (int page = 1; page <= printed.size(); ++page)
+            counted << QStringLiteral("%1 of %2").arg(page).arg(printed.size());
         {
             SaveAnswers answers(target);
-            PageRangeChoice range(from, to);
+            PrintChoice range(from, to);
             action("printAllAction")->trigger();
             QCOMPARE(answers.dialogs, 1);
             QCOMPARE(answers.boxes.filter("nothing was printed"), warnings);
         }
         QCOMPARE(shownTexts(status), printed);
+        QCOMPARE(progress, counted);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"printed.pdf"});
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -783,13 +783,162 @@ private slots:
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(from, to);
         status.clear();
+        progress.clear();
         ModalCloser closer;
         QCOMPARE(window->printAllTo(printer), told.isEmpty());
         QCOMPARE(closer.seen, warnings);
         QCOMPARE(shownTexts(status), printed);
+        QCOMPARE(progress, counted);
         QCOMPARE(QFileInfo::exists(direct), told.isEmpty());
         if (!printed.isEmpty() && haveTools())
             QCOMPARE(pdfFacts(direct, temp.path()).pages, printed.size());
+        disconnect(counting);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Print current sheet into a file with a page range chosen in the print dialog: its one page is page 1,
+    // printed where the range holds it (the file titled with the design's name, as To Pdf-Format titles
+    // its file); a range without it writes nothing, leaves the file of that name as it was and says so.
+    void printsCurrentSheetPageRange_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("told"); // the warning, empty where the page is printed
+        QTest::newRow("page 1") << 1 << 1 << QString();
+        QTest::newRow("from page 1 on") << 1 << 3 << QString();
+        QTest::newRow("pages 2 to 3")
+            << 2 << 3
+            << "The current sheet is printed as page 1: pages 2 to 3 lie beyond it; "
+               "nothing was printed.";
+        QTest::newRow("page 7")
+            << 7 << 7
+            << "The current sheet is printed as page 1: page 7 lies beyond it; nothing was "
+               "printed.";
+    }
+    void printsCurrentSheetPageRange()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, told);
+        open(renumberedSample("board", {{1, 1}, {2, 2}}, true));
+        window->showPage(2);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("printed.pdf");
+        const QByteArray old(9000, 'o');
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        {
+            SaveAnswers answers(target);
+            PrintChoice range(from, to);
+            action("printAction")->trigger();
+            QCOMPARE(answers.dialogs, 1);
+            QCOMPARE(range.shown, 1);
+            QCOMPARE(answers.boxes, told.isEmpty() ? QStringList() : QStringList{told});
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"printed.pdf"});
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (!told.isEmpty()) {
+            QCOMPARE(file.readAll(), old);
+        } else {
+            QVERIFY(file.read(5) == "%PDF-");
+            if (haveTools()) {
+                const PdfFacts facts = pdfFacts(target, temp.path());
+                QCOMPARE(facts.pages, 1);
+                QCOMPARE(facts.title, QString("board"));
+            }
+        }
+        QCOMPARE(window->currentPageNumber(), 2);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Print all sheets and Print current sheet into a file put out the pages in the order and number the
+    // print dialog asks for: the last first, and each copy, as whole runs where they are collated, else page
+    // by page; the file is titled with the design's name, as To Pdf-Format titles its file.
+    void printsInOrderAndCopies_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("from"); // 0: all pages
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        // the pages put out, in order, as the places of the pages of a print without options
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("all sheets, as they come")
+            << "printAllAction" << 0 << 0 << false << 1 << true << QList<int>{1, 2, 3};
+        QTest::newRow("all sheets, last first")
+            << "printAllAction" << 0 << 0 << true << 1 << true << QList<int>{3, 2, 1};
+        QTest::newRow("all sheets, two copies collated")
+            << "printAllAction" << 0 << 0 << false << 2 << true << QList<int>{1, 2, 3, 1, 2, 3};
+        QTest::newRow("all sheets, two copies page by page")
+            << "printAllAction" << 0 << 0 << false << 2 << false << QList<int>{1, 1, 2, 2, 3, 3};
+        QTest::newRow("all sheets, last first, two copies collated")
+            << "printAllAction" << 0 << 0 << true << 2 << true << QList<int>{3, 2, 1, 3, 2, 1};
+        QTest::newRow("pages 2 to 3, last first, two copies page by page")
+            << "printAllAction" << 2 << 3 << true << 2 << false << QList<int>{3, 3, 2, 2};
+        QTest::newRow("current sheet, three copies")
+            << "printAction" << 0 << 0 << true << 3 << true << QList<int>{1, 1, 1};
+    }
+    void printsInOrderAndCopies()
+    {
+        if (!haveTools())
+            QSKIP("poppler's pdfinfo, pdfimages and pdftoppm are needed");
+        QFETCH(QString, action);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, reverse);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(QList<int>, pages);
+        open(renumberedSample("ordered", {{1, 1}, {2, 2}, {3, 3}}, true));
+        window->showPage(2);
+        QTemporaryDir dir;
+        // The pages as they come, once each.
+        const QString plain = dir.filePath("plain.pdf");
+        {
+            SaveAnswers answers(plain);
+            this->action(action.toLatin1().constData())->trigger();
+        }
+        const QList<QImage> sheets = pdfFacts(plain, temp.path()).renderings;
+        if (action == "printAllAction") {
+            QCOMPARE(sheets.size(), 3);
+            QVERIFY(sheets[0] != sheets[1] && sheets[1] != sheets[2] && sheets[0] != sheets[2]);
+        } else {
+            QCOMPARE(sheets.size(), 1);
+        }
+
+        const QString target = dir.filePath("printed.pdf");
+        QSignalSpy status(window->findChild<QLineEdit *>("statusLine"), &QLineEdit::textChanged);
+        {
+            SaveAnswers answers(target);
+            PrintChoice options({from, to, reverse, copies, collate});
+            this->action(action.toLatin1().constData())->trigger();
+            QCOMPARE(answers.dialogs, 1);
+            QCOMPARE(options.shown, 1);
+            QCOMPARE(answers.boxes, QStringList());
+        }
+        const PdfFacts facts = pdfFacts(target, temp.path());
+        QCOMPARE(facts.pages, pages.size());
+        QCOMPARE(facts.renderings.size(), pages.size());
+        for (int index = 0; index < pages.size(); ++index) {
+            QVERIFY2(
+                facts.renderings.at(index) == sheets.at(pages.at(index) - 1),
+                qPrintable(QStringLiteral("page %1 is not sheet %2").arg(index + 1).arg(pages.at(index))));
+        }
+        QCOMPARE(facts.title, QString("ordered"));
+        if (action == "printAllAction") {
+            // The status line names each sheet as its page is drawn (a text shown again is no change).
+            QStringList named;
+            for (int place : pages) {
+                if (named.isEmpty() || named.last() != QStringLiteral("Print sheet %1").arg(place))
+                    named << QStringLiteral("Print sheet %1").arg(place);
+            }
+            QCOMPARE(shownTexts(status), named);
+        }
+        QCOMPARE(window->currentPageNumber(), 2);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 

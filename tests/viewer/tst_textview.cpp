@@ -2,11 +2,13 @@
 #include "viewer/textview.h"
 
 #include "tests/support/savefaults.h"
+#include "tests/viewer/printchoice.h"
 #include "tests/viewer/saveanswers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -85,6 +87,55 @@ int pdfPages(const QString &path)
     static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
                                           QRegularExpression::MultilineOption);
     return pages.match(QString::fromLatin1(info.readAllStandardOutput())).captured(1).toInt();
+}
+
+// A field of what pdfinfo tells of a PDF file ("Title"), empty where it tells none.
+QString pdfInfo(const QString &path, const QString &field)
+{
+    QProcess info;
+    info.start("pdfinfo", {path});
+    if (!info.waitForFinished(30000) || info.exitCode() != 0)
+        return QString();
+    const QRegularExpression line(QStringLiteral("^%1:\\s+(.*)$").arg(field),
+                                  QRegularExpression::MultilineOption);
+    return line.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1);
+}
+
+// The first line of text on each page of a PDF file, as pdftotext reads it.
+QStringList firstLines(const QString &path)
+{
+    QStringList lines;
+    for (int page = 1; page <= pdfPages(path); ++page) {
+        QProcess text;
+        text.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), path, "-"});
+        if (!text.waitForFinished(30000))
+            return {};
+        lines << QString::fromUtf8(text.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+    }
+    return lines;
+}
+
+// The pages of a PDF file at a low resolution, in order; workDir holds the images.
+QList<QImage> renderings(const QString &path, const QString &workDir)
+{
+    QDir().mkpath(workDir);
+    QProcess render;
+    render.start("pdftoppm", {"-r", "24", "-gray", "-png", path, workDir + "/page"});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return {};
+    QList<QImage> pages;
+    for (const QFileInfo &image : QDir(workDir).entryInfoList({"page*.png"}, QDir::Files, QDir::Name))
+        pages << QImage(image.filePath());
+    return pages;
+}
+
+// A report of count lines, each naming its number.
+QString numberedReport(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("line %1 of the report\n").arg(i);
+    return text;
 }
 
 // Some 70 KB of text that does not pack small: lines of ever other numbers.
@@ -353,37 +404,56 @@ private slots:
         view->close();
     }
 
-    // Part of the report into a file, as the printer is set: the selection alone, or the pages of a range.
+    // Part of the report into a file, as the printer is set: the selection alone, or the pages of a range. A
+    // print of the selection with nothing selected writes nothing and says so.
     void printsPartIntoFile_data()
     {
         QTest::addColumn<int>("range");     // QPrinter::PrintRange
+        QTest::addColumn<bool>("selected"); // lines are selected
         QTest::addColumn<int>("pages");     // in the file
         QTest::addColumn<QString>("shown"); // a line printed
         QTest::addColumn<QString>("left");  // a line left out
-        QTest::newRow("selection") << int(QPrinter::Selection) << 1 << "line 2 of"
-                                   << "line 3 of";
-        QTest::newRow("pages 2 to 3") << int(QPrinter::PageRange) << 2 << "line 100 of"
-                                      << "line 0 of";
+        QTest::addColumn<QString>("told");  // the warning, empty for none
+        QTest::newRow("selection") << int(QPrinter::Selection) << true << 1 << "line 2 of"
+                                   << "line 3 of" << QString();
+        QTest::newRow("pages 2 to 3") << int(QPrinter::PageRange) << true << 2 << "line 100 of"
+                                      << "line 0 of" << QString();
+        QTest::newRow("selection, nothing selected")
+            << int(QPrinter::Selection) << false << 0 << QString() << QString()
+            << "Nothing is selected; nothing was printed.";
     }
     void printsPartIntoFile()
     {
         QFETCH(int, range);
+        QFETCH(bool, selected);
         QFETCH(int, pages);
         QFETCH(QString, shown);
         QFETCH(QString, left);
+        QFETCH(QString, told);
         auto *view = new TextView;
         view->setText(longReport());
-        QTextCursor cursor(view->browser()->document());
-        cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 3);
-        view->browser()->setTextCursor(cursor);
+        if (selected) {
+            QTextCursor cursor(view->browser()->document());
+            cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 3);
+            view->browser()->setTextCursor(cursor);
+        }
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString pdf = temp.filePath("part.pdf");
+        const QByteArray old = "the old file\n";
+        QVERIFY(writeFile(pdf, old));
         printer.setOutputFileName(pdf);
         printer.setPrintRange(QPrinter::PrintRange(range));
         if (range == QPrinter::PageRange)
             printer.setFromTo(2, 3);
+        BoxCloser boxes;
         view->printOn(printer);
+        QCOMPARE(boxes.seen, told.isEmpty() ? QStringList() : QStringList{told});
+        if (!told.isEmpty()) {
+            QCOMPARE(readAll(pdf), old);
+            view->close();
+            return;
+        }
         QCOMPARE(pdfPages(pdf), pages);
         QProcess text;
         text.start("pdftotext", {pdf, "-"});
@@ -391,6 +461,122 @@ private slots:
         const QByteArray printed = text.readAllStandardOutput();
         QVERIFY2(printed.contains(shown.toLatin1()) && !printed.contains(left.toLatin1()),
                  printed.constData());
+        view->close();
+    }
+
+    // Print into a file with a page range chosen in the print dialog: the pages of the report laid out on
+    // the printer's page that lie in the range; a range wholly beyond them writes nothing, leaves the file
+    // of that name as it was and says how many pages the report has. The file is titled as Export PDF
+    // titles its file.
+    void printsPageRangeIntoFile_data()
+    {
+        QTest::addColumn<bool>("longText"); // some pages, else one
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>(
+            "told"); // the warning, %1 the report's pages; empty where pages are printed
+        QTest::newRow("one page, pages 4 to 5")
+            << false << 4 << 5 << "The report has 1 page: pages 4 to 5 lie beyond it; nothing was printed.";
+        QTest::newRow("one page, page 2")
+            << false << 2 << 2 << "The report has 1 page: page 2 lies beyond it; nothing was printed.";
+        QTest::newRow("one page, pages 1 to 5") << false << 1 << 5 << QString();
+        QTest::newRow("some pages, page 99")
+            << true << 99 << 99 << "The report has %1 pages: page 99 lies beyond them; nothing was printed.";
+        QTest::newRow("some pages, pages 2 to 99") << true << 2 << 99 << QString();
+    }
+    void printsPageRangeIntoFile()
+    {
+        QFETCH(bool, longText);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, told);
+        QTemporaryDir here;
+        auto *view = new TextView;
+        view->setText(longText ? longReport() : QStringLiteral("Nets with only one pin\nN1\nN2"));
+        QVERIFY(view->exportPdf(here.filePath("export.pdf")));
+        const int count = pdfPages(here.filePath("export.pdf"));
+        QVERIFY(longText ? count > 2 : count == 1);
+        if (told.contains("%1"))
+            told = told.arg(count);
+        const QString target = here.filePath("printed.pdf");
+        const QByteArray old = QByteArray(9000, 'o');
+        QVERIFY(writeFile(target, old));
+        {
+            SaveAnswers answers(target);
+            PrintChoice range(from, to);
+            view->filePrint();
+            QCOMPARE(answers.dialogs, 1);
+            QCOMPARE(range.shown, 1);
+            QCOMPARE(answers.boxes, told.isEmpty() ? QStringList() : QStringList{told});
+        }
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files), QStringList({"export.pdf", "printed.pdf"}));
+        if (!told.isEmpty()) {
+            QCOMPARE(readAll(target), old);
+        } else {
+            QCOMPARE(pdfPages(target), qMin(to, count) - from + 1);
+            QCOMPARE(pdfInfo(target, "Title"), pdfInfo(here.filePath("export.pdf"), "Title"));
+        }
+        view->close();
+    }
+
+    // Print into a file puts out the pages in the order and number the print dialog asks for: the last
+    // first, and each copy, as whole runs where they are collated, else page by page. Each page is the page
+    // of that number as Export PDF puts it out.
+    void printsInOrderAndCopies_data()
+    {
+        QTest::addColumn<int>("from"); // 0: all pages
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QList<int>>("pages"); // the numbers of the pages put out, in order
+        QTest::newRow("as they come") << 0 << 0 << false << 1 << true << QList<int>{1, 2, 3};
+        QTest::newRow("last first") << 0 << 0 << true << 1 << true << QList<int>{3, 2, 1};
+        QTest::newRow("two copies collated") << 0 << 0 << false << 2 << true << QList<int>{1, 2, 3, 1, 2, 3};
+        QTest::newRow("two copies page by page")
+            << 0 << 0 << false << 2 << false << QList<int>{1, 1, 2, 2, 3, 3};
+        QTest::newRow("pages 2 to 3, last first, two copies collated")
+            << 2 << 3 << true << 2 << true << QList<int>{3, 2, 3, 2};
+        QTest::newRow("pages 1 to 2, last first, three copies page by page")
+            << 1 << 2 << true << 3 << false << QList<int>{2, 2, 2, 1, 1, 1};
+    }
+    void printsInOrderAndCopies()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, reverse);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(QList<int>, pages);
+        QTemporaryDir here;
+        auto *view = new TextView;
+        view->setText(numberedReport(150));
+        const QString exported = here.filePath("export.pdf");
+        QVERIFY(view->exportPdf(exported));
+        const QStringList exportedLines = firstLines(exported);
+        QCOMPARE(exportedLines.size(), 3);
+        const QString target = here.filePath("printed.pdf");
+        {
+            SaveAnswers answers(target);
+            PrintChoice options({from, to, reverse, copies, collate});
+            view->filePrint();
+            QCOMPARE(answers.dialogs, 1);
+            QCOMPARE(options.shown, 1);
+            QCOMPARE(answers.boxes, QStringList());
+        }
+        QStringList expected;
+        for (int page : pages)
+            expected << exportedLines.at(page - 1);
+        QCOMPARE(firstLines(target), expected);
+        const QList<QImage> exportedPages = renderings(exported, here.filePath("exported"));
+        const QList<QImage> printedPages = renderings(target, here.filePath("printed"));
+        QCOMPARE(exportedPages.size(), 3);
+        QCOMPARE(printedPages.size(), pages.size());
+        for (int index = 0; index < pages.size(); ++index) {
+            QVERIFY2(
+                printedPages.at(index) == exportedPages.at(pages.at(index) - 1),
+                qPrintable(QStringLiteral("page %1 is not page %2").arg(index + 1).arg(pages.at(index))));
+        }
         view->close();
     }
 
