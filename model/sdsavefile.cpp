@@ -163,12 +163,17 @@ bool SaveFile::open(OpenMode mode)
         return refuse(ENAMETOOLONG);
     if (existing.exists() && !existing.isWritable())
         return refuse(EACCES);
+    // An existing file's permissions are kept: until it has them the file gives no one else a right, since a
+    // file with a name may be opened by anyone its mode lets in, who keeps what was opened. A new file takes
+    // the mode the umask leaves, as any new file does.
     const QString dir = existing.absolutePath();
-    handle = systemCalls().openUnnamed(encoded(dir).constData(), 0666);
-    if (handle < 0 && !openNamed(dir, existing.fileName()))
-        return false;
     struct stat old;
-    if (::stat(encoded(modeSource.isEmpty() ? written : modeSource).constData(), &old) == 0)
+    const bool keepMode = ::stat(encoded(modeSource.isEmpty() ? written : modeSource).constData(), &old) == 0;
+    const unsigned made = keepMode ? 0600 : 0666;
+    handle = systemCalls().openUnnamed(encoded(dir).constData(), made);
+    if (handle < 0 && !openNamed(dir, existing.fileName(), made))
+        return false;
+    if (keepMode)
         (void)::fchmod(handle, old.st_mode & 07777);
     destination = written;
     if (!temporary.isEmpty())
@@ -184,10 +189,10 @@ bool SaveFile::open(OpenMode mode)
 
 // Where the file system has no files without a name, the file is written under a temporary name from the
 // start.
-bool SaveFile::openNamed(const QString &directory, const QString &start)
+bool SaveFile::openNamed(const QString &directory, const QString &start, unsigned mode)
 {
-    const int code = TemporaryNames(directory, start).make(temporary, [this](const char *name) {
-        handle = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int code = TemporaryNames(directory, start).make(temporary, [this, mode](const char *name) {
+        handle = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
         return handle < 0 ? errno : 0;
     });
     if (code == 0)

@@ -39,7 +39,7 @@ public:
 
 private:
     bool fail(const QString &reason, QString *error);
-    bool openNamed(const QString &directory, const QString &start);
+    bool openNamed(const QString &directory, const QString &start, unsigned mode);
 
     QString target;
     QString modeSource;  // the file whose permissions are kept, when not the target

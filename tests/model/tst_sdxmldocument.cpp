@@ -17,10 +17,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <optional>
 
 #include <csignal>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,6 +182,60 @@ QMap<QString, QByteArray> directoryContent(const QString &dir)
             content.insert(name, fileContent(QDir(dir).filePath(name)));
     }
     return content;
+}
+
+// Runs work in a forked child and gives its exit code; -1 where it did not end by itself.
+int inChild(const std::function<int()> &work)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Makes the system refuse the call nr with the error code from now on in this process, as a system that
+// does not allow it does: every such call, or with flag given those whose argument arg has it (flagSet) or
+// has it not. False where the process cannot be restricted so.
+bool refuseCall(int nr, int code, int arg = -1, quint32 flag = 0, bool flagSet = true)
+{
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    constexpr quint32 lowWord = 4;
+#else
+    constexpr quint32 lowWord = 0;
+#endif
+    // Jumps count the instructions passed over.
+    const quint8 toAllow = arg < 0 ? 1 : 3;
+    const quint8 ifSet = flagSet ? 0 : 1;
+    const quint8 ifNotSet = flagSet ? 1 : 0;
+    const sock_filter loadNumber = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+    const sock_filter isCall = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, quint32(nr), 0, toAllow);
+    const sock_filter loadArgument = BPF_STMT(
+        BPF_LD | BPF_W | BPF_ABS, quint32(offsetof(seccomp_data, args) + 8 * std::max(arg, 0) + lowWord));
+    const sock_filter hasFlag = BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, flag, ifSet, ifNotSet);
+    const sock_filter refuse =
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (quint32(code) & SECCOMP_RET_DATA));
+    const sock_filter allow = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    QList<sock_filter> filter{loadNumber, isCall};
+    if (arg >= 0)
+        filter << loadArgument << hasFlag;
+    filter << refuse << allow;
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Writes content over file through a save file (taking the permissions of modeOf where given): 0 when it was
+// saved, 1 when not.
+int saveThrough(const QString &file, const QByteArray &content, const QString &modeOf = QString())
+{
+    sdsave::SaveFile save(file, modeOf);
+    if (!save.open(QIODevice::WriteOnly))
+        return 1;
+    save.write(content);
+    return save.commit() ? 0 : 1;
 }
 
 } // namespace
@@ -978,6 +1040,46 @@ private slots:
             QCOMPARE(names(), QStringList{"d.xml"});
         }
         QCOMPARE(fileContent(file), QByteArray(100000, 'n'));
+
+        // A new file takes the mode the umask leaves; a file replaced keeps its own (or that of the file
+        // named to take it from), which the file written is given once it is made: until then it gives no
+        // one else a right, since a user whom its mode let open it keeps what he opened. Where the system
+        // refuses to give the mode, the file stays private.
+        {
+            QTemporaryDir modes;
+            const QString fresh = modes.filePath("fresh");
+            const QString kept = modes.filePath("kept");
+            const QString secret = modes.filePath("secret");
+            writeFile(kept, "old");
+            writeFile(secret, "old");
+            QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner));
+            const auto modeOf = [](const QString &path) {
+                struct stat status;
+                return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
+                                                                                 : -1;
+            };
+            const mode_t umaskBefore = ::umask(027);
+            const int freshSaved = saveThrough(fresh, "new");
+            const int keptSaved = saveThrough(kept, "new");
+            const int pendingSaved = saveThrough(modes.filePath("pending"), "new", kept);
+            const int secretSaved =
+                inChild([&] { return refuseCall(SYS_fchmod, EPERM) ? saveThrough(secret, "new") : 3; });
+            ::umask(umaskBefore);
+            QCOMPARE(freshSaved, 0);
+            QCOMPARE(modeOf(fresh), 0640);
+            QCOMPARE(keptSaved, 0);
+            QCOMPARE(modeOf(kept), 0604);
+            QCOMPARE(pendingSaved, 0);
+            QCOMPARE(modeOf(modes.filePath("pending")), 0604);
+            if (secretSaved == 3) {
+                qInfo("The system cannot be made to refuse modes here; that case is not run");
+            } else {
+                QCOMPARE(secretSaved, 0);
+                QCOMPARE(fileContent(secret), QByteArray("new"));
+                QCOMPARE(modeOf(secret), 0600);
+            }
+        }
         if (!unnamed)
             return;
 
