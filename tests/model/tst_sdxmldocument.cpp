@@ -955,15 +955,21 @@ private slots:
                                                QFile::WriteUser | QFile::ReadGroup);
     }
 
-    // A chain of links is followed to the file at its end, which is replaced (or made); every link stays. A
-    // loop is refused with the system's reason, and nothing is written.
+    // A chain of links is followed to the file at its end, which is replaced (or made); every link stays. The
+    // file is written in the folder that holds the file it replaces, as the system reaches it: a ".." after a
+    // link to a folder climbs out of the folder the link leads to, here on a file system of its own where one
+    // can be mounted. A loop is refused with the system's reason, and nothing is written. Both roads: a file
+    // without a name, and one under a temporary name.
     void saveFileThroughLinkChain_data()
     {
         QTest::addColumn<QStringList>("links"); // name=target, the first is saved through
         QTest::addColumn<QString>("end");       // the file replaced; empty for a loop
+        // @ stands for the folder of the links, % for a folder elsewhere holding d/ and c.
         QTest::newRow("a -> b -> c") << QStringList{"a=b", "b=c"} << "c";
         QTest::newRow("absolute, through a folder") << QStringList{"a=@/sub/b", "sub/b=../c"} << "c";
         QTest::newRow("c not there yet") << QStringList{"a=b", "b=new"} << "new";
+        QTest::newRow("out of a folder reached through a link")
+            << QStringList{"a=dl/b", "dl=%/d", "dl/b=../c"} << "%/c";
         QTest::newRow("a -> b -> a") << QStringList{"a=b", "b=a"} << QString();
         QTest::newRow("a -> a") << QStringList{"a=a"} << QString();
     }
@@ -974,36 +980,73 @@ private slots:
         QTemporaryDir here;
         QVERIFY(QDir(here.path()).mkdir("sub"));
         writeFile(here.filePath("c"), "old");
+        SmallFileSystem disk;
+        QTemporaryDir sameDisk;
+        const QString elsewhere = QFileInfo(disk.ok() ? disk.filePath("c") : sameDisk.filePath("c")).path();
+        QVERIFY(QDir(elsewhere).mkdir("d"));
+        writeFile(elsewhere + "/c", "old");
+        const auto place = [&](QString name) {
+            return name.replace('@', here.path()).replace('%', elsewhere);
+        };
         for (const QString &link : std::as_const(links)) {
             const QStringList parts = link.split('=');
-            QString to = parts.at(1);
-            to.replace('@', here.path());
-            QVERIFY(::symlink(QFile::encodeName(to).constData(),
+            QVERIFY(::symlink(QFile::encodeName(place(parts.at(1))).constData(),
                               QFile::encodeName(here.filePath(parts.at(0))).constData()) == 0);
         }
-        sdsave::SaveFile save(here.filePath("a"));
+        const QString replaced = end.startsWith('%') ? place(end) : here.filePath(end);
+        const auto entries = [](const QString &folder) {
+            QStringList names =
+                QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+            names.sort();
+            return names;
+        };
+        const QStringList hereBefore = entries(here.path());
+        const QStringList elsewhereBefore = entries(elsewhere);
         const QMap<QString, QByteArray> before = directoryContent(here.path());
-        if (end.isEmpty()) {
-            QVERIFY(!save.open(QIODevice::WriteOnly));
-            QCOMPARE(save.errorString(), qt_error_string(ELOOP));
-            QCOMPARE(directoryContent(here.path()), before);
-        } else {
+        if (!end.isEmpty()) {
+            // Followed as the save follows it: the file replaced, in the folder the system reaches.
+            const auto folderReached = [](const QString &path) {
+                return QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+            };
+            QString followed = here.filePath("a");
+            QCOMPARE(sdsave::followLinks(followed), 0);
+            QCOMPARE(QFileInfo(followed).fileName(), QFileInfo(replaced).fileName());
+            QCOMPARE(folderReached(followed), folderReached(replaced));
+        }
+        for (const bool unnamed : {true, false}) {
+            std::optional<NoUnnamedFiles> named;
+            if (!unnamed)
+                named.emplace();
+            sdsave::SaveFile save(here.filePath("a"));
+            if (end.isEmpty()) {
+                QVERIFY(!save.open(QIODevice::WriteOnly));
+                QCOMPARE(save.errorString(), qt_error_string(ELOOP));
+                QCOMPARE(directoryContent(here.path()), before);
+                continue;
+            }
             QVERIFY2(save.open(QIODevice::WriteOnly), qPrintable(save.errorString()));
+            if (!unnamed) {
+                const QFileInfo file(replaced);
+                QCOMPARE(
+                    QDir(file.path()).entryList({file.fileName() + ".*"}, QDir::Files | QDir::Hidden).size(),
+                    1);
+            }
             save.write("new");
             QString error;
             QVERIFY2(save.commit(&error), qPrintable(error));
-            QCOMPARE(fileContent(here.filePath(end)), QByteArray("new"));
+            QCOMPARE(fileContent(replaced), QByteArray("new"));
             if (end != "c")
                 QCOMPARE(fileContent(here.filePath("c")), QByteArray("old"));
         }
         for (const QString &link : std::as_const(links))
             QVERIFY(QFileInfo(here.filePath(link.split('=').at(0))).isSymLink());
         // Nothing is left beside them.
-        const qsizetype linksHere = std::count_if(links.cbegin(), links.cend(), [](const QString &link) {
-            return !link.section(QLatin1Char('='), 0, 0).contains(QLatin1Char('/'));
-        });
-        const QStringList files = QDir(here.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
-        QCOMPARE(files.size(), linksHere + 1 + (end == "new" ? 1 : 0));
+        QStringList hereAfter = hereBefore;
+        if (end == "new")
+            hereAfter.append(end);
+        hereAfter.sort();
+        QCOMPARE(entries(here.path()), hereAfter);
+        QCOMPARE(entries(elsewhere), elsewhereBefore);
     }
 
     // A file being written has no name until it is synced, where the file system allows it: the folder
