@@ -24,8 +24,11 @@
 
 #include <csignal>
 #include <cstddef>
+#include <fcntl.h>
+#include <grp.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -786,8 +789,11 @@ private slots:
         QTest::newRow("inline, sync EIO") << true << int(FailingFinish::Sync) << EIO << 1;
         QTest::newRow("inline, sync ENOSPC") << true << int(FailingFinish::Sync) << ENOSPC << 1;
         QTest::newRow("inline, close EDQUOT") << true << int(FailingFinish::Close) << EDQUOT << 1;
+        QTest::newRow("inline, rename EIO") << true << int(FailingFinish::Rename) << EIO << 1;
         QTest::newRow("sheet files, master's sync") << false << int(FailingFinish::Sync) << EIO << 1;
         QTest::newRow("sheet files, a sheet file's close") << false << int(FailingFinish::Close) << EIO << 3;
+        QTest::newRow("sheet files, a sheet file's rename")
+            << false << int(FailingFinish::Rename) << EIO << 3;
         QTest::newRow("sheet files, switch record's sync")
             << false << int(FailingFinish::Sync) << EDQUOT << 5;
     }
@@ -1144,6 +1150,41 @@ private slots:
             QCOMPARE(names(), QStringList{"d.xml"});
             QCOMPARE(fileContent(file), QByteArray(100000, 'n'));
         }
+
+        // The name is given through /proc where the system lets a user without the right to read every
+        // folder link no open file itself (before Linux 6.10 not even one he opened): the child saves as
+        // such a user, dropping root's rights, in a folder he may write. Without /proc the open file is
+        // linked itself, which root may do on any system.
+        const passwd *nobody = ::getpwnam("nobody");
+        const uid_t userId = nobody ? nobody->pw_uid : 65534;
+        const gid_t groupId = nobody ? nobody->pw_gid : 65534;
+        QTemporaryDir shared;
+        QVERIFY(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::WriteOther |
+                                                         QFile::ExeOther));
+        QStringList saved;
+        for (const bool withProc : {true, false}) {
+            if (withProc ? !QFileInfo::exists("/proc/self/fd") : ::geteuid() != 0)
+                continue;
+            const QString theirs = shared.filePath(withProc ? "through proc" : "linked itself");
+            const int result = inChild([&] {
+                if (withProc && ::geteuid() == 0 &&
+                    (::setgroups(0, nullptr) != 0 || ::setgid(groupId) != 0 || ::setuid(userId) != 0))
+                    return 3;
+                // The open file, or the one named in /proc, cannot be linked.
+                if (!refuseCall(SYS_linkat, ENOENT, 4, AT_EMPTY_PATH, withProc))
+                    return 3;
+                return saveThrough(theirs, "new");
+            });
+            if (result == 3) {
+                qInfo("The system cannot be restricted here; the naming roads are not run");
+                break;
+            }
+            QCOMPARE(result, 0);
+            QCOMPARE(fileContent(theirs), QByteArray("new"));
+            saved.prepend(QFileInfo(theirs).fileName());
+        }
+        QCOMPARE(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), saved);
 
         // Killed at a write, or at the sync.
         for (const bool atSync : {false, true}) {
