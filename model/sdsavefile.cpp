@@ -48,6 +48,33 @@ int nameUnnamedFile(int fd, const char *name)
     return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH);
 }
 
+// The folder a path names its file in, as written: not cleaned as text, since the system reads a ".." that
+// follows a link to a folder from the folder the link leads to.
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// path with its folder as the system reaches it where it is reached through "..": cleaned as text, a ".."
+// after a link to a folder would lead to another folder, on another file system perhaps. A folder that is
+// not there is left as written.
+QString withFolderReached(const QString &path)
+{
+    const QString folder = folderOf(path);
+    if (!(QLatin1Char('/') + folder + QLatin1Char('/')).contains(QLatin1String("/../")))
+        return path;
+    char reached[PATH_MAX];
+    if (!::realpath(encoded(folder).constData(), reached))
+        return path;
+    QString resolved = QFile::decodeName(reached);
+    if (!resolved.endsWith(QLatin1Char('/')))
+        resolved += QLatin1Char('/');
+    return resolved + path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 // A name for a file beside its target: the target's own name with a random ending, its start cut where the
 // whole would pass the system's limit of a name.
 class TemporaryNames
@@ -96,18 +123,22 @@ int followLinks(QString &path)
     constexpr int mostLinks = 40; // as many as the system follows in one path
     for (int links = 0;; ++links) {
         struct stat status;
-        if (::lstat(encoded(path).constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        if (::lstat(encoded(path).constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            path = withFolderReached(path);
             return 0;
+        }
         if (links == mostLinks)
             return ELOOP;
         QByteArray to(PATH_MAX, Qt::Uninitialized); // the longest text a link holds
         const ssize_t size = ::readlink(encoded(path).constData(), to.data(), size_t(to.size()));
-        if (size <= 0)
+        if (size <= 0) {
+            path = withFolderReached(path);
             return 0;
+        }
         to.truncate(qsizetype(size));
         const QString next = QFile::decodeName(to);
         // A relative link is read from the directory the link stands in.
-        path = next.startsWith(QLatin1Char('/')) ? next : QFileInfo(path).path() + QLatin1Char('/') + next;
+        path = next.startsWith(QLatin1Char('/')) ? next : folderOf(path) + QLatin1Char('/') + next;
     }
 }
 
@@ -163,12 +194,18 @@ bool SaveFile::open(OpenMode mode)
         return refuse(ENAMETOOLONG);
     if (existing.exists() && !existing.isWritable())
         return refuse(EACCES);
-    const QString dir = existing.absolutePath();
-    handle = systemCalls().openUnnamed(encoded(dir).constData(), 0666);
-    if (handle < 0 && !openNamed(dir, existing.fileName()))
-        return false;
+    // The file is made in the folder that holds the file it replaces, as the system reaches it, so that the
+    // rename stays within one file system. An existing file's permissions are kept: until it has them the
+    // file gives no one else a right, since a file with a name may be opened by anyone its mode lets in,
+    // who keeps what was opened. A new file takes the mode the umask leaves, as any new file does.
+    const QString dir = folderOf(written);
     struct stat old;
-    if (::stat(encoded(modeSource.isEmpty() ? written : modeSource).constData(), &old) == 0)
+    const bool keepMode = ::stat(encoded(modeSource.isEmpty() ? written : modeSource).constData(), &old) == 0;
+    const unsigned made = keepMode ? 0600 : 0666;
+    handle = systemCalls().openUnnamed(encoded(dir).constData(), made);
+    if (handle < 0 && !openNamed(dir, existing.fileName(), made))
+        return false;
+    if (keepMode)
         (void)::fchmod(handle, old.st_mode & 07777);
     destination = written;
     if (!temporary.isEmpty())
@@ -184,10 +221,10 @@ bool SaveFile::open(OpenMode mode)
 
 // Where the file system has no files without a name, the file is written under a temporary name from the
 // start.
-bool SaveFile::openNamed(const QString &directory, const QString &start)
+bool SaveFile::openNamed(const QString &directory, const QString &start, unsigned mode)
 {
-    const int code = TemporaryNames(directory, start).make(temporary, [this](const char *name) {
-        handle = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int code = TemporaryNames(directory, start).make(temporary, [this, mode](const char *name) {
+        handle = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
         return handle < 0 ? errno : 0;
     });
     if (code == 0)
@@ -215,11 +252,10 @@ bool SaveFile::commit(QString *error)
         return fail(qt_error_string(errno), error);
     // A file without a name takes one only now that its content is on the disk.
     if (temporary.isEmpty()) {
-        const QFileInfo final(destination);
-        const int code =
-            TemporaryNames(final.absolutePath(), final.fileName()).make(temporary, [this](const char *name) {
-                return systemCalls().nameUnnamed(handle, name) == 0 ? 0 : errno;
-            });
+        const TemporaryNames names(folderOf(destination), QFileInfo(destination).fileName());
+        const int code = names.make(temporary, [this](const char *name) {
+            return systemCalls().nameUnnamed(handle, name) == 0 ? 0 : errno;
+        });
         if (code != 0)
             return fail(qt_error_string(code), error);
     }

@@ -39,7 +39,7 @@ public:
 
 private:
     bool fail(const QString &reason, QString *error);
-    bool openNamed(const QString &directory, const QString &start);
+    bool openNamed(const QString &directory, const QString &start, unsigned mode);
 
     QString target;
     QString modeSource;  // the file whose permissions are kept, when not the target
@@ -64,7 +64,9 @@ struct SystemCalls
 SystemCalls &systemCalls();
 
 // Follows a chain of symbolic links from path to the file at its end (which need not exist), changing path to
-// name that file. 0, or ELOOP where the chain is longer than the system follows (a loop).
+// name that file. The folder of the path given back is the one the system reaches, also where the path or a
+// link climbs with ".." out of a folder reached through a link (cleaned as text, such a path would name
+// another folder). 0, or ELOOP where the chain is longer than the system follows (a loop).
 int followLinks(QString &path);
 
 // Moves the file from one name to another in one step (the old file or the new one, never a mix), through

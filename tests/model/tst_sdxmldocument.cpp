@@ -17,10 +17,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <optional>
 
 #include <csignal>
+#include <cstddef>
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,6 +185,60 @@ QMap<QString, QByteArray> directoryContent(const QString &dir)
             content.insert(name, fileContent(QDir(dir).filePath(name)));
     }
     return content;
+}
+
+// Runs work in a forked child and gives its exit code; -1 where it did not end by itself.
+int inChild(const std::function<int()> &work)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Makes the system refuse the call nr with the error code from now on in this process, as a system that
+// does not allow it does: every such call, or with flag given those whose argument arg has it (flagSet) or
+// has it not. False where the process cannot be restricted so.
+bool refuseCall(int nr, int code, int arg = -1, quint32 flag = 0, bool flagSet = true)
+{
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    constexpr quint32 lowWord = 4;
+#else
+    constexpr quint32 lowWord = 0;
+#endif
+    // Jumps count the instructions passed over.
+    const quint8 toAllow = arg < 0 ? 1 : 3;
+    const quint8 ifSet = flagSet ? 0 : 1;
+    const quint8 ifNotSet = flagSet ? 1 : 0;
+    const sock_filter loadNumber = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+    const sock_filter isCall = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, quint32(nr), 0, toAllow);
+    const sock_filter loadArgument = BPF_STMT(
+        BPF_LD | BPF_W | BPF_ABS, quint32(offsetof(seccomp_data, args) + 8 * std::max(arg, 0) + lowWord));
+    const sock_filter hasFlag = BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, flag, ifSet, ifNotSet);
+    const sock_filter refuse =
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (quint32(code) & SECCOMP_RET_DATA));
+    const sock_filter allow = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    QList<sock_filter> filter{loadNumber, isCall};
+    if (arg >= 0)
+        filter << loadArgument << hasFlag;
+    filter << refuse << allow;
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Writes content over file through a save file (taking the permissions of modeOf where given): 0 when it was
+// saved, 1 when not.
+int saveThrough(const QString &file, const QByteArray &content, const QString &modeOf = QString())
+{
+    sdsave::SaveFile save(file, modeOf);
+    if (!save.open(QIODevice::WriteOnly))
+        return 1;
+    save.write(content);
+    return save.commit() ? 0 : 1;
 }
 
 } // namespace
@@ -724,8 +789,11 @@ private slots:
         QTest::newRow("inline, sync EIO") << true << int(FailingFinish::Sync) << EIO << 1;
         QTest::newRow("inline, sync ENOSPC") << true << int(FailingFinish::Sync) << ENOSPC << 1;
         QTest::newRow("inline, close EDQUOT") << true << int(FailingFinish::Close) << EDQUOT << 1;
+        QTest::newRow("inline, rename EIO") << true << int(FailingFinish::Rename) << EIO << 1;
         QTest::newRow("sheet files, master's sync") << false << int(FailingFinish::Sync) << EIO << 1;
         QTest::newRow("sheet files, a sheet file's close") << false << int(FailingFinish::Close) << EIO << 3;
+        QTest::newRow("sheet files, a sheet file's rename")
+            << false << int(FailingFinish::Rename) << EIO << 3;
         QTest::newRow("sheet files, switch record's sync")
             << false << int(FailingFinish::Sync) << EDQUOT << 5;
     }
@@ -893,15 +961,21 @@ private slots:
                                                QFile::WriteUser | QFile::ReadGroup);
     }
 
-    // A chain of links is followed to the file at its end, which is replaced (or made); every link stays. A
-    // loop is refused with the system's reason, and nothing is written.
+    // A chain of links is followed to the file at its end, which is replaced (or made); every link stays. The
+    // file is written in the folder that holds the file it replaces, as the system reaches it: a ".." after a
+    // link to a folder climbs out of the folder the link leads to, here on a file system of its own where one
+    // can be mounted. A loop is refused with the system's reason, and nothing is written. Both roads: a file
+    // without a name, and one under a temporary name.
     void saveFileThroughLinkChain_data()
     {
         QTest::addColumn<QStringList>("links"); // name=target, the first is saved through
         QTest::addColumn<QString>("end");       // the file replaced; empty for a loop
+        // @ stands for the folder of the links, % for a folder elsewhere holding d/ and c.
         QTest::newRow("a -> b -> c") << QStringList{"a=b", "b=c"} << "c";
         QTest::newRow("absolute, through a folder") << QStringList{"a=@/sub/b", "sub/b=../c"} << "c";
         QTest::newRow("c not there yet") << QStringList{"a=b", "b=new"} << "new";
+        QTest::newRow("out of a folder reached through a link")
+            << QStringList{"a=dl/b", "dl=%/d", "dl/b=../c"} << "%/c";
         QTest::newRow("a -> b -> a") << QStringList{"a=b", "b=a"} << QString();
         QTest::newRow("a -> a") << QStringList{"a=a"} << QString();
     }
@@ -912,36 +986,73 @@ private slots:
         QTemporaryDir here;
         QVERIFY(QDir(here.path()).mkdir("sub"));
         writeFile(here.filePath("c"), "old");
+        SmallFileSystem disk;
+        QTemporaryDir sameDisk;
+        const QString elsewhere = QFileInfo(disk.ok() ? disk.filePath("c") : sameDisk.filePath("c")).path();
+        QVERIFY(QDir(elsewhere).mkdir("d"));
+        writeFile(elsewhere + "/c", "old");
+        const auto place = [&](QString name) {
+            return name.replace('@', here.path()).replace('%', elsewhere);
+        };
         for (const QString &link : std::as_const(links)) {
             const QStringList parts = link.split('=');
-            QString to = parts.at(1);
-            to.replace('@', here.path());
-            QVERIFY(::symlink(QFile::encodeName(to).constData(),
+            QVERIFY(::symlink(QFile::encodeName(place(parts.at(1))).constData(),
                               QFile::encodeName(here.filePath(parts.at(0))).constData()) == 0);
         }
-        sdsave::SaveFile save(here.filePath("a"));
+        const QString replaced = end.startsWith('%') ? place(end) : here.filePath(end);
+        const auto entries = [](const QString &folder) {
+            QStringList names =
+                QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+            names.sort();
+            return names;
+        };
+        const QStringList hereBefore = entries(here.path());
+        const QStringList elsewhereBefore = entries(elsewhere);
         const QMap<QString, QByteArray> before = directoryContent(here.path());
-        if (end.isEmpty()) {
-            QVERIFY(!save.open(QIODevice::WriteOnly));
-            QCOMPARE(save.errorString(), qt_error_string(ELOOP));
-            QCOMPARE(directoryContent(here.path()), before);
-        } else {
+        if (!end.isEmpty()) {
+            // Followed as the save follows it: the file replaced, in the folder the system reaches.
+            const auto folderReached = [](const QString &path) {
+                return QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+            };
+            QString followed = here.filePath("a");
+            QCOMPARE(sdsave::followLinks(followed), 0);
+            QCOMPARE(QFileInfo(followed).fileName(), QFileInfo(replaced).fileName());
+            QCOMPARE(folderReached(followed), folderReached(replaced));
+        }
+        for (const bool unnamed : {true, false}) {
+            std::optional<NoUnnamedFiles> named;
+            if (!unnamed)
+                named.emplace();
+            sdsave::SaveFile save(here.filePath("a"));
+            if (end.isEmpty()) {
+                QVERIFY(!save.open(QIODevice::WriteOnly));
+                QCOMPARE(save.errorString(), qt_error_string(ELOOP));
+                QCOMPARE(directoryContent(here.path()), before);
+                continue;
+            }
             QVERIFY2(save.open(QIODevice::WriteOnly), qPrintable(save.errorString()));
+            if (!unnamed) {
+                const QFileInfo file(replaced);
+                QCOMPARE(
+                    QDir(file.path()).entryList({file.fileName() + ".*"}, QDir::Files | QDir::Hidden).size(),
+                    1);
+            }
             save.write("new");
             QString error;
             QVERIFY2(save.commit(&error), qPrintable(error));
-            QCOMPARE(fileContent(here.filePath(end)), QByteArray("new"));
+            QCOMPARE(fileContent(replaced), QByteArray("new"));
             if (end != "c")
                 QCOMPARE(fileContent(here.filePath("c")), QByteArray("old"));
         }
         for (const QString &link : std::as_const(links))
             QVERIFY(QFileInfo(here.filePath(link.split('=').at(0))).isSymLink());
         // Nothing is left beside them.
-        const qsizetype linksHere = std::count_if(links.cbegin(), links.cend(), [](const QString &link) {
-            return !link.section(QLatin1Char('='), 0, 0).contains(QLatin1Char('/'));
-        });
-        const QStringList files = QDir(here.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
-        QCOMPARE(files.size(), linksHere + 1 + (end == "new" ? 1 : 0));
+        QStringList hereAfter = hereBefore;
+        if (end == "new")
+            hereAfter.append(end);
+        hereAfter.sort();
+        QCOMPARE(entries(here.path()), hereAfter);
+        QCOMPARE(entries(elsewhere), elsewhereBefore);
     }
 
     // A file being written has no name until it is synced, where the file system allows it: the folder
@@ -978,6 +1089,46 @@ private slots:
             QCOMPARE(names(), QStringList{"d.xml"});
         }
         QCOMPARE(fileContent(file), QByteArray(100000, 'n'));
+
+        // A new file takes the mode the umask leaves; a file replaced keeps its own (or that of the file
+        // named to take it from), which the file written is given once it is made: until then it gives no
+        // one else a right, since a user whom its mode let open it keeps what he opened. Where the system
+        // refuses to give the mode, the file stays private.
+        {
+            QTemporaryDir modes;
+            const QString fresh = modes.filePath("fresh");
+            const QString kept = modes.filePath("kept");
+            const QString secret = modes.filePath("secret");
+            writeFile(kept, "old");
+            writeFile(secret, "old");
+            QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner));
+            const auto modeOf = [](const QString &path) {
+                struct stat status;
+                return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
+                                                                                 : -1;
+            };
+            const mode_t umaskBefore = ::umask(027);
+            const int freshSaved = saveThrough(fresh, "new");
+            const int keptSaved = saveThrough(kept, "new");
+            const int pendingSaved = saveThrough(modes.filePath("pending"), "new", kept);
+            const int secretSaved =
+                inChild([&] { return refuseCall(SYS_fchmod, EPERM) ? saveThrough(secret, "new") : 3; });
+            ::umask(umaskBefore);
+            QCOMPARE(freshSaved, 0);
+            QCOMPARE(modeOf(fresh), 0640);
+            QCOMPARE(keptSaved, 0);
+            QCOMPARE(modeOf(kept), 0604);
+            QCOMPARE(pendingSaved, 0);
+            QCOMPARE(modeOf(modes.filePath("pending")), 0604);
+            if (secretSaved == 3) {
+                qInfo("The system cannot be made to refuse modes here; that case is not run");
+            } else {
+                QCOMPARE(secretSaved, 0);
+                QCOMPARE(fileContent(secret), QByteArray("new"));
+                QCOMPARE(modeOf(secret), 0600);
+            }
+        }
         if (!unnamed)
             return;
 
@@ -999,6 +1150,41 @@ private slots:
             QCOMPARE(names(), QStringList{"d.xml"});
             QCOMPARE(fileContent(file), QByteArray(100000, 'n'));
         }
+
+        // The name is given through /proc where the system lets a user without the right to read every
+        // folder link no open file itself (before Linux 6.10 not even one he opened): the child saves as
+        // such a user, dropping root's rights, in a folder he may write. Without /proc the open file is
+        // linked itself, which root may do on any system.
+        const passwd *nobody = ::getpwnam("nobody");
+        const uid_t userId = nobody ? nobody->pw_uid : 65534;
+        const gid_t groupId = nobody ? nobody->pw_gid : 65534;
+        QTemporaryDir shared;
+        QVERIFY(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::WriteOther |
+                                                         QFile::ExeOther));
+        QStringList saved;
+        for (const bool withProc : {true, false}) {
+            if (withProc ? !QFileInfo::exists("/proc/self/fd") : ::geteuid() != 0)
+                continue;
+            const QString theirs = shared.filePath(withProc ? "through proc" : "linked itself");
+            const int result = inChild([&] {
+                if (withProc && ::geteuid() == 0 &&
+                    (::setgroups(0, nullptr) != 0 || ::setgid(groupId) != 0 || ::setuid(userId) != 0))
+                    return 3;
+                // The open file, or the one named in /proc, cannot be linked.
+                if (!refuseCall(SYS_linkat, ENOENT, 4, AT_EMPTY_PATH, withProc))
+                    return 3;
+                return saveThrough(theirs, "new");
+            });
+            if (result == 3) {
+                qInfo("The system cannot be restricted here; the naming roads are not run");
+                break;
+            }
+            QCOMPARE(result, 0);
+            QCOMPARE(fileContent(theirs), QByteArray("new"));
+            saved.prepend(QFileInfo(theirs).fileName());
+        }
+        QCOMPARE(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), saved);
 
         // Killed at a write, or at the sync.
         for (const bool atSync : {false, true}) {
