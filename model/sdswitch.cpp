@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <utility>
@@ -62,11 +63,19 @@ QString pendingName(const QString &path)
 
 void discardPending(const QStringList &paths)
 {
+    // While a record names them, the pending files are the new set it completes.
+    if (paths.isEmpty() || exists(recordName(paths.last())))
+        return;
     for (const QString &path : paths)
         QFile::remove(pendingName(path));
 }
 
 namespace {
+
+bool removeName(const QString &path)
+{
+    return systemCalls().unlink(encoded(path).constData()) == 0;
+}
 
 // Puts back the files a switch replaced before the file at stop: each new file goes back under its pending
 // name and the kept one takes its name again, the last switched first. Every step leaves a set that the
@@ -86,7 +95,7 @@ bool putBack(const QStringList &paths, qsizetype stop, const QList<bool> &kept)
 void removeKept(const QStringList &paths)
 {
     for (const QString &path : paths)
-        ::unlink(encoded(keptName(path)).constData());
+        removeName(keptName(path));
 }
 
 } // namespace
@@ -135,22 +144,27 @@ bool switchFiles(const QStringList &paths, QString *error)
         return false;
     }
     // Each file replaced stays under a second name (a second link, no copy) until the switch is over. Where
-    // one cannot be kept (a file system without links) the switch goes on, and only a finish can make the set
-    // whole again should a replacement fail.
+    // one cannot be kept (a file system without links) the switch goes on: a replacement that fails after it
+    // leaves only a finish to make the set whole again.
     QList<bool> kept;
-    bool allKept = true;
+    QList<bool> restorable; // the file from before is kept, or there was none
     for (const QString &path : paths) {
-        ::unlink(encoded(keptName(path)).constData());
+        removeName(keptName(path));
         const bool old = exists(path);
-        kept.append(old && ::link(encoded(path).constData(), encoded(keptName(path)).constData()) == 0);
-        allKept = allKept && kept.last() == old;
+        kept.append(old &&
+                    systemCalls().link(encoded(path).constData(), encoded(keptName(path)).constData()) == 0);
+        restorable.append(kept.last() == old);
     }
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (replaceByPending(paths.at(i)))
             continue;
         const QString failure = qt_error_string(errno);
-        if (allKept && putBack(paths, i, kept)) {
-            QFile::remove(recordName(last));
+        // Nothing switched yet leaves the files from before whole, kept or not.
+        const bool restore =
+            std::all_of(restorable.cbegin(), restorable.cbegin() + i, [](bool r) { return r; });
+        // The pending files go only once the record is gone: a record left would complete the new set with
+        // them.
+        if (restore && putBack(paths, i, kept) && removeName(recordName(last))) {
             discardPending(paths);
             removeKept(paths);
             tell(paths.at(i),
@@ -165,7 +179,7 @@ bool switchFiles(const QStringList &paths, QString *error)
         return false;
     }
     removeKept(paths);
-    QFile::remove(recordName(last));
+    removeName(recordName(last));
     return true;
 }
 
@@ -208,7 +222,7 @@ void finishSwitch(const QString &path)
             return;
         removeKept(paths);
     }
-    record.remove();
+    removeName(recordName(path));
 }
 
 } // namespace sdsave

@@ -17,8 +17,9 @@ QString pendingName(const QString &path);
 // the reason in error (led by the file's name) when given, when
 // - the record cannot be written: nothing was switched, the pending files are removed;
 // - a file cannot be replaced: the files switched before it are put back, so the set is the one from before,
-//   and the pending files are removed; where they cannot all be put back, the record and the pending files
-//   stay, so that the next finishSwitch() completes the new set. The reason says which of the two it was.
+//   and the pending files are removed once the record is; where they cannot all be put back (or the record
+//   cannot be removed after them), the record and the pending files stay, so that the next finishSwitch()
+//   completes the new set. The reason says which of the two it was.
 bool switchFiles(const QStringList &paths, QString *error = nullptr);
 
 // False when the name of path leaves no room for the names a switch of a set ending with it gives beside it.
@@ -30,7 +31,8 @@ bool fitsSwitch(const QString &path);
 // next call.
 void finishSwitch(const QString &path);
 
-// Removes the pending files of the given paths (a set that could not be written whole).
+// Removes the pending files of the given paths (a set that could not be written whole); none while a switch
+// record beside the last names them as the new set.
 void discardPending(const QStringList &paths);
 
 } // namespace sdsave

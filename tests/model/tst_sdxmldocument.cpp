@@ -760,7 +760,11 @@ private slots:
     // pending names (5). A rename of the switch that fails once puts back the files switched before it: the
     // folder is as before and the earlier design opens. Where renames keep failing, the files cannot all be
     // put back: the record and the pending files stay, the message says so, and the next open completes the
-    // new design. Either way an open finds one design whole.
+    // new design. Either way an open finds one design whole. The put-back of d.xml's failure moves sht003.xml
+    // (rename 10), then sht002.xml and its kept file (11, 12); the switch first removes a stale kept file of
+    // each of the four (unlinks 1 to 4), then links them (links 1 to 4), and removes its record (unlink 5)
+    // before the pending files. A file system without second links can put nothing back, but nothing
+    // switched needs none.
     void switchRenameFailure_data()
     {
         QTest::addColumn<int>("first"); // the failing rename
@@ -768,17 +772,36 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("failedFile");
         QTest::addColumn<bool>("putBack");
+        QTest::addColumn<QList<QList<int>>>("alsoFailing"); // step, first, times: with EIO
+        QTest::addColumn<bool>("staleKept");                // kept files of an earlier switch beside the set
         const QStringList files = {"sht001.xml", "sht002.xml", "sht003.xml", "d.xml"};
         const int codes[] = {EIO, ENOSPC, EDQUOT, EIO};
         for (int i = 0; i < 4; ++i) {
             QTest::addRow("%s fails once", qPrintable(files.at(i)))
-                << 6 + i << 1 << codes[i] << files.at(i) << true;
+                << 6 + i << 1 << codes[i] << files.at(i) << true << QList<QList<int>>() << false;
         }
-        QTest::newRow("sht001.xml fails for good") << 6 << INT_MAX << EIO << files.at(0) << true;
+        QTest::newRow("sht001.xml fails for good")
+            << 6 << INT_MAX << EIO << files.at(0) << true << QList<QList<int>>() << false;
         for (int i = 1; i < 4; ++i) {
             QTest::addRow("%s fails for good", qPrintable(files.at(i)))
-                << 6 + i << INT_MAX << EIO << files.at(i) << false;
+                << 6 + i << INT_MAX << EIO << files.at(i) << false << QList<QList<int>>() << false;
         }
+        const QList<int> noLinks = {FailingFinish::Link, 1, INT_MAX};
+        QTest::newRow("no second links, sht001.xml fails once")
+            << 6 << 1 << EIO << files.at(0) << true << QList<QList<int>>{noLinks} << false;
+        QTest::newRow("no second links, sht002.xml fails once")
+            << 7 << 1 << EIO << files.at(1) << false << QList<QList<int>>{noLinks} << false;
+        QTest::newRow("sht002.xml not kept, d.xml fails once")
+            << 9 << 1 << EIO << files.at(3) << false << QList<QList<int>>{{FailingFinish::Link, 2, 1}}
+            << false;
+        QTest::newRow("stale kept files, d.xml fails once")
+            << 9 << 1 << EIO << files.at(3) << true << QList<QList<int>>() << true;
+        QTest::newRow("put-back's first step fails, d.xml fails once")
+            << 9 << 1 << EIO << files.at(3) << false << QList<QList<int>>{{FailingFinish::Rename, 11, 1}}
+            << false;
+        QTest::newRow("put back, its record not removed")
+            << 9 << 1 << EIO << files.at(3) << false << QList<QList<int>>{{FailingFinish::Unlink, 5, 1}}
+            << false;
     }
     void switchRenameFailure()
     {
@@ -787,14 +810,22 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, failedFile);
         QFETCH(bool, putBack);
+        QFETCH(QList<QList<int>>, alsoFailing);
+        QFETCH(bool, staleKept);
         QTemporaryDir here;
         const QString file = here.filePath("d.xml");
         QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
         const QMap<QString, QByteArray> before = directoryContent(here.path());
+        if (staleKept) {
+            for (const char *name : {"sht001.xml.kept", "d.xml.kept"})
+                writeFile(here.filePath(name), "stale");
+        }
         QString error;
         bool saved = true;
         {
             FailingFinish failing(FailingFinish::Rename, code, first, times);
+            for (const QList<int> &also : std::as_const(alsoFailing))
+                failing.alsoFail(FailingFinish::Step(also.at(0)), EIO, also.at(1), also.at(2));
             saved = save(bigDesign(QStringLiteral("new"), 3, 1), file, false, &error);
             QVERIFY(failing.made() >= first);
         }
@@ -813,9 +844,10 @@ private slots:
             QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files),
                      QStringList());
         }
-        // The next save goes through.
+        // The next save goes through, and leaves nothing beside the set.
         QVERIFY(save(bigDesign(QStringLiteral("next"), 3, 1), file, false));
         expectDesign(file, QStringLiteral("next"), 3);
+        QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files), QStringList());
     }
 
     // A failed rename while an open finishes a stopped switch leaves the record, so that a later open
