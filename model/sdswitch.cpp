@@ -12,6 +12,8 @@
 #include <climits>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +70,14 @@ void discardPending(const QStringList &paths)
         return;
     for (const QString &path : paths)
         QFile::remove(pendingName(path));
+}
+
+QString SwitchState::fileOf(const QString &file) const
+{
+    if (pendingNames.isEmpty())
+        return file;
+    const QString named = file == given ? last : file;
+    return pendingNames.contains(QFileInfo(named).fileName()) ? pendingName(named) : file;
 }
 
 namespace {
@@ -183,15 +193,37 @@ bool switchFiles(const QStringList &paths, QString *error)
     return true;
 }
 
-void finishSwitch(const QString &path)
+SwitchState finishSwitch(const QString &path)
 {
+    SwitchState state;
+    state.given = path;
+    state.last = path;
+    if (followLinks(state.last) != 0)
+        state.last = path; // a loop: no set lies beside it
     // Without a record no switch had started: the files from before are whole. What a stopped save left under
     // temporary names is not touched here (path may be a sheet file whose pending file belongs to the switch
     // of its master); the next save writes over it.
-    QFile record(recordName(path));
-    if (!record.open(QIODevice::ReadOnly))
-        return;
-    const QString dir = QFileInfo(path).path();
+    const QString recordPath = recordName(state.last);
+    const int descriptor = ::open(encoded(recordPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        // A record there that cannot be read leaves the set unknown.
+        const int code = errno;
+        if (code != ENOENT && exists(recordPath))
+            state.unfinished =
+                QStringLiteral("%1: %2").arg(QFileInfo(recordPath).fileName(), qt_error_string(code));
+        return state;
+    }
+    // One finish at a time (threads reading sheets ahead, another window on the design): the record is
+    // locked while its set is switched, and one already gone when the lock is had was finished meanwhile.
+    (void)::flock(descriptor, LOCK_EX);
+    struct stat status;
+    QFile record;
+    if ((::fstat(descriptor, &status) == 0 && status.st_nlink == 0) ||
+        !record.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return state;
+    }
+    const QString dir = QFileInfo(state.last).path();
     QStringList names;
     bool whole = false;
     while (!record.atEnd()) {
@@ -207,22 +239,36 @@ void finishSwitch(const QString &path)
         names.append(name);
         whole = record.atEnd();
     }
-    record.close();
-    // The record names its own set: the file it stands beside comes last.
-    if (whole && !names.isEmpty() && names.last() == QFileInfo(path).fileName()) {
+    // The record names its own set: the file it stands beside comes last. It stays open, and locked, until
+    // the switch is finished or left.
+    if (whole && !names.isEmpty() && names.last() == QFileInfo(state.last).fileName()) {
         QStringList paths;
-        bool finished = true;
-        for (const QString &name : std::as_const(names)) {
+        for (const QString &name : std::as_const(names))
             paths.append(QDir(dir).filePath(name));
-            if (exists(pendingName(paths.last())) && !replaceByPending(paths.last()))
-                finished = false;
+        QStringList moved;
+        for (const QString &file : std::as_const(paths)) {
+            if (!exists(pendingName(file)))
+                continue;
+            if (replaceByPending(file)) {
+                moved.append(file);
+                continue;
+            }
+            // A file that still cannot be replaced: the files stay as they were found, the record for the
+            // next try; meanwhile the new set is read from where the switch left it.
+            const QString failure = qt_error_string(errno);
+            state.unfinished = QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), failure);
+            for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+                moveFile(*it, pendingName(*it));
+            for (const QString &name : std::as_const(names)) {
+                if (exists(pendingName(QDir(dir).filePath(name))))
+                    state.pendingNames.append(name);
+            }
+            return state;
         }
-        // A file that still cannot be replaced leaves the record for the next try.
-        if (!finished)
-            return;
         removeKept(paths);
     }
-    removeName(recordName(path));
+    removeName(recordPath);
+    return state;
 }
 
 } // namespace sdsave

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <climits>
+#include <memory>
 #include <optional>
 
 #include <csignal>
@@ -869,6 +870,102 @@ private slots:
         QVERIFY(QFileInfo::exists(file + ".switch"));
         expectDesign(file, QStringLiteral("new"), 3);
         QVERIFY(!QFileInfo::exists(file + ".switch"));
+    }
+
+    // A switch that kept its record, where the next open cannot rename either (a read-only share, a disk that
+    // keeps failing): the open shows the design that save wrote, whole, each file read from where the switch
+    // left it, also for sheets read when shown or all at once; it says so and changes nothing on disk. A save
+    // meanwhile refuses before it writes anything, so that nothing the record needs is lost; once the fault
+    // is gone the next open finishes the switch. The windows are of failing renames: first, times.
+    void unfinishedSwitch_data()
+    {
+        QTest::addColumn<QList<QList<int>>>("saveFault");  // the switch that keeps its record
+        QTest::addColumn<QList<QList<int>>>("openFault");  // the open
+        QTest::addColumn<QList<QList<int>>>("againFault"); // the next save
+        const QList<QList<int>> forGood = {{1, INT_MAX}};
+        QTest::newRow("sht002.xml not switched") << QList<QList<int>>{{7, INT_MAX}} << forGood << forGood;
+        // sht003.xml fails, the put-back moves sht002.xml back and cannot give its kept file the name again;
+        // the open's second rename fails and its first is undone.
+        QTest::newRow("put-back stopped, the open's second rename fails")
+            << QList<QList<int>>{{8, 1}, {10, INT_MAX}} << QList<QList<int>>{{2, 1}, {4, INT_MAX}} << forGood;
+        QTest::newRow("the master not switched") << QList<QList<int>>{{9, INT_MAX}} << forGood << forGood;
+        // The next save's finish fails, and its own switch would fail once after it.
+        QTest::newRow("the next save's switch fails once")
+            << QList<QList<int>>{{7, INT_MAX}} << forGood << QList<QList<int>>{{1, 3}, {9, 1}};
+    }
+    void unfinishedSwitch()
+    {
+        QFETCH(QList<QList<int>>, saveFault);
+        QFETCH(QList<QList<int>>, openFault);
+        QFETCH(QList<QList<int>>, againFault);
+        const auto failing = [](const QList<QList<int>> &windows) {
+            auto fault = std::make_unique<FailingFinish>(FailingFinish::Rename, EIO, windows.first().at(0),
+                                                         windows.first().at(1));
+            for (qsizetype i = 1; i < windows.size(); ++i)
+                fault->alsoFail(FailingFinish::Rename, EIO, windows.at(i).at(0), windows.at(i).at(1));
+            return fault;
+        };
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        {
+            const auto fault = failing(saveFault);
+            QString error;
+            QVERIFY(!save(bigDesign(QStringLiteral("new"), 3, 1), file, false, &error));
+            QVERIFY2(error.endsWith("switched over when the design is next opened or saved"),
+                     qPrintable(error));
+        }
+        const QMap<QString, QByteArray> before = directoryContent(here.path());
+        {
+            const auto fault = failing(openFault);
+            SDSchematic design;
+            QString p = file;
+            QCOMPARE(design.readXml(p), 1);
+            QCOMPARE(p, file);
+            QCOMPARE(design.name, QStringLiteral("new"));
+            QCOMPARE(design.sheetNumbers, QList<int>({1, 2, 3}));
+            static const QRegularExpression told(QStringLiteral("^(sht00[1-3]|d)\\.xml: ") +
+                                                 QRegularExpression::escape(qt_error_string(EIO)) + '$');
+            QVERIFY2(told.match(design.unfinishedSave).hasMatch(), qPrintable(design.unfinishedSave));
+            QCOMPARE(design.readDiagnostics.size(), 1);
+            QCOMPARE(design.readDiagnostics.first().file, file);
+            QCOMPARE(design.readDiagnostics.first().severity, SDDiagnostic::Warning);
+            QVERIFY(design.readDiagnostics.first().message.startsWith(
+                "the last save was not finished: " + design.unfinishedSave + "; "));
+            // Sheets read when shown, each into a design of its own, and all at once into one.
+            SDSchematic all;
+            for (int n = 1; n <= 3; ++n) {
+                SDSchematic fetched;
+                p = file;
+                QCOMPARE(fetched.readXml(p, nullptr, n, true), n);
+                QCOMPARE(fetched.sheets.value(n).name, QStringLiteral("new %1").arg(n));
+                QVERIFY(!fetched.unfinishedSave.isEmpty());
+                p = file;
+                all.readXml(p, nullptr, n, false);
+            }
+            QCOMPARE(all.sheets.size(), 3);
+            for (int n = 1; n <= 3; ++n)
+                QCOMPARE(all.sheets.value(n).name, QStringLiteral("new %1").arg(n));
+            QCOMPARE(directoryContent(here.path()), before);
+        }
+        {
+            const auto fault = failing(againFault);
+            QString error;
+            QVERIFY(!save(bigDesign(QStringLiteral("next"), 3, 1), file, false, &error));
+            QVERIFY2(error.startsWith("d.xml: an earlier save could not be finished: ") &&
+                         error.endsWith(qt_error_string(EIO) + "; nothing was written"),
+                     qPrintable(error));
+            QVERIFY(!save(bigDesign(QStringLiteral("next"), 3, 1), file, true));
+        }
+        QCOMPARE(directoryContent(here.path()), before);
+        // Without the fault the open finishes the switch.
+        expectDesign(file, QStringLiteral("new"), 3);
+        QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files), QStringList());
+        SDSchematic finished;
+        QString p = file;
+        finished.readXml(p);
+        QVERIFY(finished.unfinishedSave.isEmpty());
+        QVERIFY(finished.readDiagnostics.isEmpty());
     }
 
     // A file whose name is as long as the system allows is replaced like any other: the temporary name beside
