@@ -82,11 +82,13 @@ public:
 
     // XML schematic file (sdschematicxml.cpp).
     // Writes the master file at path and, unless inlineSheets, one sheet file per sheet beside it; name is
-    // the design name to write (empty: the file's base name); sheet 0 stays in the master. The files are
-    // written under temporary names and replace the old ones only when all were written completely, the
-    // master last; a save stopped part way leaves the old design or the new one, and the next read or write
-    // finishes it (a save that cannot finish it writes nothing). True when every file was written; on false
-    // the old files are untouched and error, when given, holds why (a sheet file's reason led by its name).
+    // the design name to write (empty: the file's base name); sheet 0 stays in the master. A master reached
+    // through links is written at their end (the links stay), with its sheet files beside it; each file
+    // written keeps the permissions of the file it replaces. The files are written under temporary names and
+    // replace the old ones only when all were written completely, the master last; a save stopped part way
+    // leaves the old design or the new one, and the next read or write finishes it (a save that cannot finish
+    // it writes nothing). True when every file was written; on false the old files are untouched and error,
+    // when given, holds why (a sheet file's reason led by its name).
     // progress hears of the start (total: the entries of sheetNumbers), of each file begun (its name), of
     // every inline sheet written and of each file finished (done: 1, 2, ...).
     bool writeXml(const QString &path, const QString &name, bool inlineSheets,
@@ -106,7 +108,8 @@ public:
     // cores, 1 to read every file in one pass.
     static void setReadThreads(int count);
     static int readThreads();
-    // "%1/sht%2.xml": the directory of the master's path and the sheet number in at least three digits.
+    // "%1/sht%2.xml": the directory of the master's path (of the file at the end of its links, when it is a
+    // link) and the sheet number in at least three digits.
     static QString sheetFileName(const QString &masterPath, int sheetNr);
     void readDesignRules(sdxml::XmlReader &xml);
     void writeDesignRules(QXmlStreamWriter &xml) const;

@@ -202,27 +202,38 @@ bool standsAfterInstanceData(QStringView element)
 
 QString SDSchematic::sheetFileName(const QString &masterPath, int sheetNr)
 {
-    return QStringLiteral("%1/sht%2.xml")
-        .arg(QFileInfo(masterPath).path())
-        .arg(sheetNr, 3, 10, QLatin1Char('0'));
+    // A master reached through links has its sheet files beside the file at their end, where a save writes
+    // them.
+    QString master = masterPath;
+    if (sdsave::followLinks(master) != 0)
+        master = masterPath;
+    return QStringLiteral("%1/sht%2.xml").arg(QFileInfo(master).path()).arg(sheetNr, 3, 10, QLatin1Char('0'));
 }
 
 bool SDSchematic::writeXml(const QString &path, const QString &designName, bool inlineSheets,
                            const SDProgress &progress, QString *error)
 {
+    // The master is written at the end of its links, which stay; its sheet files beside it. A loop of links
+    // is refused with the system's reason.
+    QString master = path;
+    const int loop = sdsave::followLinks(master);
     // The reason of a failure; a sheet file's is led by its name.
-    QString reason;
+    QString reason = loop ? qt_error_string(loop) : QString();
     const auto fail = [&](const QString &file) {
         if (error)
-            *error = file == path ? reason : QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), reason);
+            *error = file == path || file == master
+                         ? reason
+                         : QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), reason);
         return false;
     };
     const int total = int(sheetNumbers.size());
     int done = -1;
     report(progress, done, total);
+    if (loop)
+        return fail(path);
     // A save stopped part way is finished first, so that no stale switch replaces what is written now. One
     // that cannot be finished holds the only whole design there is: nothing is written over it.
-    const sdsave::SwitchState left = sdsave::finishSwitch(path);
+    const sdsave::SwitchState left = sdsave::finishSwitch(master);
     if (!left.isWhole()) {
         if (error)
             *error = QCoreApplication::translate("SDSchematic",
@@ -240,11 +251,11 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     fileSheets.removeAll(0);
     QStringList switched;
     for (int number : std::as_const(fileSheets))
-        switched.append(sheetFileName(path, number));
-    switched.append(path);
+        switched.append(sheetFileName(master, number));
+    switched.append(master);
     // A folder in a file's place or a read-only file is refused in either layout, before anything is
     // written; a folder is named as such whatever the user's rights on it.
-    for (const QString &file : sheetFiles ? std::as_const(switched) : QStringList{path}) {
+    for (const QString &file : sheetFiles ? std::as_const(switched) : QStringList{master}) {
         const int refused = QFileInfo(file).isDir() ? EISDIR : !sdsave::mayReplace(file) ? EACCES : 0;
         if (refused) {
             reason = qt_error_string(refused);
@@ -253,19 +264,21 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     }
     // The files a sheet-file save puts beside the master take its name with an ending; a name too long
     // for them is told as the master's own.
-    if (sheetFiles && !sdsave::fitsSwitch(path)) {
+    if (sheetFiles && !sdsave::fitsSwitch(master)) {
         if (error)
             *error = QStringLiteral("%1: the name is too long for a design kept in sheet files")
-                         .arg(QFileInfo(path).fileName());
+                         .arg(QFileInfo(master).fileName());
         return false;
     }
 
+    // Each file written keeps the permissions of the file it replaces in the end.
     bool complete = true;
-    sdsave::SaveFile master(sheetFiles ? sdsave::pendingName(path) : path);
-    if (master.open(QIODevice::WriteOnly)) {
+    sdsave::SaveFile masterFile(sheetFiles ? sdsave::pendingName(master) : master,
+                                sheetFiles ? master : QString());
+    if (masterFile.open(QIODevice::WriteOnly)) {
         const QString masterName = QFileInfo(path).fileName();
         report(progress, done, total, masterName);
-        complete = saveDocument(master, reason, [&](QXmlStreamWriter &xml) {
+        complete = saveDocument(masterFile, reason, [&](QXmlStreamWriter &xml) {
             xml.writeStartElement(QStringLiteral("SDSCM"));
             attrText(xml, QStringLiteral("name"),
                      designName.isEmpty() ? QFileInfo(path).baseName() : designName);
@@ -322,7 +335,7 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         done = 1;
         report(progress, done, total);
     } else {
-        reason = master.errorString();
+        reason = masterFile.errorString();
         complete = false;
     }
 
@@ -333,9 +346,9 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     for (int number : std::as_const(fileSheets)) {
         if (!complete)
             break;
-        const QString fileName = sheetFileName(path, number);
+        const QString fileName = sheetFileName(master, number);
         report(progress, done, total, QFileInfo(fileName).fileName());
-        sdsave::SaveFile file(sdsave::pendingName(fileName));
+        sdsave::SaveFile file(sdsave::pendingName(fileName), fileName);
         if (file.open(QIODevice::WriteOnly)) {
             const SDSheet &sheet = *sheets.constFind(number);
             complete = saveDocument(file, reason, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); });

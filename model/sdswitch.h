@@ -13,8 +13,8 @@ QString pendingName(const QString &path);
 // Switches a set of files over as one: every path's pending file (written completely before) replaces the
 // path, in the order given (the file that makes the set readable last). A switch record beside the last file
 // is written first, so that a switch stopped part way is finished by finishSwitch(); all paths lie in one
-// directory. The files replaced are kept under a second name until the switch is over. Returns false, with
-// the reason in error (led by the file's name) when given, when
+// directory, and none is a link (the caller follows them). The files replaced are kept under a second name
+// until the switch is over. Returns false, with the reason in error (led by the file's name) when given, when
 // - the record cannot be written: nothing was switched, the pending files are removed;
 // - a file cannot be replaced: the files switched before it are put back, so the set is the one from before,
 //   and the pending files are removed once the record is; where they cannot all be put back (or the record

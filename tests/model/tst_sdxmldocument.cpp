@@ -22,6 +22,7 @@
 #include <optional>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -966,6 +967,110 @@ private slots:
         finished.readXml(p);
         QVERIFY(finished.unfinishedSave.isEmpty());
         QVERIFY(finished.readDiagnostics.isEmpty());
+    }
+
+    // A sheet-file save through a chain of links writes the master at the end of the chain, with its sheet
+    // files beside it, and keeps every link; a read through the links gives the design back. A loop, or a
+    // chain longer than the system follows, is refused with the system's reason, and a link into a missing
+    // folder with the reason a file cannot be made there: nothing is written.
+    void sheetFilesThroughLinks_data()
+    {
+        QTest::addColumn<QStringList>("links"); // name=target; t/a.xml is saved through
+        QTest::addColumn<QString>("end");       // the master written, empty when refused
+        QTest::addColumn<int>("code");          // the reason of a refusal
+        QTest::newRow("t/a.xml -> o/b.xml -> o/c.xml")
+            << QStringList{"t/a.xml=../o/b.xml", "o/b.xml=c.xml"} << "o/c.xml" << 0;
+        QTest::newRow("absolute") << QStringList{"t/a.xml=@/o/c.xml"} << "o/c.xml" << 0;
+        QTest::newRow("to a file not there yet") << QStringList{"t/a.xml=../o/e.xml"} << "o/e.xml" << 0;
+        QTest::newRow("loop") << QStringList{"t/a.xml=b.xml", "t/b.xml=a.xml"} << QString() << ELOOP;
+        QStringList chain = {"t/a.xml=l1"};
+        for (int i = 1; i < 40; ++i)
+            chain << QStringLiteral("t/l%1=l%2").arg(i).arg(i + 1);
+        chain << "t/l40=../o/c.xml";
+        QTest::newRow("41 links") << chain << QString() << ELOOP;
+        QTest::newRow("into a missing folder")
+            << QStringList{"t/a.xml=../missing/c.xml"} << QString() << ENOENT;
+    }
+    void sheetFilesThroughLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, end);
+        QFETCH(int, code);
+        QTemporaryDir here;
+        QVERIFY(QDir(here.path()).mkdir("t") && QDir(here.path()).mkdir("o"));
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), here.filePath("o/c.xml"), false));
+        const QByteArray oldMaster = fileContent(here.filePath("o/c.xml"));
+        for (const QString &link : std::as_const(links)) {
+            QString to = link.section('=', 1);
+            to.replace('@', here.path());
+            QVERIFY(::symlink(QFile::encodeName(to).constData(),
+                              QFile::encodeName(here.filePath(link.section('=', 0, 0))).constData()) == 0);
+        }
+        const auto namesIn = [&](const char *folder) {
+            return QDir(here.filePath(folder))
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList inT = namesIn("t");
+        const QMap<QString, QByteArray> inO = directoryContent(here.filePath("o"));
+        const QString master = here.filePath("t/a.xml");
+        QString error;
+        const bool saved = save(bigDesign(QStringLiteral("new"), 3, 1), master, false, &error);
+        for (const QString &link : std::as_const(links))
+            QVERIFY(QFileInfo(here.filePath(link.section('=', 0, 0))).isSymLink());
+        QCOMPARE(namesIn("t"), inT);
+        if (end.isEmpty()) {
+            QVERIFY(!saved);
+            QCOMPARE(error, qt_error_string(code));
+            QCOMPARE(directoryContent(here.filePath("o")), inO);
+            return;
+        }
+        QVERIFY2(saved, qPrintable(error));
+        QVERIFY(!QFileInfo(here.filePath(end)).isSymLink());
+        if (end != "o/c.xml")
+            QCOMPARE(fileContent(here.filePath("o/c.xml")), oldMaster);
+        QCOMPARE(QFileInfo(SDSchematic::sheetFileName(master, 3)).canonicalFilePath(),
+                 QFileInfo(here.filePath("o/sht003.xml")).canonicalFilePath());
+        expectDesign(master, QStringLiteral("new"), 3);
+        expectDesign(here.filePath(end), QStringLiteral("new"), 3);
+        // A save that stops part way is finished by a read through the links.
+        {
+            FailingFinish failing(FailingFinish::Rename, EIO, 7);
+            QVERIFY(!save(bigDesign(QStringLiteral("next"), 3, 1), master, false));
+        }
+        expectDesign(master, QStringLiteral("next"), 3);
+        QCOMPARE(QDir(here.filePath("o")).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files),
+                 QStringList());
+    }
+
+    // Each file of a sheet-file save keeps the permissions of the file it replaces; a new one gets those the
+    // process gives a new file.
+    void sheetFilesKeepPermissions_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0600") << 0600;
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0755") << 0755;
+        QTest::newRow("0660") << 0660;
+    }
+    void sheetFilesKeepPermissions()
+    {
+        QFETCH(int, mode);
+        const auto modeOf = [](const QString &path) {
+            struct stat status;
+            return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
+                                                                             : -1;
+        };
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        const int fresh = modeOf(here.filePath("sht002.xml"));
+        for (const char *name : {"d.xml", "sht001.xml", "sht002.xml"})
+            QVERIFY(::chmod(QFile::encodeName(here.filePath(name)).constData(), mode_t(mode)) == 0);
+        QVERIFY(save(bigDesign(QStringLiteral("new"), 3, 1), file, false));
+        expectDesign(file, QStringLiteral("new"), 3);
+        for (const char *name : {"d.xml", "sht001.xml", "sht002.xml"})
+            QCOMPARE(modeOf(here.filePath(name)), mode);
+        QCOMPARE(modeOf(here.filePath("sht003.xml")), fresh);
     }
 
     // A file whose name is as long as the system allows is replaced like any other: the temporary name beside
