@@ -266,7 +266,8 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     // for them is told as the master's own.
     if (sheetFiles && !sdsave::fitsSwitch(master)) {
         if (error)
-            *error = QStringLiteral("%1: the name is too long for a design kept in sheet files")
+            *error = QCoreApplication::translate("SDSchematic",
+                                                 "%1: the name is too long for a design kept in sheet files")
                          .arg(QFileInfo(master).fileName());
         return false;
     }

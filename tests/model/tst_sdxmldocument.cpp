@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <climits>
 #include <memory>
@@ -177,6 +178,25 @@ QMap<QString, QByteArray> directoryContent(const QString &dir)
     }
     return content;
 }
+
+// Marks every text of one context while it is installed, so that a test sees which texts are translated.
+class MarkingTranslator : public QTranslator
+{
+public:
+    explicit MarkingTranslator(const char *marked) : context(marked)
+    {
+        QCoreApplication::installTranslator(this);
+    }
+    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
+    bool isEmpty() const override { return false; }
+    QString translate(const char *in, const char *text, const char *, int) const override
+    {
+        return qstrcmp(in, context) == 0 ? QStringLiteral("[t] ") + QString::fromUtf8(text) : QString();
+    }
+
+private:
+    const char *context;
+};
 
 } // namespace
 
@@ -1867,6 +1887,11 @@ private slots:
         } else {
             QCOMPARE(error, name + ": the name is too long for a design kept in sheet files");
             QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+            {
+                const MarkingTranslator translated("SDSchematic");
+                QVERIFY(!save(design, file, false, &error));
+                QCOMPARE(error, "[t] " + name + ": the name is too long for a design kept in sheet files");
+            }
             QVERIFY2(save(design, file, true, &error), qPrintable(error));
             expectDesign(file, QStringLiteral("new"), 3);
         }
