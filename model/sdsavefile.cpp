@@ -160,7 +160,8 @@ QString writeFailure(const QFileDevice &file, qint64 given)
 
 SystemCalls &systemCalls()
 {
-    static SystemCalls calls{::fdatasync, ::close, std::rename, openUnnamedFile, nameUnnamedFile};
+    static SystemCalls calls{::fdatasync,     ::close, std::rename, openUnnamedFile,
+                             nameUnnamedFile, ::link,  ::unlink};
     return calls;
 }
 

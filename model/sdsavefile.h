@@ -49,8 +49,8 @@ private:
 };
 
 // The system calls a save makes to finish a written file and to switch files over (the sync, the close, the
-// rename, and the making and naming of a file without a name). Tests replace them to see a failing step
-// handled; each returns -1 with errno set on failure.
+// rename, the making and naming of a file without a name, and the links and removals of a switch). Tests
+// replace them to see a failing step handled; each returns -1 with errno set on failure.
 struct SystemCalls
 {
     int (*sync)(int fd);
@@ -60,6 +60,10 @@ struct SystemCalls
     int (*openUnnamed)(const char *directory, unsigned mode);
     // Gives the file opened without a name its first name.
     int (*nameUnnamed)(int fd, const char *name);
+    // Gives a file a second name (a file replaced by a switch keeps one until the switch is over).
+    int (*link)(const char *from, const char *to);
+    // Removes a name (a switch record once the switch is over or undone, a second name no longer needed).
+    int (*unlink)(const char *name);
 };
 SystemCalls &systemCalls();
 

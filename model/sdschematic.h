@@ -10,6 +10,7 @@
 #include "model/sdprogress.h"
 #include "model/sdsheet.h"
 #include "model/sdsignal.h"
+#include "model/sdswitch.h"
 #include "model/sdxmlelements.h"
 
 #include <QHash>
@@ -81,11 +82,13 @@ public:
 
     // XML schematic file (sdschematicxml.cpp).
     // Writes the master file at path and, unless inlineSheets, one sheet file per sheet beside it; name is
-    // the design name to write (empty: the file's base name); sheet 0 stays in the master. The files are
-    // written under temporary names and replace the old ones only when all were written completely, the
-    // master last; a save stopped part way leaves the old design or the new one, and the next read or write
-    // finishes it. True when every file was written; on false the old files are untouched and error, when
-    // given, holds why (a sheet file's reason led by its name).
+    // the design name to write (empty: the file's base name); sheet 0 stays in the master. A master reached
+    // through links is written at their end (the links stay), with its sheet files beside it; each file
+    // written keeps the permissions of the file it replaces. The files are written under temporary names and
+    // replace the old ones only when all were written completely, the master last; a save stopped part way
+    // leaves the old design or the new one, and the next read or write finishes it (a save that cannot finish
+    // it writes nothing). True when every file was written; on false the old files are untouched and error,
+    // when given, holds why (a sheet file's reason led by its name).
     // progress hears of the start (total: the entries of sheetNumbers), of each file begun (its name), of
     // every inline sheet written and of each file finished (done: 1, 2, ...).
     bool writeXml(const QString &path, const QString &name, bool inlineSheets,
@@ -94,7 +97,9 @@ public:
     // sheets and cells first. A sheet file opened directly rewrites path to its master's. Returns the sheet
     // to show first, 0 when nothing usable was read. The problems met are kept in readDiagnostics, the first
     // reading error also in readError* below. progress hears of the start, of the root's sheet count (as the
-    // total, when the root lists its sheets) and of every sheet read (done: its number).
+    // total, when the root lists its sheets) and of every sheet read (done: its number). A save whose switch
+    // of the design's files was left part way is finished first; where it still cannot be, nothing on disk is
+    // changed, the design that save wrote is read from where it left each file, and unfinishedSave says why.
     int readXml(QString &path, const SDProgress &progress = {}, int sheetNr = 0, bool clear = true);
     // Reads the sheet file of sheetNr beside path into sheets (sheet 0 without a sheet file: from the
     // master).
@@ -103,7 +108,8 @@ public:
     // cores, 1 to read every file in one pass.
     static void setReadThreads(int count);
     static int readThreads();
-    // "%1/sht%2.xml": the directory of the master's path and the sheet number in at least three digits.
+    // "%1/sht%2.xml": the directory of the master's path (of the file at the end of its links, when it is a
+    // link) and the sheet number in at least three digits.
     static QString sheetFileName(const QString &masterPath, int sheetNr);
     void readDesignRules(sdxml::XmlReader &xml);
     void writeDesignRules(QXmlStreamWriter &xml) const;
@@ -135,6 +141,10 @@ public:
     // Problems met by the last readXml: files that could not be opened or are no schematic file, and the
     // stream reader's errors (an ill-formed or truncated file) with their file and line.
     SDDiagnostics readDiagnostics;
+    // Why the last readXml found the design's files part way through a save's switch that it could not finish
+    // (the file, led by its name, and the system's reason): the design was then read as that save wrote it.
+    // Empty when the files stood whole.
+    QString unfinishedSave;
     // Problems met by the last loadInstanceFile.
     SDDiagnostics instanceDiagnostics;
     // The first error of the last readXml (an ill-formed or truncated file): the file, its line and the
@@ -176,6 +186,12 @@ private:
     void addReadProblem(const QString &file, qint64 line, const QString &message,
                         SDDiagnostic::Severity severity = SDDiagnostic::Error);
     void readMasterSheetZero(const QString &path);
+    // Finishes a switch of the design's files left part way by a save (master: the master's path); a master
+    // read records one that cannot be finished among its problems.
+    void finishSwitch(const QString &master, bool masterRead);
+    // The file that holds the content of file of the design read: itself, or where an unfinished switch left
+    // it.
+    QString readFrom(const QString &file) const { return switchLeft.fileOf(file); }
     // signalsSet: the pins and nets already have their signals (assignPinSignals).
     int finishRead(int sheetNr, bool signalsSet = false);
     // The root's attributes; returns the progress total.
@@ -210,4 +226,6 @@ private:
     // reportTo.
     static SDProgress keepingReports(const SDProgress &reportTo, QList<SDProgressStep> &given);
     void deleteSignals();
+
+    sdsave::SwitchState switchLeft; // what the last readXml found of a save's switch
 };

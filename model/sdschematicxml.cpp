@@ -9,6 +9,7 @@
 #include "model/sdxmlwrite.h"
 #include "rules/rufdesignrules.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -201,26 +202,46 @@ bool standsAfterInstanceData(QStringView element)
 
 QString SDSchematic::sheetFileName(const QString &masterPath, int sheetNr)
 {
-    return QStringLiteral("%1/sht%2.xml")
-        .arg(QFileInfo(masterPath).path())
-        .arg(sheetNr, 3, 10, QLatin1Char('0'));
+    // A master reached through links has its sheet files beside the file at their end, where a save writes
+    // them.
+    QString master = masterPath;
+    if (sdsave::followLinks(master) != 0)
+        master = masterPath;
+    return QStringLiteral("%1/sht%2.xml").arg(QFileInfo(master).path()).arg(sheetNr, 3, 10, QLatin1Char('0'));
 }
 
 bool SDSchematic::writeXml(const QString &path, const QString &designName, bool inlineSheets,
                            const SDProgress &progress, QString *error)
 {
+    // The master is written at the end of its links, which stay; its sheet files beside it. A loop of links
+    // is refused with the system's reason.
+    QString master = path;
+    const int loop = sdsave::followLinks(master);
     // The reason of a failure; a sheet file's is led by its name.
-    QString reason;
+    QString reason = loop ? qt_error_string(loop) : QString();
     const auto fail = [&](const QString &file) {
         if (error)
-            *error = file == path ? reason : QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), reason);
+            *error = file == path || file == master
+                         ? reason
+                         : QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), reason);
         return false;
     };
     const int total = int(sheetNumbers.size());
     int done = -1;
     report(progress, done, total);
-    // A save stopped part way is finished first, so that no stale switch replaces what is written now.
-    sdsave::finishSwitch(path);
+    if (loop)
+        return fail(path);
+    // A save stopped part way is finished first, so that no stale switch replaces what is written now. One
+    // that cannot be finished holds the only whole design there is: nothing is written over it.
+    const sdsave::SwitchState left = sdsave::finishSwitch(master);
+    if (!left.isWhole()) {
+        if (error)
+            *error = QCoreApplication::translate("SDSchematic",
+                                                 "%1: an earlier save could not be finished: %2; nothing was "
+                                                 "written")
+                         .arg(QFileInfo(path).fileName(), left.unfinished);
+        return false;
+    }
     // Sheet files and the master are written under temporary names and switched over together, the master
     // last: a save stopped at any moment leaves the earlier design or the new one whole. Sheet 0 stands in
     // the master, since fetching sheet 0 reads the master.
@@ -230,11 +251,11 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     fileSheets.removeAll(0);
     QStringList switched;
     for (int number : std::as_const(fileSheets))
-        switched.append(sheetFileName(path, number));
-    switched.append(path);
+        switched.append(sheetFileName(master, number));
+    switched.append(master);
     // A folder in a file's place or a read-only file is refused in either layout, before anything is
     // written; a folder is named as such whatever the user's rights on it.
-    for (const QString &file : sheetFiles ? std::as_const(switched) : QStringList{path}) {
+    for (const QString &file : sheetFiles ? std::as_const(switched) : QStringList{master}) {
         const int refused = QFileInfo(file).isDir() ? EISDIR : !sdsave::mayReplace(file) ? EACCES : 0;
         if (refused) {
             reason = qt_error_string(refused);
@@ -243,19 +264,22 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     }
     // The files a sheet-file save puts beside the master take its name with an ending; a name too long
     // for them is told as the master's own.
-    if (sheetFiles && !sdsave::fitsSwitch(path)) {
+    if (sheetFiles && !sdsave::fitsSwitch(master)) {
         if (error)
-            *error = QStringLiteral("%1: the name is too long for a design kept in sheet files")
-                         .arg(QFileInfo(path).fileName());
+            *error = QCoreApplication::translate("SDSchematic",
+                                                 "%1: the name is too long for a design kept in sheet files")
+                         .arg(QFileInfo(master).fileName());
         return false;
     }
 
+    // Each file written keeps the permissions of the file it replaces in the end.
     bool complete = true;
-    sdsave::SaveFile master(sheetFiles ? sdsave::pendingName(path) : path);
-    if (master.open(QIODevice::WriteOnly)) {
+    sdsave::SaveFile masterFile(sheetFiles ? sdsave::pendingName(master) : master,
+                                sheetFiles ? master : QString());
+    if (masterFile.open(QIODevice::WriteOnly)) {
         const QString masterName = QFileInfo(path).fileName();
         report(progress, done, total, masterName);
-        complete = saveDocument(master, reason, [&](QXmlStreamWriter &xml) {
+        complete = saveDocument(masterFile, reason, [&](QXmlStreamWriter &xml) {
             xml.writeStartElement(QStringLiteral("SDSCM"));
             attrText(xml, QStringLiteral("name"),
                      designName.isEmpty() ? QFileInfo(path).baseName() : designName);
@@ -312,7 +336,7 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         done = 1;
         report(progress, done, total);
     } else {
-        reason = master.errorString();
+        reason = masterFile.errorString();
         complete = false;
     }
 
@@ -323,9 +347,9 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     for (int number : std::as_const(fileSheets)) {
         if (!complete)
             break;
-        const QString fileName = sheetFileName(path, number);
+        const QString fileName = sheetFileName(master, number);
         report(progress, done, total, QFileInfo(fileName).fileName());
-        sdsave::SaveFile file(sdsave::pendingName(fileName));
+        sdsave::SaveFile file(sdsave::pendingName(fileName), fileName);
         if (file.open(QIODevice::WriteOnly)) {
             const SDSheet &sheet = *sheets.constFind(number);
             complete = saveDocument(file, reason, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); });
@@ -353,20 +377,22 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     readErrorSheet = -1;
     readErrorElement.clear();
     instanceReadWhole = true;
+    unfinishedSave.clear();
+    switchLeft = {};
     if (clear) {
         cells.clear();
         sheets.clear();
     }
     report(progress, -1, -1);
     if (sheetNr != 0) {
-        sdsave::finishSwitch(path);
+        finishSwitch(path, false);
         readSheetFile(path, sheetNr);
         loaded = false;
         return finishRead(sheetNr);
     }
 
-    sdsave::finishSwitch(path);
-    if (!rootAccepted(path, {u"SDSCM", u"CIR"}))
+    finishSwitch(path, true);
+    if (!rootAccepted(readFrom(path), {u"SDSCM", u"CIR"}))
         return 0;
     QList<SDProgressStep> given;
     switch (readSheetsApart(path, progress, given)) {
@@ -395,6 +421,18 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
             return readInOnePass(path, passOn(rest, plainGiven));
     }
     return readInOnePass(path, rest);
+}
+
+void SDSchematic::finishSwitch(const QString &master, bool masterRead)
+{
+    switchLeft = sdsave::finishSwitch(master);
+    unfinishedSave = switchLeft.unfinished;
+    if (masterRead && !unfinishedSave.isEmpty())
+        addReadProblem(master, 0,
+                       QStringLiteral("the last save was not finished: %1; the design is read as that save "
+                                      "wrote it")
+                           .arg(unfinishedSave),
+                       SDDiagnostic::Warning);
 }
 
 bool SDSchematic::rootAccepted(const QString &path, std::initializer_list<QStringView> roots)
@@ -453,7 +491,7 @@ SDSchematic::ReadWay SDSchematic::readPlainInOnePass(const QString &path, const 
     // With the switch off every file goes through the stream reader, masters too.
     if (!ownReading())
         return ReadWay::NotTaken;
-    QFile file(path);
+    QFile file(readFrom(path));
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return ReadWay::NotTaken;
     FileBytes bytes(file);
@@ -513,9 +551,11 @@ SDProgress SDSchematic::passOn(const SDProgress &progress, const QList<SDProgres
 int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
 {
     TextPool pool;
-    QFile file(path);
+    // The file read: the master's own, or where a save's switch left unfinished has put its content.
+    QString source = readFrom(path);
+    QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) {
-        addReadProblem(path, 0, file.errorString());
+        addReadProblem(source, 0, file.errorString());
         return finishRead(0);
     }
     FileStamp stamp = FileStamp::of(file.handle());
@@ -550,12 +590,13 @@ int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
             return 0;
         }
         path = QStringLiteral("%1/%2.xml").arg(QFileInfo(path).absolutePath(), masterName);
-        sdsave::finishSwitch(path);
-        if (!rootAccepted(path, {u"SDSCM"}))
+        finishSwitch(path, true);
+        source = readFrom(path);
+        if (!rootAccepted(source, {u"SDSCM"}))
             return 0;
-        file.setFileName(path);
+        file.setFileName(source);
         if (!file.open(QIODevice::ReadOnly)) {
-            addReadProblem(path, 0, file.errorString());
+            addReadProblem(source, 0, file.errorString());
             return 0;
         }
         stamp = FileStamp::of(file.handle());
@@ -564,9 +605,9 @@ int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
     }
     if (!xml.isStartElement() || !is(xml.name(), u"SDSCM")) {
         if (xml.hasError())
-            recordReadError(path, reader);
+            recordReadError(source, reader);
         else
-            addReadProblem(path, xml.lineNumber(),
+            addReadProblem(source, xml.lineNumber(),
                            QStringLiteral("no schematic file: its root is not \"SDSCM\""));
         return 0;
     }
@@ -577,10 +618,10 @@ int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
         // What was read may be anything; a design that held nothing is left so.
         if (heldNothing)
             forgetRead(savedName, savedSheetCount, savedInstance);
-        return fileChanged(path);
+        return fileChanged(source);
     }
     if (xml.hasError())
-        recordReadError(path, reader);
+        recordReadError(source, reader);
     file.close();
 
     if (showSheet != 0) {
@@ -702,7 +743,7 @@ int SDSchematic::finishMasterRead(const QString &path, bool signalsSet)
     for (int number : std::as_const(sheetNumbers)) {
         if (!loaded || sheets.isEmpty())
             break;
-        if (!sheets.contains(number) && QFileInfo::exists(sheetFileName(path, number)))
+        if (!sheets.contains(number) && QFileInfo::exists(readFrom(sheetFileName(path, number))))
             loaded = false;
     }
     return finishRead(0, signalsSet);
@@ -728,7 +769,7 @@ int SDSchematic::finishRead(int sheetNr, bool signalsSet)
 
 void SDSchematic::readSheetFile(const QString &path, int sheetNr)
 {
-    const QString fileName = sheetFileName(path, sheetNr);
+    const QString fileName = readFrom(sheetFileName(path, sheetNr));
     name = QFileInfo(path).baseName();
     TextPool pool;
     if (sheetNr == 0 && !QFileInfo::exists(fileName)) {
@@ -800,7 +841,8 @@ void SDSchematic::readMasterSheetZero(const QString &path)
 {
     // A sheet-file save keeps sheet 0 in the master (fetching sheet 0 reads the master).
     TextPool pool;
-    QFile file(path);
+    const QString source = readFrom(path);
+    QFile file(source);
     if (!file.open(QIODevice::ReadOnly) || findRoot(file.handle()).name != u"SDSCM")
         return;
     const FileStamp stamp = FileStamp::of(file.handle());
@@ -820,13 +862,13 @@ void SDSchematic::readMasterSheetZero(const QString &path)
         return true;
     });
     if (FileStamp::of(file.handle()) != stamp) {
-        fileChanged(path);
+        fileChanged(source);
         return;
     }
     if (!sheetZero.name.isEmpty() && !sheets.contains(0))
         sheets.emplace(0, std::move(sheetZero));
     if (xml.hasError())
-        recordReadError(path, reader);
+        recordReadError(source, reader);
 }
 
 void SDSchematic::recordReadError(const QString &file, const QXmlStreamReader &xml)

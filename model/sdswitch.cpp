@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,11 +65,27 @@ QString pendingName(const QString &path)
 
 void discardPending(const QStringList &paths)
 {
+    // While a record names them, the pending files are the new set it completes.
+    if (paths.isEmpty() || exists(recordName(paths.last())))
+        return;
     for (const QString &path : paths)
         QFile::remove(pendingName(path));
 }
 
+QString SwitchState::fileOf(const QString &file) const
+{
+    if (pendingNames.isEmpty())
+        return file;
+    const QString named = file == given ? last : file;
+    return pendingNames.contains(QFileInfo(named).fileName()) ? pendingName(named) : file;
+}
+
 namespace {
+
+bool removeName(const QString &path)
+{
+    return systemCalls().unlink(encoded(path).constData()) == 0;
+}
 
 // Puts back the files a switch replaced before the file at stop: each new file goes back under its pending
 // name and the kept one takes its name again, the last switched first. Every step leaves a set that the
@@ -86,7 +105,7 @@ bool putBack(const QStringList &paths, qsizetype stop, const QList<bool> &kept)
 void removeKept(const QStringList &paths)
 {
     for (const QString &path : paths)
-        ::unlink(encoded(keptName(path)).constData());
+        removeName(keptName(path));
 }
 
 } // namespace
@@ -135,22 +154,27 @@ bool switchFiles(const QStringList &paths, QString *error)
         return false;
     }
     // Each file replaced stays under a second name (a second link, no copy) until the switch is over. Where
-    // one cannot be kept (a file system without links) the switch goes on, and only a finish can make the set
-    // whole again should a replacement fail.
+    // one cannot be kept (a file system without links) the switch goes on: a replacement that fails after it
+    // leaves only a finish to make the set whole again.
     QList<bool> kept;
-    bool allKept = true;
+    QList<bool> restorable; // the file from before is kept, or there was none
     for (const QString &path : paths) {
-        ::unlink(encoded(keptName(path)).constData());
+        removeName(keptName(path));
         const bool old = exists(path);
-        kept.append(old && ::link(encoded(path).constData(), encoded(keptName(path)).constData()) == 0);
-        allKept = allKept && kept.last() == old;
+        kept.append(old &&
+                    systemCalls().link(encoded(path).constData(), encoded(keptName(path)).constData()) == 0);
+        restorable.append(kept.last() == old);
     }
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (replaceByPending(paths.at(i)))
             continue;
         const QString failure = qt_error_string(errno);
-        if (allKept && putBack(paths, i, kept)) {
-            QFile::remove(recordName(last));
+        // Nothing switched yet leaves the files from before whole, kept or not.
+        const bool restore =
+            std::all_of(restorable.cbegin(), restorable.cbegin() + i, [](bool r) { return r; });
+        // The pending files go only once the record is gone: a record left would complete the new set with
+        // them.
+        if (restore && putBack(paths, i, kept) && removeName(recordName(last))) {
             discardPending(paths);
             removeKept(paths);
             tell(paths.at(i),
@@ -165,19 +189,41 @@ bool switchFiles(const QStringList &paths, QString *error)
         return false;
     }
     removeKept(paths);
-    QFile::remove(recordName(last));
+    removeName(recordName(last));
     return true;
 }
 
-void finishSwitch(const QString &path)
+SwitchState finishSwitch(const QString &path)
 {
+    SwitchState state;
+    state.given = path;
+    state.last = path;
+    if (followLinks(state.last) != 0)
+        state.last = path; // a loop: no set lies beside it
     // Without a record no switch had started: the files from before are whole. What a stopped save left under
     // temporary names is not touched here (path may be a sheet file whose pending file belongs to the switch
     // of its master); the next save writes over it.
-    QFile record(recordName(path));
-    if (!record.open(QIODevice::ReadOnly))
-        return;
-    const QString dir = QFileInfo(path).path();
+    const QString recordPath = recordName(state.last);
+    const int descriptor = ::open(encoded(recordPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        // A record there that cannot be read leaves the set unknown.
+        const int code = errno;
+        if (code != ENOENT && exists(recordPath))
+            state.unfinished =
+                QStringLiteral("%1: %2").arg(QFileInfo(recordPath).fileName(), qt_error_string(code));
+        return state;
+    }
+    // One finish at a time (threads reading sheets ahead, another window on the design): the record is
+    // locked while its set is switched, and one already gone when the lock is had was finished meanwhile.
+    (void)::flock(descriptor, LOCK_EX);
+    struct stat status;
+    QFile record;
+    if ((::fstat(descriptor, &status) == 0 && status.st_nlink == 0) ||
+        !record.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return state;
+    }
+    const QString dir = QFileInfo(state.last).path();
     QStringList names;
     bool whole = false;
     while (!record.atEnd()) {
@@ -193,22 +239,36 @@ void finishSwitch(const QString &path)
         names.append(name);
         whole = record.atEnd();
     }
-    record.close();
-    // The record names its own set: the file it stands beside comes last.
-    if (whole && !names.isEmpty() && names.last() == QFileInfo(path).fileName()) {
+    // The record names its own set: the file it stands beside comes last. It stays open, and locked, until
+    // the switch is finished or left.
+    if (whole && !names.isEmpty() && names.last() == QFileInfo(state.last).fileName()) {
         QStringList paths;
-        bool finished = true;
-        for (const QString &name : std::as_const(names)) {
+        for (const QString &name : std::as_const(names))
             paths.append(QDir(dir).filePath(name));
-            if (exists(pendingName(paths.last())) && !replaceByPending(paths.last()))
-                finished = false;
+        QStringList moved;
+        for (const QString &file : std::as_const(paths)) {
+            if (!exists(pendingName(file)))
+                continue;
+            if (replaceByPending(file)) {
+                moved.append(file);
+                continue;
+            }
+            // A file that still cannot be replaced: the files stay as they were found, the record for the
+            // next try; meanwhile the new set is read from where the switch left it.
+            const QString failure = qt_error_string(errno);
+            state.unfinished = QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), failure);
+            for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+                moveFile(*it, pendingName(*it));
+            for (const QString &name : std::as_const(names)) {
+                if (exists(pendingName(QDir(dir).filePath(name))))
+                    state.pendingNames.append(name);
+            }
+            return state;
         }
-        // A file that still cannot be replaced leaves the record for the next try.
-        if (!finished)
-            return;
         removeKept(paths);
     }
-    record.remove();
+    removeName(recordPath);
+    return state;
 }
 
 } // namespace sdsave

@@ -13,24 +13,43 @@ QString pendingName(const QString &path);
 // Switches a set of files over as one: every path's pending file (written completely before) replaces the
 // path, in the order given (the file that makes the set readable last). A switch record beside the last file
 // is written first, so that a switch stopped part way is finished by finishSwitch(); all paths lie in one
-// directory. The files replaced are kept under a second name until the switch is over. Returns false, with
-// the reason in error (led by the file's name) when given, when
+// directory, and none is a link (the caller follows them). The files replaced are kept under a second name
+// until the switch is over. Returns false, with the reason in error (led by the file's name) when given, when
 // - the record cannot be written: nothing was switched, the pending files are removed;
 // - a file cannot be replaced: the files switched before it are put back, so the set is the one from before,
-//   and the pending files are removed; where they cannot all be put back, the record and the pending files
-//   stay, so that the next finishSwitch() completes the new set. The reason says which of the two it was.
+//   and the pending files are removed once the record is; where they cannot all be put back (or the record
+//   cannot be removed after them), the record and the pending files stay, so that the next finishSwitch()
+//   completes the new set. The reason says which of the two it was.
 bool switchFiles(const QStringList &paths, QString *error = nullptr);
 
 // False when the name of path leaves no room for the names a switch of a set ending with it gives beside it.
 bool fitsSwitch(const QString &path);
 
-// Finishes a switch of the set whose last file is path, when one was stopped part way; pending files of a
-// switch that never started are left for the next save to write over, so the files from before it stay.
-// Called before the set is read or written. Where a file still cannot be replaced, the record stays for the
-// next call.
-void finishSwitch(const QString &path);
+// What finishSwitch() left: the set whole under its names, or a switch it could not finish, whose new set is
+// then read from where that switch left each file.
+struct SwitchState
+{
+    // Why the switch could not be finished: the file that could not take its new content, led by its name,
+    // and the system's reason. Empty when the set stands whole under its names.
+    QString unfinished;
+    QString given;            // the path finishSwitch() was given
+    QString last;             // the last file of the set: given, its links followed
+    QStringList pendingNames; // the files whose new content is still under its pending name
+    bool isWhole() const { return unfinished.isEmpty(); }
+    // The file that holds the content of file (given, or a file beside last) in the set: its pending file
+    // where the unfinished switch left one, else file itself.
+    QString fileOf(const QString &file) const;
+};
 
-// Removes the pending files of the given paths (a set that could not be written whole).
+// Finishes a switch of the set whose last file is path (its links followed), when one was stopped part way;
+// pending files of a switch that never started are left for the next save to write over, so the files from
+// before it stay. Called before the set is read or written. Where a file cannot be replaced, the files it
+// replaced in this call go back under their pending names, so that the files stay as they were found, and the
+// record stays for the next call: the state says why, and where the new set lies meanwhile.
+SwitchState finishSwitch(const QString &path);
+
+// Removes the pending files of the given paths (a set that could not be written whole); none while a switch
+// record beside the last names them as the new set.
 void discardPending(const QStringList &paths);
 
 } // namespace sdsave

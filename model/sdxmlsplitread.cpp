@@ -464,7 +464,7 @@ SDSchematic::ReadWay SDSchematic::readSheetsApart(const QString &path, const SDP
         return ReadWay::NotTaken;
 
     // The file in memory for the scan and every reader; it outlives the workers.
-    QFile file(path);
+    QFile file(readFrom(path));
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return ReadWay::NotTaken;
     const int descriptor = file.handle();

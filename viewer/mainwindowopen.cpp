@@ -314,6 +314,7 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
 
     bool partlyRead = false;
     bool justRead = false; // reading gave the pins their signals already
+    QString unfinishedSave;
     if (!fresh && !session.select(path)) {
         cursor.release();
         int first = 0;
@@ -327,6 +328,7 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
     }
     if (fresh) {
         partlyRead = !fresh->readErrorMessage.isEmpty();
+        unfinishedSave = fresh->unfinishedSave;
         justRead = true;
         session.adopt(file.isEmpty() ? path : file, std::move(fresh));
     }
@@ -362,8 +364,12 @@ void MainWindow::loadDesign(QString &path, int page, std::unique_ptr<SDSchematic
     // What the sheet on screen lacks, if anything, in place of the opening's text.
     statusLine->setText(pageNote);
     cursor.release();
+    // A read only in part lists an unfinished save among its further problems.
     if (partlyRead)
         warnPartlyRead(*design);
+    else if (!unfinishedSave.isEmpty())
+        showReadWarning(tr("%1: the last save was not finished: %2; the design is shown as it was saved")
+                            .arg(QDir::toNativeSeparators(path), unfinishedSave));
 }
 
 void MainWindow::releaseDesigns()

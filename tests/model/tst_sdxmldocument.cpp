@@ -16,10 +16,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <csignal>
@@ -240,6 +242,25 @@ int saveThrough(const QString &file, const QByteArray &content, const QString &m
     save.write(content);
     return save.commit() ? 0 : 1;
 }
+
+// Marks every text of one context while it is installed, so that a test sees which texts are translated.
+class MarkingTranslator : public QTranslator
+{
+public:
+    explicit MarkingTranslator(const char *marked) : context(marked)
+    {
+        QCoreApplication::installTranslator(this);
+    }
+    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
+    bool isEmpty() const override { return false; }
+    QString translate(const char *in, const char *text, const char *, int) const override
+    {
+        return qstrcmp(in, context) == 0 ? QStringLiteral("[t] ") + QString::fromUtf8(text) : QString();
+    }
+
+private:
+    const char *context;
+};
 
 } // namespace
 
@@ -828,7 +849,11 @@ private slots:
     // pending names (5). A rename of the switch that fails once puts back the files switched before it: the
     // folder is as before and the earlier design opens. Where renames keep failing, the files cannot all be
     // put back: the record and the pending files stay, the message says so, and the next open completes the
-    // new design. Either way an open finds one design whole.
+    // new design. Either way an open finds one design whole. The put-back of d.xml's failure moves sht003.xml
+    // (rename 10), then sht002.xml and its kept file (11, 12); the switch first removes a stale kept file of
+    // each of the four (unlinks 1 to 4), then links them (links 1 to 4), and removes its record (unlink 5)
+    // before the pending files. A file system without second links can put nothing back, but nothing
+    // switched needs none.
     void switchRenameFailure_data()
     {
         QTest::addColumn<int>("first"); // the failing rename
@@ -836,17 +861,36 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("failedFile");
         QTest::addColumn<bool>("putBack");
+        QTest::addColumn<QList<QList<int>>>("alsoFailing"); // step, first, times: with EIO
+        QTest::addColumn<bool>("staleKept");                // kept files of an earlier switch beside the set
         const QStringList files = {"sht001.xml", "sht002.xml", "sht003.xml", "d.xml"};
         const int codes[] = {EIO, ENOSPC, EDQUOT, EIO};
         for (int i = 0; i < 4; ++i) {
             QTest::addRow("%s fails once", qPrintable(files.at(i)))
-                << 6 + i << 1 << codes[i] << files.at(i) << true;
+                << 6 + i << 1 << codes[i] << files.at(i) << true << QList<QList<int>>() << false;
         }
-        QTest::newRow("sht001.xml fails for good") << 6 << INT_MAX << EIO << files.at(0) << true;
+        QTest::newRow("sht001.xml fails for good")
+            << 6 << INT_MAX << EIO << files.at(0) << true << QList<QList<int>>() << false;
         for (int i = 1; i < 4; ++i) {
             QTest::addRow("%s fails for good", qPrintable(files.at(i)))
-                << 6 + i << INT_MAX << EIO << files.at(i) << false;
+                << 6 + i << INT_MAX << EIO << files.at(i) << false << QList<QList<int>>() << false;
         }
+        const QList<int> noLinks = {FailingFinish::Link, 1, INT_MAX};
+        QTest::newRow("no second links, sht001.xml fails once")
+            << 6 << 1 << EIO << files.at(0) << true << QList<QList<int>>{noLinks} << false;
+        QTest::newRow("no second links, sht002.xml fails once")
+            << 7 << 1 << EIO << files.at(1) << false << QList<QList<int>>{noLinks} << false;
+        QTest::newRow("sht002.xml not kept, d.xml fails once")
+            << 9 << 1 << EIO << files.at(3) << false << QList<QList<int>>{{FailingFinish::Link, 2, 1}}
+            << false;
+        QTest::newRow("stale kept files, d.xml fails once")
+            << 9 << 1 << EIO << files.at(3) << true << QList<QList<int>>() << true;
+        QTest::newRow("put-back's first step fails, d.xml fails once")
+            << 9 << 1 << EIO << files.at(3) << false << QList<QList<int>>{{FailingFinish::Rename, 11, 1}}
+            << false;
+        QTest::newRow("put back, its record not removed")
+            << 9 << 1 << EIO << files.at(3) << false << QList<QList<int>>{{FailingFinish::Unlink, 5, 1}}
+            << false;
     }
     void switchRenameFailure()
     {
@@ -855,14 +899,22 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, failedFile);
         QFETCH(bool, putBack);
+        QFETCH(QList<QList<int>>, alsoFailing);
+        QFETCH(bool, staleKept);
         QTemporaryDir here;
         const QString file = here.filePath("d.xml");
         QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
         const QMap<QString, QByteArray> before = directoryContent(here.path());
+        if (staleKept) {
+            for (const char *name : {"sht001.xml.kept", "d.xml.kept"})
+                writeFile(here.filePath(name), "stale");
+        }
         QString error;
         bool saved = true;
         {
             FailingFinish failing(FailingFinish::Rename, code, first, times);
+            for (const QList<int> &also : std::as_const(alsoFailing))
+                failing.alsoFail(FailingFinish::Step(also.at(0)), EIO, also.at(1), also.at(2));
             saved = save(bigDesign(QStringLiteral("new"), 3, 1), file, false, &error);
             QVERIFY(failing.made() >= first);
         }
@@ -881,9 +933,10 @@ private slots:
             QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files),
                      QStringList());
         }
-        // The next save goes through.
+        // The next save goes through, and leaves nothing beside the set.
         QVERIFY(save(bigDesign(QStringLiteral("next"), 3, 1), file, false));
         expectDesign(file, QStringLiteral("next"), 3);
+        QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files), QStringList());
     }
 
     // A failed rename while an open finishes a stopped switch leaves the record, so that a later open
@@ -905,6 +958,206 @@ private slots:
         QVERIFY(QFileInfo::exists(file + ".switch"));
         expectDesign(file, QStringLiteral("new"), 3);
         QVERIFY(!QFileInfo::exists(file + ".switch"));
+    }
+
+    // A switch that kept its record, where the next open cannot rename either (a read-only share, a disk that
+    // keeps failing): the open shows the design that save wrote, whole, each file read from where the switch
+    // left it, also for sheets read when shown or all at once; it says so and changes nothing on disk. A save
+    // meanwhile refuses before it writes anything, so that nothing the record needs is lost; once the fault
+    // is gone the next open finishes the switch. The windows are of failing renames: first, times.
+    void unfinishedSwitch_data()
+    {
+        QTest::addColumn<QList<QList<int>>>("saveFault");  // the switch that keeps its record
+        QTest::addColumn<QList<QList<int>>>("openFault");  // the open
+        QTest::addColumn<QList<QList<int>>>("againFault"); // the next save
+        const QList<QList<int>> forGood = {{1, INT_MAX}};
+        QTest::newRow("sht002.xml not switched") << QList<QList<int>>{{7, INT_MAX}} << forGood << forGood;
+        // sht003.xml fails, the put-back moves sht002.xml back and cannot give its kept file the name again;
+        // the open's second rename fails and its first is undone.
+        QTest::newRow("put-back stopped, the open's second rename fails")
+            << QList<QList<int>>{{8, 1}, {10, INT_MAX}} << QList<QList<int>>{{2, 1}, {4, INT_MAX}} << forGood;
+        QTest::newRow("the master not switched") << QList<QList<int>>{{9, INT_MAX}} << forGood << forGood;
+        // The next save's finish fails, and its own switch would fail once after it.
+        QTest::newRow("the next save's switch fails once")
+            << QList<QList<int>>{{7, INT_MAX}} << forGood << QList<QList<int>>{{1, 3}, {9, 1}};
+    }
+    void unfinishedSwitch()
+    {
+        QFETCH(QList<QList<int>>, saveFault);
+        QFETCH(QList<QList<int>>, openFault);
+        QFETCH(QList<QList<int>>, againFault);
+        const auto failing = [](const QList<QList<int>> &windows) {
+            auto fault = std::make_unique<FailingFinish>(FailingFinish::Rename, EIO, windows.first().at(0),
+                                                         windows.first().at(1));
+            for (qsizetype i = 1; i < windows.size(); ++i)
+                fault->alsoFail(FailingFinish::Rename, EIO, windows.at(i).at(0), windows.at(i).at(1));
+            return fault;
+        };
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        {
+            const auto fault = failing(saveFault);
+            QString error;
+            QVERIFY(!save(bigDesign(QStringLiteral("new"), 3, 1), file, false, &error));
+            QVERIFY2(error.endsWith("switched over when the design is next opened or saved"),
+                     qPrintable(error));
+        }
+        const QMap<QString, QByteArray> before = directoryContent(here.path());
+        {
+            const auto fault = failing(openFault);
+            SDSchematic design;
+            QString p = file;
+            QCOMPARE(design.readXml(p), 1);
+            QCOMPARE(p, file);
+            QCOMPARE(design.name, QStringLiteral("new"));
+            QCOMPARE(design.sheetNumbers, QList<int>({1, 2, 3}));
+            static const QRegularExpression told(QStringLiteral("^(sht00[1-3]|d)\\.xml: ") +
+                                                 QRegularExpression::escape(qt_error_string(EIO)) + '$');
+            QVERIFY2(told.match(design.unfinishedSave).hasMatch(), qPrintable(design.unfinishedSave));
+            QCOMPARE(design.readDiagnostics.size(), 1);
+            QCOMPARE(design.readDiagnostics.first().file, file);
+            QCOMPARE(design.readDiagnostics.first().severity, SDDiagnostic::Warning);
+            QVERIFY(design.readDiagnostics.first().message.startsWith(
+                "the last save was not finished: " + design.unfinishedSave + "; "));
+            // Sheets read when shown, each into a design of its own, and all at once into one.
+            SDSchematic all;
+            for (int n = 1; n <= 3; ++n) {
+                SDSchematic fetched;
+                p = file;
+                QCOMPARE(fetched.readXml(p, nullptr, n, true), n);
+                QCOMPARE(fetched.sheets.value(n).name, QStringLiteral("new %1").arg(n));
+                QVERIFY(!fetched.unfinishedSave.isEmpty());
+                p = file;
+                all.readXml(p, nullptr, n, false);
+            }
+            QCOMPARE(all.sheets.size(), 3);
+            for (int n = 1; n <= 3; ++n)
+                QCOMPARE(all.sheets.value(n).name, QStringLiteral("new %1").arg(n));
+            QCOMPARE(directoryContent(here.path()), before);
+        }
+        {
+            const auto fault = failing(againFault);
+            QString error;
+            QVERIFY(!save(bigDesign(QStringLiteral("next"), 3, 1), file, false, &error));
+            QVERIFY2(error.startsWith("d.xml: an earlier save could not be finished: ") &&
+                         error.endsWith(qt_error_string(EIO) + "; nothing was written"),
+                     qPrintable(error));
+            QVERIFY(!save(bigDesign(QStringLiteral("next"), 3, 1), file, true));
+        }
+        QCOMPARE(directoryContent(here.path()), before);
+        // Without the fault the open finishes the switch.
+        expectDesign(file, QStringLiteral("new"), 3);
+        QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files), QStringList());
+        SDSchematic finished;
+        QString p = file;
+        finished.readXml(p);
+        QVERIFY(finished.unfinishedSave.isEmpty());
+        QVERIFY(finished.readDiagnostics.isEmpty());
+    }
+
+    // A sheet-file save through a chain of links writes the master at the end of the chain, with its sheet
+    // files beside it, and keeps every link; a read through the links gives the design back. A loop, or a
+    // chain longer than the system follows, is refused with the system's reason, and a link into a missing
+    // folder with the reason a file cannot be made there: nothing is written.
+    void sheetFilesThroughLinks_data()
+    {
+        QTest::addColumn<QStringList>("links"); // name=target; t/a.xml is saved through
+        QTest::addColumn<QString>("end");       // the master written, empty when refused
+        QTest::addColumn<int>("code");          // the reason of a refusal
+        QTest::newRow("t/a.xml -> o/b.xml -> o/c.xml")
+            << QStringList{"t/a.xml=../o/b.xml", "o/b.xml=c.xml"} << "o/c.xml" << 0;
+        QTest::newRow("absolute") << QStringList{"t/a.xml=@/o/c.xml"} << "o/c.xml" << 0;
+        QTest::newRow("to a file not there yet") << QStringList{"t/a.xml=../o/e.xml"} << "o/e.xml" << 0;
+        QTest::newRow("loop") << QStringList{"t/a.xml=b.xml", "t/b.xml=a.xml"} << QString() << ELOOP;
+        QStringList chain = {"t/a.xml=l1"};
+        for (int i = 1; i < 40; ++i)
+            chain << QStringLiteral("t/l%1=l%2").arg(i).arg(i + 1);
+        chain << "t/l40=../o/c.xml";
+        QTest::newRow("41 links") << chain << QString() << ELOOP;
+        QTest::newRow("into a missing folder")
+            << QStringList{"t/a.xml=../missing/c.xml"} << QString() << ENOENT;
+    }
+    void sheetFilesThroughLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, end);
+        QFETCH(int, code);
+        QTemporaryDir here;
+        QVERIFY(QDir(here.path()).mkdir("t") && QDir(here.path()).mkdir("o"));
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), here.filePath("o/c.xml"), false));
+        const QByteArray oldMaster = fileContent(here.filePath("o/c.xml"));
+        for (const QString &link : std::as_const(links)) {
+            QString to = link.section('=', 1);
+            to.replace('@', here.path());
+            QVERIFY(::symlink(QFile::encodeName(to).constData(),
+                              QFile::encodeName(here.filePath(link.section('=', 0, 0))).constData()) == 0);
+        }
+        const auto namesIn = [&](const char *folder) {
+            return QDir(here.filePath(folder))
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList inT = namesIn("t");
+        const QMap<QString, QByteArray> inO = directoryContent(here.filePath("o"));
+        const QString master = here.filePath("t/a.xml");
+        QString error;
+        const bool saved = save(bigDesign(QStringLiteral("new"), 3, 1), master, false, &error);
+        for (const QString &link : std::as_const(links))
+            QVERIFY(QFileInfo(here.filePath(link.section('=', 0, 0))).isSymLink());
+        QCOMPARE(namesIn("t"), inT);
+        if (end.isEmpty()) {
+            QVERIFY(!saved);
+            QCOMPARE(error, qt_error_string(code));
+            QCOMPARE(directoryContent(here.filePath("o")), inO);
+            return;
+        }
+        QVERIFY2(saved, qPrintable(error));
+        QVERIFY(!QFileInfo(here.filePath(end)).isSymLink());
+        if (end != "o/c.xml")
+            QCOMPARE(fileContent(here.filePath("o/c.xml")), oldMaster);
+        QCOMPARE(QFileInfo(SDSchematic::sheetFileName(master, 3)).canonicalFilePath(),
+                 QFileInfo(here.filePath("o/sht003.xml")).canonicalFilePath());
+        expectDesign(master, QStringLiteral("new"), 3);
+        expectDesign(here.filePath(end), QStringLiteral("new"), 3);
+        // A save that stops part way is finished by a read through the links.
+        {
+            FailingFinish failing(FailingFinish::Rename, EIO, 7);
+            QVERIFY(!save(bigDesign(QStringLiteral("next"), 3, 1), master, false));
+        }
+        expectDesign(master, QStringLiteral("next"), 3);
+        QCOMPARE(QDir(here.filePath("o")).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files),
+                 QStringList());
+    }
+
+    // Each file of a sheet-file save keeps the permissions of the file it replaces; a new one gets those the
+    // process gives a new file.
+    void sheetFilesKeepPermissions_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0600") << 0600;
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0755") << 0755;
+        QTest::newRow("0660") << 0660;
+    }
+    void sheetFilesKeepPermissions()
+    {
+        QFETCH(int, mode);
+        const auto modeOf = [](const QString &path) {
+            struct stat status;
+            return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
+                                                                             : -1;
+        };
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        const int fresh = modeOf(here.filePath("sht002.xml"));
+        for (const char *name : {"d.xml", "sht001.xml", "sht002.xml"})
+            QVERIFY(::chmod(QFile::encodeName(here.filePath(name)).constData(), mode_t(mode)) == 0);
+        QVERIFY(save(bigDesign(QStringLiteral("new"), 3, 1), file, false));
+        expectDesign(file, QStringLiteral("new"), 3);
+        for (const char *name : {"d.xml", "sht001.xml", "sht002.xml"})
+            QCOMPARE(modeOf(here.filePath(name)), mode);
+        QCOMPARE(modeOf(here.filePath("sht003.xml")), fresh);
     }
 
     // A file whose name is as long as the system allows is replaced like any other: the temporary name beside
@@ -1819,6 +2072,11 @@ private slots:
         } else {
             QCOMPARE(error, name + ": the name is too long for a design kept in sheet files");
             QCOMPARE(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+            {
+                const MarkingTranslator translated("SDSchematic");
+                QVERIFY(!save(design, file, false, &error));
+                QCOMPARE(error, "[t] " + name + ": the name is too long for a design kept in sheet files");
+            }
             QVERIFY2(save(design, file, true, &error), qPrintable(error));
             expectDesign(file, QStringLiteral("new"), 3);
         }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QString>
@@ -20,6 +21,8 @@
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <utility>
 
 #include <csignal>
 #include <sys/mount.h>
@@ -105,10 +108,11 @@ private:
     void (*previousHandler)(int) = nullptr;
 };
 
-// Makes the sync, the close or the rename that finishes a saved file (or switches a set of files over) fail
-// with the system error code while the object lives: times calls from the first-th such call of the process
-// on (the calls before it go through): a network share, a quota or a failing disk reports there rather than
-// at the write. A failing close still closes the file, as the system's does.
+// Makes the sync, the close or the rename that finishes a saved file (or switches a set of files over), or
+// the link or the removal of a switch, fail with the system error code while the object lives: times calls
+// from the first-th such call of the process on (the calls before it go through): a network share, a quota or
+// a failing disk reports there rather than at the write. More windows, of the same step or another, are added
+// with alsoFail; each step counts its own calls. A failing close still closes the file, as the system's does.
 class FailingFinish
 {
 public:
@@ -116,58 +120,76 @@ public:
     {
         Sync,
         Close,
-        Rename
+        Rename,
+        Link,
+        Unlink,
+        Steps
     };
     FailingFinish(Step step, int code, int first = 1, int times = INT_MAX) : previous(sdsave::systemCalls())
     {
-        failing = step;
-        failCode = code;
-        firstFailing = first;
-        lastFailing = times > INT_MAX - first ? INT_MAX : first + times - 1;
-        calls = 0;
-        sdsave::systemCalls().sync = &sync;
-        sdsave::systemCalls().close = &close;
-        sdsave::systemCalls().rename = &rename;
+        windows.clear();
+        std::fill(std::begin(calls), std::end(calls), 0);
+        counted = step;
+        alsoFail(step, code, first, times);
+        sdsave::SystemCalls &system = sdsave::systemCalls();
+        system.sync = &sync;
+        system.close = &close;
+        system.rename = &rename;
+        system.link = &link;
+        system.unlink = &unlink;
     }
     ~FailingFinish() { sdsave::systemCalls() = previous; }
     FailingFinish(const FailingFinish &) = delete;
     FailingFinish &operator=(const FailingFinish &) = delete;
-    // The finishing calls of the failing step made so far.
-    static int made() { return calls; }
+    // Makes times calls of step fail too, from its first-th call on.
+    void alsoFail(Step step, int code, int first, int times = INT_MAX)
+    {
+        windows.append({step, code, first, times > INT_MAX - first ? INT_MAX : first + times - 1});
+    }
+    // The calls of the step first given made so far, or of step.
+    static int made() { return calls[counted]; }
+    static int made(Step step) { return calls[step]; }
 
 private:
+    struct Window
+    {
+        Step step;
+        int code;
+        int first;
+        int last;
+    };
+    // Counts the call; true, with errno set, when it is to fail.
     static bool fails(Step step)
     {
-        if (step != failing)
-            return false;
-        ++calls;
-        return calls >= firstFailing && calls <= lastFailing;
+        const int call = ++calls[step];
+        for (const Window &window : std::as_const(windows)) {
+            if (window.step == step && call >= window.first && call <= window.last) {
+                errno = window.code;
+                return true;
+            }
+        }
+        return false;
     }
     static int finish(Step step, int fd, int (*real)(int))
     {
         if (!fails(step))
             return real(fd);
+        const int code = errno;
         if (step == Close)
             ::close(fd);
-        errno = failCode;
+        errno = code;
         return -1;
     }
     static int sync(int fd) { return finish(Sync, fd, ::fdatasync); }
     static int close(int fd) { return finish(Close, fd, ::close); }
-    static int rename(const char *from, const char *to)
-    {
-        if (!fails(Rename))
-            return std::rename(from, to);
-        errno = failCode;
-        return -1;
-    }
+    static int rename(const char *from, const char *to) { return fails(Rename) ? -1 : std::rename(from, to); }
+    static int link(const char *from, const char *to) { return fails(Link) ? -1 : ::link(from, to); }
+    static int unlink(const char *name) { return fails(Unlink) ? -1 : ::unlink(name); }
 
     sdsave::SystemCalls previous;
-    static inline Step failing = Sync;
-    static inline int failCode = 0;
-    static inline int firstFailing = 1;
-    static inline int lastFailing = INT_MAX;
-    static inline int calls = 0;
+    static inline QList<Window> windows;
+    static inline Step counted = Sync;
+    static inline int calls[Steps] = {};
 };
 
 // Makes the file system look as if it had no files without a name while the object lives: saves are written

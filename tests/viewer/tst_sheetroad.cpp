@@ -3,6 +3,7 @@
 #include "model/sdschematic.h"
 #include "model/sdxmlsplitread.h"
 #include "peer/scmpcbswitch.h"
+#include "tests/support/savefaults.h"
 #include "tests/viewer/windowfixture.h"
 #include "viewer/configuration.h"
 #include "viewer/mainwindow.h"
@@ -938,6 +939,34 @@ private slots:
         QCOMPARE(window->currentPageNumber(), 1);
         QVERIFY(itemsById(items("1"), ScmItem::Kind::HierBlock).contains(6));
         QCOMPARE(items("1").first()->scene(), view()->scene());
+    }
+
+    // A design whose last save switched its sheet files over only in part, and which cannot be finished now
+    // (every rename fails): the window shows the design that save wrote, each sheet from where the save left
+    // it, and says that the save was not finished.
+    void unfinishedSaveShown()
+    {
+        const QString master = renumberedSample("unfinished", {{1, 1}, {2, 2}}, false);
+        QVERIFY(!master.isEmpty());
+        {
+            // The switch renames sht001.xml (6th rename), then fails at sht002.xml and cannot put it back.
+            FailingFinish failing(FailingFinish::Rename, EIO, 7);
+            QVERIFY(renumberedSample("unfinished", {{1, 1}, {2, 2}, {3, 3}}, false).isEmpty());
+        }
+        QVERIFY(!QFileInfo::exists(SDSchematic::sheetFileName(master, 3)));
+        FailingFinish failing(FailingFinish::Rename, EIO);
+        BoxAnswers boxes({QMessageBox::Ok});
+        open(master);
+        QCOMPARE(boxes.seen, QStringList("WARNING: " + QDir::toNativeSeparators(master) +
+                                         ": the last save was not finished: sht002.xml: " +
+                                         qt_error_string(EIO) + "; the design is shown as it was saved"));
+        QCOMPARE(combo()->count(), 3);
+        QVERIFY(!items("1").isEmpty());
+        action("nextPageAction")->trigger();
+        action("nextPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 3);
+        QVERIFY(!items("3").isEmpty());
+        QCOMPARE(boxes.seen.size(), 1);
     }
 
     void sheetWithoutOutline()
