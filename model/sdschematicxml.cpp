@@ -349,7 +349,8 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
             break;
         const QString fileName = sheetFileName(master, number);
         report(progress, done, total, QFileInfo(fileName).fileName());
-        sdsave::SaveFile file(sdsave::pendingName(fileName), fileName);
+        // A sheet file new to the design takes the master's permissions.
+        sdsave::SaveFile file(sdsave::pendingName(fileName), QFileInfo::exists(fileName) ? fileName : master);
         if (file.open(QIODevice::WriteOnly)) {
             const SDSheet &sheet = *sheets.constFind(number);
             complete = saveDocument(file, reason, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); });

@@ -1150,14 +1150,14 @@ private slots:
         QTemporaryDir here;
         const QString file = here.filePath("d.xml");
         QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
-        const int fresh = modeOf(here.filePath("sht002.xml"));
         for (const char *name : {"d.xml", "sht001.xml", "sht002.xml"})
             QVERIFY(::chmod(QFile::encodeName(here.filePath(name)).constData(), mode_t(mode)) == 0);
         QVERIFY(save(bigDesign(QStringLiteral("new"), 3, 1), file, false));
         expectDesign(file, QStringLiteral("new"), 3);
         for (const char *name : {"d.xml", "sht001.xml", "sht002.xml"})
             QCOMPARE(modeOf(here.filePath(name)), mode);
-        QCOMPARE(modeOf(here.filePath("sht003.xml")), fresh);
+        // A sheet new to the design is as private as its master.
+        QCOMPARE(modeOf(here.filePath("sht003.xml")), mode);
     }
 
     // A file whose name is as long as the system allows is replaced like any other: the temporary name beside
