@@ -1129,8 +1129,8 @@ private slots:
                  QStringList());
     }
 
-    // Each file of a sheet-file save keeps the permissions of the file it replaces; a new one gets those the
-    // process gives a new file.
+    // Each file of a sheet-file save keeps the permissions of the file it replaces; a new sheet file takes
+    // those of its master.
     void sheetFilesKeepPermissions_data()
     {
         QTest::addColumn<int>("mode");
