@@ -98,8 +98,11 @@ public:
     // to show first, 0 when nothing usable was read. The problems met are kept in readDiagnostics, the first
     // reading error also in readError* below. progress hears of the start, of the root's sheet count (as the
     // total, when the root lists its sheets) and of every sheet read (done: its number). A save whose switch
-    // of the design's files was left part way is finished first; where it still cannot be, nothing on disk is
-    // changed, the design that save wrote is read from where it left each file, and unfinishedSave says why.
+    // of the design's files was left part way is finished first (a read meanwhile waits while a save switches
+    // the files); where it still cannot be, nothing on disk is changed, the design that save wrote is read
+    // from where it left each file, and unfinishedSave says why. A sheet file opened directly, or given to
+    // fetch a sheet beside it, is read with its master's switch in the same way. Where the switch's record
+    // cannot be read, nothing is read (0, or no sheet fetched) and saveRecordUnreadable is set.
     int readXml(QString &path, const SDProgress &progress = {}, int sheetNr = 0, bool clear = true);
     // Reads the sheet file of sheetNr beside path into sheets (sheet 0 without a sheet file: from the
     // master).
@@ -145,6 +148,9 @@ public:
     // (the file, led by its name, and the system's reason): the design was then read as that save wrote it.
     // Empty when the files stood whole.
     QString unfinishedSave;
+    // The last readXml met a save's switch record it cannot read (unfinishedSave says why): which files hold
+    // the design that save wrote is unknown, so nothing was read.
+    bool saveRecordUnreadable = false;
     // Problems met by the last loadInstanceFile.
     SDDiagnostics instanceDiagnostics;
     // The first error of the last readXml (an ill-formed or truncated file): the file, its line and the
@@ -187,8 +193,11 @@ private:
                         SDDiagnostic::Severity severity = SDDiagnostic::Error);
     void readMasterSheetZero(const QString &path);
     // Finishes a switch of the design's files left part way by a save (master: the master's path); a master
-    // read records one that cannot be finished among its problems.
-    void finishSwitch(const QString &master, bool masterRead);
+    // read records one that cannot be finished among its problems. False, with the problem recorded, where
+    // the switch's record cannot be read: the design is then not to be read.
+    bool finishSwitch(const QString &master, bool masterRead);
+    // The master of the set path belongs to: path itself, or the master a sheet file opened directly names.
+    static QString masterOfSet(const QString &path);
     // The file that holds the content of file of the design read: itself, or where an unfinished switch left
     // it.
     QString readFrom(const QString &file) const { return switchLeft.fileOf(file); }

@@ -12,8 +12,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QXmlStreamReader>
 #include <cerrno>
 #include <utility>
+
+#include <sys/stat.h>
 
 using namespace sdxml;
 
@@ -73,6 +78,20 @@ QString sheetList(const QList<int> &numbers)
         text += QString::number(n);
     }
     return text;
+}
+
+// Whether file lies in the folder of other, by whatever path it is reached; false, with the system's reason,
+// where either folder cannot be looked at.
+bool inFolderOf(const QString &file, const QString &other, QString &reason)
+{
+    struct stat folder;
+    struct stat otherFolder;
+    if (::stat(QFile::encodeName(QFileInfo(file).path()).constData(), &folder) != 0 ||
+        ::stat(QFile::encodeName(QFileInfo(other).path()).constData(), &otherFolder) != 0) {
+        reason = qt_error_string(errno);
+        return false;
+    }
+    return folder.st_dev == otherFolder.st_dev && folder.st_ino == otherFolder.st_ino;
 }
 
 // A master named by a sheet file is looked up beside it only: a plain file name, no path in it.
@@ -231,15 +250,18 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     report(progress, done, total);
     if (loop)
         return fail(path);
+    // One save of the folder's files at a time: two saves of one design would write the same pending files.
+    const sdsave::HeldLock saving = sdsave::HeldLock::onFolder(QFileInfo(master).path(), false);
     // A save stopped part way is finished first, so that no stale switch replaces what is written now. One
-    // that cannot be finished holds the only whole design there is: nothing is written over it.
+    // that cannot be finished holds the only whole design there is: nothing is written over it; nor beside a
+    // record that could not be removed, which would complete this save's files with that save's.
     const sdsave::SwitchState left = sdsave::finishSwitch(master);
-    if (!left.isWhole()) {
+    if (!left.mayWrite()) {
         if (error)
             *error = QCoreApplication::translate("SDSchematic",
                                                  "%1: an earlier save could not be finished: %2; nothing was "
                                                  "written")
-                         .arg(QFileInfo(path).fileName(), left.unfinished);
+                         .arg(QFileInfo(path).fileName(), left.isWhole() ? left.recordLeft : left.unfinished);
         return false;
     }
     // Sheet files and the master are written under temporary names and switched over together, the master
@@ -249,9 +271,28 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
     QList<int> fileSheets = sheets.keys();
     std::sort(fileSheets.begin(), fileSheets.end());
     fileSheets.removeAll(0);
+    // A sheet file that is a link (a sheet shared with another file) is written at the end of its links, as
+    // the master is; the set stays in one folder, so a link that leads out of it is refused.
     QStringList switched;
-    for (int number : std::as_const(fileSheets))
-        switched.append(sheetFileName(master, number));
+    for (int number : std::as_const(fileSheets)) {
+        if (!sheetFiles)
+            break;
+        const QString sheetFile = sheetFileName(master, number);
+        QString end = sheetFile;
+        if (const int code = sdsave::followLinks(end)) {
+            reason = qt_error_string(code);
+            return fail(sheetFile);
+        }
+        if (end != sheetFile && !inFolderOf(end, master, reason)) {
+            if (reason.isEmpty())
+                reason = QCoreApplication::translate(
+                             "SDSchematic", "it is a link into another folder (%1), and the files of "
+                                            "a design kept in sheet files stay in one folder")
+                             .arg(end);
+            return fail(sheetFile);
+        }
+        switched.append(end);
+    }
     switched.append(master);
     // A folder in a file's place or a read-only file is refused in either layout, before anything is
     // written; a folder is named as such whatever the user's rights on it.
@@ -344,13 +385,15 @@ bool SDSchematic::writeXml(const QString &path, const QString &designName, bool 
         return complete ? true : fail(path);
     done = std::max(done, 0);
     QString failedFile = path;
-    for (int number : std::as_const(fileSheets)) {
+    for (qsizetype i = 0; i < fileSheets.size(); ++i) {
         if (!complete)
             break;
+        const int number = fileSheets.at(i);
         const QString fileName = sheetFileName(master, number);
         report(progress, done, total, QFileInfo(fileName).fileName());
         // A sheet file new to the design takes the master's permissions.
-        sdsave::SaveFile file(sdsave::pendingName(fileName), QFileInfo::exists(fileName) ? fileName : master);
+        const QString &written = switched.at(i);
+        sdsave::SaveFile file(sdsave::pendingName(written), QFileInfo::exists(written) ? written : master);
         if (file.open(QIODevice::WriteOnly)) {
             const SDSheet &sheet = *sheets.constFind(number);
             complete = saveDocument(file, reason, [&](QXmlStreamWriter &xml) { writeCir(xml, sheet); });
@@ -379,20 +422,36 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     readErrorElement.clear();
     instanceReadWhole = true;
     unfinishedSave.clear();
+    saveRecordUnreadable = false;
     switchLeft = {};
+    // The lock an unfinished switch is read under is held while this read lasts, no longer.
+    const auto releaseSwitch = qScopeGuard([this] { switchLeft.lock.release(); });
     if (clear) {
         cells.clear();
         sheets.clear();
     }
     report(progress, -1, -1);
+    // A sheet file opened directly stands for its set: its master's switch covers it too.
+    const QString master = masterOfSet(path);
     if (sheetNr != 0) {
-        finishSwitch(path, false);
-        readSheetFile(path, sheetNr);
+        if (finishSwitch(master, false))
+            readSheetFile(path, sheetNr);
         loaded = false;
         return finishRead(sheetNr);
     }
 
-    finishSwitch(path, true);
+    // A sheet file opened directly is read with its master, two files of the set: no save switches the set
+    // between the two reads.
+    sdsave::HeldLock setRead;
+    if (master != path) {
+        QString end = master;
+        if (sdsave::followLinks(end) == 0)
+            setRead = sdsave::HeldLock::onFolder(QFileInfo(end).path(), true);
+    }
+    if (!finishSwitch(master, true)) {
+        path = master;
+        return 0;
+    }
     if (!rootAccepted(readFrom(path), {u"SDSCM", u"CIR"}))
         return 0;
     QList<SDProgressStep> given;
@@ -424,16 +483,47 @@ int SDSchematic::readXml(QString &path, const SDProgress &progress, int sheetNr,
     return readInOnePass(path, rest);
 }
 
-void SDSchematic::finishSwitch(const QString &master, bool masterRead)
+bool SDSchematic::finishSwitch(const QString &master, bool masterRead)
 {
+    // A lock held from an earlier finish is given up before the next is waited for.
+    switchLeft = {};
     switchLeft = sdsave::finishSwitch(master);
     unfinishedSave = switchLeft.unfinished;
+    if (switchLeft.recordUnreadable) {
+        saveRecordUnreadable = true;
+        addReadProblem(master, 0,
+                       QStringLiteral("the last save was not finished and its record cannot be read: %1")
+                           .arg(unfinishedSave));
+        return false;
+    }
     if (masterRead && !unfinishedSave.isEmpty())
         addReadProblem(master, 0,
                        QStringLiteral("the last save was not finished: %1; the design is read as that save "
                                       "wrote it")
                            .arg(unfinishedSave),
                        SDDiagnostic::Warning);
+    return true;
+}
+
+QString SDSchematic::masterOfSet(const QString &path)
+{
+    static const QRegularExpression sheetFile(QStringLiteral("^sht[0-9]{3,}\\.xml$"));
+    if (!sheetFile.match(QFileInfo(path).fileName()).hasMatch())
+        return path;
+    // The root names the master; a sheet file new to a switch left unfinished has only its pending file.
+    for (const QString &file : {path, sdsave::pendingName(path)}) {
+        QFile sheet(file);
+        if (!sheet.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(&sheet);
+        if (!xml.readNextStartElement() || xml.name() != u"CIR")
+            return path;
+        const QString masterName = xml.attributes().value(QLatin1String("name")).toString();
+        return isPlainFileName(masterName)
+                   ? QStringLiteral("%1/%2.xml").arg(QFileInfo(path).absolutePath(), masterName)
+                   : path;
+    }
+    return path;
 }
 
 bool SDSchematic::rootAccepted(const QString &path, std::initializer_list<QStringView> roots)
@@ -591,7 +681,9 @@ int SDSchematic::readInOnePass(QString &path, const SDProgress &progress)
             return 0;
         }
         path = QStringLiteral("%1/%2.xml").arg(QFileInfo(path).absolutePath(), masterName);
-        finishSwitch(path, true);
+        // The open finished the master's switch already, unless the sheet file named another.
+        if (path != switchLeft.given && !finishSwitch(path, true))
+            return 0;
         source = readFrom(path);
         if (!rootAccepted(source, {u"SDSCM"}))
             return 0;

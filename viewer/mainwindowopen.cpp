@@ -46,6 +46,9 @@ QString notReadMessage(const QString &path, const SDSchematic &design)
         return MainWindow::tr("The file\n%1\nchanged or shrank while it was read. Open it again once it is "
                               "written completely.")
             .arg(QDir::toNativeSeparators(design.readErrorFile));
+    if (design.saveRecordUnreadable)
+        return MainWindow::tr("%1: the last save was not finished and its record cannot be read: %2")
+            .arg(QDir::toNativeSeparators(path), design.unfinishedSave);
     QFile file(path);
     if (!QFileInfo::exists(path))
         return MainWindow::tr("The file\n%1\ndoes not exist.").arg(QDir::toNativeSeparators(path));
