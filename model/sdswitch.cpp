@@ -334,8 +334,9 @@ bool switchFiles(const QStringList &paths, QString *error)
     for (const QString &path : paths)
         record.write(recordLine(QFileInfo(path).fileName()));
     // The record is locked before it has its name (nobody else can reach it yet), and stays locked until it
-    // is gone: a finish or an open meanwhile waits for the switch to end.
-    HeldLock switching(::dup(record.QFile::handle()));
+    // is gone: a finish or an open meanwhile waits for the switch to end. The lock is held through a
+    // descriptor of its own, closed in a program started meanwhile (which would hold the lock for its life).
+    HeldLock switching(::fcntl(record.QFile::handle(), F_DUPFD_CLOEXEC, 0));
     switching.lock(false);
     QString reason;
     if (!record.commit(&reason)) {

@@ -14,8 +14,10 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTranslator>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <csignal>
 #include <cstddef>
@@ -888,6 +891,9 @@ private slots:
         QTest::newRow("put-back's first step fails, d.xml fails once")
             << 9 << 1 << EIO << files.at(3) << false << QList<QList<int>>{{FailingFinish::Rename, 11, 1}}
             << false;
+        QTest::newRow("put-back's second step fails, d.xml fails once")
+            << 9 << 1 << EIO << files.at(3) << false << QList<QList<int>>{{FailingFinish::Rename, 12, 1}}
+            << false;
         QTest::newRow("put back, its record not removed")
             << 9 << 1 << EIO << files.at(3) << false << QList<QList<int>>{{FailingFinish::Unlink, 5, 1}}
             << false;
@@ -962,27 +968,39 @@ private slots:
 
     // A switch that kept its record, where the next open cannot rename either (a read-only share, a disk that
     // keeps failing): the open shows the design that save wrote, whole, each file read from where the switch
-    // left it, also for sheets read when shown or all at once; it says so and changes nothing on disk. A save
-    // meanwhile refuses before it writes anything, so that nothing the record needs is lost; once the fault
-    // is gone the next open finishes the switch. The windows are of failing renames: first, times.
+    // left it, by every reader of a master and also for sheets read when shown or all at once; it says so and
+    // changes nothing on disk. A save meanwhile refuses before it writes anything, so that nothing the record
+    // needs is lost; once the fault is gone the next open finishes the switch. The windows are of failing
+    // renames: first, times.
     void unfinishedSwitch_data()
     {
+        QTest::addColumn<int>("first");                    // the first sheet; sheet 0 stands in the master
         QTest::addColumn<QList<QList<int>>>("saveFault");  // the switch that keeps its record
         QTest::addColumn<QList<QList<int>>>("openFault");  // the open
         QTest::addColumn<QList<QList<int>>>("againFault"); // the next save
         const QList<QList<int>> forGood = {{1, INT_MAX}};
-        QTest::newRow("sht002.xml not switched") << QList<QList<int>>{{7, INT_MAX}} << forGood << forGood;
+        QTest::newRow("sht002.xml not switched")
+            << 1 << QList<QList<int>>{{7, INT_MAX}} << forGood << forGood;
         // sht003.xml fails, the put-back moves sht002.xml back and cannot give its kept file the name again;
         // the open's second rename fails and its first is undone.
         QTest::newRow("put-back stopped, the open's second rename fails")
-            << QList<QList<int>>{{8, 1}, {10, INT_MAX}} << QList<QList<int>>{{2, 1}, {4, INT_MAX}} << forGood;
-        QTest::newRow("the master not switched") << QList<QList<int>>{{9, INT_MAX}} << forGood << forGood;
-        // The next save's finish fails, and its own switch would fail once after it.
-        QTest::newRow("the next save's switch fails once")
-            << QList<QList<int>>{{7, INT_MAX}} << forGood << QList<QList<int>>{{1, 3}, {9, 1}};
+            << 1 << QList<QList<int>>{{8, 1}, {10, INT_MAX}} << QList<QList<int>>{{2, 1}, {4, INT_MAX}}
+            << forGood;
+        QTest::newRow("the master not switched")
+            << 1 << QList<QList<int>>{{9, INT_MAX}} << forGood << forGood;
+        // The finish of the open, and that of the next save, gives sht002.xml its new content and fails at
+        // sht003.xml: sht002.xml's new content goes back under its pending name and the earlier file takes
+        // its name again.
+        const QList<QList<int>> second = {{2, 1}, {4, INT_MAX}};
+        QTest::newRow("an open's and a save's second rename fail")
+            << 1 << QList<QList<int>>{{7, INT_MAX}} << second << second;
+        // Sheet 0 stands in the master: the switch renames sht001.xml, sht002.xml and d.xml (renames 5 to 7).
+        QTest::newRow("sheet 0 in the master, sht002.xml not switched")
+            << 0 << QList<QList<int>>{{6, INT_MAX}} << forGood << forGood;
     }
     void unfinishedSwitch()
     {
+        QFETCH(int, first);
         QFETCH(QList<QList<int>>, saveFault);
         QFETCH(QList<QList<int>>, openFault);
         QFETCH(QList<QList<int>>, againFault);
@@ -993,38 +1011,55 @@ private slots:
                 fault->alsoFail(FailingFinish::Rename, EIO, windows.at(i).at(0), windows.at(i).at(1));
             return fault;
         };
+        const QList<int> numbers = {first, first + 1, first + 2};
         QTemporaryDir here;
         const QString file = here.filePath("d.xml");
         QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
         {
             const auto fault = failing(saveFault);
             QString error;
-            QVERIFY(!save(bigDesign(QStringLiteral("new"), 3, 1), file, false, &error));
+            QVERIFY(!save(bigDesign(QStringLiteral("new"), 3, 1, first), file, false, &error));
             QVERIFY2(error.endsWith("switched over when the design is next opened or saved"),
                      qPrintable(error));
         }
         const QMap<QString, QByteArray> before = directoryContent(here.path());
         {
             const auto fault = failing(openFault);
-            SDSchematic design;
-            QString p = file;
-            QCOMPARE(design.readXml(p), 1);
-            QCOMPARE(p, file);
-            QCOMPARE(design.name, QStringLiteral("new"));
-            QCOMPARE(design.sheetNumbers, QList<int>({1, 2, 3}));
-            static const QRegularExpression told(QStringLiteral("^(sht00[1-3]|d)\\.xml: ") +
-                                                 QRegularExpression::escape(qt_error_string(EIO)) + '$');
-            QVERIFY2(told.match(design.unfinishedSave).hasMatch(), qPrintable(design.unfinishedSave));
-            QCOMPARE(design.readDiagnostics.size(), 1);
-            QCOMPARE(design.readDiagnostics.first().file, file);
-            QCOMPARE(design.readDiagnostics.first().severity, SDDiagnostic::Warning);
-            QVERIFY(design.readDiagnostics.first().message.startsWith(
-                "the last save was not finished: " + design.unfinishedSave + "; "));
+            // The master read in parallel, in one pass by the plain reader, and by the stream reader.
+            const auto readers = qScopeGuard([] {
+                SDSchematic::setReadThreads(0);
+                sdxml::setOwnReading(true);
+            });
+            for (const int reader : {0, 1, 2}) {
+                SDSchematic::setReadThreads(reader == 0 ? 2 : 1);
+                sdxml::setOwnReading(reader != 2);
+                SDSchematic design;
+                QString p = file;
+                QCOMPARE(design.readXml(p), first);
+                QCOMPARE(p, file);
+                QCOMPARE(design.name, QStringLiteral("new"));
+                QCOMPARE(design.sheetNumbers, numbers);
+                static const QRegularExpression told(QStringLiteral("^(sht00[1-3]|d)\\.xml: ") +
+                                                     QRegularExpression::escape(qt_error_string(EIO)) + '$');
+                QVERIFY2(told.match(design.unfinishedSave).hasMatch(), qPrintable(design.unfinishedSave));
+                QCOMPARE(design.readDiagnostics.size(), 1);
+                QCOMPARE(design.readDiagnostics.first().file, file);
+                QCOMPARE(design.readDiagnostics.first().severity, SDDiagnostic::Warning);
+                QVERIFY(design.readDiagnostics.first().message.startsWith(
+                    "the last save was not finished: " + design.unfinishedSave + "; "));
+                // Sheet 0 is fetched from the master.
+                if (first == 0) {
+                    QCOMPARE(design.sheets.value(0).name, QStringLiteral("new 0"));
+                    design.sheets.clear();
+                    design.readSheetFile(file, 0);
+                    QCOMPARE(design.sheets.value(0).name, QStringLiteral("new 0"));
+                }
+            }
             // Sheets read when shown, each into a design of its own, and all at once into one.
             SDSchematic all;
-            for (int n = 1; n <= 3; ++n) {
+            for (const int n : numbers) {
                 SDSchematic fetched;
-                p = file;
+                QString p = file;
                 QCOMPARE(fetched.readXml(p, nullptr, n, true), n);
                 QCOMPARE(fetched.sheets.value(n).name, QStringLiteral("new %1").arg(n));
                 QVERIFY(!fetched.unfinishedSave.isEmpty());
@@ -1032,7 +1067,7 @@ private slots:
                 all.readXml(p, nullptr, n, false);
             }
             QCOMPARE(all.sheets.size(), 3);
-            for (int n = 1; n <= 3; ++n)
+            for (const int n : numbers)
                 QCOMPARE(all.sheets.value(n).name, QStringLiteral("new %1").arg(n));
             QCOMPARE(directoryContent(here.path()), before);
         }
@@ -1047,13 +1082,346 @@ private slots:
         }
         QCOMPARE(directoryContent(here.path()), before);
         // Without the fault the open finishes the switch.
-        expectDesign(file, QStringLiteral("new"), 3);
-        QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files), QStringList());
         SDSchematic finished;
         QString p = file;
-        finished.readXml(p);
+        QCOMPARE(finished.readXml(p), first);
         QVERIFY(finished.unfinishedSave.isEmpty());
         QVERIFY(finished.readDiagnostics.isEmpty());
+        QCOMPARE(finished.name, QStringLiteral("new"));
+        for (const int n : numbers) {
+            SDSchematic fetched;
+            p = file;
+            fetched.readXml(p, nullptr, n, true);
+            QCOMPARE(fetched.sheets.value(n).name, QStringLiteral("new %1").arg(n));
+        }
+        QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files), QStringList());
+    }
+
+    // A save holds its set's lock from the moment its switch record has its name until it is gone: an open,
+    // a sheet read when shown or another save meanwhile waits for the switch to end (a user who may not write
+    // the folder too, who takes the lock through a descriptor open for reading), then finds one design whole;
+    // the save goes on as if alone. The save stops between its renames (onto sht002.xml), or as it removes
+    // its record, with the pending files of a save that never switched beside the set: a lock had on a record
+    // removed meanwhile is taken again on what is there now.
+    void switchMeanwhile_data()
+    {
+        QTest::addColumn<QString>("other");   // open, fetch, save or nobody (an open by another user)
+        QTest::addColumn<QByteArray>("stop"); // the name whose rename, or removal, stops the save
+        QTest::newRow("an open, the save between its renames") << "open" << QByteArray("/sht002.xml");
+        QTest::newRow("a sheet read, the save between its renames") << "fetch" << QByteArray("/sht002.xml");
+        QTest::newRow("a second save, the save between its renames") << "save" << QByteArray("/sht002.xml");
+        QTest::newRow("an open by a user who may not write, the save between its renames")
+            << "nobody" << QByteArray("/sht002.xml");
+        QTest::newRow("an open, the save removing its record, stray pending files")
+            << "open" << QByteArray("/d.xml.switch");
+    }
+    void switchMeanwhile()
+    {
+        QFETCH(QString, other);
+        QFETCH(QByteArray, stop);
+        const passwd *nobody = ::getpwnam("nobody");
+        if (other == "nobody" && (::geteuid() != 0 || !nobody))
+            QSKIP("runs as root, with a user nobody");
+        const QString child = QCoreApplication::applicationDirPath() + "/sdxmlsavechild";
+        QTemporaryDir here;
+        // Anyone may read the folder and the set; only its owner may write.
+        QVERIFY(QFile::setPermissions(here.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadOther | QFile::ExeOther));
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        QTemporaryDir elsewhere;
+        const QStringList names = {"sht001.xml", "sht002.xml", "sht003.xml", "d.xml"};
+        QVERIFY(save(bigDesign(QStringLiteral("stray"), 3, 1), elsewhere.filePath("d.xml"), false));
+
+        StoppedSwitch stopped(stop, stop.endsWith(".switch"));
+        QString saveError;
+        bool saved = false;
+        const std::unique_ptr<QThread> saving(QThread::create(
+            [&] { saved = save(bigDesign(QStringLiteral("new"), 3, 1), file, false, &saveError); }));
+        saving->start();
+        QVERIFY(stopped.waitStopped());
+        if (stop.endsWith(".switch")) {
+            for (const QString &name : names)
+                QVERIFY(QFile::copy(elsewhere.filePath(name), here.filePath(name + ".new")));
+        }
+        // What the other reader or writer found: the design's name, its sheets' names and why its save was
+        // not finished; or whether it saved.
+        QString found;
+        std::atomic<bool> done{false};
+        const std::unique_ptr<QThread> meanwhile(QThread::create([&] {
+            if (other == "save") {
+                found = save(bigDesign(QStringLiteral("next"), 3, 1), file, false) ? "saved" : "not saved";
+            } else if (other == "fetch") {
+                SDSchematic fetched;
+                QString p = file;
+                fetched.readXml(p, nullptr, 2, true);
+                found = fetched.sheets.value(2).name + '|' + fetched.unfinishedSave;
+            } else if (other == "open") {
+                SDSchematic design;
+                QString p = file;
+                design.readXml(p);
+                QStringList sheets;
+                for (const int n : std::as_const(design.sheetNumbers)) {
+                    SDSchematic fetched;
+                    p = file;
+                    fetched.readXml(p, nullptr, n, true);
+                    sheets.append(fetched.sheets.value(n).name);
+                }
+                found = QStringList{design.name, sheets.join(','), design.unfinishedSave}.join('|');
+            }
+            done = true;
+        }));
+        QProcess opening;
+        if (other == "nobody") {
+            const uid_t userId = nobody->pw_uid;
+            const gid_t groupId = nobody->pw_gid;
+            opening.setChildProcessModifier([userId, groupId] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(groupId) != 0 || ::setuid(userId) != 0)
+                    ::_exit(3);
+            });
+            opening.start(child, {"--open", file});
+            QVERIFY(opening.waitForStarted());
+            // It waits for the switch to end.
+            QVERIFY(!opening.waitForFinished(300));
+        } else {
+            meanwhile->start();
+            QThread::msleep(300);
+            QVERIFY(!done);
+        }
+        stopped.resume();
+        QVERIFY(saving->wait(20000));
+        QVERIFY2(saved, qPrintable(saveError));
+        if (other == "nobody") {
+            QVERIFY(opening.waitForFinished(20000));
+            QCOMPARE(opening.exitCode(), 0);
+            found = QString::fromUtf8(opening.readAllStandardOutput());
+        } else {
+            QVERIFY(meanwhile->wait(20000));
+        }
+        const QString tag = other == "save" ? "next" : "new";
+        if (other == "save")
+            QCOMPARE(found, QStringLiteral("saved"));
+        else if (other == "fetch")
+            QCOMPARE(found, QStringLiteral("new 2|"));
+        else
+            QCOMPARE(found, QStringLiteral("new|new 1,new 2,new 3|"));
+        expectDesign(file, tag, 3);
+        QCOMPARE(QDir(here.path()).entryList({"*.switch", "*.kept"}, QDir::Files), QStringList());
+    }
+
+    // Sheets read at once on several threads (as they are read ahead) while every finish of a kept switch
+    // renames sht002.xml and sht003.xml, fails at the master and puts them back: a read of a file under its
+    // pending name holds the switch's lock shared, so that no finish moves the file while it is read.
+    void unfinishedSwitchReadInThreads()
+    {
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        {
+            FailingFinish failing(FailingFinish::Rename, EIO, 7);
+            QVERIFY(!save(bigDesign(QStringLiteral("new"), 3, 1), file, false));
+        }
+        const auto previous = sdsave::systemCalls().rename;
+        const auto restore = qScopeGuard([previous] { sdsave::systemCalls().rename = previous; });
+        sdsave::systemCalls().rename = [](const char *from, const char *to) {
+            if (!QByteArray(to).endsWith("/d.xml"))
+                return std::rename(from, to);
+            QThread::usleep(300);
+            errno = EIO;
+            return -1;
+        };
+        std::atomic<int> wrong{0};
+        std::vector<std::unique_ptr<QThread>> readers;
+        for (int t = 0; t < 4; ++t) {
+            readers.emplace_back(QThread::create([&] {
+                for (int round = 0; round < 20; ++round) {
+                    for (int n = 1; n <= 3; ++n) {
+                        SDSchematic fetched;
+                        QString p = file;
+                        fetched.readXml(p, nullptr, n, true);
+                        if (fetched.sheets.value(n).name != QStringLiteral("new %1").arg(n))
+                            ++wrong;
+                    }
+                }
+            }));
+            readers.back()->start();
+        }
+        for (const auto &reader : readers)
+            QVERIFY(reader->wait(60000));
+        QCOMPARE(wrong.load(), 0);
+    }
+
+    // A record that could not be removed after its switch went through (a disk that keeps failing one name,
+    // a share that will not delete a file) names nothing pending, and an open reads the design whole. The
+    // next save refuses before it writes anything, in either layout: were it to fail part way, the record
+    // would complete its files with the earlier save's. Once the record can go, saves go through.
+    void switchRecordNotRemoved()
+    {
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        {
+            // The switch of sheets 1 to 3 removes stale kept files (unlinks 1 to 4), the kept files (5 to 8),
+            // then its record (9).
+            FailingFinish failing(FailingFinish::Unlink, EIO, 9);
+            QVERIFY(save(bigDesign(QStringLiteral("new"), 3, 1), file, false));
+            QVERIFY(QFileInfo::exists(file + ".switch"));
+            const QMap<QString, QByteArray> before = directoryContent(here.path());
+            for (const bool inlineSheets : {false, true}) {
+                QString error;
+                QVERIFY(!save(bigDesign(QStringLiteral("next"), 1, 1), file, inlineSheets, &error));
+                QCOMPARE(error, "d.xml: an earlier save could not be finished: d.xml.switch: " +
+                                    qt_error_string(EIO) + "; nothing was written");
+            }
+            QCOMPARE(directoryContent(here.path()), before);
+            expectDesign(file, QStringLiteral("new"), 3);
+        }
+        QVERIFY(save(bigDesign(QStringLiteral("next"), 1, 1), file, false));
+        expectDesign(file, QStringLiteral("next"), 1);
+        QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files), QStringList());
+    }
+
+    // A switch record the opener may not read leaves unknown which files hold the design: the open fails and
+    // says why, a sheet read when shown gets nothing, unless no file stands under a pending name (the switch
+    // went through; the record could not be removed).
+    void unreadableSwitchRecord_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("the switch kept, new files pending") << true;
+        QTest::newRow("nothing pending") << false;
+    }
+    void unreadableSwitchRecord()
+    {
+        QFETCH(bool, pending);
+        const passwd *nobody = ::getpwnam("nobody");
+        if (::geteuid() != 0 || !nobody)
+            QSKIP("runs as root, with a user nobody");
+        QTemporaryDir here;
+        QVERIFY(QFile::setPermissions(here.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadOther | QFile::ExeOther));
+        const QString file = here.filePath("d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        {
+            FailingFinish failing(FailingFinish::Rename, EIO, 7);
+            QVERIFY(!save(bigDesign(QStringLiteral("new"), 3, 1), file, false));
+        }
+        if (!pending) {
+            const QByteArray record = fileContent(file + ".switch");
+            expectDesign(file, QStringLiteral("new"), 3);
+            writeFile(file + ".switch", record);
+        }
+        QVERIFY(QFile::setPermissions(file + ".switch", QFile::ReadOwner | QFile::WriteOwner));
+        const QMap<QString, QByteArray> before = directoryContent(here.path());
+        const uid_t userId = nobody->pw_uid;
+        const gid_t groupId = nobody->pw_gid;
+        const int result = inChild([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(groupId) != 0 || ::setuid(userId) != 0)
+                return 10;
+            SDSchematic design;
+            QString p = file;
+            const int first = design.readXml(p);
+            SDSchematic fetched;
+            QString f = file;
+            fetched.readXml(f, nullptr, 2, true);
+            if (!pending)
+                return first == 1 && design.name == "new" && design.readDiagnostics.isEmpty() &&
+                               fetched.sheets.value(2).name == "new 2"
+                           ? 0
+                           : 11;
+            const QString told =
+                "the last save was not finished and its record cannot be read: d.xml.switch: " +
+                qt_error_string(EACCES);
+            if (first != 0 || !design.saveRecordUnreadable || design.readDiagnostics.size() != 1 ||
+                design.readDiagnostics.first().message != told || design.readDiagnostics.first().file != file)
+                return 12;
+            return fetched.sheets.isEmpty() && fetched.saveRecordUnreadable ? 0 : 13;
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(directoryContent(here.path()), before);
+    }
+
+    // The record of a switch holds any name a file may have, a backslash, a line feed or a carriage return
+    // at its end among them, and gives it back as it is: the next open finishes the switch it kept.
+    void switchRecordNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("backslash") << "a\\b.xml";
+        QTest::newRow("backslash and n") << "a\\n.xml";
+        QTest::newRow("line feed") << "a\nb.xml";
+        QTest::newRow("carriage return at the end") << "ab.xml\r";
+    }
+    void switchRecordNames()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir here;
+        const QString file = here.filePath(name);
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        {
+            FailingFinish failing(FailingFinish::Rename, EIO, 7);
+            QVERIFY(!save(bigDesign(QStringLiteral("new"), 3, 1), file, false));
+        }
+        QVERIFY(QFileInfo::exists(file + ".switch"));
+        expectDesign(file, QStringLiteral("new"), 3);
+        QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files), QStringList());
+    }
+
+    // A sheet file that is a link (a sheet kept with another file) is written at the end of its links, in the
+    // set's folder, and the link stays; one whose links lead out of the folder is refused before anything is
+    // written, with the reason, as is a loop.
+    void linkedSheetFiles_data()
+    {
+        QTest::addColumn<QString>("target");  // what sht002.xml links to
+        QTest::addColumn<QString>("refusal"); // the reason of a refusal; empty when saved
+        QTest::newRow("a file beside it") << "shared.xml" << QString();
+        QTest::newRow("a file beside it, through ./") << "./shared.xml" << QString();
+        QTest::newRow("another folder") << "../other/shared.xml"
+                                        << "sht002.xml: it is a link into another folder (";
+        QTest::newRow("a loop") << "sht002.xml"
+                                << "sht002.xml: " + qt_error_string(ELOOP);
+    }
+    void linkedSheetFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, refusal);
+        QTemporaryDir here;
+        QVERIFY(QDir(here.path()).mkdir("set") && QDir(here.path()).mkdir("other"));
+        const QString file = here.filePath("set/d.xml");
+        QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
+        const QString shared = QFileInfo(here.filePath("set/" + target)).absoluteFilePath();
+        if (!target.contains("sht002"))
+            QVERIFY(QFile::rename(here.filePath("set/sht002.xml"), shared));
+        else
+            QVERIFY(QFile::remove(here.filePath("set/sht002.xml")));
+        QVERIFY(::symlink(QFile::encodeName(target).constData(),
+                          QFile::encodeName(here.filePath("set/sht002.xml")).constData()) == 0);
+        const QMap<QString, QByteArray> before = directoryContent(here.filePath("set"));
+        const QMap<QString, QByteArray> beforeOther = directoryContent(here.filePath("other"));
+        QString error;
+        const bool saved = save(bigDesign(QStringLiteral("new"), 3, 1), file, false, &error);
+        QVERIFY(QFileInfo(here.filePath("set/sht002.xml")).isSymLink());
+        if (!refusal.isEmpty()) {
+            QVERIFY(!saved);
+            QVERIFY2(error.startsWith(refusal), qPrintable(error));
+            QCOMPARE(directoryContent(here.filePath("set")), before);
+            QCOMPARE(directoryContent(here.filePath("other")), beforeOther);
+            return;
+        }
+        QVERIFY2(saved, qPrintable(error));
+        expectDesign(file, QStringLiteral("new"), 3);
+        QVERIFY(fileContent(shared).contains("new 2"));
+        // A save stopped at the linked file's rename is finished, or read where it left it, through the link.
+        {
+            FailingFinish failing(FailingFinish::Rename, EIO, 7);
+            QVERIFY(!save(bigDesign(QStringLiteral("next"), 3, 1), file, false));
+        }
+        {
+            FailingFinish failing(FailingFinish::Rename, EIO);
+            expectDesign(file, QStringLiteral("next"), 3);
+        }
+        expectDesign(file, QStringLiteral("next"), 3);
+        QVERIFY(QFileInfo(here.filePath("set/sht002.xml")).isSymLink());
+        QCOMPARE(QDir(here.filePath("set")).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files),
+                 QStringList());
     }
 
     // A sheet-file save through a chain of links writes the master at the end of the chain, with its sheet
@@ -1119,10 +1487,16 @@ private slots:
                  QFileInfo(here.filePath("o/sht003.xml")).canonicalFilePath());
         expectDesign(master, QStringLiteral("new"), 3);
         expectDesign(here.filePath(end), QStringLiteral("new"), 3);
-        // A save that stops part way is finished by a read through the links.
+        // A save that stops part way is read through the links as it wrote it where the switch cannot be
+        // finished, and finished by a read through the links where it can.
         {
             FailingFinish failing(FailingFinish::Rename, EIO, 7);
             QVERIFY(!save(bigDesign(QStringLiteral("next"), 3, 1), master, false));
+        }
+        {
+            FailingFinish failing(FailingFinish::Rename, EIO);
+            expectDesign(master, QStringLiteral("next"), 3);
+            QVERIFY(QFileInfo::exists(here.filePath(end) + ".switch"));
         }
         expectDesign(master, QStringLiteral("next"), 3);
         QCOMPARE(QDir(here.filePath("o")).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files),
@@ -1158,6 +1532,12 @@ private slots:
             QCOMPARE(modeOf(here.filePath(name)), mode);
         // A sheet new to the design is as private as its master.
         QCOMPARE(modeOf(here.filePath("sht003.xml")), mode);
+        // So is the record of a switch, which one that fails for good leaves.
+        {
+            FailingFinish failing(FailingFinish::Rename, EIO, 7);
+            QVERIFY(!save(bigDesign(QStringLiteral("next"), 3, 1), file, false));
+        }
+        QCOMPARE(modeOf(file + ".switch"), mode);
     }
 
     // A file whose name is as long as the system allows is replaced like any other: the temporary name beside

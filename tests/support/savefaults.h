@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QList>
 #include <QProcess>
+#include <QSemaphore>
 #include <QStorageInfo>
 #include <QString>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include "model/sdsavefile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -190,6 +192,61 @@ private:
     static inline QList<Window> windows;
     static inline Step counted = Sync;
     static inline int calls[Steps] = {};
+};
+
+// Stops a save inside its switch while the object lives: the first rename onto a name ending with `at` (or,
+// with atRemoval, the first removal of such a name) of any thread waits until resume() (10 s at most), once
+// waitStopped() has seen it stop, so that another reader or writer of the set can run meanwhile. Every other
+// call goes through.
+class StoppedSwitch
+{
+public:
+    StoppedSwitch(const QByteArray &name, bool atRemoval) : previous(sdsave::systemCalls())
+    {
+        at = name;
+        stopped = false;
+        reached.tryAcquire(reached.available());
+        resumed.tryAcquire(resumed.available());
+        if (atRemoval)
+            sdsave::systemCalls().unlink = &unlink;
+        else
+            sdsave::systemCalls().rename = &rename;
+    }
+    ~StoppedSwitch()
+    {
+        resume();
+        sdsave::systemCalls() = previous;
+    }
+    StoppedSwitch(const StoppedSwitch &) = delete;
+    StoppedSwitch &operator=(const StoppedSwitch &) = delete;
+    // Whether the save stopped (within 10 s).
+    bool waitStopped() { return reached.tryAcquire(1, 10000); }
+    void resume() { resumed.release(); }
+
+private:
+    static void stop(const char *name)
+    {
+        if (!QByteArray(name).endsWith(at) || stopped.exchange(true))
+            return;
+        reached.release();
+        resumed.tryAcquire(1, 10000);
+    }
+    static int rename(const char *from, const char *to)
+    {
+        stop(to);
+        return std::rename(from, to);
+    }
+    static int unlink(const char *name)
+    {
+        stop(name);
+        return ::unlink(name);
+    }
+
+    sdsave::SystemCalls previous;
+    static inline QByteArray at;
+    static inline std::atomic<bool> stopped{false};
+    static inline QSemaphore reached{0};
+    static inline QSemaphore resumed{0};
 };
 
 // Makes the file system look as if it had no files without a name while the object lives: saves are written
