@@ -1,5 +1,6 @@
 // The open road end to end on the bundled sample design: opening, its questions and errors, the scene of a
 // sheet, the page combo and paging, clearing.
+#include "model/sdproperty.h"
 #include "model/sdschematic.h"
 #include "model/sdxmlsplitread.h"
 #include "peer/scmpcbswitch.h"
@@ -10,6 +11,7 @@
 #include "viewer/netpathitem.h"
 #include "viewer/scmitem.h"
 #include "viewer/scmsheetbuilder.h"
+#include "viewer/textview.h"
 #include "viewer/view.h"
 
 #include <QAbstractButton>
@@ -28,6 +30,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -941,31 +944,60 @@ private slots:
         QCOMPARE(items("1").first()->scene(), view()->scene());
     }
 
+    void unfinishedSaveShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("master") << "unfinished"
+                                << "unfinished.xml";
+        QTest::newRow("sheet file switched") << "unfinishedsht1"
+                                             << "sht001.xml";
+        QTest::newRow("sheet file not switched") << "unfinishedsht2"
+                                                 << "sht002.xml";
+    }
+
     // A design whose last save switched its sheet files over only in part, and which cannot be finished now
     // (every rename fails): the window shows the design that save wrote, each sheet from where the save left
-    // it, and says that the save was not finished.
+    // it, and says that the save was not finished; opened through a sheet file too, whose later reads (a
+    // sheet shown after paging, a report of every sheet) take the master's switch as the open did.
     void unfinishedSaveShown()
     {
-        const QString master = renumberedSample("unfinished", {{1, 1}, {2, 2}}, false);
+        QFETCH(QString, name);
+        QFETCH(QString, opened);
+        const QString master = renumberedSample(name, {{1, 1}, {2, 2}}, false);
         QVERIFY(!master.isEmpty());
         {
             // The switch renames sht001.xml (6th rename), then fails at sht002.xml and cannot put it back.
+            // The new sheet 2 names its reset net otherwise.
             FailingFinish failing(FailingFinish::Rename, EIO, 7);
-            QVERIFY(renumberedSample("unfinished", {{1, 1}, {2, 2}, {3, 3}}, false).isEmpty());
+            QVERIFY(renumberedSample(name, {{1, 1}, {2, 2}, {3, 3}}, false, [](QHash<int, SDSheet> &sheets) {
+                        setPropertyText(sheets[2].nets[206], "netLabel", "NEW_RESET");
+                    }).isEmpty());
         }
         QVERIFY(!QFileInfo::exists(SDSchematic::sheetFileName(master, 3)));
         FailingFinish failing(FailingFinish::Rename, EIO);
         BoxAnswers boxes({QMessageBox::Ok});
-        open(master);
+        open(QFileInfo(master).dir().filePath(opened));
         QCOMPARE(boxes.seen, QStringList("WARNING: " + QDir::toNativeSeparators(master) +
                                          ": the last save was not finished: sht002.xml: " +
                                          qt_error_string(EIO) + "; the design is shown as it was saved"));
         QCOMPARE(combo()->count(), 3);
+        emit combo()->activated(0);
         QVERIFY(!items("1").isEmpty());
         action("nextPageAction")->trigger();
+        QCOMPARE(window->currentPageNumber(), 2);
+        QVERIFY(!items("2").isEmpty());
+        QCOMPARE(getPropertyText(design()->sheets.value(2).nets.value(206), "netLabel"),
+                 QString("NEW_RESET"));
         action("nextPageAction")->trigger();
         QCOMPARE(window->currentPageNumber(), 3);
         QVERIFY(!items("3").isEmpty());
+        // The report reads every sheet again, sheet 2 from where the save left it.
+        action("onePinNetsAction")->trigger();
+        QVERIFY(window->reportWindowObject());
+        const QString rule(80, '-');
+        QCOMPARE(window->reportWindowObject()->browser()->toPlainText(),
+                 "Nets with only one pin\n" + rule + "\nNEW_RESET\tR5\t2\nVCC\tC2\t1\n" + rule + "\n");
         QCOMPARE(boxes.seen.size(), 1);
     }
 
