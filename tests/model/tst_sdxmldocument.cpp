@@ -1424,6 +1424,80 @@ private slots:
                  QStringList());
     }
 
+    // A design opened through one of its sheet files (whose sheets name their master, d.xml) is read with its
+    // master's switch: where the switch was kept and cannot be finished, the master and every sheet read
+    // later through the sheet file's path come from where the switch left them, also through a sheet file
+    // already switched; where a save is switching the set, the open waits for it.
+    void sheetFileOpenedDirectly_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("meanwhile"); // a save switches the set as it is opened
+        QTest::newRow("switch kept, through sht001.xml (switched)") << "sht001.xml" << false;
+        QTest::newRow("switch kept, through sht002.xml (not switched)") << "sht002.xml" << false;
+        QTest::newRow("a save meanwhile, through sht002.xml") << "sht002.xml" << true;
+    }
+    void sheetFileOpenedDirectly()
+    {
+        QFETCH(QString, opened);
+        QFETCH(bool, meanwhile);
+        // Sheets named after their master; the two designs differ in their sheets' components.
+        const auto design = [](int sheets, int copies) {
+            SDSchematic d = bigDesign(QStringLiteral("d"), sheets, copies);
+            for (SDSheet &sheet : d.sheets)
+                sheet.name = QStringLiteral("d");
+            return d;
+        };
+        const SDSchematic fresh = design(3, 4);
+        QTemporaryDir here;
+        const QString file = here.filePath("d.xml");
+        const QString sheetFile = here.filePath(opened);
+        QVERIFY(design(2, 1).writeXml(file, "old", false));
+        // The design read through the sheet file, and each of its sheets read later through that path.
+        const auto openThrough = [&](SDSchematic &read, QList<qsizetype> &components) {
+            QString p = sheetFile;
+            const int shown = read.readXml(p);
+            if (p != file || shown != opened.mid(3, 3).toInt())
+                return;
+            for (const int n : std::as_const(read.sheetNumbers)) {
+                SDSchematic fetched;
+                p = sheetFile;
+                fetched.readXml(p, nullptr, n, true);
+                components.append(fetched.sheets.value(n).components.size());
+            }
+        };
+        QList<qsizetype> expected;
+        for (const int n : {1, 2, 3})
+            expected.append(fresh.sheets.value(n).components.size());
+        SDSchematic read;
+        QList<qsizetype> components;
+        if (!meanwhile) {
+            {
+                FailingFinish failing(FailingFinish::Rename, EIO, 7);
+                QVERIFY(!SDSchematic(fresh).writeXml(file, "new", false));
+            }
+            FailingFinish failing(FailingFinish::Rename, EIO);
+            openThrough(read, components);
+            QVERIFY(!read.unfinishedSave.isEmpty());
+        } else {
+            StoppedSwitch stopped("/sht002.xml", false);
+            bool saved = false;
+            const std::unique_ptr<QThread> saving(
+                QThread::create([&] { saved = SDSchematic(fresh).writeXml(file, "new", false); }));
+            saving->start();
+            QVERIFY(stopped.waitStopped());
+            const std::unique_ptr<QThread> opening(QThread::create([&] { openThrough(read, components); }));
+            opening->start();
+            QVERIFY(!opening->wait(300));
+            stopped.resume();
+            QVERIFY(saving->wait(20000) && opening->wait(20000));
+            QVERIFY(saved);
+            QVERIFY(read.unfinishedSave.isEmpty());
+        }
+        // The new master lists three sheets, the earlier two.
+        QCOMPARE(read.sheetNumbers, QList<int>({1, 2, 3}));
+        QCOMPARE(components, expected);
+    }
+
     // A sheet-file save through a chain of links writes the master at the end of the chain, with its sheet
     // files beside it, and keeps every link; a read through the links gives the design back. A loop, or a
     // chain longer than the system follows, is refused with the system's reason, and a link into a missing
