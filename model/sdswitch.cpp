@@ -131,9 +131,15 @@ HeldLock lockedRecord(const QString &path)
 {
     const QByteArray name = encoded(path);
     for (;;) {
-        // A lock needs only a descriptor open for reading.
-        HeldLock record(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-        if (!record.isOpen() || !record.lock(false) || isNamed(record.descriptor(), name))
+        // A lock needs only a descriptor open for reading, where the file system's locks are its own; a
+        // network file system gives an exclusive one only through a descriptor open for writing, and to a
+        // reader who may not write the record a shared one, which still waits for a save switching the set.
+        int descriptor = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (descriptor < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
+            descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        HeldLock record(descriptor);
+        if (!record.isOpen() || !(record.lock(false) || record.lock(true)) ||
+            isNamed(record.descriptor(), name))
             return record;
     }
 }
