@@ -204,6 +204,12 @@ int inChild(const std::function<int()> &work)
     return WEXITSTATUS(status);
 }
 
+// Gives up root's rights for those of the user and group given, in this process; false where it cannot.
+bool becomeUser(uid_t user, gid_t group)
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0;
+}
+
 // Makes the system refuse the call nr with the error code from now on in this process, as a system that
 // does not allow it does: every such call, or with flag given those whose argument arg has it (flagSet) or
 // has it not. False where the process cannot be restricted so.
@@ -1176,7 +1182,7 @@ private slots:
             const uid_t userId = nobody->pw_uid;
             const gid_t groupId = nobody->pw_gid;
             opening.setChildProcessModifier([userId, groupId] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(groupId) != 0 || ::setuid(userId) != 0)
+                if (!becomeUser(userId, groupId))
                     ::_exit(3);
             });
             opening.start(child, {"--open", file});
@@ -1315,7 +1321,7 @@ private slots:
         const uid_t userId = nobody->pw_uid;
         const gid_t groupId = nobody->pw_gid;
         const int result = inChild([&] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(groupId) != 0 || ::setuid(userId) != 0)
+            if (!becomeUser(userId, groupId))
                 return 10;
             SDSchematic design;
             QString p = file;
@@ -1875,8 +1881,7 @@ private slots:
                 continue;
             const QString theirs = shared.filePath(withProc ? "through proc" : "linked itself");
             const int result = inChild([&] {
-                if (withProc && ::geteuid() == 0 &&
-                    (::setgroups(0, nullptr) != 0 || ::setgid(groupId) != 0 || ::setuid(userId) != 0))
+                if (withProc && ::geteuid() == 0 && !becomeUser(userId, groupId))
                     return 3;
                 // The open file, or the one named in /proc, cannot be linked.
                 if (!refuseCall(SYS_linkat, ENOENT, 4, AT_EMPTY_PATH, withProc))
