@@ -407,12 +407,17 @@ SwitchState finishSwitch(const QString &path)
         HeldLock record = lockedRecord(recordPath);
         if (!record.isOpen()) {
             // A record there that cannot be read leaves the set unknown, unless no file waits under a
-            // pending name.
+            // pending name: its switch went through, and it goes as any record of a switch over.
             const int code = errno;
-            if (code != ENOENT && exists(recordPath) && pendingIn(dir)) {
+            if (code == ENOENT || !exists(recordPath))
+                return state;
+            if (pendingIn(dir)) {
                 state.unfinished =
                     QStringLiteral("%1: %2").arg(QFileInfo(recordPath).fileName(), qt_error_string(code));
                 state.recordUnreadable = true;
+            } else if (!removeName(recordPath)) {
+                state.recordLeft =
+                    QStringLiteral("%1: %2").arg(QFileInfo(recordPath).fileName(), qt_error_string(errno));
             }
             return state;
         }

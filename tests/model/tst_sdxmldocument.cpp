@@ -1288,8 +1288,9 @@ private slots:
     }
 
     // A switch record the opener may not read leaves unknown which files hold the design: the open fails and
-    // says why, a sheet read when shown gets nothing, unless no file stands under a pending name (the switch
-    // went through; the record could not be removed).
+    // says why, a sheet read when shown gets nothing and a save writes nothing, unless no file stands under a
+    // pending name: the switch went through (its record could not be removed), so the design opens whole, the
+    // record goes where the folder lets it, and a save goes through.
     void unreadableSwitchRecord_data()
     {
         QTest::addColumn<bool>("pending");
@@ -1304,7 +1305,8 @@ private slots:
             QSKIP("runs as root, with a user nobody");
         QTemporaryDir here;
         QVERIFY(QFile::setPermissions(here.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                       QFile::ReadOther | QFile::ExeOther));
+                                                       QFile::ReadOther | QFile::WriteOther |
+                                                       QFile::ExeOther));
         const QString file = here.filePath("d.xml");
         QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
         {
@@ -1316,6 +1318,10 @@ private slots:
             expectDesign(file, QStringLiteral("new"), 3);
             writeFile(file + ".switch", record);
         }
+        // The set is another user's to write too; the record is its owner's alone.
+        for (const QString &name : QDir(here.path()).entryList(QDir::Files))
+            QVERIFY(QFile::setPermissions(here.filePath(name), QFile::ReadOwner | QFile::WriteOwner |
+                                                                   QFile::ReadOther | QFile::WriteOther));
         QVERIFY(QFile::setPermissions(file + ".switch", QFile::ReadOwner | QFile::WriteOwner));
         const QMap<QString, QByteArray> before = directoryContent(here.path());
         const uid_t userId = nobody->pw_uid;
@@ -1326,12 +1332,15 @@ private slots:
             SDSchematic design;
             QString p = file;
             const int first = design.readXml(p);
+            const bool recordLeft = QFileInfo::exists(file + ".switch");
             SDSchematic fetched;
             QString f = file;
             fetched.readXml(f, nullptr, 2, true);
+            QString error;
+            const bool saved = save(bigDesign(QStringLiteral("next"), 1, 1), file, false, &error);
             if (!pending)
                 return first == 1 && design.name == "new" && design.readDiagnostics.isEmpty() &&
-                               fetched.sheets.value(2).name == "new 2"
+                               !recordLeft && fetched.sheets.value(2).name == "new 2" && saved
                            ? 0
                            : 11;
             const QString told =
@@ -1340,10 +1349,21 @@ private slots:
             if (first != 0 || !design.saveRecordUnreadable || design.readDiagnostics.size() != 1 ||
                 design.readDiagnostics.first().message != told || design.readDiagnostics.first().file != file)
                 return 12;
-            return fetched.sheets.isEmpty() && fetched.saveRecordUnreadable ? 0 : 13;
+            if (!fetched.sheets.isEmpty() || !fetched.saveRecordUnreadable)
+                return 13;
+            return !saved && error == "d.xml: an earlier save could not be finished: d.xml.switch: " +
+                                          qt_error_string(EACCES) + "; nothing was written"
+                       ? 0
+                       : 14;
         });
         QCOMPARE(result, 0);
-        QCOMPARE(directoryContent(here.path()), before);
+        if (pending) {
+            QCOMPARE(directoryContent(here.path()), before);
+        } else {
+            expectDesign(file, QStringLiteral("next"), 1);
+            QCOMPARE(QDir(here.path()).entryList({"*.new", "*.switch", "*.kept"}, QDir::Files),
+                     QStringList());
+        }
     }
 
     // The record of a switch holds any name a file may have, a backslash, a line feed or a carriage return
