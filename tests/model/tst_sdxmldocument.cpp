@@ -1128,11 +1128,13 @@ private slots:
         const passwd *nobody = ::getpwnam("nobody");
         if (other == "nobody" && (::geteuid() != 0 || !nobody))
             QSKIP("runs as root, with a user nobody");
-        const QString child = QCoreApplication::applicationDirPath() + "/sdxmlsavechild";
         QTemporaryDir here;
-        // Anyone may read the folder and the set; only its owner may write.
+        // Anyone may read the folder and the set; only its owner may write. The child that opens the design
+        // as another user is run from there, where that user may run it.
         QVERIFY(QFile::setPermissions(here.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                        QFile::ReadOther | QFile::ExeOther));
+        const QString child = here.filePath("sdxmlsavechild");
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/sdxmlsavechild", child));
         const QString file = here.filePath("d.xml");
         QVERIFY(save(bigDesign(QStringLiteral("old"), 2, 1), file, false));
         QTemporaryDir elsewhere;
@@ -1145,6 +1147,11 @@ private slots:
         const std::unique_ptr<QThread> saving(QThread::create(
             [&] { saved = save(bigDesign(QStringLiteral("new"), 3, 1), file, false, &saveError); }));
         saving->start();
+        // However the test ends, the save goes on to its end, and so does the other reader or writer.
+        const auto savingEnds = qScopeGuard([&] {
+            stopped.resume();
+            saving->wait();
+        });
         QVERIFY(stopped.waitStopped());
         if (stop.endsWith(".switch")) {
             for (const QString &name : names)
@@ -1177,10 +1184,20 @@ private slots:
             }
             done = true;
         }));
+        const auto meanwhileEnds = qScopeGuard([&] {
+            stopped.resume();
+            meanwhile->wait();
+        });
         QProcess opening;
         if (other == "nobody") {
             const uid_t userId = nobody->pw_uid;
             const gid_t groupId = nobody->pw_gid;
+            // A sanitizer's leak check in the child would read files of this user's: it is not what is
+            // tested.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove("LSAN_OPTIONS");
+            environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+            opening.setProcessEnvironment(environment);
             opening.setChildProcessModifier([userId, groupId] {
                 if (!becomeUser(userId, groupId))
                     ::_exit(3);
@@ -1510,8 +1527,17 @@ private slots:
             const std::unique_ptr<QThread> saving(
                 QThread::create([&] { saved = SDSchematic(fresh).writeXml(file, "new", false); }));
             saving->start();
+            // However the test ends, the save and the open go on to their ends.
+            const auto savingEnds = qScopeGuard([&] {
+                stopped.resume();
+                saving->wait();
+            });
             QVERIFY(stopped.waitStopped());
             const std::unique_ptr<QThread> opening(QThread::create([&] { openThrough(read, components); }));
+            const auto openingEnds = qScopeGuard([&] {
+                stopped.resume();
+                opening->wait();
+            });
             opening->start();
             QVERIFY(!opening->wait(300));
             stopped.resume();
