@@ -57,6 +57,12 @@ bool replaceByPending(const QString &path)
     return moveFile(pendingName(path), path);
 }
 
+// A failure as the switch tells it: the file's name, then the reason.
+QString failureOf(const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
+}
+
 bool removeName(const QString &path)
 {
     return systemCalls().unlink(encoded(path).constData()) == 0;
@@ -288,7 +294,7 @@ bool replaceAll(const QStringList &paths, QString &failure)
             moved.append({file, replacing});
             continue;
         }
-        failure = QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), qt_error_string(errno));
+        failure = failureOf(file, qt_error_string(errno));
         for (auto it = moved.crbegin(); it != moved.crend(); ++it) {
             if (moveFile(it->first, pendingName(it->first)) && it->second)
                 linkName(keptName(it->first), it->first);
@@ -314,7 +320,7 @@ bool switchFiles(const QStringList &paths, QString *error)
 {
     const auto tell = [error](const QString &path, const QString &reason) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), reason);
+            *error = failureOf(path, reason);
     };
     if (paths.isEmpty())
         return true;
@@ -412,12 +418,10 @@ SwitchState finishSwitch(const QString &path)
             if (code == ENOENT || !exists(recordPath))
                 return state;
             if (pendingIn(dir)) {
-                state.unfinished =
-                    QStringLiteral("%1: %2").arg(QFileInfo(recordPath).fileName(), qt_error_string(code));
+                state.unfinished = failureOf(recordPath, qt_error_string(code));
                 state.recordUnreadable = true;
             } else if (!removeName(recordPath)) {
-                state.recordLeft =
-                    QStringLiteral("%1: %2").arg(QFileInfo(recordPath).fileName(), qt_error_string(errno));
+                state.recordLeft = failureOf(recordPath, qt_error_string(errno));
             }
             return state;
         }
@@ -437,8 +441,7 @@ SwitchState finishSwitch(const QString &path)
         if (replaceAll(paths, state.unfinished)) {
             removeKept(paths);
             if (!removeName(recordPath))
-                state.recordLeft =
-                    QStringLiteral("%1: %2").arg(QFileInfo(recordPath).fileName(), qt_error_string(errno));
+                state.recordLeft = failureOf(recordPath, qt_error_string(errno));
             return state;
         }
         // A file that still cannot be replaced: the files stay as they were found, the record for the next
